@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// What a command is given, with the options taken out.
+struct Invocation {
+    std::wstring printer = L"Label";
+    std::vector<std::wstring> arguments;
+};
+
+// Ends a command with one line on standard error and exit code 1.
+struct CommandError {
+    std::wstring message;
+};
+
+// Writes UTF-8 to standard output.
+void Print(std::wstring_view text);
+void PrintError(std::wstring_view line);
+
+void ShowVersion(const Invocation&);

@@ -1,0 +1,3 @@
+#include "host/commands.h"
+
+void ShowVersion(const Invocation&) {}

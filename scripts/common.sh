@@ -1,0 +1,66 @@
+# Building, and the Wine prefixes of a build folder. Sourced by the other scripts.
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+template=$root/build/wine-template
+
+export WINEDEBUG=${WINEDEBUG:--all}
+export WINEDLLOVERRIDES='mscoree,mshtml,winemenubuilder.exe=d'
+
+# build PRESET [TARGET...]
+build() {
+    local preset=$1
+    shift
+    "$root/scripts/setup.sh" || return
+    if [[ ! -f $root/build/$preset/build.ninja ]]; then
+        cmake -S "$root" --preset "$preset" --log-level=WARNING || return
+    fi
+    if [[ -t 1 ]]; then
+        ninja -C "$root/build/$preset" -k 0 "$@"
+    else
+        ninja -C "$root/build/$preset" -k 0 --quiet "$@"
+    fi
+}
+
+# The prefix that all others are copied from, since a copy costs neither time nor space.
+make_template() (
+    mkdir -p "$root/build"
+    exec 8>"$template.lock"
+    flock 8
+    [[ -f $template/ready ]] && return
+    rm -rf "$template"
+    export WINEPREFIX=$template DISPLAY= LC_ALL=C.UTF-8
+    {
+        wine wineboot --init && wine winecfg -v win10 && wine regedit /S "$root/scripts/prefix.reg" && wineserver -w
+    } >"$template.log" 2>&1 8>&- || { cat "$template.log" >&2; return 1; }
+    touch "$template/ready"
+)
+
+# copy_template FOLDER. Wine rewrites its settings in place, so those are real copies and the rest is hard links.
+copy_template() {
+    make_template
+    rm -rf "$1"
+    mkdir -p "$(dirname "$1")"
+    cp -al "$template" "$1"
+    cp --remove-destination "$template"/*.reg "$template/.update-timestamp" "$1"
+    cp --remove-destination "$template"/drive_c/windows/*.ini "$1/drive_c/windows"
+}
+
+# stop_sandbox FOLDER: ends its Wine processes and its display, and deletes it.
+stop_sandbox() {
+    [[ -d $1 ]] || return 0
+    WINEPREFIX=$1 wineserver -k 2>/dev/null && WINEPREFIX=$1 wineserver -w
+    if [[ -f $1/xvfb.pid && $(cat "/proc/$(<"$1/xvfb.pid")/comm" 2>/dev/null) == Xvfb ]]; then
+        kill "$(<"$1/xvfb.pid")"
+    fi
+    rm -rf "$1"
+}
+
+# stop_sandboxes BUILD_FOLDER
+stop_sandboxes() {
+    local sandbox stopping=()
+    for sandbox in "$1"/sandboxes/*/; do
+        stop_sandbox "${sandbox%/}" &
+        stopping+=($!)
+    done
+    wait "${stopping[@]}"
+}

@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# in_sandbox.sh BUILD_FOLDER PROGRAM [ARGUMENT...]
+# Runs a Windows program alone in a Wine prefix with a display of its own, so that programs running side by side share
+# neither registry, spooler, pipes nor keyboard focus. A sandbox stays up for the next program until stop_sandboxes.
+set -uo pipefail
+source "$(dirname "$0")/common.sh"
+build_dir=$1
+shift
+
+claim_sandbox() {
+    mkdir -p "$build_dir/sandboxes"
+    for ((slot = 0; ; slot++)); do
+        exec 9>"$build_dir/sandboxes/$slot.lock"
+        flock -n 9 && break
+    done
+    export WINEPREFIX=$build_dir/sandboxes/$slot
+}
+
+start_sandbox() {
+    copy_template "$WINEPREFIX"
+    mkfifo "$WINEPREFIX/xvfb.ready"
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$WINEPREFIX/xvfb.ready" &
+    local xvfb=$!
+    echo "$xvfb" >"$WINEPREFIX/xvfb.pid"
+    DISPLAY=:$(head -n 1 "$WINEPREFIX/xvfb.ready")
+    export DISPLAY
+    wineserver -p
+    wine cmd /c exit
+    # An idle process keeps Wine's desktop from closing between programs.
+    tail --pid="$xvfb" -f /dev/null | wine cmd &
+    echo "$DISPLAY" >"$WINEPREFIX/display"
+}
+
+export LC_ALL=C.UTF-8 WINEPATH="Z:$build_dir/bin" CORVANE_SCREENS="Z:$root/build/screens"
+mkdir -p "$root/build/screens"
+claim_sandbox
+[[ -f $WINEPREFIX/display ]] || start_sandbox </dev/null >"$WINEPREFIX.log" 2>&1 9>&-
+DISPLAY=$(<"$WINEPREFIX/display")
+export DISPLAY
+
+# Through a file, since a process that the program leaves behind would hold a pipe open.
+limit=${CORVANE_TIME_LIMIT:-120}
+timeout -k 5 "$limit" wine "$@" </dev/null >"$WINEPREFIX.out" 2>&1 9>&-
+status=$?
+tr -d '\r' <"$WINEPREFIX.out"
+((status != 124)) || echo "Stopped after $limit seconds."
+((status == 0)) || stop_sandbox "$WINEPREFIX"
+exit "$status"
