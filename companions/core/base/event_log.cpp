@@ -4,6 +4,7 @@
 
 #include "core/base/handles.h"
 #include "core/base/ostring_array.h"
+#include "core/registry/oregistry.h"
 
 namespace {
 
@@ -17,8 +18,18 @@ WORD EventType(unsigned long kind) {
 
 }  // namespace
 
+bool OEventLogBase::PopulateEventSourceRegKeys() {
+    constexpr DWORD kTypes = EVENTLOG_ERROR_TYPE | EVENTLOG_WARNING_TYPE | EVENTLOG_INFORMATION_TYPE;
+    const OString sources = "LOCAL_MACHINE:System/CurrentControlSet/Services/EventLog/Application/";
+    ORegistry registry;
+    bool registered = true;
+    for (const char* source : {"Corvane Print UI V3", "Corvane Network Policy V3", "Corvane Driver Core V3"})
+        registered &= registry.SetDWORD(sources + source + "/TypesSupported", kTypes);
+    return registered;
+}
+
 OEventLog::OEventLog(OString source, bool enabled, unsigned long mask)
-    : source(std::move(source)), mask(enabled ? mask : 0) {}
+    : source(std::move(source)), mask(enabled ? mask | ORegistry().GetDWORD("Global:Event Log Mask", 0) : 0) {}
 
 std::shared_ptr<OEventLog> OEventLog::NewOEventLog(const OString& source, bool enabled, unsigned long mask) {
     return std::make_shared<OEventLog>(source, enabled, mask);

@@ -285,6 +285,13 @@ OString& OString::operator<<(double number) {
     return *this << OString(std::string_view(digits, std::to_chars(digits, std::end(digits), number).ptr));
 }
 
+OString FormatHex(const void* bytes, int length) {
+    OString text;
+    for (int i = 0; i < std::abs(length); ++i)
+        text << OString::Hex(static_cast<const unsigned char*>(bytes)[length < 0 ? -length - 1 - i : i], 2);
+    return text;
+}
+
 void PrintTo(const OString& text, std::ostream* stream) {
     *stream << '"' << text.ToUTF8() << '"';
 }

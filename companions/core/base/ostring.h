@@ -162,6 +162,9 @@ inline OString operator+(const wchar_t* left, const OString& right) {
     return OString(left) + right;
 }
 
+// Two digits for each byte. A negative length goes from the last byte to the first, as a little-endian number reads.
+CORE_API OString FormatHex(const void* bytes, int length);
+
 // Shows the text, not a pointer, in test reports.
 CORE_API void PrintTo(const OString& text, std::ostream* stream);
 

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "core/base/ostring.h"
+
+// Where the driver's own files are.
+namespace DriverUtility {
+// The folder that the core library was loaded from.
+CORE_API OString GetDriverDirectory();
+// The path of a file in that folder.
+CORE_API OString GetDriverFile(const OString& name);
+}  // namespace DriverUtility

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "core/base/byte_reader.h"
+#include "core/base/locks.h"
+#include "core/base/ostring_array.h"
+
+// One member of a resource archive.
+class CORE_API OResource {
+public:
+    const OString& GetName() const { return name; }
+    size_t GetSize() const { return size; }
+
+private:
+    friend class OResourceFile;
+
+    OString name;
+    uint16_t method = 0;
+    uint16_t dosTime = 0;
+    uint16_t dosDate = 0;
+    uint32_t crc = 0;
+    uint32_t packedSize = 0;
+    uint32_t size = 0;
+    uint32_t headerOffset = 0;
+    mutable std::optional<ByteVector> lockedBytes;
+};
+
+// A resource archive (*.ddz): a ZIP file of stored or deflated members, whose names are matched without regard to
+// case. A member that doesn't have its stated size and checksum counts as missing.
+class CORE_API OResourceFile {
+public:
+    enum ExtractFlags : unsigned {
+        kIfNewer = 0x1,    // keep a target that is as new as the member
+        kTemporary = 0x4,  // the caller deletes the target soon
+    };
+
+    OResourceFile() = default;
+    explicit OResourceFile(const OString& path) { Load(path); }
+
+    // False, and empty, when the file is missing or its directory is damaged.
+    bool Load(const OString& path);
+    bool IsLoaded() const { return !archive.empty(); }
+    bool HasComment() const { return hasComment; }
+
+    void Enumerate(OStringArray& names) const;
+    const OResource* Find(const OString& name) const;
+    std::optional<ByteVector> Read(const OString& name) const;
+    // The member's bytes, which stay valid until the next Load; empty when it is missing.
+    ByteSpan Lock(const OString& name) const;
+    bool ExtractFile(const OString& name, const OString& target, unsigned flags = 0) const;
+
+private:
+    bool ReadDirectory();
+    static OResource ReadDirectoryRecord(ByteReader& reader);
+
+    ByteVector archive;
+    std::vector<OResource> members;
+    bool hasComment = false;
+    mutable OCriticalSection lock;
+};

@@ -1,0 +1,179 @@
+#include "core/registry/oregistry.h"
+
+#include <sddl.h>
+
+#include "core/registry/registry_path.h"
+
+namespace {
+
+constexpr DWORD kMaxNameLength = 16383;
+
+UniqueKey Open(HKEY hive, const OString& path, REGSAM access) {
+    UniqueKey key;
+    if (hive)
+        RegOpenKeyExW(hive, path, 0, access, key.put());
+    return key;
+}
+
+UniqueKey Create(HKEY hive, const OString& path, REGSAM access) {
+    UniqueKey key;
+    if (hive)
+        RegCreateKeyExW(hive, path, 0, nullptr, 0, access, nullptr, key.put(), nullptr);
+    return key;
+}
+
+std::optional<ORegistry::Value> Query(const UniqueKey& key, const OString& name) {
+    constexpr size_t kUsualSize = 256;
+    ORegistry::Value value{REG_NONE, ByteVector(kUsualSize)};
+    LSTATUS status = key ? ERROR_MORE_DATA : ERROR_FILE_NOT_FOUND;
+    while (status == ERROR_MORE_DATA) {
+        DWORD size = static_cast<DWORD>(value.bytes.size());
+        status = RegQueryValueExW(key.get(), name, nullptr, &value.type, value.bytes.data(), &size);
+        value.bytes.resize(size);
+    }
+    return status == ERROR_SUCCESS ? std::optional(std::move(value)) : std::nullopt;
+}
+
+OString AllText(const ORegistry::Value& value) {
+    return ByteReader(value.bytes).WideText(value.bytes.size() / sizeof(wchar_t));
+}
+
+bool IsGone(LSTATUS status) {
+    return status == ERROR_SUCCESS || status == ERROR_FILE_NOT_FOUND;
+}
+
+template <class Enumerate>
+bool ListNames(const UniqueKey& key, OStringArray& names, Enumerate enumerate) {
+    names.RemoveAll();
+    std::vector<wchar_t> name(kMaxNameLength + 1);
+    for (DWORD index = 0; key; ++index) {
+        DWORD length = static_cast<DWORD>(name.size());
+        if (enumerate(key.get(), index, name.data(), &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+            break;
+        names.Add(OString(name.data(), static_cast<int>(length)));
+    }
+    names.Sort();
+    return static_cast<bool>(key);
+}
+
+}  // namespace
+
+UniqueKey ORegistry::OpenKey(const OString& path, REGSAM access) const {
+    const Location location = Resolve(path, Naming::Key);
+    return Open(location.hive, location.key, access);
+}
+
+UniqueKey ORegistry::CreateKey(const OString& path, REGSAM access) const {
+    const Location location = Resolve(path, Naming::Key);
+    return Create(location.hive, location.key, access);
+}
+
+std::optional<ORegistry::Value> ORegistry::Read(const OString& path) const {
+    const Location location = Resolve(path, Naming::Value);
+    return Query(Open(location.hive, location.key, KEY_QUERY_VALUE), location.value);
+}
+
+bool ORegistry::Write(const OString& path, const Value& value) const {
+    const Location location = Resolve(path, Naming::Value);
+    const UniqueKey key = Create(location.hive, location.key, KEY_SET_VALUE);
+    return key && RegSetValueExW(key.get(), location.value, 0, value.type, value.bytes.data(),
+                                 static_cast<DWORD>(value.bytes.size())) == ERROR_SUCCESS;
+}
+
+OString ORegistry::GetString(const OString& path, const OString& fallback) const {
+    auto value = Read(path);
+    if (!value)
+        value = Query(OpenKey(path, KEY_QUERY_VALUE), "");
+    if (!value || (value->type != REG_SZ && value->type != REG_EXPAND_SZ))
+        return fallback;
+    return AllText(*value).c_str();
+}
+
+DWORD ORegistry::GetDWORD(const OString& path, DWORD fallback) const {
+    const auto value = Read(path);
+    const bool isNumber = value && value->type == REG_DWORD && value->bytes.size() == sizeof(DWORD);
+    return isNumber ? ByteReader(value->bytes).U32() : fallback;
+}
+
+bool ORegistry::GetMultiString(const OString& path, OStringArray& strings) const {
+    strings.RemoveAll();
+    const auto value = Read(path);
+    if (!value || value->type != REG_MULTI_SZ)
+        return false;
+    // Going by the size, not by the first empty string, keeps empty strings in the list.
+    const OString terminator(L"", 1);
+    OString text = AllText(*value);
+    if (text == terminator || text.EndsWith(terminator + terminator))
+        text.Truncate(text.GetLength() - 1);
+    strings.Split(text, terminator);
+    if (text.EndsWith(terminator))
+        strings.RemoveAt(strings.GetSize() - 1);
+    return true;
+}
+
+std::optional<ByteVector> ORegistry::GetBinary(const OString& path) const {
+    auto value = Read(path);
+    return value && value->type == REG_BINARY ? std::optional(std::move(value->bytes)) : std::nullopt;
+}
+
+size_t ORegistry::GetBinary(const OString& path, void* buffer, size_t size) const {
+    const ByteVector bytes = GetBinary(path).value_or(ByteVector());
+    const size_t count = std::min(size, bytes.size());
+    std::copy_n(bytes.begin(), count, static_cast<uint8_t*>(buffer));
+    return count;
+}
+
+bool ORegistry::SetString(const OString& path, const OString& text) const {
+    return Write(path, {REG_SZ, ByteWriter().WideText(text).U16(0).Take()});
+}
+
+bool ORegistry::SetDWORD(const OString& path, DWORD value) const {
+    return Write(path, {REG_DWORD, ByteWriter().U32(value).Take()});
+}
+
+bool ORegistry::SetMultiString(const OString& path, const OStringArray& strings) const {
+    ByteWriter writer;
+    for (const OString& text : strings)
+        writer.WideText(text).U16(0);
+    return Write(path, {REG_MULTI_SZ, writer.U16(0).Take()});
+}
+
+bool ORegistry::Delete(const OString& path, bool keyOnly) const {
+    const Location location = Resolve(path, Naming::Value);
+    bool valueGone = true;
+    if (!keyOnly && ValueExists(path)) {
+        const UniqueKey key = Open(location.hive, location.key, KEY_SET_VALUE);
+        valueGone = key && IsGone(RegDeleteValueW(key.get(), location.value));
+    }
+    return DeleteKey(path) && valueGone;
+}
+
+bool ORegistry::DeleteKey(const OString& path) const {
+    const Location location = Resolve(path, Naming::Key);
+    if (!location.hive || location.key.IsEmpty())
+        return false;
+    // A shadow key's checksum says what the server has. It outlives the contents, so that their deletion travels.
+    const OString checksumPath = SubKeyPath(path, kChecksumName);
+    const auto checksum = shadow ? Read(checksumPath) : std::nullopt;
+    return IsGone(RegDeleteTreeW(location.hive, location.key)) && (!checksum || Write(checksumPath, *checksum));
+}
+
+bool ORegistry::EnumKeys(const OString& path, OStringArray& names) const {
+    return ListNames(OpenKey(path, KEY_READ), names, RegEnumKeyExW);
+}
+
+bool ORegistry::EnumValues(const OString& path, OStringArray& names) const {
+    return ListNames(OpenKey(path, KEY_READ), names, RegEnumValueW);
+}
+
+bool ORegistry::SetKeySecurity(const OString& path, DWORD access) const {
+    // Users who may write may also delete, since saving a list replaces its key. They never change the permissions.
+    const OString users = access == kUsersWrite ? "(A;CI;KRKWSD;;;AU)" : "(A;CI;KR;;;AU)";
+    const OString permissions = "D:P(A;CI;KA;;;SY)(A;CI;KA;;;BA)" + users;
+    const UniqueKey key = CreateKey(path, WRITE_DAC);
+    UniqueLocal<void> descriptor;
+    return key &&
+           ConvertStringSecurityDescriptorToSecurityDescriptorW(permissions, SDDL_REVISION_1, descriptor.put(),
+                                                                nullptr) &&
+           RegSetKeySecurity(key.get(), DACL_SECURITY_INFORMATION, descriptor.get()) == ERROR_SUCCESS;
+}

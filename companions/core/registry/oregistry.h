@@ -1,0 +1,113 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include "core/base/byte_reader.h"
+#include "core/base/event_log.h"
+#include "core/base/handles.h"
+#include "core/base/ostring_array.h"
+
+// A view of the Windows registry through the driver's paths:
+//
+//     "Settings:Passthrough/Add CR//LF"     a root, keys and a value; "//" is a "/" inside a name
+//     "Settings:Fonts/Bitmap:: Enabled"     the value after ":: ", taken as it stands
+//     "USER:Printers/[PRINTER]/Name"        [PRINTER] is the printer's name
+//     "TCP Port"                            under the current key (SetKey)
+//
+// The roots are listed in registry_path.cpp. A read gives its default for a value that is absent or of another type,
+// and a write says whether it succeeded. Writing is const, because it changes the registry and not the view.
+class CORE_API ORegistry {
+public:
+    // For Export: bring the key's "(CRC32)" value up to date, and export it too.
+    static constexpr int kRefreshChecksum = 2;
+    static constexpr const char* kChecksumName = "(CRC32)";
+    // For SetKeySecurity. Administrators and the system may always write.
+    static constexpr DWORD kUsersRead = 0x2004;
+    static constexpr DWORD kUsersWrite = 0x3004;
+
+    ORegistry() = default;
+    virtual ~ORegistry() = default;
+    ORegistry(const ORegistry&) = default;
+    ORegistry& operator=(const ORegistry&) = default;
+
+    void SetKey(const OString& path) { currentKey = path; }
+    // Makes any text usable as one name in a path.
+    static OString EscapeName(OString name);
+
+    // A path that names a key gives that key's default value.
+    OString GetString(const OString& path, const OString& fallback = {}) const;
+    DWORD GetDWORD(const OString& path, DWORD fallback = 0) const;
+    long GetLong(const OString& path, long fallback = 0) const { return static_cast<long>(GetDWORD(path, fallback)); }
+    int GetInt(const OString& path, int fallback = 0) const { return GetLong(path, fallback); }
+    WORD GetWORD(const OString& path, WORD fallback = 0) const { return static_cast<WORD>(GetDWORD(path, fallback)); }
+    BYTE GetByte(const OString& path, BYTE fallback = 0) const { return static_cast<BYTE>(GetDWORD(path, fallback)); }
+    bool GetBool(const OString& path, bool fallback = false) const { return GetDWORD(path, fallback) != 0; }
+    // False, with `strings` empty, when the value is absent.
+    bool GetMultiString(const OString& path, OStringArray& strings) const;
+    std::optional<ByteVector> GetBinary(const OString& path) const;
+    // Reads at most `size` bytes and returns their number. The rest of the buffer stays as it is.
+    size_t GetBinary(const OString& path, void* buffer, size_t size) const;
+
+    bool SetString(const OString& path, const OString& text) const;
+    bool SetDWORD(const OString& path, DWORD value) const;
+    bool SetLong(const OString& path, long value) const { return SetDWORD(path, value); }
+    bool SetInt(const OString& path, int value) const { return SetDWORD(path, value); }
+    bool SetWORD(const OString& path, WORD value) const { return SetDWORD(path, value); }
+    bool SetByte(const OString& path, BYTE value) const { return SetDWORD(path, value); }
+    bool SetBool(const OString& path, bool value) const { return SetDWORD(path, value); }
+    bool SetMultiString(const OString& path, const OStringArray& strings) const;
+    bool SetBinary(const OString& path, ByteSpan bytes) const { return Write(path, {REG_BINARY, ToVector(bytes)}); }
+    bool SetBinary(const OString& path, const void* data, size_t size) const {
+        return SetBinary(path, AsBytes(data, size));
+    }
+
+    bool ValueExists(const OString& path) const { return Read(path).has_value(); }
+    bool KeyExists(const OString& path) const { return static_cast<bool>(OpenKey(path, KEY_READ)); }
+    // Removes the key of that name with all below it and, unless `keyOnly`, the value of that name. True when they
+    // are gone afterwards.
+    bool Delete(const OString& path, bool keyOnly = false) const;
+    // Each replaces `names`, sorted, and is false when the key is absent.
+    bool EnumKeys(const OString& path, OStringArray& names) const;
+    bool EnumValues(const OString& path, OStringArray& names) const;
+    bool CanWriteKey(const OString& path) const { return static_cast<bool>(CreateKey(path, KEY_WRITE)); }
+    bool SetKeySecurity(const OString& path, DWORD access) const;
+
+    // Appends a key and all below it as text. For each key: "[path]", one line for each value, an empty line.
+    void Export(const OString& path, OStringArray& lines, int options = 0) const;
+    // With `replace`, a key loses what the lines don't have. Lines that are damaged anywhere change nothing.
+    bool Import(const OStringArray& lines, bool replace) const;
+    // As Import, for lines from elsewhere: a key outside `roots` is left out, logged, and makes the result false.
+    bool SafeImport(const std::shared_ptr<OEventLog>& log, const OStringArray& lines, bool replace,
+                    const OStringArray& roots) const;
+
+    struct Value {
+        DWORD type = REG_NONE;
+        ByteVector bytes;
+    };
+
+protected:
+    OString printerName;
+    OString oem;
+    bool shadow = false;
+
+private:
+    struct Location {
+        HKEY hive = nullptr;  // null for a path without a known root
+        OString key;
+        OString value;
+    };
+    enum class Naming { Key, Value };
+
+    static ByteVector ToVector(ByteSpan bytes) { return {bytes.begin(), bytes.end()}; }
+    Location Resolve(const OString& path, Naming naming) const;
+    UniqueKey OpenKey(const OString& path, REGSAM access) const;
+    UniqueKey CreateKey(const OString& path, REGSAM access) const;
+    std::optional<Value> Read(const OString& path) const;
+    bool Write(const OString& path, const Value& value) const;
+    bool DeleteKey(const OString& path) const;
+    bool IsBelow(const OString& path, const OString& root) const;
+    void ExportKey(const OString& path, OStringArray& lines) const;
+
+    OString currentKey;
+};

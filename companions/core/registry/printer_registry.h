@@ -1,0 +1,40 @@
+#pragma once
+
+#include "core/base/locks.h"
+#include "core/registry/oregistry.h"
+
+// One printer's view of the registry. Without a printer, the printer's roots lead to a place of their own.
+class CORE_API PrinterRegistry : public ORegistry {
+public:
+    // Set on a printer that stands in for a connection: it then behaves as a client of a print server.
+    static constexpr const char* kClientPath = "LOCAL:Client";
+
+    PrinterRegistry() = default;
+    explicit PrinterRegistry(const OString& name) { init(name); }
+
+    // Opens an installed printer. A client starts with the shadow redirection on.
+    void init(const OString& name);
+    // Only names the place of the settings, as for a model without a printer.
+    void SetPrinterName(const OString& name);
+    const OString& GetPrinterName() const { return printerName; }
+    void SetOEM(const OString& text) { oem = text; }
+
+    // A connection to a printer that another computer shares.
+    bool IsClient() const { return client; }
+    // Whether "DATA:", and the roots below it, lead to the user's copy of the server's settings.
+    bool IsShadow() const { return shadow; }
+    void SetShadow(bool redirect) { shadow = redirect && client; }
+    // The keys that travel between a server and its clients. Values directly in "DATA:" don't.
+    static void EnumShadowKeys(OStringArray& keys);
+    // Held by whoever exports or imports the shadow keys, in any process.
+    OMutex& GetMutex() const;
+
+    // Takes `root` off the key paths of exported lines, and puts it back. Whatever the lines say, every path lies
+    // below `root` afterwards.
+    static void AbsoluteToRelative(OStringArray& lines, const OString& root);
+    static void RelativeToAbsolute(OStringArray& lines, const OString& root);
+
+private:
+    bool client = false;
+    mutable std::shared_ptr<OMutex> mutex;
+};

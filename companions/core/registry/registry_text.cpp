@@ -1,0 +1,199 @@
+// The text form of registry keys:
+//
+//     [Settings:Passthrough]
+//     "Enabled"=dword:00000001
+//     "Start"=text:"A \"quoted\" word"
+//     "Table"=3:AAECAw==                   any other value: its type's number, then Base64
+
+#include "core/base/base64.h"
+#include "core/base/crc32.h"
+#include "core/registry/oregistry.h"
+#include "core/registry/registry_path.h"
+
+namespace {
+
+using Value = ORegistry::Value;
+
+constexpr int kDwordDigits = 8;
+constexpr std::wstring_view kSpecial = L"\\\"\r\n";
+constexpr std::wstring_view kEscaped = L"\\\"rn";
+
+struct Section {
+    OString path;
+    std::vector<std::pair<OString, Value>> values;
+};
+
+OString Quote(const OString& text) {
+    OString quoted = "\"";
+    for (const wchar_t character : text) {
+        if (const size_t special = kSpecial.find(character); special != std::wstring_view::npos)
+            quoted << '\\' << kEscaped[special];
+        else
+            quoted << character;
+    }
+    return quoted << '"';
+}
+
+// Takes a quoted text off the front of `rest`.
+std::optional<OString> TakeQuoted(OString& rest) {
+    OString text;
+    for (int i = 1; rest[0] == L'"' && i < rest.GetLength(); ++i) {
+        if (rest[i] == L'"') {
+            rest.Delete(0, i + 1);
+            return text;
+        }
+        if (rest[i] != L'\\') {
+            text << rest[i];
+            continue;
+        }
+        const size_t special = kEscaped.find(rest[++i]);
+        if (special == std::wstring_view::npos)
+            break;
+        text << kSpecial[special];
+    }
+    return std::nullopt;
+}
+
+Value TextValue(const OString& text) {
+    return {REG_SZ, ByteWriter().WideText(text).U16(0).Take()};
+}
+
+OString FormatValue(const OString& name, const Value& value) {
+    const OString start = Quote(name) + "=";
+    if (value.type == REG_DWORD && value.bytes.size() == sizeof(DWORD))
+        return start + "dword:" + OString::Hex(ByteReader(value.bytes).U32(), kDwordDigits);
+    const OString text = ByteReader(value.bytes).WideText(value.bytes.size() / sizeof(wchar_t)).c_str();
+    if (value.type == REG_SZ && TextValue(text).bytes == value.bytes)
+        return start + "text:" + Quote(text);
+    return start + OString::FromNumber(value.type) + ":" + OString(Base64::Encode(value.bytes));
+}
+
+std::optional<Value> ParseData(const OString& kind, OString data) {
+    if (kind == "text") {
+        const auto text = TakeQuoted(data);
+        return text && data.IsEmpty() ? std::optional(TextValue(*text)) : std::nullopt;
+    }
+    if (kind == "dword") {
+        const uint32_t number = std::wcstoul(data, nullptr, 16);
+        if (!OString::Hex(number, kDwordDigits).EqualsNoCase(data))
+            return std::nullopt;
+        return Value{REG_DWORD, ByteWriter().U32(number).Take()};
+    }
+    auto bytes = Base64::Decode(data.ToUTF8());
+    if (!bytes || !OStringUtility::IsAllDigits(kind) || kind.ToLong() == REG_LINK)
+        return std::nullopt;
+    return Value{static_cast<DWORD>(kind.ToLong()), std::move(*bytes)};
+}
+
+bool ParseValue(OString line, Section& section) {
+    const auto name = TakeQuoted(line);
+    const int colon = line.Find(L':');
+    if (!name || line[0] != L'=' || colon < 0)
+        return false;
+    auto value = ParseData(line.Mid(1, colon - 1), line.Mid(colon + 1));
+    if (value)
+        section.values.emplace_back(*name, std::move(*value));
+    return value.has_value();
+}
+
+bool IsHeading(const OString& line) {
+    return line.StartsWith("[") && line.EndsWith("]");
+}
+
+OString HeadingPath(const OString& line) {
+    return line.Mid(1, line.GetLength() - 2);
+}
+
+std::optional<std::vector<Section>> Parse(const OStringArray& lines) {
+    std::vector<Section> sections;
+    for (OString line : lines) {
+        if (line.Trim().IsEmpty())
+            continue;
+        // Windows would cut a name at a NUL, and then mean another key than the one that was checked.
+        if (line.Find(L'\0') >= 0)
+            return std::nullopt;
+        if (IsHeading(line))
+            sections.push_back({HeadingPath(line), {}});
+        else if (sections.empty() || !ParseValue(line, sections.back()))
+            return std::nullopt;
+    }
+    return sections;
+}
+
+// The same for equal contents wherever they are stored, and 0 for none.
+DWORD ContentChecksum(const OStringArray& lines, const OString& path) {
+    CRC32_Calculator checksum;
+    for (int i = 1; i < lines.GetSize(); ++i) {
+        if (!lines[i].IsEmpty())
+            checksum.CRC32(IsHeading(lines[i]) ? lines[i].Mid(SubKeyPath(path, "").GetLength() + 1) : lines[i]);
+    }
+    return checksum.GetValue();
+}
+
+}  // namespace
+
+void ORegistry::ExportKey(const OString& path, OStringArray& lines) const {
+    lines.Add("[" + path + "]");
+    OStringArray names;
+    EnumValues(path, names);
+    for (const OString& name : names) {
+        if (const auto value = name == kChecksumName ? std::nullopt : Read(ValuePath(path, name)))
+            lines.Add(FormatValue(name, *value));
+    }
+    lines.Add("");
+    EnumKeys(path, names);
+    for (const OString& name : names)
+        ExportKey(SubKeyPath(path, EscapeName(name)), lines);
+}
+
+void ORegistry::Export(const OString& path, OStringArray& lines, int options) const {
+    OStringArray exported;
+    ExportKey(path, exported);
+    if (options & kRefreshChecksum) {
+        const Value checksum{REG_DWORD, ByteWriter().U32(ContentChecksum(exported, path)).Take()};
+        Write(ValuePath(path, kChecksumName), checksum);
+        exported.InsertAt(1, FormatValue(kChecksumName, checksum));
+    }
+    lines.Append(exported);
+}
+
+bool ORegistry::Import(const OStringArray& lines, bool replace) const {
+    const auto sections = Parse(lines);
+    if (!sections)
+        return false;
+    bool imported = true;
+    for (const Section& section : *sections)
+        imported &= !replace || DeleteKey(section.path);
+    for (const Section& section : *sections) {
+        imported &= CanWriteKey(section.path);
+        for (const auto& [name, value] : section.values)
+            imported &= Write(ValuePath(section.path, name), value);
+    }
+    return imported;
+}
+
+bool ORegistry::SafeImport(const std::shared_ptr<OEventLog>& log, const OStringArray& lines, bool replace,
+                           const OStringArray& roots) const {
+    const auto complain = [&](const OString& text) {
+        if (log)
+            log->LogErrorEvent("ORegistry::SafeImport: " + text);
+    };
+    OStringArray allowed;
+    bool keeping = true, keptAll = true;
+    for (OString line : lines) {
+        if (IsHeading(line.Trim())) {
+            const OString path = HeadingPath(line);
+            keeping = !path.Contains(kValueSeparator) &&
+                      std::ranges::any_of(roots, [&](const OString& root) { return IsBelow(path, root); });
+            keptAll &= keeping;
+            if (!keeping)
+                complain("Refused the key " + path);
+        }
+        if (keeping)
+            allowed.Add(line);
+    }
+    const bool imported = Import(allowed, replace);
+    if (!imported)
+        complain("The settings are damaged or could not be written");
+    return imported && keptAll;
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "core/base/ostring.h"
+
+// A new, empty folder that is deleted with everything in it.
+class TempFolder {
+public:
+    TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    ~TempFolder();
+
+    const OString& Path() const { return path; }
+    OString Path(const OString& name) const { return path + "\\" + name; }
+    // Makes the file, and the folders above it, and returns its path.
+    OString Write(const OString& name, std::string_view contents) const;
+    std::string Read(const OString& name) const;
+
+private:
+    OString path;
+};
+
+// Fails the test when the file can't be read.
+std::string ReadWholeFile(const OString& path);
