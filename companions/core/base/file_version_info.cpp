@@ -3,6 +3,10 @@
 #include "core/base/exception.h"
 #include "core/base/win32.h"
 
+namespace {
+constexpr wchar_t kTranslations[] = L"\\VarFileInfo\\Translation";
+}
+
 FileVersionInfo::FileVersionInfo(const OString& path) : block(GetFileVersionInfoSizeW(path, nullptr)) {
     if (block.empty() || !GetFileVersionInfoW(path, 0, static_cast<DWORD>(block.size()), block.data()))
         throw OException::FromLastError("No version information in " + path);
@@ -21,12 +25,16 @@ OTypedArray<int> FileVersionInfo::GetVersionInfo() const {
 }
 
 OString FileVersionInfo::GetVersionString(const OString& name) const {
-    ByteReader translation(Query("\\VarFileInfo\\Translation", 1));
+    ByteReader translation(Query(kTranslations, 1));
     const unsigned language = translation.U16();
     const unsigned codePage = translation.U16();
     const ByteSpan value =
         Query(OString::Format(L"\\StringFileInfo\\%04X%04X\\", language, codePage) + name, sizeof(wchar_t));
     return ByteReader(value).WideText(value.size() / sizeof(wchar_t)).c_str();
+}
+
+bool FileVersionInfo::HasTranslation() const {
+    return Query(kTranslations, 1).size() >= sizeof(DWORD);
 }
 
 int FileVersionInfo::CompareVersions(const OString& left, const OString& right) {

@@ -15,6 +15,8 @@ public:
     // A value such as "ProductVersion" in the file's first language; empty when it has none.
     OString GetVersionString(const OString& name) const;
 
+    bool HasTranslation() const;
+
     // Compares dotted versions number by number, a missing part counting as 0: -1, 0 or 1.
     static int CompareVersions(const OString& left, const OString& right);
 

@@ -1,0 +1,90 @@
+#include "core/base/exception.h"
+#include "core/base/handles.h"
+#include "core/registry/oregistry.h"
+#include "frame/module/activation_context.h"
+#include "frame/module/component_versions.h"
+#include "frame/module/module.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+HANDLE CurrentContext() {
+    HANDLE context = nullptr;
+    GetCurrentActCtx(&context);
+    ReleaseActCtx(context);
+    return context;
+}
+
+LRESULT CALLBACK PassOn(int code, WPARAM wParam, LPARAM lParam) {
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+}  // namespace
+
+TEST(ActivationContext, ScopesNestAndEnd) {
+    ASSERT_TRUE(Fusion_IsEnabled());
+    {
+        const ActivationContextScope library;
+        {
+            const ActivationContextScope process(false);
+            EXPECT_NE(CurrentContext(), Fusion_GetContext());
+        }
+        EXPECT_EQ(CurrentContext(), Fusion_GetContext());
+    }
+    EXPECT_NE(CurrentContext(), Fusion_GetContext());
+}
+
+TEST(HookState, KeepsItsFirstOwnerUntilThatLeaves) {
+    int objects[2];
+    auto* const first = reinterpret_cast<prtui*>(&objects[0]);
+    auto* const second = reinterpret_cast<prtui*>(&objects[1]);
+    auto& state = PrinterPropertiesHookState::Get();
+
+    ASSERT_TRUE(state.Install(first, PassOn));
+    EXPECT_TRUE(state.Install(second, PassOn));
+    state.Release(second);
+    EXPECT_NE(state.GetHook(), nullptr);
+    EXPECT_EQ(state.TakeOwner(), first);
+    EXPECT_EQ(state.GetHook(), nullptr);
+    EXPECT_EQ(state.TakeOwner(), nullptr);
+}
+
+TEST(ComponentVersions, ComparesOnlyTheRequiredParts) {
+    const OString library = GetModulePath();
+    OTypedArray<int> parts;
+    const OString own = GetFileVersionString(library, &parts);
+    ASSERT_EQ(parts.GetSize(), 4);
+    const OString major = OString::FromNumber(parts[0]);
+
+    const std::pair<OString, int> cases[] = {{own, 0}, {major, 0}, {L"", 1}, {L"1.99", 1}, {major + L".99", -1}};
+    for (const auto& [required, result] : cases)
+        EXPECT_EQ(CompareComponentVersion(library, required), result) << required.Narrow();
+
+    EXPECT_EQ(CompareFileVersion(L"missing.dll", L"0.0"), -1);
+    EXPECT_THROW(GetComponentVersion(L"missing.dll"), OException);
+}
+
+TEST(ComponentVersions, RichEditThatIsTooOldIsNotAtLeast) {
+    EXPECT_EQ(GetComponentVersion(L"richedit"), L"3.0");
+    EXPECT_TRUE(IsComponentVersionAtLeast(L"RichEdit", L"2.0"));
+    EXPECT_EQ(CompareComponentVersion(L"RichEdit", L"99.0"), 0);
+    EXPECT_FALSE(IsComponentVersionAtLeast(L"RichEdit", L"99.0"));
+}
+
+TEST(ComponentVersions, ApplicationIsFoundThroughItsDocuments) {
+    const ORegistry registry;
+    ApplicationVersionRecord record;
+    EXPECT_FALSE(ReadApplicationVersionRecord(record));
+    EXPECT_EQ(GetApplicationVersion(record), L"");
+
+    const ScopeExit remove([&] {
+        registry.Delete(L"CLASSES_ROOT:.qmk");
+        registry.Delete(L"CLASSES_ROOT:Label.Document");
+    });
+    registry.SetString(L"CLASSES_ROOT:.qmk:: ", L"Label.Document");
+    registry.SetString(L"CLASSES_ROOT:Label.Document/shell/open/command:: ", L"\"" + GetModulePath() + L"\" \"%1\"");
+    ASSERT_TRUE(ReadApplicationVersionRecord(record));
+    EXPECT_TRUE(GetFileVersionString(GetModulePath()).StartsWith(GetApplicationVersion(record)));
+    EXPECT_FALSE(GetApplicationBuild(record).IsEmpty());
+}
