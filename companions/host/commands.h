@@ -19,4 +19,8 @@ struct CommandError {
 void Print(std::wstring_view text);
 void PrintError(std::wstring_view line);
 
+// The name of the chosen sample printer, which is installed when it is first used.
+std::wstring UsePrinter(const Invocation&);
+
+void ListPrinters(const Invocation&);
 void ShowVersion(const Invocation&);

@@ -1,5 +1,6 @@
 #include "host/commands.h"
 
+#include "core/base/exception.h"
 #include "core/base/win32.h"
 
 #include <algorithm>
@@ -23,6 +24,7 @@ void ShowHelp(const Invocation&);
 
 // clang-format off
 constexpr Command kCommands[] = {
+    {L"printers", L"", 0, 0, L"the sample printers", ListPrinters},
     {L"version", L"", 0, 0, L"the library's version", ShowVersion},
     {L"help", L"", 0, 0, L"this list", ShowHelp},
 };
@@ -100,6 +102,9 @@ int wmain(int argc, wchar_t** argv) {
         return kSuccess;
     } catch (const CommandError& error) {
         PrintError(L"corvane: " + error.message);
+        return kFailure;
+    } catch (const OException& exception) {
+        PrintError(("corvane: " + exception.GetText()).View());
         return kFailure;
     }
 }

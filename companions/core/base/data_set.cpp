@@ -1,0 +1,49 @@
+#include "core/base/data_set.h"
+
+#include <cwchar>
+
+void ODataSet::Parse(const OString& lines) {
+    OString section;
+    for (OString& line : OStringArray::FromSplit(lines, "\n")) {
+        if (line.Trim().StartsWith("#"))
+            continue;
+        if (line.StartsWith("[") && line.EndsWith("]"))
+            section = line.Mid(1, line.GetLength() - 2) + ".";
+        else if (const int equals = line.Find(L'='); equals > 0)
+            SetString(section + line.Left(equals).Trim(), line.Mid(equals + 1).Trim());
+    }
+}
+
+void ODataSet::SetString(const OString& name, const OString& text) {
+    if (values.insert_or_assign(name, text).second)
+        names.Add(name);
+}
+
+OString ODataSet::GetString(const OString& name, const OString& fallback) const {
+    const auto found = values.find(name);
+    return found == values.end() ? fallback : found->second;
+}
+
+bool ODataSet::GetBool(const OString& name, bool fallback) const {
+    const OString text = GetString(name);
+    return text.IsEmpty() ? fallback : text.EqualsNoCase("true") || text == "1";
+}
+
+long ODataSet::GetLong(const OString& name, long fallback) const {
+    const OString text = GetString(name);
+    return text.IsEmpty() ? fallback : ParseNumber(text);
+}
+
+long ODataSet::ParseNumber(const OString& text) {
+    return static_cast<long>(std::wcstoll(text.c_str(), nullptr, text.StartsWith("0x") ? 16 : 10));
+}
+
+ODataSet ODataSet::GetSection(const OString& section) const {
+    const OString prefix = section + ".";
+    ODataSet part;
+    for (const OString& name : names) {
+        if (name.StartsWith(prefix))
+            part.SetString(name.Mid(prefix.GetLength()), GetString(name));
+    }
+    return part;
+}

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "core/base/byte_reader.h"
+#include "core/base/olist.h"
+#include "core/base/ostring.h"
+#include "core/core_api.h"
+#include "core/printer/devmode.h"
+
+#include <cstddef>
+#include <span>
+#include <vector>
+
+class KdsSection;
+class OFile;
+
+// Document settings under a name.
+class CORE_API Preset : public ONamedNode {
+public:
+    explicit Preset(const PrtConfigDependencies& dependencies) : devMode(dependencies) {}
+
+    const DevMode& GetDevMode() const { return devMode; }
+    void SetDevMode(const DEVMODEW* settings) { devMode.CreateCopy(settings); }
+    void SetDevMode(const DevMode& settings) { SetDevMode(settings.GetDevMode()); }
+    void SetToDefaultDevMode(const PrinterModel* model) { devMode.CreateDefault(model); }
+
+    const OString& GetDescription() const { return description; }
+    void SetDescription(const OString& text) { description = text; }
+
+    // The two standard presets are made anew for every sheet, and never stored.
+    bool IsCurrentSettings() const { return currentSettings; }
+    void SetCurrentSettings(bool value) { currentSettings = value; }
+    bool IsDefaultSettings() const { return defaultSettings; }
+    void SetDefaultSettings(bool value) { defaultSettings = value; }
+    bool IsStandard() const { return currentSettings || defaultSettings; }
+
+    // A list is sorted by falling weight, then by name.
+    int GetWeight() const { return weight; }
+    void SetWeight(int value) { weight = value; }
+
+    unsigned long GetCRC32(unsigned long seed) const;
+
+    // The settings alone, compressed. An import that fails changes nothing.
+    ByteVector Export() const;
+    bool Import(ByteSpan data, const PrinterModel* model);
+
+    static constexpr const char* kSectionTag = "preset";
+    // The section that carries the current settings of a printer instead of a named preset.
+    static bool IsDefaultSection(const KdsSection& section);
+    // The "Data" line of a settings file.
+    void WriteData(KdsSection& section) const;
+    bool ReadData(const KdsSection& section, const PrinterModel* model);
+
+private:
+    DevMode devMode;
+    OString description;
+    bool currentSettings = false;
+    bool defaultSettings = false;
+    int weight = 0;
+};
+
+class CORE_API PresetList : public ONamedList_T<Preset> {
+public:
+    PresetList() = default;
+    explicit PresetList(const PrtConfigDependencies& dependencies) : dependencies(&dependencies) {}
+
+    PresetList(const PresetList& other) : ONamedList_T() { *this = other; }
+    PresetList& operator=(const PresetList& other);
+
+    void Sort();
+    void Load(const PrinterModel* model);
+    void Save(const PrinterModel* model) const;
+
+    // The stored preset with these settings, preferring the one that they name; null when there is none.
+    Preset* Find(const DevMode& settings) const;
+    Preset* FindName(const OString& name) const { return ONamedList_T::Find(name); }
+    Preset* GetCurrentSettings() const;
+
+    // Each returns the number of presets. An imported preset replaces the one of its name.
+    int Export(OFile& file) const;
+    int Import(OFile& file, const PrinterModel* model);
+    int ImportKPR1(OFile& file, const PrinterModel* model);
+
+private:
+    int Merge(const std::vector<KdsSection>& sections, const PrinterModel* model);
+    std::vector<KdsSection> ToSections() const;
+
+    const PrtConfigDependencies* dependencies = nullptr;
+};

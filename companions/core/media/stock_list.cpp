@@ -1,0 +1,258 @@
+#include "core/media/stock_list.h"
+
+#include "core/base/ofile.h"
+#include "core/printer/devmode.h"
+#include "core/printer/kds.h"
+#include "core/printer/printer_model.h"
+
+#include <bitset>
+#include <unordered_map>
+
+namespace {
+
+using IdSet = std::bitset<Stock::kLastId + 1>;
+
+OString StoragePath(StockList::typeStock type, bool user) {
+    if (type == StockList::kShared)
+        return user ? "USERSTOCK:List" : "Stock:List";
+    return user ? "USERPAPERSIZES:List" : "PAPERSIZES:List";
+}
+
+Stock MakeStock(const PrinterModel& model, const OString& name, short id, long width, long height) {
+    Stock stock;
+    stock.SetName(name);
+    stock.SetID(id);
+    stock.SetWidth(width);
+    stock.SetHeight(height);
+    stock.SetXResolution(model.GetXResolution());
+    stock.SetYResolution(model.GetYResolution());
+    stock.SetLabelStockType(model.Number("StockKind"));
+    stock.SetType(stock.isSheetType() ? Stock::kSheetType : Stock::kRollType);
+    stock.SetLeftMargin(model.GetDefaultSideMargin().Microns());
+    stock.SetRightMargin(stock.GetLeftMargin());
+    return stock;
+}
+
+Stock MakeUserStock(const PrinterModel& model) {
+    Stock stock = MakeStock(model, "USER", Stock::kUserDefinedId, model.GetDefaultPaperWidth().Microns(),
+                            model.GetDefaultPaperLength().Microns());
+    stock.set_user(true);
+    return stock;
+}
+
+// The description lists a stock as "name = width, height" in its [Stocks] section.
+std::vector<Stock> PredefinedStocks(const PrinterModel& model) {
+    std::vector<Stock> stocks;
+    for (const OString& name : model.FactsIn("Stocks")) {
+        const OStringArray size = model.List("Stocks." + name);
+        Measurement width, height;
+        if (size.GetCount() != 2 || !width.SetText(size[0]) || !height.SetText(size[1]))
+            continue;
+        stocks.push_back(MakeStock(model, name, Stock::kFirstId + stocks.size(), width.Microns(), height.Microns()));
+        stocks.back().set_fixed(model.Flag("HasFixedStocks"));
+    }
+    return stocks;
+}
+
+std::vector<Stock> ParseStocks(const std::vector<KdsSection>& sections, const PrinterModel& model) {
+    std::vector<Stock> stocks;
+    for (const KdsSection& section : sections) {
+        if (!KDS_CanImport(section.GetHead(), model.GetModelName(), model.GetPrefix()))
+            continue;
+        if (auto stock = Stock::FromSection(section))
+            stocks.push_back(std::move(*stock));
+    }
+    return stocks;
+}
+
+bool HasPaperSize(const DEVMODEW& devMode) {
+    return (devMode.dmFields & DM_PAPERWIDTH) && (devMode.dmFields & DM_PAPERLENGTH) && devMode.dmPaperWidth > 0 &&
+           devMode.dmPaperLength > 0;
+}
+
+// A length that the DEVMODE's coarser unit can't tell from the stock's stays as it is.
+void TakeSize(Stock& stock, const DEVMODEW& devMode) {
+    const long physicalWidth = stock.GetPhysicalSize().cx;
+    const long margins = physicalWidth - stock.GetWidth();
+    if (physicalWidth / kMicronsPerPaperUnit != devMode.dmPaperWidth)
+        stock.SetWidth(std::max(devMode.dmPaperWidth * kMicronsPerPaperUnit - margins, kMicronsPerPaperUnit));
+    if (stock.GetHeight() / kMicronsPerPaperUnit != devMode.dmPaperLength)
+        stock.SetHeight(devMode.dmPaperLength * kMicronsPerPaperUnit);
+}
+
+template <typename Predicate>
+Stock* FindIf(const StockList& stocks, Predicate matches) {
+    const auto found = std::ranges::find_if(stocks, matches);
+    return found == stocks.end() ? nullptr : *found;
+}
+
+IdSet UsedIds(const StockList& stocks) {
+    IdSet ids;
+    for (const Stock* stock : stocks)
+        ids.set(std::max<short>(stock->GetID(), 0));
+    return ids;
+}
+
+short FirstFreeId(const IdSet& used, int from = Stock::kFirstId) {
+    while (from <= Stock::kLastId && used[from])
+        ++from;
+    return from <= Stock::kLastId ? from : -1;
+}
+
+OString NameKey(const Stock& stock) {
+    return OString(stock.GetName()).MakeLower();
+}
+
+}  // namespace
+
+StockList::StockList(const PrinterModel* model)
+    : model(model), type(model && model->SharesPageSizes() ? kShared : kPrinterSpecific) {}
+
+StockList& StockList::operator=(const StockList& other) {
+    if (this == &other)
+        return *this;
+    Initialize(other.model, other.type);
+    DeleteAll();
+    for (const Stock* stock : other)
+        AddTail(new Stock(*stock));
+    return *this;
+}
+
+void StockList::Initialize(const PrinterModel* printerModel, typeStock listType) {
+    model = printerModel;
+    type = listType;
+}
+
+void StockList::Load(unsigned long kinds) {
+    DeleteAll();
+    if (!model)
+        return;
+    const auto stored = [&](bool user) {
+        return KDS_Load(model->GetRegistry(), StoragePath(type, user), Stock::kSectionTag);
+    };
+    AddTail(new Stock(MakeUserStock(*model)));
+    if (const auto sections = kinds & kUserStocks ? stored(true) : std::nullopt)
+        Merge(ParseStocks(*sections, *model), false);
+    if (kinds & kGlobalStocks) {
+        const auto sections = stored(false);
+        Merge(sections ? ParseStocks(*sections, *model) : PredefinedStocks(*model), false);
+    }
+}
+
+void StockList::Save() const {
+    if (!model)
+        return;
+    for (const bool user : {false, true}) {
+        std::vector<KdsSection> sections;
+        for (const Stock* stock : *this) {
+            if (stock->is_user() == user)
+                sections.push_back(stock->ToSection());
+        }
+        KDS_Store(model->GetRegistry(), StoragePath(type, user), sections);
+    }
+}
+
+bool StockList::LoadInitialPrinterSpecificStocks() {
+    return model && Merge(PredefinedStocks(*model), true) > 0;
+}
+
+int StockList::Merge(std::vector<Stock> stocks, bool keepExisting) {
+    std::unordered_map<OString, Stock*> byName;
+    for (Stock* stock : *this)
+        byName[NameKey(*stock)] = stock;
+    IdSet used = UsedIds(*this);
+    short freeId = Stock::kFirstId;
+
+    int merged = 0;
+    for (Stock& stock : stocks) {
+        Stock* existing = stock.is_user() ? Find(Stock::kUserDefinedId) : byName[NameKey(stock)];
+        if (existing && (keepExisting || existing->is_user() != stock.is_user()))
+            continue;
+        // Documents know a stock by its id, so one that is taken stays with its owner.
+        if (used[stock.GetID()]) {
+            if (!existing && (freeId = FirstFreeId(used, freeId)) < 0)
+                break;
+            stock.SetID(existing ? existing->GetID() : freeId);
+        }
+        used.set(stock.GetID());
+        if (existing)
+            *existing = stock;
+        else
+            AddTail(byName[NameKey(stock)] = new Stock(stock));
+        ++merged;
+    }
+    return merged;
+}
+
+void StockList::GetValidStocks(OTypedArray<Stock*>& stocks) const {
+    stocks.RemoveAll();
+    if (!model)
+        return;
+    const bool offersUserStock = model->OffersUserDefinedStock();
+    const long minWidth = model->GetPaperWidthMin().Microns(), maxWidth = model->GetPaperWidthMax().Microns();
+    const long minLength = model->GetPaperLengthMin().Microns(), maxLength = model->GetPaperLengthMax().Microns();
+    for (Stock* stock : *this) {
+        const bool fits = stock->GetWidth() >= minWidth && stock->GetWidth() <= maxWidth &&
+                          stock->GetHeight() >= minLength && stock->GetHeight() <= maxLength;
+        if (stock->is_user() ? offersUserStock : fits)
+            stocks.Add(stock);
+    }
+}
+
+Stock* StockList::Find(short id) const {
+    return FindIf(*this, [&](const Stock* stock) { return stock->GetID() == id; });
+}
+
+Stock* StockList::FindCRC32(unsigned long crc) const {
+    return FindIf(*this, [&](const Stock* stock) { return stock->GetCRC32(0) == crc; });
+}
+
+Stock* StockList::FindAndCalculate(const DEVMODEW* devMode) {
+    if (!devMode || devMode->dmSize < offsetof(DEVMODEW, dmLogPixels))
+        return nullptr;
+    Stock* stock = devMode->dmFields & DM_PAPERSIZE ? Find(devMode->dmPaperSize) : nullptr;
+    if (!stock && (devMode->dmFields & DM_FORMNAME))
+        stock = Find(OString(std::wstring_view(devMode->dmFormName, wcsnlen(devMode->dmFormName, CCHFORMNAME))));
+    if (!HasPaperSize(*devMode))
+        return stock;
+    if (stock && stock->is_user())
+        TakeSize(*stock, *devMode);
+    return stock ? stock : FindIf(*this, [&](const Stock* candidate) {
+        return candidate->GetPhysicalSize().cx / kMicronsPerPaperUnit == devMode->dmPaperWidth &&
+               candidate->GetHeight() / kMicronsPerPaperUnit == devMode->dmPaperLength;
+    });
+}
+
+bool StockList::IsStockIdInUse(int id) const {
+    return FindIf(*this, [&](const Stock* stock) { return stock->GetID() == id; }) != nullptr;
+}
+
+short StockList::GetNextAvailableStockID() const {
+    return FirstFreeId(UsedIds(*this));
+}
+
+bool StockList::AddStock(Stock* stock) {
+    return stock && stock->IsSound() && !IsStockIdInUse(stock->GetID()) && AddTail_UniqueName(stock, true);
+}
+
+int StockList::Export(OFile& file) const {
+    for (const Stock* stock : *this)
+        KDS_Write(file, stock->ToSection());
+    return GetCount();
+}
+
+int StockList::Import(OFile& file, const PrinterModel* printerModel, bool keepExisting) {
+    return printerModel ? Merge(ParseStocks(KDS_Read(file, Stock::kSectionTag), *printerModel), keepExisting) : 0;
+}
+
+// A stock file is the line "KFM1" and then stock sections.
+int StockList::ImportKFM1(OFile& file) {
+    return Import(file, model, false);
+}
+
+Stock StockList::GetDefaultStock(const PrinterModel& model) {
+    StockList stocks(&model);
+    stocks.Load();
+    const Stock* predefined = stocks.Find(model.GetDefaultPredefinedStock());
+    return *(predefined ? predefined : stocks.Find(Stock::kUserDefinedId));
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "core/base/containers.h"
+#include "core/base/olist.h"
+#include "core/base/win32.h"
+#include "core/core_api.h"
+#include "core/media/stock.h"
+
+#include <vector>
+
+class OFile;
+class PrinterModel;
+
+// A printer's stocks. Until a list has been saved it holds the ones of the model's description.
+class CORE_API StockList : public ONamedList_T<Stock> {
+public:
+    // The list of a printer that shares its page sizes, and the one it uses when it doesn't.
+    enum typeStock : int { kShared = 0, kPrinterSpecific = 1 };
+    enum Kinds : unsigned long { kGlobalStocks = 0x1, kUserStocks = 0x2, kAllStocks = 0xFFFFFFFF };
+
+    explicit StockList(typeStock type = kShared) : type(type) {}
+    // The list that the printer's settings put in use.
+    explicit StockList(const PrinterModel* model);
+
+    StockList(const StockList& other) : ONamedList_T() { *this = other; }
+    StockList& operator=(const StockList& other);
+
+    void Initialize(const PrinterModel* printerModel, typeStock listType);
+    void Load(unsigned long kinds = kAllStocks);
+    void Save() const;
+    // Adds the model's stocks that the list lacks; true when there were any.
+    bool LoadInitialPrinterSpecificStocks();
+
+    // The stocks that fit the printer, in list order. They stay the list's.
+    void GetValidStocks(OTypedArray<Stock*>& stocks) const;
+    using ONamedList_T::Find;
+    Stock* Find(short id) const;
+    Stock* FindCRC32(unsigned long crc) const;
+    // The DEVMODE's stock, or null. When that is the user-defined one, it takes the DEVMODE's size.
+    Stock* FindAndCalculate(const DEVMODEW* devMode);
+
+    bool IsStockIdInUse(int id) const;
+    // -1 when every id is taken.
+    short GetNextAvailableStockID() const;
+    // The list takes the stock over, making its name unique, unless the id is taken or the size is no size.
+    bool AddStock(Stock* stock);
+
+    // Each returns the number of stocks. An imported stock replaces the one of its name, unless `keepExisting`.
+    int Export(OFile& file) const;
+    int Import(OFile& file, const PrinterModel* printerModel, bool keepExisting);
+    int ImportKFM1(OFile& file);
+
+    // The stock that a model's documents start with.
+    static Stock GetDefaultStock(const PrinterModel& model);
+
+private:
+    int Merge(std::vector<Stock> stocks, bool keepExisting);
+
+    const PrinterModel* model = nullptr;
+    typeStock type = kShared;
+};

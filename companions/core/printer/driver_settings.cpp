@@ -1,0 +1,86 @@
+#include "core/printer/driver_settings.h"
+
+#include "core/printer/kds.h"
+
+namespace {
+
+constexpr const char* kRoot = "Settings:";
+constexpr const char* kSectionTag = "settings";
+
+void Read(const ORegistry& registry, const OString& path, OString& value) {
+    value = registry.GetString(path, value);
+}
+
+template <typename Number>
+void Read(const ORegistry& registry, const OString& path, Number& value) {
+    value = static_cast<Number>(registry.GetLong(path, value));
+}
+
+void Write(const ORegistry& registry, const OString& path, const OString& value) {
+    registry.SetString(path, value);
+}
+
+void Write(const ORegistry& registry, const OString& path, long value) {
+    registry.SetLong(path, value);
+}
+
+}  // namespace
+
+template <typename Self, typename Visitor>
+void DriverSettings::ForEachValue(Self& self, Visitor visit) {
+    visit("Status/Monitoring Mode", self.statusMonitoringMode);
+    visit("Status/Advanced Comment", self.advancedStatusComment);
+    visit("Status/Show Icon", self.monitorDisplayShowIcon);
+    visit("Status/Show On Error", self.monitorDisplayShowOnError);
+    visit("Status/Verify Job Complete", self.verifyJobComplete);
+    visit("Status/Verify Page Complete", self.verifyPageComplete);
+    visit("Status/Send Timeout", self.sendTimeout);
+    visit("Status/Response Timeout", self.responseTimeout);
+    visit("Status/Active Polling Interval", self.activePollingInterval);
+    visit("Status/Idle Polling Interval", self.idlePollingInterval);
+    visit("Disable Copies Limit", self.disableCopiesLimit);
+    visit("Disable Shared Paper Sizes", self.disableSharedPaperSizes);
+    visit("Disable User-Defined Paper Size", self.disableUserDefinedPaperSize);
+    visit("Fix Bar Code Fonts In Office", self.fixBarFontsInOffice);
+    visit("Escape Character", self.escapeCharacter);
+    visit("Printer Code/Generate File", self.generateFile);
+    visit("Printer Code/Overwrite File", self.overwriteFile);
+    visit("Printer Code/Folder", self.logDir);
+    visit("Specifications/Override", self.overrideSpecifications);
+    visit("Specifications/X Resolution", self.xResolution);
+    visit("Specifications/Y Resolution", self.yResolution);
+    visit("Specifications/Printable Width", self.printableWidth);
+    visit("Specifications/Tracking", self.tracking);
+    visit("Specifications/Minimum Paper Width", self.paperWidthMin);
+    visit("Specifications/Maximum Paper Width", self.paperWidthMax);
+    visit("Specifications/Minimum Paper Length", self.paperLengthMin);
+    visit("Specifications/Maximum Paper Length", self.paperLengthMax);
+}
+
+void DriverSettings::Load(const PrinterRegistry& registry) {
+    DriverSettings loaded;
+    loaded.source = registry;
+    ForEachValue(loaded, [&](const char* name, auto& value) { Read(registry, OString(kRoot) + name, value); });
+    *this = loaded;
+}
+
+void DriverSettings::Save(const PrinterRegistry& registry) const {
+    ForEachValue(*this, [&](const char* name, const auto& value) { Write(registry, OString(kRoot) + name, value); });
+}
+
+void DriverSettings::Export(OFile& file, const OString& modelName) const {
+    // Defaults are written out too, so that an import puts them back.
+    Save(source);
+    KdsSection frame(kSectionTag);
+    frame.AddAttribute("model", modelName);
+    KDS_WriteTree(file, frame, source, kRoot);
+}
+
+bool DriverSettings::Import(OFile& file, const OString& modelName, const OString& prefix) {
+    bool imported = false;
+    for (const OStringArray& section : KDS_FindSections(KDS_ReadLines(file), kSectionTag))
+        imported |= KDS_CanImport(section[0], modelName, prefix) && KDS_ImportTree(section, source, kRoot);
+    if (imported)
+        Load(source);
+    return imported;
+}

@@ -1,0 +1,196 @@
+#include "core/printer/kds.h"
+
+#include "core/base/ofile.h"
+#include "core/registry/printer_registry.h"
+
+#include <climits>
+#include <cwchar>
+
+namespace {
+
+// Values and attributes are written with "%XX" for whatever would end them or be trimmed off them.
+OString Escape(const OString& text, bool isAttribute) {
+    OString escaped;
+    for (int i = 0; i < text.GetLength(); ++i) {
+        const wchar_t character = text[i];
+        const bool atEdge = i == 0 || i == text.GetLength() - 1;
+        if (character < L' ' || character == L'%' || (character == L' ' && atEdge) ||
+            (character == L'\'' && isAttribute))
+            escaped << L'%' << OString::Hex(character, 2);
+        else
+            escaped << character;
+    }
+    return escaped;
+}
+
+OString Unescape(const OString& text) {
+    if (text.Find(L'%') < 0)
+        return text;
+    OString plain;
+    for (int i = 0; i < text.GetLength(); ++i) {
+        if (text[i] == L'%' && iswxdigit(text[i + 1]) && iswxdigit(text[i + 2])) {
+            plain << static_cast<wchar_t>(std::wcstol(text.Mid(i + 1, 2).c_str(), nullptr, 16));
+            i += 2;
+        } else {
+            plain << text[i];
+        }
+    }
+    return plain;
+}
+
+OStringArray SplitLines(ByteSpan bytes) {
+    std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF"; text.starts_with(kByteOrderMark))
+        text.remove_prefix(kByteOrderMark.size());
+    OStringArray lines;
+    for (OString& line : OStringArray::FromSplit(OString::FromUTF8(text), "\n")) {
+        if (!line.Trim().IsEmpty())
+            lines.Add(std::move(line));
+    }
+    return lines;
+}
+
+bool Opens(const OString& line, const OString& opening) {
+    const wchar_t next = line[opening.GetLength()];
+    return line.StartsWith(opening) && (next == L'>' || next == L' ');
+}
+
+}  // namespace
+
+void KdsSection::AddAttribute(const OString& name, const OString& text) {
+    head.Insert(head.GetLength() - 1, " " + name + "='" + Escape(text, true) + "'");
+}
+
+void KdsSection::Add(const OString& key, const OString& text) {
+    values.emplace_back(key, text);
+}
+
+void KdsSection::AddNumber(const OString& key, long long number) {
+    Add(key, OString::FromNumber(number));
+}
+
+std::optional<OString> KdsSection::Find(const OString& key) const {
+    const auto found = std::ranges::find(values, key, &std::pair<OString, OString>::first);
+    return found == values.end() ? std::nullopt : std::optional(found->second);
+}
+
+std::optional<long> KdsSection::FindNumber(const OString& key) const {
+    const OString text = Find(key).value_or(OString());
+    wchar_t* end = nullptr;
+    const long long number = std::wcstoll(text.c_str(), &end, 10);
+    if (text.IsEmpty() || end != text.end() || number < LONG_MIN || number > ULONG_MAX)
+        return std::nullopt;
+    return static_cast<long>(number);
+}
+
+OStringArray KdsSection::ToLines() const {
+    OStringArray lines{head};
+    for (const auto& [key, text] : values)
+        lines.Add(key + "=" + Escape(text, false));
+    lines.Append({GetFoot(), ""});
+    return lines;
+}
+
+std::vector<KdsSection> KdsSection::Parse(const OStringArray& lines, const OString& tag) {
+    std::vector<KdsSection> sections;
+    for (const OStringArray& body : KDS_FindSections(lines, tag)) {
+        KdsSection& section = sections.emplace_back(tag);
+        section.head = body[0];
+        for (int i = 1; i < body.GetCount(); ++i) {
+            if (const int equals = body[i].Find(L'='); equals > 0)
+                section.Add(body[i].Left(equals), Unescape(body[i].Mid(equals + 1)));
+        }
+    }
+    return sections;
+}
+
+std::vector<OStringArray> KDS_FindSections(const OStringArray& lines, const OString& tag) {
+    const OString opening = "<" + tag, closing = KdsSection(tag).GetFoot();
+    std::vector<OStringArray> sections;
+    OStringArray open;
+    for (const OString& line : lines) {
+        if (Opens(line, opening))
+            open = {line};
+        else if (open.IsEmpty())
+            continue;
+        else if (line == closing)
+            sections.push_back(std::exchange(open, {}));
+        else
+            open.Add(line);
+    }
+    return sections;
+}
+
+OStringArray KDS_ReadLines(OFile& file) {
+    return SplitLines(file.ReadAll().value_or(ByteVector()));
+}
+
+std::vector<KdsSection> KDS_Read(OFile& file, const OString& tag) {
+    return KdsSection::Parse(KDS_ReadLines(file), tag);
+}
+
+void KDS_Write(OFile& file, const KdsSection& section) {
+    file << section.ToLines().Join(OCore::endl) + OCore::endl;
+}
+
+std::optional<std::vector<KdsSection>> KDS_Load(const ORegistry& registry, const OString& path, const OString& tag) {
+    const auto bytes = registry.GetBinary(path);
+    return bytes ? std::optional(KdsSection::Parse(SplitLines(*bytes), tag)) : std::nullopt;
+}
+
+void KDS_Store(const ORegistry& registry, const OString& path, const std::vector<KdsSection>& sections) {
+    std::string text = "\n";
+    for (const KdsSection& section : sections)
+        text += section.ToLines().Join("\n").ToUTF8();
+    registry.SetBinary(path, AsBytes(text));
+}
+
+bool KDS_WriteTree(OFile& file, const KdsSection& frame, const PrinterRegistry& registry, const OString& root) {
+    // A key's heading, one value and the empty line after them.
+    constexpr int kFewestLines = 3;
+    OStringArray lines;
+    {
+        const OAutoLock lock(registry.GetMutex());
+        registry.Export(root, lines);
+    }
+    if (lines.GetCount() < kFewestLines)
+        return false;
+    PrinterRegistry::AbsoluteToRelative(lines, root);
+    file << frame.GetHead() << OCore::endl;
+    for (const OString& line : lines) {
+        if (!line.IsEmpty())
+            file << line << OCore::endl;
+    }
+    file << frame.GetFoot() << OCore::endl << OCore::endl;
+    return true;
+}
+
+bool KDS_ImportTree(const OStringArray& section, const PrinterRegistry& registry, const OString& root) {
+    OStringArray lines = section;
+    lines.RemoveAt(0);
+    if (lines.IsEmpty() || !lines[0].StartsWith("["))
+        return false;
+    PrinterRegistry::RelativeToAbsolute(lines, root);
+    // The first import proves the lines sound before anything is deleted.
+    const OAutoLock lock(registry.GetMutex());
+    return registry.SafeImport(nullptr, lines, false, {root}) && registry.Delete(root, true) &&
+           registry.SafeImport(nullptr, lines, true, {root});
+}
+
+OString KDS_FindAttribute(const OString& line, const OString& name) {
+    for (const wchar_t quote : {L'\'', L'"'}) {
+        const OString opening = " " + name + "=" + quote;
+        const int found = line.Find(opening), start = found + opening.GetLength();
+        if (const int end = line.Find(quote, start); found >= 0 && end >= 0)
+            return Unescape(line.Mid(start, end - start));
+    }
+    return {};
+}
+
+bool KDS_CanImport(const OString& line, const OString& modelName, const OString& prefix) {
+    const auto allows = [&](const char* attribute, const OString& own) {
+        const OString wanted = KDS_FindAttribute(line, attribute);
+        return wanted.IsEmpty() || wanted.EqualsNoCase(own);
+    };
+    return allows("model", modelName) && allows("prefix", prefix);
+}

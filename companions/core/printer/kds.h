@@ -1,0 +1,65 @@
+#pragma once
+
+#include "core/base/ostring_array.h"
+#include "core/core_api.h"
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+class OFile;
+class ORegistry;
+class PrinterRegistry;
+
+// One record of a settings file (*.kds), or of a list that is stored in the registry:
+//
+//     <stock model='Corvane Label'>
+//     Name=4 x 6
+//     </stock>
+class CORE_API KdsSection {
+public:
+    explicit KdsSection(const OString& tag) : tag(tag), head("<" + tag + ">") {}
+
+    void AddAttribute(const OString& name, const OString& text);
+    // The opening line, as KDS_CanImport takes it.
+    const OString& GetHead() const { return head; }
+    OString GetFoot() const { return "</" + tag + ">"; }
+
+    void Add(const OString& key, const OString& text);
+    void AddNumber(const OString& key, long long number);
+    std::optional<OString> Find(const OString& key) const;
+    // Nothing when the key is missing or its value is no 32-bit decimal number.
+    std::optional<long> FindNumber(const OString& key) const;
+
+    // The section's lines and an empty one.
+    OStringArray ToLines() const;
+    // Every complete section with the tag.
+    static std::vector<KdsSection> Parse(const OStringArray& lines, const OString& tag);
+
+private:
+    OString tag, head;
+    std::vector<std::pair<OString, OString>> values;
+};
+
+// All lines of a file from its start, trimmed, without the empty ones.
+CORE_API OStringArray KDS_ReadLines(OFile& file);
+CORE_API std::vector<KdsSection> KDS_Read(OFile& file, const OString& tag);
+CORE_API void KDS_Write(OFile& file, const KdsSection& section);
+
+// A stored list is a single registry value, so that an interrupted save leaves the old list or the new.
+// Loading gives nothing when no list was ever stored.
+CORE_API std::optional<std::vector<KdsSection>> KDS_Load(const ORegistry& registry, const OString& path,
+                                                         const OString& tag);
+CORE_API void KDS_Store(const ORegistry& registry, const OString& path, const std::vector<KdsSection>& sections);
+
+// The lines of every complete section with the tag, from its opening line to the one before its closing line.
+CORE_API std::vector<OStringArray> KDS_FindSections(const OStringArray& lines, const OString& tag);
+
+// A section may instead hold a registry tree, its key paths relative to `root`. False when there is nothing to write.
+CORE_API bool KDS_WriteTree(OFile& file, const KdsSection& frame, const PrinterRegistry& registry, const OString& root);
+// Replaces the tree by that of a section. Damaged lines change nothing, and no key lands outside `root`.
+CORE_API bool KDS_ImportTree(const OStringArray& section, const PrinterRegistry& registry, const OString& root);
+
+CORE_API OString KDS_FindAttribute(const OString& line, const OString& name);
+// A section may be limited to one model (model='...') or to the models of one prefix (prefix='...').
+CORE_API bool KDS_CanImport(const OString& line, const OString& modelName, const OString& prefix);

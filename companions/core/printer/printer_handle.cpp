@@ -1,0 +1,39 @@
+#include "core/printer/printer_handle.h"
+
+#include <utility>
+
+bool PrinterHandle::Open(const OString& printerName, long access) {
+    if (access == kBestAccess)
+        return Open(printerName, PRINTER_ALL_ACCESS) || Open(printerName, PRINTER_ACCESS_USE);
+
+    Close();
+    // An empty name would open the print server.
+    std::wstring name(printerName.View());
+    PRINTER_DEFAULTSW defaults{nullptr, nullptr, static_cast<ACCESS_MASK>(access)};
+    HANDLE opened = nullptr;
+    if (name.empty() || !OpenPrinterW(name.data(), &opened, &defaults))
+        return false;
+    handle = opened;
+    return true;
+}
+
+void PrinterHandle::Close() {
+    if (handle)
+        ClosePrinter(std::exchange(handle, nullptr));
+}
+
+ByteVector ReadPrinterRecord(HANDLE printer, DWORD level) {
+    return ReadSpoolerRecord(
+        [&](BYTE* buffer, DWORD size, DWORD* needed) { return GetPrinterW(printer, level, buffer, size, needed); });
+}
+
+ByteVector ReadSpoolerRecord(const std::function<BOOL(BYTE*, DWORD, DWORD*)>& read) {
+    ByteVector record;
+    DWORD needed = 0;
+    while (!read(record.data(), record.size(), &needed)) {
+        if (needed <= record.size())
+            return {};
+        record.resize(needed);
+    }
+    return record;
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "core/base/byte_reader.h"
+#include "core/base/ostring.h"
+#include "core/base/ostring_array.h"
+#include "core/base/win32.h"
+#include "core/core_api.h"
+
+// What the spooler knows about a printer and its driver. Everything is empty for a printer that it doesn't know.
+class CORE_API PrinterInfo {
+public:
+    explicit PrinterInfo(HANDLE printer);
+    explicit PrinterInfo(const OString& name);
+    explicit PrinterInfo(const wchar_t* name) : PrinterInfo(OString(name)) {}
+
+    bool IsValid() const { return !printerName.IsEmpty(); }
+
+    const OString& GetServerName() const { return serverName; }
+    const OString& GetPrinterName() const { return printerName; }
+    const OString& GetShareName() const { return shareName; }
+    const OString& GetPortName() const { return portName; }
+    const OString& GetDriverName() const { return driverName; }
+    const OString& GetPrintProcessor() const { return printProcessor; }
+    const OString& GetDatatype() const { return datatype; }
+    DWORD GetAttributes() const { return attributes; }
+    bool IsShared() const { return (attributes & PRINTER_ATTRIBUTE_SHARED) != 0; }
+    // A connection to a printer that another computer shares.
+    bool IsClient() const { return client; }
+
+    // File names, without their folder.
+    const OString& GetDriverFile() const { return driverFile; }
+    const OString& GetConfigFile() const { return configFile; }
+    const OString& GetDataFile() const { return dataFile; }
+    const OString& GetHelpFile() const { return helpFile; }
+    const OStringArray& GetDependentFiles() const { return dependentFiles; }
+    OString GetDriverDirectory() const;
+
+    const OString& GetMonitorName() const { return monitorName; }
+    const OString& GetManufacturer() const { return manufacturer; }
+    const OString& GetHardwareID() const { return hardwareId; }
+    const OString& GetProvider() const { return provider; }
+
+    // The configuration file's name without its extension. It names the family's archive and its "CONFIG_" classes.
+    OString GetFamilyName() const;
+
+    // The printer's default settings; null when it has none.
+    const DEVMODEW* GetDevMode() const;
+    bool SetDevMode(const DEVMODEW* devMode);
+
+    static bool IsBidirectionalEnabled(const OString& printerName);
+
+private:
+    void ReadPrinter(HANDLE printer);
+    void ReadDriver(HANDLE printer);
+
+    OString serverName, printerName, shareName, portName, driverName, printProcessor, datatype;
+    DWORD attributes = 0;
+    bool client = false;
+    OString driverFile, configFile, dataFile, helpFile;
+    OStringArray dependentFiles;
+    OString monitorName, manufacturer, hardwareId, provider;
+    ByteVector defaultDevMode;
+};

@@ -1,0 +1,326 @@
+#include "core/printer/printer_model.h"
+
+#include "core/base/data_set.h"
+#include "core/base/driver_utility.h"
+#include "core/base/file_utility.h"
+#include "core/base/resource_file.h"
+#include "core/printer/driver_settings.h"
+#include "core/printer/printer_info.h"
+#include "core/printer/printhead_settings.h"
+
+#include <tinyxml.h>
+
+#include <climits>
+
+struct PrinterModel::State {
+    OString family, modelName, printerName, prefix, oem;
+    bool printerless = false;
+    PrinterRegistry registry;
+    OResourceFile archive;
+    ODataSet description;
+    // The description with the printer's overrides.
+    ODataSet facts, oemData;
+};
+
+namespace {
+
+constexpr int kMostIncludes = 8;
+constexpr long kMinResolution = 24, kMaxResolution = 9600;
+constexpr long kMinLength = 1000, kMaxLength = 128 * Measurement::kMicronsPerInch;
+
+bool ReadDescription(const OResourceFile& archive, const OString& name, ODataSet& facts, int depth = 0) {
+    const auto bytes = archive.Read(name + ".model");
+    if (!bytes || depth > kMostIncludes)
+        return false;
+    const OString text = OString::FromUTF8({reinterpret_cast<const char*>(bytes->data()), bytes->size()});
+    ODataSet own;
+    own.Parse(text);
+    if (own.Contains("Include") && !ReadDescription(archive, own.GetString("Include"), facts, depth + 1))
+        return false;
+    facts.Parse(text);
+    return true;
+}
+
+void SetNumber(ODataSet& facts, const char* fact, long number) {
+    facts.SetString(fact, OString::FromNumber(number));
+}
+
+void SetResolution(ODataSet& facts, long x, long y) {
+    x = MathUtility::FitRangeS(x, kMinResolution, kMaxResolution);
+    y = MathUtility::FitRangeS(y, kMinResolution, kMaxResolution);
+    SetNumber(facts, "XResolution", x);
+    SetNumber(facts, "YResolution", y);
+    facts.SetString("Resolutions", OString() << x << "x" << y);
+}
+
+void OverrideSpecifications(ODataSet& facts, const DriverSettings& settings) {
+    const auto setLength = [&](const char* fact, long microns, long most) {
+        microns = MathUtility::FitRangeS(microns, kMinLength, most);
+        SetNumber(facts, fact, microns);
+        return microns;
+    };
+    SetResolution(facts, settings.GetXResolution(), settings.GetYResolution());
+    SetNumber(facts, "Tracking", settings.GetTracking());
+    const long widest = setLength("PaperWidthMax", settings.GetPaperWidthMax(), kMaxLength);
+    const long longest = setLength("PaperLengthMax", settings.GetPaperLengthMax(), kMaxLength);
+    setLength("PaperWidthMin", settings.GetPaperWidthMin(), widest);
+    setLength("PaperLengthMin", settings.GetPaperLengthMin(), longest);
+    setLength("PrintableWidth", settings.GetPrintableWidth(), widest);
+}
+
+void OverrideFromSettings(ODataSet& facts, const PrinterRegistry& registry) {
+    constexpr std::pair<const char*, const char*> kStoredFacts[] = {
+        {"UnprintableWidth", "Settings:Unprintable Width"},
+        {"OrientationAdjustment", "Settings:Default Orientation"},
+    };
+    for (const auto& [fact, path] : kStoredFacts) {
+        if (registry.ValueExists(path))
+            SetNumber(facts, fact, registry.GetLong(path));
+    }
+
+    DriverSettings settings;
+    settings.Load(registry);
+    SetNumber(facts, "DisableSharedPaperSizes", settings.GetDisableSharedPaperSizes());
+    SetNumber(facts, "DisableUserDefinedPaperSize", settings.GetDisableUserDefinedPaperSize());
+    if (settings.GetDisableCopiesLimit())
+        SetNumber(facts, "MaxCopies", SHRT_MAX);
+    if (settings.OverrideSpecifications())
+        OverrideSpecifications(facts, settings);
+}
+
+// A bare number is in microns.
+Measurement ParseLength(const OString& text) {
+    Measurement length(text.ToLong());
+    length.SetText(text, true);
+    return length;
+}
+
+}  // namespace
+
+PrinterModel::PrinterModel(std::unique_ptr<State> state) : state(std::move(state)) {}
+
+PrinterModel::~PrinterModel() = default;
+
+PrinterModel* PrinterModel::Create(const PrinterInfo& printer, ModuleType) {
+    return printer.IsValid() ? Load(printer.GetFamilyName(), printer.GetDriverName(), printer.GetPrinterName(), {})
+                             : nullptr;
+}
+
+PrinterModel* PrinterModel::Create(const wchar_t* family, const wchar_t* oem, const wchar_t* modelName, ModuleType) {
+    return Load(family, modelName, {}, oem);
+}
+
+PrinterModel* PrinterModel::Load(const OString& family, const OString& modelName, const OString& printerName,
+                                 const OString& oem) {
+    auto state = std::make_unique<State>();
+    if (FileUtility::FilePart(family) != family ||
+        !state->archive.Load(DriverUtility::GetDriverFile(family + ".ddz")) ||
+        !ReadDescription(state->archive, modelName, state->description))
+        return nullptr;
+
+    state->family = family;
+    state->modelName = modelName;
+    state->printerless = printerName.IsEmpty();
+    state->printerName = state->printerless ? modelName : printerName;
+    if (state->printerless)
+        state->registry.SetPrinterName(modelName);
+    else
+        state->registry.init(printerName);
+
+    std::unique_ptr<PrinterModel> model(new PrinterModel(std::move(state)));
+    model->FlushDataCache();
+    model->state->prefix = model->Text("Prefix");
+    model->state->oem = oem.IsEmpty() ? model->Text("OEM") : oem;
+    model->state->registry.SetOEM(model->state->oem);
+    return model.release();
+}
+
+void PrinterModel::Destroy(PrinterModel** model) {
+    if (model)
+        delete std::exchange(*model, nullptr);
+}
+
+void PrinterModel::FlushDataCache() const {
+    ODataSet& facts = state->facts = state->description;
+    OStringArray restated;
+    state->registry.EnumValues(kRestatedFactsKey, restated);
+    for (const OString& fact : restated)
+        facts.SetString(fact, state->registry.GetString(OString(kRestatedFactsKey) + ":: " + fact));
+
+    if (SupportsPrintheadSetup() && PrintheadSettings::AreStored(this)) {
+        PrintheadSettings heads(this);
+        heads.Validate(this);
+        SetResolution(facts, heads.GetHorizontalResolution(), heads.GetVerticalResolution());
+        SetNumber(facts, "PrintableWidth", heads.GetBaseHeadWidth().Microns() * heads.GetPrintheadQuantity());
+    }
+    OverrideFromSettings(facts, state->registry);
+    state->oemData = facts.GetSection("OEM");
+}
+
+bool PrinterModel::Flag(const OString& fact) const {
+    return state->facts.GetBool(fact);
+}
+
+long PrinterModel::Number(const OString& fact, long fallback) const {
+    return state->facts.GetLong(fact, fallback);
+}
+
+Measurement PrinterModel::Length(const OString& fact) const {
+    return ParseLength(Text(fact));
+}
+
+OString PrinterModel::Text(const OString& fact) const {
+    return state->facts.GetString(fact);
+}
+
+OStringArray PrinterModel::List(const OString& fact) const {
+    OStringArray items = OStringArray::FromSplit(Text(fact), ",");
+    for (OString& item : items)
+        item.Trim();
+    return items;
+}
+
+std::vector<long> PrinterModel::Numbers(const OString& fact) const {
+    std::vector<long> numbers;
+    for (const OString& item : List(fact))
+        numbers.push_back(ODataSet::ParseNumber(item));
+    return numbers;
+}
+
+OStringArray PrinterModel::FactsIn(const OString& section) const {
+    return state->facts.GetSection(section).GetNames();
+}
+
+OString PrinterModel::GetPropertyString(const OString& section, const OString& name, const OString& fallback) const {
+    return state->facts.GetString(section + "." + name, fallback);
+}
+
+const OString& PrinterModel::GetPrinterName() const {
+    return state->printerName;
+}
+
+const OString& PrinterModel::GetModelName() const {
+    return state->modelName;
+}
+
+const OString& PrinterModel::GetFamilyName() const {
+    return state->family;
+}
+
+const char* PrinterModel::GetPrefix() const {
+    return state->prefix;
+}
+
+const char* PrinterModel::GetOEM() const {
+    return state->oem;
+}
+
+bool PrinterModel::IsPrinterlessMode() const {
+    return state->printerless;
+}
+
+PrinterRegistry& PrinterModel::GetRegistry() const {
+    return state->registry;
+}
+
+OResourceFile& PrinterModel::GetResource() const {
+    return state->archive;
+}
+
+const ODataSet& PrinterModel::GetOEMDataset() const {
+    return state->oemData;
+}
+
+bool PrinterModel::GetSupportedPrinterFeaturesXml(unsigned char* buffer, unsigned long size,
+                                                  unsigned long* needed) const {
+    TiXmlElement features("PrinterFeatures");
+    features.SetAttribute("model", GetModelName().ToUTF8().c_str());
+    for (const OString& fact : state->facts.GetNames()) {
+        TiXmlElement feature("Feature");
+        feature.SetAttribute("name", fact.ToUTF8().c_str());
+        feature.SetAttribute("value", Text(fact).ToUTF8().c_str());
+        features.InsertEndChild(feature);
+    }
+    TiXmlPrinter printer;
+    features.Accept(&printer);
+
+    const unsigned long length = printer.Size() + 1;
+    if (needed)
+        *needed = length;
+    if (!buffer || size < length)
+        return false;
+    std::copy_n(printer.CStr(), length, buffer);
+    return true;
+}
+
+void PrinterModel::InitializeDriverSettings() const {
+    DriverSettings settings;
+    settings.Load(state->registry);
+    settings.SetStatusMonitoringMode(GetDefaultStatusMonitoringMode());
+    settings.SetMonitorDisplayShowIcon((GetDefaultStatusDisplayOptions() & kShowStatusIcon) != 0);
+    settings.SetDisableSharedPaperSizes(DisableOemPageSizeSharingByDefault());
+    settings.Save(state->registry);
+    FlushDataCache();
+}
+
+void PrinterModel::InstallColorProfiles(const std::shared_ptr<OEventLog>& log) const {
+    const OString folder = FileUtility::JoinPath(FileUtility::SystemDirectory(), "spool\\drivers\\color");
+    for (const OString& profile : List("ColorProfiles")) {
+        const OString target = FileUtility::JoinPath(folder, FileUtility::FilePart(profile));
+        if (!state->archive.ExtractFile(profile, target, OResourceFile::kIfNewer) && log)
+            log->LogWarningEvent("PrinterModel::InstallColorProfiles: Could not install " + target);
+    }
+}
+
+void PrinterModel::SetDriverDataInitialized() const {
+    state->registry.SetBool("DATA:Initialized", true);
+}
+
+void PrinterModel::SetDriverDisablePageSizeSharing(bool disable) const {
+    DriverSettings settings;
+    settings.Load(state->registry);
+    settings.SetDisableSharedPaperSizes(disable);
+    settings.Save(state->registry);
+    FlushDataCache();
+}
+
+int PrinterModel::GetResolutions(OTypedArray<int>& pairs) const {
+    pairs.RemoveAll();
+    for (const OString& resolution : List("Resolutions")) {
+        pairs.Add(resolution.ToLong());
+        pairs.Add(resolution.Mid(resolution.Find(L'x') + 1).ToLong());
+    }
+    return pairs.GetCount() / 2;
+}
+
+Measurement PrinterModel::GetUnprintableWidth() const {
+    return state->facts.Contains("UnprintableWidth") ? Length("UnprintableWidth") : GetUnprintableWidthDefault();
+}
+
+void PrinterModel::GetDitherCapabilities(DitherCapabilities& capabilities) const {
+    const std::vector<long> methods = Numbers("DitherMethods");
+    const auto offers = [&](long method) { return std::ranges::count(methods, method) > 0; };
+    capabilities = {.device = offers(DitherSettings::kDevice),
+                    .ordered = offers(DitherSettings::kOrdered),
+                    .algebraic = offers(DitherSettings::kAlgebraic),
+                    .errorDiffusion = offers(DitherSettings::kErrorDiffusion),
+                    .none = offers(DitherSettings::kNone),
+                    .halftone = offers(DitherSettings::kHalftone),
+                    .deviceHasSetup = Flag("DeviceDitheringHasSetup"),
+                    .defaultMethod = static_cast<std::uint32_t>(Number("DefaultDitherMethod"))};
+}
+
+int PrinterModel::GetTCPStatusPortDefault(int dataPort) const {
+    return Number(OString("TCPStatusPorts.") << dataPort);
+}
+
+bool PrinterModel::SupportsAccessory(int kind, int position) const {
+    return std::ranges::count(Numbers("Accessories"), kind) > position;
+}
+
+OString PrinterModel::GetSetClockCommand(const SYSTEMTIME& time) const {
+    OString command = Text("SetClockCommand");
+    command.Replace("{time}", OString::Format(L"%04d-%02d-%02d %02d:%02d:%02d", time.wYear, time.wMonth, time.wDay,
+                                              time.wHour, time.wMinute, time.wSecond));
+    return command.IsEmpty() ? command : command + "\r\n";
+}

@@ -1,0 +1,125 @@
+#include "family/setup/sample_printers.h"
+
+#include "core/base/driver_utility.h"
+#include "core/base/exception.h"
+#include "core/base/file_utility.h"
+#include "core/base/handles.h"
+#include "core/base/ofile.h"
+#include "core/printer/devmode.h"
+#include "core/printer/printer_handle.h"
+#include "core/printer/printer_model.h"
+#include "family/ui/sample_config.h"
+
+namespace SamplePrinters {
+namespace {
+
+constexpr Sample kSamples[] = {
+    {L"Label", L"Corvane Label",
+     L"thermal labels at 203 and 300 dpi, with fonts, bar codes, cutter, clock and storage"},
+    {L"RFID", L"Corvane RFID", L"the label printer with an encoder for every tag family"},
+    {L"Card", L"Corvane Card", L"two-sided plastic cards, with magnetic-stripe and smart-card encoders"},
+    {L"Tape", L"Corvane Tape", L"cassettes of laminated tape"},
+    {L"Color", L"Corvane Color", L"wide labels from up to four printheads"},
+};
+
+// The spooler's records take texts that they don't change.
+wchar_t* Field(const wchar_t* text) {
+    return const_cast<wchar_t*>(text);
+}
+
+OString ConfigFile() {
+    return DriverUtility::GetDriverFile(OString(kFamily) + ".dll");
+}
+
+// The spooler keeps a copy of the configuration file, which a new build leaves behind.
+bool IsDriverCurrent(HANDLE printer) {
+    const ByteVector record = ReadSpoolerRecord([&](BYTE* buffer, DWORD size, DWORD* needed) {
+        return GetPrinterDriverW(printer, nullptr, 2, buffer, size, needed);
+    });
+    WIN32_FILE_ATTRIBUTE_DATA built, installed;
+    return !record.empty() && GetFileAttributesExW(ConfigFile().c_str(), GetFileExInfoStandard, &built) &&
+           GetFileAttributesExW(reinterpret_cast<const DRIVER_INFO_2W*>(record.data())->pConfigFile,
+                                GetFileExInfoStandard, &installed) &&
+           built.nFileSizeLow == installed.nFileSizeLow &&
+           CompareFileTime(&built.ftLastWriteTime, &installed.ftLastWriteTime) <= 0;
+}
+
+void InstallDriver(const Sample& sample) {
+    const OString renderer = FileUtility::JoinPath(FileUtility::SystemDirectory(), "wineps.drv");
+    const OString dataFile = DriverUtility::GetDriverFile(OString(kFamily) + ".ppd");
+    const OString configFile = ConfigFile();
+    DRIVER_INFO_6W driver{};
+    driver.cVersion = 3;
+    driver.pName = Field(sample.model);
+    driver.pDriverPath = Field(renderer.c_str());
+    driver.pDataFile = Field(dataFile.c_str());
+    driver.pConfigFile = Field(configFile.c_str());
+    driver.pMonitorName = Field(L"Corvane Port Monitor");
+    driver.pDefaultDataType = Field(L"RAW");
+    driver.pszMfgName = driver.pszProvider = Field(L"Corvane");
+    if (!AddPrinterDriverExW(nullptr, 6, reinterpret_cast<BYTE*>(&driver),
+                             APD_COPY_ALL_FILES | APD_COPY_FROM_DIRECTORY))
+        throw OException::FromLastError(OString("Can't install the driver ") + sample.model);
+}
+
+// Hands `use` the spooler's record of a new printer.
+template <typename Use>
+void WithNewPrinter(const Sample& sample, const OString& printerName, Use use) {
+    const std::unique_ptr<PrinterModel> model(PrinterModel::Create(kFamily, L"", sample.model));
+    if (!model)
+        throw OException(OString("The family's archive has no model ") + sample.model);
+    DevMode defaults(SampleConfigDependencies());
+    defaults.CreateDefault(model.get());
+    std::ranges::fill(defaults.GetDevMode()->dmDeviceName, L'\0');
+    printerName.View().copy(defaults.GetDevMode()->dmDeviceName, CCHDEVICENAME - 1);
+
+    const OString port = PortFile(printerName);
+    OFile::CreateDirectoryHelper(FileUtility::PathPart(port));
+    OFile::Delete(port);
+
+    PRINTER_INFO_2W printer{};
+    printer.pPrinterName = Field(printerName.c_str());
+    printer.pShareName = Field(L"");
+    printer.pPortName = Field(port.c_str());
+    printer.pDriverName = Field(sample.model);
+    printer.pDevMode = defaults.GetDevMode();
+    printer.pPrintProcessor = Field(L"WinPrint");
+    printer.pDatatype = Field(L"RAW");
+    printer.Attributes = PRINTER_ATTRIBUTE_LOCAL | PRINTER_ATTRIBUTE_ENABLE_BIDI;
+    if (!use(reinterpret_cast<BYTE*>(&printer)))
+        throw OException::FromLastError("Can't set up the printer " + printerName);
+}
+
+}  // namespace
+
+std::span<const Sample> All() {
+    return kSamples;
+}
+
+const Sample* Find(const OString& name) {
+    const auto found =
+        std::ranges::find_if(kSamples, [&](const Sample& sample) { return name.EqualsNoCase(sample.name); });
+    return found == std::end(kSamples) ? nullptr : found;
+}
+
+void Install(const Sample& sample, const OString& printerName) {
+    PrinterHandle printer;
+    const bool exists = printer.Open(printerName);
+    if (!exists || !IsDriverCurrent(printer))
+        InstallDriver(sample);
+    if (!exists)
+        WithNewPrinter(sample, printerName,
+                       [](BYTE* record) { return static_cast<bool>(UniquePrinter(AddPrinterW(nullptr, 2, record))); });
+}
+
+void Renew(const Sample& sample, const OString& printerName) {
+    PrinterHandle printer;
+    WithNewPrinter(sample, printerName,
+                   [&](BYTE* record) { return printer.Open(printerName) && SetPrinterW(printer, 2, record, 0); });
+}
+
+OString PortFile(const OString& printerName) {
+    return FileUtility::GetCommonApplicationPath() + "\\Corvane\\Ports\\" + printerName + ".prn";
+}
+
+}  // namespace SamplePrinters

@@ -1,0 +1,220 @@
+#pragma once
+
+#include "comm/policy/network_policy.h"
+#include "configbase_api.h"
+#include "core/base/containers.h"
+#include "core/base/ostring.h"
+#include "core/base/win32.h"
+#include "core/media/stock_list.h"
+#include "frame/prtlocale.h"
+
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+class AliasFontManager;
+class CardCoverageSettings;
+class CustomCharSetManager;
+class DataFontManager;
+class DevMode;
+class DownloadedFontManager;
+class DriverSettings;
+class FileSystem;
+class MifareSecurity;
+class OEventLog;
+class OFile;
+class OptionalFontManager;
+class PresetList;
+class PrinterModel;
+class PrinterRegistry;
+class PrintPropertyControlFactory;
+class prtpage;
+class prtstream;
+class RFIDSettings;
+class RFIDSettingsFeliCa;
+class RFIDSettingsISO14443;
+class RFIDSettingsISO15693;
+class RFIDSettingsPJM;
+class RibbonSettings;
+class TransferFilmSettings;
+struct CacheParameters;
+struct DitherSettings;
+struct FontDownloadParameters;
+struct FontDownloadValidateParameters;
+struct HeatRateData;
+struct KDSettingsResult;
+struct prtconfig;
+struct PrtConfigDependencies;
+struct UTDownloadBitmapChar;
+struct UTDownloadedFontInfo;
+enum printer_action : int;
+
+namespace Corvane::PrintTicketLib {
+class DevmodeWrapper;
+class PrintTicketLog;
+class PropertyBag;
+class XmlDocument;
+class XmlReader;
+class XmlString;
+}  // namespace Corvane::PrintTicketLib
+
+namespace VisabiltyOptionEnumNS {
+enum VisabiltyOptionEnum : int { kVisible = 0, kHidden = 1, kUnchanged = 2 };
+}
+
+// One printer as its user interface sees it: the model, the DEVMODE that the pages edit and the stored settings.
+// Every driver's UI module derives its own class from this one. An object belongs to one thread at a time.
+class CONFIGBASE_API prtui {
+public:
+    using XmlDocument = Corvane::PrintTicketLib::XmlDocument;
+
+    enum ConfigurationType : int { kInstall = 0, kOnline = 1, kAutomation = 2, kInteractive = 3 };
+
+    // The flags of init. The low ones are those of DocumentProperties.
+    static constexpr unsigned long kMergeCallerDevMode = DM_IN_BUFFER;
+    static constexpr unsigned long kDefaultDevMode = 0x40;
+    static constexpr unsigned long kNoSheet = 0x80000000;
+
+    prtui();
+    prtui(const prtui&) = delete;
+    prtui& operator=(const prtui&) = delete;
+    virtual ~prtui();
+
+    // GetModel() stays null when the printer isn't one of the family's, and the object may then only be destroyed.
+    void init(void* printer, DEVMODEW* callerDevMode, unsigned long initFlags, ConfigurationType type);
+    // The model stays the caller's.
+    void PrinterlessInit(PrinterModel* printerModel);
+    virtual void InitEx();
+
+    PrinterModel* GetModel() const { return model; }
+    PrinterRegistry& GetRegistry() const;
+    prtlocale& GetLocale() const { return locale; }
+    OString GetString(int id) const;
+    OString GetPrinterName() const { return printerName; }
+    HANDLE GetPrinterHandle() const { return printerHandle; }
+    ConfigurationType GetConfigurationType() const { return configurationType; }
+    std::shared_ptr<OEventLog> GetPrtUILog() const { return log; }
+    // Null until the UI module has set it.
+    prtstream* GetPrinterStream() const { return printerStream; }
+    bool is_default_dm() const { return (flags & (DM_OUT_DEFAULT | kDefaultDevMode)) != 0; }
+
+    DEVMODEW* GetWorkingDevMode() const { return workingDevMode; }
+    const DEVMODEW* GetAcceptedDevMode() const;
+    const PrtConfigDependencies& GetPrtConfigDependencies();
+    const prtconfig* GetPrtConfig() const;
+
+    // Objects that pages lend to the dialogs they open. The map owns none of them.
+    void SetUserData(const OString& name, void* data);
+    void* GetUserData(const OString& name) const;
+    void RemoveUserData(const OString& name);
+
+    bool IsUserAdmin() const;
+    bool IsRestricted() const;
+    OString GetDriverVersion() const;
+    long GetCopyrightStart();
+    long GetCopyrightEnd();
+
+    NetworkPolicy& GetNetworkPolicy() const { return networkPolicy; }
+    void ValidateNetworkConnection(bool interactive);
+    void DisableShadowRegistry() { shadowDisabled = true; }
+
+    // Property sheets
+    bool HasFontsPage() const { return hasFontsPage; }
+
+    // Stored settings, each loaded on first use. Saving writes only what was loaded.
+    PresetList& GetPresets();
+    void SetPresets(const PresetList& list);
+    void LoadPresets();
+    void SavePresets();
+    void AddStandardPresets();
+    StockList& GetStocks();
+    void SetStocks(const StockList& list);
+    void LoadStocks();
+    void SaveStocks();
+    void SetActiveStockList(StockList::typeStock type) { activeStockList = type; }
+    StockList::typeStock GetActiveStockList() const { return activeStockList; }
+    bool LoadDefaultDevMode();
+    void SaveDefaultDevMode();
+    void Settings_Load();
+    void Settings_Save();
+
+    // Print tickets
+    PrintPropertyControlFactory* GetControlFactory() const { return controlFactory.get(); }
+    Corvane::PrintTicketLib::PrintTicketLog* GetPrintTicketLog() const { return printTicketLog.get(); }
+    void SaveDriverPrintTicketControlSettings();
+    void RestoreDriverPrintTicketControlSettings();
+    void PrintTicketDebugCheck();
+    bool HasLoadedOnlinePrintTicketConfig() { return onlineConfigLoaded; }
+    bool HasOnlinePrintTicketConfig() { return onlineConfigAvailable; }
+    void GetPrintCapabilities(XmlDocument* ticket, XmlDocument* capabilities,
+                              Corvane::PrintTicketLib::Types::PrintTicketCommandDisposition& disposition);
+    int ValidatePrintTicket(XmlDocument* ticket, XmlDocument* result);
+    void ConvertDevmodeToPrintTicket(Corvane::PrintTicketLib::DevmodeWrapper* devMode, XmlDocument* ticket);
+    void ConvertPrintTicketToDevmode(XmlDocument* ticket, Corvane::PrintTicketLib::DevmodeWrapper* devMode);
+    void RunTicketCommand(XmlDocument* ticket, XmlDocument* result);
+    virtual bool IsPrintTicketImplemented() { return false; }
+    virtual void RunTicketCommand_Derived(Corvane::PrintTicketLib::Types::PrintTicketCommand, XmlDocument*,
+                                          XmlDocument*) {}
+    virtual void CommitPrintTicketPrinterConfiguration(HWND) {}
+    virtual int LoadOnlineConfiguration(HWND, ConfigurationType) { return 0; }
+    virtual void VerifyDevmode(DEVMODEW*) {}
+    virtual void RunPrintTicketMetadataQuery(Corvane::PrintTicketLib::XmlReader*,
+                                             const Corvane::PrintTicketLib::XmlString&, XmlDocument*) {}
+    virtual bool IsPrintTicketStockAllowed(const Corvane::PrintTicketLib::PropertyBag&) { return true; }
+
+    // Page setup and graphics
+    virtual void OnStockSelectionChanged() {}
+    virtual void ValidatePrinterResolutions(OTypedArray<int>&) {}
+    virtual int DeviceDitherSetup(prtpage*, DitherSettings&) { return IDCANCEL; }
+    virtual bool HeatRate_isDirectThermalOnly() { return false; }
+    virtual void HeatRate_SendData(const HeatRateData&) {}
+
+    // Card printers. The names of a ribbon type are pairs of a string id and a name id.
+    virtual void GetCardRibbonNameId(int ribbonType, std::vector<std::pair<int, int>>& names) const;
+
+    // Cache and storage
+    virtual void GetCacheParameters(CacheParameters& parameters) const;
+    virtual long GetRealCacheLocationID(long id) { return id; }
+    virtual bool ValidateLocationForCaching(long) { return true; }
+    virtual bool ValidateLocationForTemporaryStorage(long) { return true; }
+
+    // Fonts
+    virtual bool OnFontDownloadEvent(int, int) { return true; }
+    virtual void FontDownload_GetParameters(FontDownloadParameters&) {}
+    virtual bool FontDownload_ValidateParameters(FontDownloadValidateParameters&) { return true; }
+    virtual void FontDownload_GetNextID(FontDownloadValidateParameters&) {}
+    virtual void OptionalFont_GetParameters(FontDownloadParameters& parameters) {
+        FontDownload_GetParameters(parameters);
+    }
+    virtual bool OptionalFont_ValidateParameters(FontDownloadValidateParameters& parameters) {
+        return FontDownload_ValidateParameters(parameters);
+    }
+    virtual bool VerifyFonts(prtpage*) { return false; }
+    virtual bool CanVerifyFonts() const { return false; }
+
+    // Installation
+    virtual void InitializeDriver() {}
+
+protected:
+    // A base for whatever a UI module wants destroyed together with this object.
+    struct ModuleObject {
+        virtual ~ModuleObject() = default;
+    };
+
+    // Must fill configDependencies.
+    virtual void CreatePrtConfigDependencies() = 0;
+    void DeclareControls(ConfigurationType type);
+    void DeclareControlsBase(ConfigurationType type);
+    virtual void DeclareControlsExt(ConfigurationType) {}
+    bool IsPrinterlessMode() const { return printerless; }
+
+    std::unique_ptr<PrtConfigDependencies> configDependencies;
+    std::unique_ptr<ModuleObject> moduleObject;
+    prtstream* printerStream = nullptr;
+    bool onlineConfigLoaded = false;
+    bool onlineConfigAvailable = false;
+
+private:
+    struct Settings;
+};

@@ -1,0 +1,100 @@
+#include "core/base/ofile.h"
+#include "core/media/preset.h"
+#include "core/media/stock_list.h"
+#include "core/media/stock_metrics.h"
+#include "family/ui/sample_config.h"
+#include "support/sample_printer.h"
+#include "support/temp_folder.h"
+
+#include <gmock/gmock.h>
+
+namespace {
+
+struct Media : testing::Test {
+    static StockList StoredStocks(const SamplePrinter& of) {
+        StockList stocks(of.Model());
+        stocks.Load();
+        return stocks;
+    }
+
+    Stock* NewStock(const OString& name) {
+        auto* stock = new Stock(*stocks.Find("4 x 6"));
+        stock->SetName(name);
+        stock->SetID(stocks.GetNextAvailableStockID());
+        return stock;
+    }
+
+    SamplePrinter printer;
+    StockList stocks = StoredStocks(printer);
+};
+
+}  // namespace
+
+TEST_F(Media, StocksAndPresetsSurviveSavingAndAFile) {
+    ASSERT_TRUE(stocks.AddStock(NewStock(L" Kühl 100% 'A' ")));
+    delete stocks.Find("2 x 1");
+    stocks.Save();
+    EXPECT_EQ(StoredStocks(printer).GetCRC32(), stocks.GetCRC32());
+
+    PresetList presets(SampleConfigDependencies()), loaded = presets, imported = presets;
+    DevMode settings = printer.DefaultDevMode();
+    settings.SetNegative(true);
+    auto* preset = new Preset(SampleConfigDependencies());
+    preset->SetName("Night shift");
+    preset->SetDescription("Two\r\nlines");
+    preset->SetDevMode(settings);
+    presets.AddTail(preset);
+    presets.Save(printer.Model());
+    loaded.Load(printer.Model());
+    EXPECT_EQ(loaded.GetCRC32(), presets.GetCRC32());
+
+    const TempFolder folder;
+    const OString path = folder.Path("media.kds");
+    OFile file(path, OFile::kCreateWrite);
+    stocks.Export(file);
+    presets.Export(file);
+    file.Close();
+
+    const SamplePrinter other("Label", {}, "Second Label");
+    StockList otherStocks = StoredStocks(other);
+    file.Open(path, OFile::kRead);
+    EXPECT_EQ(otherStocks.Import(file, other.Model(), false), stocks.GetCount());
+    EXPECT_NE(otherStocks.FindCRC32(stocks.GetTail()->GetCRC32(0)), nullptr);
+    EXPECT_EQ(imported.Import(file, other.Model()), 1);
+    ASSERT_NE(imported.Find(settings), nullptr);
+    EXPECT_EQ(imported.Find(settings)->GetDescription(), "Two\r\nlines");
+}
+
+TEST_F(Media, DamagedStocksAreSkippedAndTheRestKept) {
+    const std::string stored = "<stock>\nName=Broken off\nID=300\n"
+                               "<stock>\nName=Good\nID=301\nWidth=20000\nHeight=10000\n</stock>\n"
+                               "<stock>\nName=Wide\nID=302\nWidth=99999999999\nHeight=10000\n</stock>\n"
+                               "<stock>\nName=Twin\nID=301\nWidth=30000\nHeight=10000\n</stock>\n";
+    printer.Registry().SetBinary("Stock:List", AsBytes(stored));
+    std::vector<std::pair<OString, int>> found;
+    for (const Stock* stock : StoredStocks(printer))
+        found.emplace_back(stock->GetName(), stock->GetID());
+    using testing::Pair;
+    EXPECT_THAT(found, testing::ElementsAre(Pair("USER", 256), Pair("Good", 301), Pair("Twin", 257)));
+}
+
+TEST_F(Media, ADevModeFindsItsStockAndItsPrintableArea) {
+    DevMode settings = printer.DefaultDevMode();
+    const Stock* stock = stocks.FindAndCalculate(settings.GetDevMode());
+    ASSERT_NE(stock, nullptr);
+    EXPECT_EQ(OSize(stock->GetWidth(), stock->GetHeight()), OSize(101600, 152400));
+
+    settings.SetPaperSize(Stock::kUserDefinedId);
+    settings.SetPaperWidth(526);
+    settings.SetPaperLength(300);
+    stock = stocks.FindAndCalculate(settings.GetDevMode());
+    EXPECT_EQ(OSize(stock->GetWidth(), stock->GetHeight()), OSize(50000, 30000));
+
+    settings.SetOrientation(DevMode::kLandscape);
+    StockMetrics metrics;
+    metrics.Initialize(printer.Model(), SampleConfigDependencies(), settings.GetDevMode());
+    metrics.CalculateMetrics();
+    EXPECT_EQ(metrics.GetPhysicalSize_Microns(), OSize(30000, 52600));
+    EXPECT_EQ(metrics.GetPrintableSize_Microns(), OSize(30000, 50000));
+    EXPECT_EQ(metrics.GetPrintingOffset_Microns(), OPoint(0, 1300));
+}

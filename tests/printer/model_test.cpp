@@ -1,0 +1,76 @@
+#include "core/base/data_set.h"
+#include "core/printer/driver_settings.h"
+#include "core/printer/printer_device.h"
+#include "core/printer/printer_info.h"
+#include "core/printer/printhead_settings.h"
+#include "core/printer/user_info.h"
+#include "family/setup/sample_printers.h"
+#include "support/sample_printer.h"
+
+#include <gmock/gmock.h>
+
+TEST(SampleFamily, EveryPrinterIsInTheSpoolerWithItsModelAndDefaults) {
+    for (const auto& sample : SamplePrinters::All()) {
+        const SamplePrinter printer(sample.name);
+        const PrinterInfo info(printer.Handle());
+        EXPECT_EQ(info.GetFamilyName(), SamplePrinters::kFamily);
+        EXPECT_EQ(printer.Model()->GetModelName(), sample.model);
+        EXPECT_THAT(DevModeBytes(info.GetDevMode()).size(), printer.DefaultDevMode().GetDevModeSize());
+        EXPECT_EQ(printer.Model()->GetDefaultPredefinedStock(), info.GetDevMode()->dmFormName);
+    }
+    EXPECT_FALSE(PrinterInfo(L"No such printer").IsValid());
+    EXPECT_EQ(PrinterDevice::Open("No such printer"), nullptr);
+}
+
+TEST(SampleFamily, RolesAndRightsCanBeSupplied) {
+    SamplePrinter printer;
+    EXPECT_TRUE(PrinterInfo::IsBidirectionalEnabled(printer.Name()));
+    EXPECT_EQ(UserInfo().GetAccessLevel(), UserInfo::kAdministrator);
+
+    printer.SetBidirectional(false);
+    printer.Share("Labels");
+    printer.MakeClient();
+    printer.SetAccessLevel(UserInfo::kGuest);
+    const PrinterInfo info(printer.Name());
+    EXPECT_FALSE(PrinterInfo::IsBidirectionalEnabled(printer.Name()));
+    EXPECT_TRUE(info.IsShared() && info.IsClient());
+    EXPECT_EQ(info.GetShareName(), "Labels");
+    EXPECT_EQ(UserInfo().GetAccessLevel(), UserInfo::kGuest);
+}
+
+TEST(PrinterModel, AnswersFromItsDescriptionAndTheOnesItIncludes) {
+    const std::unique_ptr<PrinterModel> model(PrinterModel::Create(SamplePrinters::kFamily, L"", L"Corvane RFID"));
+    ASSERT_TRUE(model);
+    EXPECT_TRUE(model->IsPrinterlessMode() && model->HasRFID() && model->HasBarCodes() && model->IsCenterTracked());
+    EXPECT_EQ(model->GetMaxCopies(), 999);
+    EXPECT_EQ(model->GetDefaultSideMargin().Microns(), 1300);
+    EXPECT_FALSE(model->GetOEMDataset().GetBool("About.Default", true));
+
+    EXPECT_EQ(PrinterModel::Create(SamplePrinters::kFamily, L"", L"Corvane Toaster"), nullptr);
+    EXPECT_EQ(PrinterModel::Create(L"..\\bin\\Corvane_Sample", L"", L"Corvane RFID"), nullptr);
+    EXPECT_EQ(PrinterModel::Create(nullptr, nullptr, nullptr), nullptr);
+}
+
+TEST(PrinterModel, HonorsOverridesOnceItsCacheIsFlushed) {
+    const SamplePrinter printer("Color");
+    const PrinterModel& model = *printer.Model();
+    PrintheadSettings heads(&model);
+    heads.SetPrintheadQuantity(9);
+    heads.SetBaseHeadWidth(Measurement(30000));
+    heads.Save(&model);
+    EXPECT_EQ(model.GetPrintableWidth().Microns(), 4 * 30000);
+
+    DriverSettings settings;
+    settings.OverrideSpecifications(true);
+    settings.SetXResolution(406);
+    settings.SetPaperWidthMax(50000);
+    settings.SetPrintableWidth(60000);
+    settings.Save(printer.Registry());
+    printer.Registry().SetByte("Settings:Default Orientation", 2);
+    EXPECT_EQ(model.GetXResolution(), 300);
+
+    model.FlushDataCache();
+    EXPECT_EQ(model.GetXResolution(), 406);
+    EXPECT_EQ(model.GetPrintableWidth().Microns(), 50000);
+    EXPECT_EQ(model.GetOrientationAdjustment(), 2);
+}

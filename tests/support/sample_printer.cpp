@@ -1,0 +1,83 @@
+#include "support/sample_printer.h"
+
+#include "core/base/exception.h"
+#include "core/base/ofile.h"
+#include "core/printer/printer_info.h"
+#include "core/printer/user_info.h"
+#include "family/setup/sample_printers.h"
+#include "family/ui/sample_config.h"
+
+SamplePrinter::SamplePrinter(const OString& sample, ModelFacts facts, const OString& printerName)
+    : name(printerName.IsEmpty() ? sample : printerName) {
+    const SamplePrinters::Sample* found = SamplePrinters::Find(sample);
+    if (!found)
+        throw OException("There is no sample printer " + sample);
+    SamplePrinters::Install(*found, name);
+    SamplePrinters::Renew(*found, name);
+    handle.Open(name);
+    LoadModel();
+    for (const auto& [fact, text] : facts)
+        SetFact(fact, text);
+    if (facts.size() > 0) {
+        LoadModel();
+        PrinterInfo(name).SetDevMode(DefaultDevMode().GetDevMode());
+    }
+}
+
+SamplePrinter::~SamplePrinter() {
+    UserInfo::LimitAccessLevel(std::nullopt);
+    if (!SamplePrinters::Find(name))
+        DeletePrinter(handle);
+}
+
+void SamplePrinter::LoadModel() {
+    model.reset(PrinterModel::Create(PrinterInfo(name)));
+    if (!model)
+        throw OException("There is no model for the printer " + name);
+}
+
+DevMode SamplePrinter::DefaultDevMode() const {
+    DevMode defaults(SampleConfigDependencies());
+    defaults.CreateDefault(model.get());
+    return defaults;
+}
+
+void SamplePrinter::SetFact(const OString& fact, const OString& text) {
+    Registry().SetString(OString(PrinterModel::kRestatedFactsKey) + ":: " + fact, text);
+    model->FlushDataCache();
+}
+
+void SamplePrinter::SetAccessLevel(int level) {
+    UserInfo::LimitAccessLevel(level);
+}
+
+void SamplePrinter::MakeClient() {
+    Registry().SetBool(PrinterRegistry::kClientPath, true);
+    LoadModel();
+}
+
+void SamplePrinter::SetBidirectional(bool enabled) {
+    ChangePrinter([&](PRINTER_INFO_2W& printer) {
+        printer.Attributes &= ~PRINTER_ATTRIBUTE_ENABLE_BIDI;
+        printer.Attributes |= enabled ? PRINTER_ATTRIBUTE_ENABLE_BIDI : 0;
+    });
+}
+
+void SamplePrinter::Share(const OString& shareName) {
+    ChangePrinter([&](PRINTER_INFO_2W& printer) {
+        printer.Attributes |= PRINTER_ATTRIBUTE_SHARED;
+        printer.pShareName = const_cast<wchar_t*>(shareName.c_str());
+    });
+}
+
+void SamplePrinter::ChangePrinter(const std::function<void(PRINTER_INFO_2W&)>& change) {
+    ByteVector record = ReadPrinterRecord(handle, 2);
+    change(*reinterpret_cast<PRINTER_INFO_2W*>(&record.at(0)));
+    if (!SetPrinterW(handle, 2, record.data(), 0))
+        throw OException::FromLastError("Can't change the printer " + name);
+}
+
+std::string SamplePrinter::PortBytes() const {
+    const ByteVector bytes = OFile::ReadAll(SamplePrinters::PortFile(name)).value_or(ByteVector());
+    return {bytes.begin(), bytes.end()};
+}
