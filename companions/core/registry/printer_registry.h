@@ -21,6 +21,8 @@ public:
 
     // A connection to a printer that another computer shares.
     bool IsClient() const { return client; }
+    // Whether bidirectional support is on for the printer.
+    bool Enable_BiDirectional_On() const;
     // Whether "DATA:", and the roots below it, lead to the user's copy of the server's settings.
     bool IsShadow() const { return shadow; }
     void SetShadow(bool redirect) { shadow = redirect && client; }

@@ -1,0 +1,155 @@
+#include "core/monitor/xpml_pipe.h"
+
+#include <sddl.h>
+
+#include "core/base/byte_reader.h"
+#include "core/base/exception.h"
+
+namespace {
+
+constexpr const wchar_t* kPipeName = L"\\\\.\\pipe\\Corvane.XPML";
+// Users may read and write, but not add an instance of the pipe and so pose as the monitor.
+constexpr const wchar_t* kPermissions = L"D:(D;;GA;;;NU)(A;;GA;;;SY)(A;;GA;;;BA)(A;;GA;;;OW)(A;;0x12019B;;;AU)";
+constexpr DWORD kInstances = 4;
+constexpr DWORD kBufferSize = 64 << 10;
+constexpr uint32_t kMaxBlockSize = 64 << 20;
+
+// Overlapped transfers on one end of the pipe, which give up at a deadline or when `stop` is set.
+class Channel {
+public:
+    Channel(HANDLE pipe, DWORD timeout, HANDLE stop = nullptr)
+        : pipe(pipe), stop(stop), deadline(timeout == INFINITE ? 0 : GetTickCount64() + timeout) {}
+
+    bool Accept() {
+        OVERLAPPED operation = Begin();
+        const BOOL done = ConnectNamedPipe(pipe, &operation);
+        return (!done && GetLastError() == ERROR_PIPE_CONNECTED) || Finish(operation, done).has_value();
+    }
+
+    bool Send(ByteSpan block) {
+        const ByteVector bytes = ByteWriter().Block(block).Take();
+        OVERLAPPED operation = Begin();
+        const BOOL done = WriteFile(pipe, bytes.data(), static_cast<DWORD>(bytes.size()), nullptr, &operation);
+        return Finish(operation, done) == bytes.size();
+    }
+
+    std::optional<ByteVector> Receive() {
+        uint32_t size = 0;
+        if (!ReadExactly(&size, sizeof size) || size > kMaxBlockSize)
+            return std::nullopt;
+        ByteVector block(size);
+        return ReadExactly(block.data(), size) ? std::optional(std::move(block)) : std::nullopt;
+    }
+
+private:
+    OVERLAPPED Begin() const {
+        OVERLAPPED operation{};
+        operation.hEvent = event.get();
+        return operation;
+    }
+
+    DWORD TimeLeft() const {
+        return deadline == 0 ? INFINITE : static_cast<DWORD>(deadline - std::min(deadline, GetTickCount64()));
+    }
+
+    std::optional<DWORD> Finish(OVERLAPPED& operation, BOOL done) const {
+        if (!done && GetLastError() != ERROR_IO_PENDING)
+            return std::nullopt;
+        const HANDLE events[] = {event.get(), stop};
+        if (!done && WaitForMultipleObjects(stop ? 2 : 1, events, FALSE, TimeLeft()) != WAIT_OBJECT_0)
+            CancelIoEx(pipe, &operation);
+        DWORD count = 0;
+        return GetOverlappedResult(pipe, &operation, &count, TRUE) ? std::optional(count) : std::nullopt;
+    }
+
+    bool ReadExactly(void* buffer, DWORD size) {
+        for (DWORD have = 0; have < size;) {
+            OVERLAPPED operation = Begin();
+            const BOOL done = ReadFile(pipe, static_cast<char*>(buffer) + have, size - have, nullptr, &operation);
+            const auto count = Finish(operation, done);
+            if (!count)
+                return false;
+            have += *count;
+        }
+        return true;
+    }
+
+    HANDLE pipe;
+    HANDLE stop;
+    ULONGLONG deadline;
+    UniqueHandle event{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+};
+
+UniqueHandle Connect(DWORD timeout) {
+    // The monitor may learn who calls, but not act as the caller.
+    constexpr DWORD kFlags = FILE_FLAG_OVERLAPPED | SECURITY_SQOS_PRESENT | SECURITY_IDENTIFICATION;
+    const ULONGLONG deadline = GetTickCount64() + timeout;
+    for (;;) {
+        UniqueHandle pipe(
+            CreateFileW(kPipeName, GENERIC_READ | FILE_WRITE_DATA, 0, nullptr, OPEN_EXISTING, kFlags, nullptr));
+        if (pipe || GetLastError() != ERROR_PIPE_BUSY || GetTickCount64() >= deadline)
+            return pipe;
+        WaitNamedPipeW(kPipeName, timeout);
+    }
+}
+
+UniqueHandle CreateInstance(bool first) {
+    UniqueLocal<void> descriptor;
+    if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(kPermissions, SDDL_REVISION_1, descriptor.put(), nullptr))
+        throw OException::FromLastError("Could not secure the XPML pipe");
+    SECURITY_ATTRIBUTES security{sizeof security, descriptor.get(), FALSE};
+    UniqueHandle pipe(CreateNamedPipeW(
+        kPipeName, PIPE_ACCESS_DUPLEX | FILE_FLAG_OVERLAPPED | (first ? FILE_FLAG_FIRST_PIPE_INSTANCE : 0),
+        PIPE_TYPE_BYTE | PIPE_REJECT_REMOTE_CLIENTS, kInstances, kBufferSize, kBufferSize, 0, &security));
+    if (!pipe)
+        throw OException::FromLastError("Could not create the XPML pipe");
+    return pipe;
+}
+
+}  // namespace
+
+bool IsXpmlPipeServed() {
+    return static_cast<bool>(Connect(kXpmlTimeout));
+}
+
+std::optional<std::string> AskXpmlPipe(const OString& printerName, std::string_view command, DWORD timeout) {
+    const UniqueHandle pipe = Connect(timeout);
+    Channel channel(pipe.get(), timeout);
+    if (!pipe || !channel.Send(ByteWriter().String(printerName).Block(AsBytes(command)).Data()))
+        return std::nullopt;
+    const auto reply = channel.Receive();
+    return reply ? std::optional(std::string(AsText(*reply))) : std::nullopt;
+}
+
+XpmlPipeServer::XpmlPipeServer(Handler handler)
+    : handler(std::move(handler)), stop(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {
+    while (pipes.size() < kInstances)
+        pipes.push_back(CreateInstance(pipes.empty()));
+    for (const UniqueHandle& pipe : pipes)
+        threads.emplace_back([this, handle = pipe.get()] { Serve(handle); });
+}
+
+XpmlPipeServer::~XpmlPipeServer() {
+    SetEvent(stop.get());
+}
+
+void XpmlPipeServer::Serve(HANDLE pipe) const {
+    while (WaitForSingleObject(stop.get(), 0) == WAIT_TIMEOUT) {
+        if (Channel(pipe, INFINITE, stop.get()).Accept())
+            ExceptionBoundary("XpmlPipeServer::Answer", [&] { Answer(pipe); });
+        DisconnectNamedPipe(pipe);
+    }
+}
+
+void XpmlPipeServer::Answer(HANDLE pipe) const {
+    const auto request = Channel(pipe, kXpmlTimeout, stop.get()).Receive();
+    if (!request)
+        return;
+    ByteReader reader(*request);
+    const OString printerName = reader.String();
+    const std::string_view command = AsText(reader.Block());
+    const auto reply = reader.Ok() ? handler(printerName, command) : std::nullopt;
+    // Disconnecting throws away what the caller hasn't read, so wait until it hangs up.
+    if (Channel channel(pipe, kXpmlTimeout, stop.get()); reply && channel.Send(AsBytes(*reply)))
+        channel.Receive();
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+// Both ends of the named pipe that carries XPML. A connection is one exchange: the printer's name and the command go
+// in, the reply comes out, and each is a block with its length in front.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/base/handles.h"
+#include "core/base/ostring.h"
+
+inline constexpr DWORD kXpmlTimeout = 10000;
+
+CORE_API bool IsXpmlPipeServed();
+// Nothing when no monitor listens, it refuses the printer, or the whole exchange takes longer than `timeout` ms.
+CORE_API std::optional<std::string> AskXpmlPipe(const OString& printerName, std::string_view command,
+                                                DWORD timeout = kXpmlTimeout);
+
+// Serves callers on this computer, on threads of its own, for as long as it exists.
+class CORE_API XpmlPipeServer {
+public:
+    // Gives the reply, or nothing to refuse. Several calls may run at once.
+    using Handler = std::function<std::optional<std::string>(const OString& printerName, std::string_view command)>;
+
+    // Throws OException when the pipe is somebody else's.
+    explicit XpmlPipeServer(Handler handler);
+    ~XpmlPipeServer();
+
+private:
+    void Serve(HANDLE pipe) const;
+    void Answer(HANDLE pipe) const;
+
+    Handler handler;
+    UniqueHandle stop;
+    std::vector<UniqueHandle> pipes;
+    std::vector<std::jthread> threads;
+};

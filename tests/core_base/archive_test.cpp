@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include "core/base/base64.h"
+#include "core/base/crc32.h"
+#include "core/base/lz77.h"
+#include "core/base/ofile.h"
+#include "core/base/resource_file.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+const std::string kContents = std::string(500, 'x') + "end";
+
+// What the directory of a one-member archive says about that member.
+struct Claims {
+    uint32_t crc = CRC32(kContents.data(), kContents.size());
+    uint32_t packedSize = LZ77::RawEncode(AsBytes(kContents)).size();
+    uint32_t size = kContents.size();
+    uint32_t offset = 0;
+    uint16_t members = 1;
+};
+
+std::string Archive(const Claims& claims = {}) {
+    constexpr std::string_view kName = "Sample.txt";
+    constexpr uint16_t kDeflated = 8, kNewYear2020 = 40 << 9 | 1 << 5 | 1;
+    ByteWriter zip;
+    zip.U32(0x04034B50).Zeros(22).U16(kName.size()).U16(0).Bytes(AsBytes(kName));
+    zip.Bytes(LZ77::RawEncode(AsBytes(kContents)));
+    const uint32_t directory = zip.Size();
+    zip.U32(0x02014B50).Zeros(6).U16(kDeflated).U16(0).U16(kNewYear2020).U32(claims.crc).U32(claims.packedSize);
+    zip.U32(claims.size).U16(kName.size()).Zeros(12).U32(claims.offset).Bytes(AsBytes(kName));
+    zip.U32(0x06054B50).Zeros(6).U16(claims.members).U32(0).U32(directory).U16(0);
+    return std::string(AsText(zip.Data()));
+}
+
+}  // namespace
+
+TEST(OResourceFile, ExtractsAMemberUnlessTheTargetIsNewer) {
+    const TempFolder folder;
+    const OResourceFile archive(folder.Write("a.ddz", Archive()));
+    EXPECT_EQ(AsText(archive.Lock("SAMPLE.TXT")), kContents);
+
+    const OString target = folder.Write("target", "newer");
+    EXPECT_TRUE(archive.ExtractFile("sample.txt", target, OResourceFile::kIfNewer));
+    EXPECT_FALSE(archive.ExtractFile("absent.txt", target));
+    EXPECT_EQ(folder.Read("target"), "newer");
+    EXPECT_TRUE(archive.ExtractFile("sample.txt", target));
+    EXPECT_EQ(folder.Read("target"), kContents);
+}
+
+TEST(OResourceFile, RefusesTruncatedAndLyingArchives) {
+    const TempFolder folder;
+    const std::string whole = Archive();
+    for (size_t length = 0; length < whole.size(); ++length)
+        EXPECT_FALSE(OResourceFile().Load(folder.Write("a.ddz", whole.substr(0, length)))) << length;
+
+    const Claims lies[] = {{.crc = 1},    {.packedSize = 3},    {.packedSize = 0xFFFFFFFF}, {.size = 10},
+                           {.size = 600}, {.size = 0xFFFFFFFF}, {.offset = 0xFFFFFFF0},     {.members = 2}};
+    for (const Claims& lie : lies)
+        EXPECT_FALSE(OResourceFile(folder.Write("a.ddz", Archive(lie))).Read("Sample.txt")) << &lie - lies;
+}
+
+TEST(LZ77, DecodesOnlyToTheStatedSize) {
+    EXPECT_EQ(LZ77::Decode(LZ77::Encode({})), ByteVector());
+    ByteVector block = LZ77::Encode(AsBytes(kContents));
+    EXPECT_EQ(AsText(LZ77::Decode(block).value()), kContents);
+    EXPECT_FALSE(LZ77::Decode(ByteSpan(block).first(block.size() - 1)));
+    EXPECT_FALSE(LZ77::Decode({}));
+    --block[0];
+    EXPECT_FALSE(LZ77::Decode(block));
+}
+
+TEST(Base64, MatchesTheStandardAndRefusesStrangers) {
+    for (const auto& [plain, coded] :
+         {std::pair{"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"\xFB\xFF\xFE!", "+//+IQ=="}}) {
+        EXPECT_EQ(Base64::Encode(AsBytes(plain)), coded);
+        EXPECT_EQ(AsText(Base64::Decode(coded).value()), plain);
+    }
+    for (const char* damaged : {"Z", "Zg*=", "Zg==Zg=="})
+        EXPECT_FALSE(Base64::Decode(damaged)) << damaged;
+}
+
+TEST(ByteReader, StaysFailedAfterReadingPastTheEnd) {
+    const ByteVector bytes = ByteWriter().U16(0x1234).U32(0xFFFFFFFF).U8(7).Take();
+    ByteReader reader(bytes);
+    EXPECT_EQ(reader.U16(), 0x1234);
+    EXPECT_EQ(reader.String(), "");
+    EXPECT_EQ(reader.Seek(0).U8(), 0);
+    EXPECT_FALSE(reader.Ok());
+}
+
+TEST(OFile, WritesTextInItsCodePageAndRemembersAFailure) {
+    const TempFolder folder;
+    OFile file(folder.Path("out.txt"), OFile::kCreateWrite);
+    file << L"\xE9" << OCore::endl;
+    file.SetCodePage(1252);
+    file << L"\xE9";
+    EXPECT_FALSE(file.Failed());
+
+    ASSERT_TRUE(file.Open(folder.Path("out.txt"), OFile::kRead));
+    EXPECT_EQ(AsText(file.ReadAll().value()), "\xC3\xA9\r\n\xE9");
+    file << "read-only";
+    EXPECT_TRUE(file.Failed());
+}

@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include "core/registry/printer_registry.h"
+
+namespace {
+
+const OString kData = "LOCAL_MACHINE:SOFTWARE/Corvanix/Drivers/Printers/Bench//1/Data";
+
+OStringArray Exported(const ORegistry& registry, const OString& path, int options = 0) {
+    OStringArray lines;
+    registry.Export(path, lines, options);
+    return lines;
+}
+
+}  // namespace
+
+TEST(Registry, EveryPathFormReachesItsValue) {
+    PrinterRegistry registry("Bench/1");
+    const std::pair<OString, OString> cases[] = {
+        {"Settings:Fonts/Bitmap:: On/Off", kData + "/Settings/Fonts/Bitmap/On//Off"},
+        {"Settings:Heat Rate Adjustment:DT High", kData + "/Settings:: Heat Rate Adjustment:DT High"},
+        {"USER:Printers/[PRINTER]/Settings/Language", "UserSettings:Language"},
+        {"TCP Port", "Global:Development/TCP Port"}};
+    registry.SetKey("Global:Development");
+    for (const auto& [written, read] : cases) {
+        EXPECT_TRUE(registry.SetString(written, written));
+        EXPECT_EQ(registry.GetString(read), written);
+    }
+    EXPECT_EQ(PrinterRegistry("Other").GetString("UserSettings:Language", "none"), "none");
+    EXPECT_EQ(PrinterRegistry().GetString("Global:Development/TCP Port"), "TCP Port");
+    EXPECT_FALSE(ORegistry().SetBool("No Root/Value", true));
+}
+
+TEST(Registry, ReadsKeepToTheirTypeAndTheirBuffer) {
+    const PrinterRegistry registry("Bench");
+    registry.SetString("Settings:Text", "12");
+    registry.SetLong("Settings:Offset", -5);
+    registry.SetBinary("Settings:Bytes", AsBytes("abcd"));
+    EXPECT_EQ(registry.GetDWORD("Settings:Text", 7), 7u);
+    EXPECT_EQ(registry.GetLong("Settings:Offset"), -5);
+
+    char buffer[] = "......";
+    EXPECT_EQ(registry.GetBinary("Settings:Absent", buffer, 6), 0u);
+    EXPECT_EQ(registry.GetBinary("Settings:Bytes", buffer, 2), 2u);
+    EXPECT_STREQ(buffer, "ab....");
+
+    for (const OStringArray& list : {OStringArray{}, OStringArray{""}, OStringArray{"a", "", "b"}}) {
+        OStringArray read{"stale"};
+        registry.SetMultiString("Settings:List", list);
+        EXPECT_TRUE(registry.GetMultiString("Settings:List", read));
+        EXPECT_EQ(read, list);
+    }
+}
+
+TEST(Registry, DeletesValuesAndWholeKeys) {
+    const PrinterRegistry registry("Bench");
+    for (const char* path : {"Settings:Log", "Settings:Log/A/Name", "Settings:Kept"})
+        registry.SetBool(path, true);
+    EXPECT_TRUE(registry.Delete("Settings:Log", true));
+    EXPECT_FALSE(registry.KeyExists("Settings:Log"));
+    EXPECT_TRUE(registry.ValueExists("Settings:Log"));
+    EXPECT_TRUE(registry.Delete("Settings:Log"));
+    EXPECT_FALSE(registry.ValueExists("Settings:Log"));
+    EXPECT_TRUE(registry.ValueExists("Settings:Kept"));
+    EXPECT_TRUE(registry.Delete("Settings:"));
+    EXPECT_FALSE(registry.KeyExists("Settings:"));
+}
+
+TEST(Registry, AnExportMakesAnotherPrinterEqual) {
+    const PrinterRegistry source("Source"), target("Target");
+    source.SetString("Settings:Odd/a//b:: \"=\\", L" two\r\nlines \"\x65E5\" ");
+    source.SetDWORD("Settings:Number", 0xFFFFFFFE);
+    source.SetBinary("Settings:Odd/Empty", {});
+    source.SetMultiString("Settings:Odd/List", {"a", "b"});
+    target.SetBool("Stock:Stale/Value", true);
+
+    OStringArray lines = Exported(source, "Settings:", ORegistry::kRefreshChecksum);
+    PrinterRegistry::AbsoluteToRelative(lines, "Settings:");
+    PrinterRegistry::RelativeToAbsolute(lines, "Stock:");
+    ASSERT_TRUE(target.Import(lines, true));
+    EXPECT_EQ(Exported(target, "Stock:", ORegistry::kRefreshChecksum), lines);
+    EXPECT_EQ(target.GetString("Stock:Odd/a//b:: \"=\\"), L" two\r\nlines \"\x65E5\" ");
+}
+
+TEST(Registry, DamagedLinesChangeNothing) {
+    const PrinterRegistry registry("Bench");
+    registry.SetBool("Settings:Kept", true);
+    for (const char* line : {"junk", "\"a\"=dword:12", "\"a\"=text:\"open", "\"a\"=3:*", "\"a=3:"}) {
+        EXPECT_FALSE(registry.Import({"[Settings:]", "\"New\"=dword:00000001", line}, true)) << line;
+        EXPECT_EQ(Exported(registry, "Settings:"), (OStringArray{"[Settings:]", "\"Kept\"=dword:00000001", ""}));
+    }
+}
+
+TEST(Registry, LinesFromElsewhereStayInsideTheirRoots) {
+    const PrinterRegistry registry("Bench");
+    const char* value = "\"Set\"=dword:00000001";
+    OStringArray lines{" [Global:]", value, "[DATA:Settings2]", value, "[Settings:Inner]", value};
+    EXPECT_FALSE(registry.SafeImport(nullptr, lines, false, {"DATA:Settings"}));
+    EXPECT_TRUE(registry.GetBool("Settings:Inner/Set"));
+    EXPECT_FALSE(registry.KeyExists("DATA:Settings2"));
+
+    PrinterRegistry::RelativeToAbsolute(lines, "NETWORK:");
+    EXPECT_TRUE(registry.Import(lines, true));
+    EXPECT_FALSE(registry.KeyExists("Global:"));
+}
+
+TEST(Registry, AClientWorksOnItsOwnCopy) {
+    PrinterRegistry registry("\\\\server\\Bench");
+    ASSERT_TRUE(registry.IsShadow());
+    registry.SetInt("Settings:Darkness", 9);
+    registry.SetShadow(false);
+    EXPECT_FALSE(registry.ValueExists("Settings:Darkness"));
+}

@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include "core/base/file_version_info.h"
+#include "core/base/handles.h"
+#include "core/base/measurement.h"
+#include "core/base/ostring_array.h"
+#include "core/base/process_utility.h"
+
+TEST(OString, KeepsEmbeddedNulsAndNarrowBytes) {
+    OString text("a\0\xE9", 3);
+    text << "\x81" << 42 << '!';
+    EXPECT_TRUE(text.IsNarrow());
+    EXPECT_EQ(text.Narrow(), std::string("a\0\xE9\x81"
+                                         "42!",
+                                         7));
+
+    text << L'\x20AC' << text;
+    EXPECT_TRUE(text.IsWide());
+    EXPECT_EQ(text.GetLength(), 16);
+    EXPECT_STREQ(OString(L"\x65E5\xE9").SetUTF8(), "\xE6\x97\xA5\xC3\xA9");
+}
+
+TEST(OString, LengthFollowsWhatWasWrittenToTheBuffer) {
+    OString text = "a longer start";
+    wchar_t* buffer = text.GetBuffer(20);
+    EXPECT_STREQ(text, "a longer start");
+    wcscpy(buffer, L"exactly twenty chars");
+    EXPECT_EQ(text.GetLength(), 20);
+    wcscpy(buffer, L"short");
+    EXPECT_STREQ(text, "short");
+    EXPECT_EQ(OString(text) + "er", "shorter");
+}
+
+TEST(OString, ClampsPositionsOutsideTheText) {
+    const OString text = "label";
+    EXPECT_EQ(text.Mid(9), "");
+    EXPECT_EQ(text.Left(-1), "");
+    EXPECT_EQ(text.Right(9), "label");
+    EXPECT_EQ(text[5], 0);
+    EXPECT_EQ(OString(text).Delete(3, 99).Insert(99, "s").PadRight(5, L'_').PadLeft(2), "labs_");
+    EXPECT_EQ(OString(" \t ").Trim(), "");
+    EXPECT_EQ(OString(L"\xC4"
+                      "b")
+                  .CompareNoCase(L"\xE4"
+                                 "B"),
+              0);
+}
+
+TEST(OString, CountsNamesUp) {
+    const std::tuple<const char*, bool, const char*> cases[] = {{"Label", true, "Label (2)"},
+                                                                {"Label (9)", true, "Label (10)"},
+                                                                {"4 x 6", true, "4 x 6 (2)"},
+                                                                {"LOGO.BMP", false, "LOGO2.BMP"},
+                                                                {"LOGO2.BMP", false, "LOGO3.BMP"}};
+    for (const auto& [name, isTitle, next] : cases)
+        EXPECT_EQ(OString(name).NextUnique(isTitle), next);
+}
+
+TEST(OStringArray, SplitsAndPacksWithoutLosingEmptyPieces) {
+    EXPECT_EQ(OStringArray::FromSplit("", ";").GetSize(), 0);
+    const OStringArray pieces = OStringArray::FromSplit(L";\x65E5;;", ";");
+    EXPECT_EQ(pieces, (OStringArray{"", L"\x65E5", "", ""}));
+
+    OBuffer<char> packed;
+    pieces.Pack(packed);
+    OStringArray unpacked{"stale"};
+    unpacked.Unpack(packed);
+    EXPECT_EQ(unpacked, pieces);
+}
+
+TEST(Measurement, ReadsBackWhatItShows) {
+    const std::tuple<long, const char*, const char*, long> cases[] = {{101600, "0.2 in", "4.00 in", 101600},
+                                                                      {-1270, "0.2 in", "-0.05 in", -1270},
+                                                                      {-10, "0.1 mm", "0.0 mm", 0},
+                                                                      {12345, "0.1 mm", "12.3 mm", 12300},
+                                                                      {99996, "0.2 cm", "10.00 cm", 100000}};
+    for (const auto& [microns, format, shown, parsed] : cases) {
+        EXPECT_EQ(Measurement(microns).Text(format), shown);
+        Measurement read(1);
+        EXPECT_TRUE(read.SetText(shown, true));
+        EXPECT_EQ(read.Microns(), parsed);
+    }
+}
+
+TEST(Measurement, CopesWithWhatUsersType) {
+    Measurement length;
+    EXPECT_TRUE(length.SetText(" 1,5CM", true));
+    for (const char* refused : {"", "mm", "3", "3 feet"})
+        EXPECT_FALSE(length.SetText(refused, true)) << refused;
+    EXPECT_EQ(length.MM(), 15);
+    EXPECT_TRUE(length.SetText("99999999999 in"));
+    EXPECT_EQ(length.Microns(), LONG_MAX);
+}
+
+TEST(MathUtility, MulDivRoundsAndSurvivesExtremes) {
+    EXPECT_EQ(MathUtility::MulDivS(2000000000, 600, 25400), 47244094);
+    EXPECT_EQ(MathUtility::MulDivS(-5, 1, 2), -3);
+    EXPECT_EQ(MathUtility::MulDivS(5, 1, -2), -3);
+    EXPECT_EQ(MathUtility::MulDivS(LONG_MIN, 1, -1), LONG_MAX);
+    EXPECT_EQ(MathUtility::MulDivS(7, 7, 0), 0);
+}
+
+TEST(FileVersionInfo, ComparesVersionsAsNumbers) {
+    EXPECT_EQ(FileVersionInfo::CompareVersions("7.0.10", "7.0.2"), 1);
+    EXPECT_EQ(FileVersionInfo::CompareVersions("8.1", "8.1.0.0"), 0);
+    EXPECT_EQ(FileVersionInfo::CompareVersions("", "7.0.2"), -1);
+}
+
+TEST(ProcessUtility, WindowsReadsBackEveryQuotedArgument) {
+    const OStringArray words{"C:\\Program Files\\x.exe", "", "say \"hi\" -x", "folder with end\\", "a\\\"b", "plain"};
+    int count = 0;
+    const UniqueLocal<wchar_t*> parsed(CommandLineToArgvW(ProcessUtility::BuildCommandLine(words), &count));
+    ASSERT_EQ(count, words.GetSize());
+    for (int i = 0; i < count; ++i)
+        EXPECT_EQ(words[i], parsed.get()[i]);
+}
