@@ -1,5 +1,6 @@
 #include "core/registry/printer_registry.h"
 
+#include "core/printer/printer_info.h"
 #include "core/registry/registry_path.h"
 
 void PrinterRegistry::init(const OString& name) {
@@ -12,6 +13,10 @@ void PrinterRegistry::SetPrinterName(const OString& name) {
     printerName = name;
     client = shadow = false;
     mutex.reset();
+}
+
+bool PrinterRegistry::Enable_BiDirectional_On() const {
+    return PrinterInfo::IsBidirectionalEnabled(printerName);
 }
 
 void PrinterRegistry::EnumShadowKeys(OStringArray& keys) {

@@ -1,0 +1,194 @@
+#include "comm/policy/network_policy.h"
+
+#include "core/printer/devmode.h"
+
+namespace {
+
+constexpr const char* kTcpEnabled = "NETWORK:TCP Enabled";
+constexpr const char* kNetworkEnabled = "NETWORK:Network Communication";
+constexpr const char* kTimeout = "NETWORK:Connection Timeout";
+constexpr const char* kRetries = "NETWORK:Connection Retries";
+constexpr const char* kForceServer = "NETWORK:Server Address Override";
+constexpr const char* kServerAddress = "NETWORK:Server Address";
+constexpr const char* kServerSharing = "SECURITY:Configuration Sharing";
+constexpr const char* kLocalAccessLevel = "SECURITY:Local Access Level";
+constexpr const char* kNetworkAccessLevel = "SECURITY:Network Access Level";
+constexpr const char* kUserSharing = "USER:Printers/[PRINTER]/Security/Configuration Sharing";
+constexpr const char* kShareBetweenUsers = "Settings:Share Settings Between Users";
+constexpr const char* kShareBetweenDocuments = "Settings:Share Settings Between Documents";
+constexpr const char* kSharedDevMode = "Settings:Current DevMode";
+
+constexpr const char* kRestart = "<network action='restart'/>";
+constexpr DWORD kDefaultTimeout = 1000;
+constexpr DWORD kDefaultRetries = 2;
+
+void WriteMissing(PrinterRegistry& registry, std::initializer_list<std::pair<const char*, DWORD>> defaults) {
+    registry.SetShadow(false);
+    for (const auto& [path, value] : defaults) {
+        if (!registry.ValueExists(path))
+            registry.SetDWORD(path, value);
+    }
+}
+
+}  // namespace
+
+PrinterRegistry NetworkPolicy::OwnRegistry() const {
+    PrinterRegistry registry = Registry();
+    registry.SetShadow(false);
+    return registry;
+}
+
+void NetworkPolicy::InitDefaultNetworkSettings(PrinterRegistry& registry) {
+    WriteMissing(registry, {{ClientUtility::kTcpPortPath, ClientUtility::kDefaultTcpPort},
+                            {kTcpEnabled, true},
+                            {kNetworkEnabled, true},
+                            {kTimeout, kDefaultTimeout},
+                            {kRetries, kDefaultRetries},
+                            {kForceServer, false}});
+}
+
+void NetworkPolicy::InitDefaultSecuritySettings(PrinterRegistry& registry) {
+    WriteMissing(registry, {{kServerSharing, true},
+                            {kLocalAccessLevel, GetDefaultAccessLevel()},
+                            {kNetworkAccessLevel, GetDefaultAccessLevel()}});
+}
+
+bool NetworkPolicy::IsConfigurationShared() const {
+    const PrinterRegistry registry = OwnRegistry();
+    if (registry.IsClient() && !registry.GetBool(kUserSharing, true))
+        return false;
+    return State().configurationSharing == 1;
+}
+
+void NetworkPolicy::SetConfigurationSharing(bool share) {
+    const PrinterRegistry registry = OwnRegistry();
+    registry.SetBool(registry.IsClient() ? kUserSharing : kServerSharing, share);
+    if (!registry.IsClient())
+        state.configurationSharing = share;
+}
+
+bool NetworkPolicy::SetShareConfiguration() const {
+    const PrinterRegistry registry = Registry();
+    return registry.IsClient() ? State().configurationSharing == 1 : registry.Enable_BiDirectional_On();
+}
+
+int NetworkPolicy::GetAccessLevel() const {
+    if (!Registry().IsClient())
+        return GetLocalAccessLevel();
+    return IsConfigurationShared() ? GetNetworkAccessLevel() : 0;
+}
+
+bool NetworkPolicy::CanChangeLocalAccessLevel() const {
+    return !Registry().IsClient() || !IsConfigurationShared();
+}
+
+void NetworkPolicy::RestartNetwork(const OString& command) const {
+    if (!Registry().IsClient() && !IsLanguageMonitorDisabled())
+        XPML_Command(command);
+}
+
+void NetworkPolicy::SetNetworkEnabled(bool enabled) {
+    OwnRegistry().SetBool(kNetworkEnabled, enabled);
+    RestartNetwork(kRestart);
+}
+
+void NetworkPolicy::SetServerTCPEnabled(bool enabled) {
+    OwnRegistry().SetBool(kTcpEnabled, enabled);
+    RestartNetwork(kRestart);
+}
+
+void NetworkPolicy::SetTCPPort(unsigned long port) {
+    OwnRegistry().SetDWORD(ClientUtility::kTcpPortPath, port);
+    RestartNetwork("<network action='restart' tcpPort='" + OString::FromNumber(port) + "' />");
+}
+
+unsigned long NetworkPolicy::GetTCPPort() const {
+    return ClientUtility::GetRefactoredTcpPortNumber(Registry());
+}
+
+bool NetworkPolicy::GetNetworkEnabled() const {
+    return OwnRegistry().GetBool(kNetworkEnabled, true);
+}
+
+bool NetworkPolicy::GetServerTCPEnabled() const {
+    return OwnRegistry().GetBool(kTcpEnabled, true);
+}
+
+unsigned long NetworkPolicy::GetTCPTimeout() const {
+    return OwnRegistry().GetDWORD(kTimeout, kDefaultTimeout);
+}
+
+void NetworkPolicy::SetTCPTimeout(unsigned long milliseconds) {
+    OwnRegistry().SetDWORD(kTimeout, milliseconds);
+}
+
+unsigned long NetworkPolicy::GetTCPRetries() const {
+    return OwnRegistry().GetDWORD(kRetries, kDefaultRetries);
+}
+
+void NetworkPolicy::SetTCPRetries(unsigned long retries) {
+    OwnRegistry().SetDWORD(kRetries, retries);
+}
+
+bool NetworkPolicy::GetForceServer() const {
+    return OwnRegistry().GetBool(kForceServer, false);
+}
+
+void NetworkPolicy::SetForceServer(bool force) {
+    OwnRegistry().SetBool(kForceServer, force);
+}
+
+OString NetworkPolicy::GetForceServerName() const {
+    return OwnRegistry().GetString(kServerAddress);
+}
+
+void NetworkPolicy::SetForceServerName(const OString& name) {
+    OwnRegistry().SetString(kServerAddress, name);
+}
+
+int NetworkPolicy::GetLocalAccessLevel() const {
+    return Registry().GetInt(kLocalAccessLevel, GetDefaultAccessLevel());
+}
+
+void NetworkPolicy::SetLocalAccessLevel(int level) {
+    Registry().SetInt(kLocalAccessLevel, level);
+}
+
+int NetworkPolicy::GetNetworkAccessLevel() const {
+    return Registry().GetInt(kNetworkAccessLevel, GetDefaultAccessLevel());
+}
+
+void NetworkPolicy::SetNetworkAccessLevel(int level) {
+    Registry().SetInt(kNetworkAccessLevel, level);
+}
+
+bool NetworkPolicy::GetShareSettingsBetweenUsers() const {
+    return Registry().GetBool(kShareBetweenUsers, false);
+}
+
+void NetworkPolicy::SetShareSettingsBetweenUsers(bool share) {
+    Registry().SetBool(kShareBetweenUsers, share);
+}
+
+bool NetworkPolicy::GetShareSettingsBetweenDocuments() const {
+    return Registry().GetBool(kShareBetweenDocuments, false);
+}
+
+void NetworkPolicy::SetShareSettingsBetweenDocuments(bool share) {
+    Registry().SetBool(kShareBetweenDocuments, share);
+}
+
+bool NetworkPolicy::SharesDevMode() const {
+    return printerShared || GetShareSettingsBetweenUsers();
+}
+
+void NetworkPolicy::MergeSharedDevMode(DevMode& devMode, const PrinterModel* model) const {
+    const auto stored = SharesDevMode() ? Registry().GetBinary(kSharedDevMode) : std::nullopt;
+    if (const DEVMODEW* shared = stored ? AsDevMode(*stored) : nullptr)
+        devMode.Merge(shared, model);
+}
+
+void NetworkPolicy::SaveSharedDevMode(const DevMode& devMode) const {
+    if (SharesDevMode())
+        Registry().SetBinary(kSharedDevMode, devMode.GetDevMode(), devMode.GetDevModeSize());
+}

@@ -1,0 +1,169 @@
+#include <gmock/gmock.h>
+
+#include "comm/policy/network_policy.h"
+#include "core/base/base64.h"
+#include "core/base/lz77.h"
+#include "support/sample_printer.h"
+#include "support/scripted_monitor.h"
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::SizeIs;
+
+namespace {
+
+class Policy : public testing::Test {
+protected:
+    size_t StateRequests() const { return monitor.Commands("Monitor Version").size(); }
+
+    // The key paths of each push so far.
+    std::vector<OString> Pushes() const {
+        std::vector<OString> pushes;
+        for (const std::string& command : monitor.Commands("action='update'")) {
+            const size_t start = command.find("lz77'>") + 6;
+            const auto block = Base64::Decode(command.substr(start, command.find("</encode>") - start));
+            OStringArray lines;
+            lines.Unpack(OBuffer<char>(LZ77::Decode(block.value()).value()));
+            OString& keys = pushes.emplace_back();
+            for (const OString& line : lines)
+                keys << (line.StartsWith("[") ? line : OString());
+        }
+        return pushes;
+    }
+
+    SamplePrinter printer;
+    ScriptedMonitor monitor;
+    NetworkPolicy policy{printer.Name()};
+};
+
+}  // namespace
+
+TEST_F(Policy, ReadsTheMonitorsStateOnceUntilItIsInvalidated) {
+    EXPECT_TRUE(policy.IsConfigurationShared());
+    EXPECT_TRUE(policy.IsPortBidirectional());
+    EXPECT_FALSE(policy.IsPortDisconnected());
+    EXPECT_EQ(policy.GetPortType(), "USB");
+    EXPECT_EQ(policy.GetMonitorVersion(), "8.1");
+    EXPECT_EQ(policy.GetConnectionType(), 1);
+    EXPECT_EQ(StateRequests(), 1u);
+
+    monitor.AnswerState("7.0.1;;0;1;COM;0;1");
+    policy.InvalidateNetworkState();
+    EXPECT_TRUE(policy.IsPortDisconnected());
+    EXPECT_EQ(policy.GetMonitorVersion(), "7.0.1");
+}
+
+TEST_F(Policy, AShortReplyClearsTheStateAndStaysCached) {
+    ASSERT_TRUE(policy.RefreshNetworkState());
+    monitor.AnswerState("7.0.1;8.1;1;1;USB;1");
+    EXPECT_FALSE(policy.RefreshNetworkState());
+    EXPECT_FALSE(policy.IsMonitoringSupported());
+    EXPECT_EQ(policy.GetPortType(), "");
+    EXPECT_EQ(StateRequests(), 2u);
+}
+
+TEST_F(Policy, SendsNothingWhileBidirectionalSupportIsOff) {
+    printer.SetBidirectional(false);
+    EXPECT_TRUE(policy.RefreshNetworkState());
+    EXPECT_FALSE(policy.IsMonitoringSupported());
+    EXPECT_EQ(policy.XPML_Command("<job action='cancel'/>"), 0);
+    policy.SetTCPPort(6000);
+    EXPECT_THAT(monitor.Commands(), IsEmpty());
+
+    printer.SetBidirectional(true);
+    EXPECT_TRUE(policy.IsMonitoringSupported());
+}
+
+TEST_F(Policy, EncodesTheNameOfAState) {
+    monitor.Answer("<state name='a&apos;/&gt;&lt;job' action='get' />", "fine");
+    EXPECT_EQ(policy.XPML_GetState("a'/><job"), "fine");
+}
+
+TEST_F(Policy, OnlyAServerRestartsItsNetwork) {
+    policy.SetTCPPort(6000);
+    printer.MakeClient();
+    policy.SetTCPPort(6001);
+    EXPECT_EQ(policy.GetTCPPort(), 6001u);
+    EXPECT_THAT(monitor.Commands(), ElementsAre("<network action='restart' tcpPort='6000' />"));
+}
+
+TEST_F(Policy, DefaultsLeaveExistingValuesAlone) {
+    policy.SetTCPTimeout(3000);
+    NetworkPolicy::InitDefaultNetworkSettings(printer.Registry());
+    OStringArray names;
+    printer.Registry().EnumValues("NETWORK:", names);
+    EXPECT_EQ(names.GetSize(), 6);
+    EXPECT_EQ(policy.GetTCPTimeout(), 3000u);
+}
+
+TEST_F(Policy, AClientThatOptsOutOfSharingIsUnrestricted) {
+    printer.MakeClient();
+    policy.SetNetworkAccessLevel(3);
+    policy.SetConfigurationSharing(false);
+    EXPECT_EQ(policy.GetAccessLevel(), 0);
+    EXPECT_THAT(monitor.Commands(), IsEmpty());
+    policy.SetConfigurationSharing(true);
+    EXPECT_EQ(policy.GetAccessLevel(), 3);
+}
+
+TEST_F(Policy, TheDevModeIsSharedOnlyWhenAskedFor) {
+    DevMode saved = printer.DefaultDevMode(), merged = printer.DefaultDevMode();
+    saved.SetCopies(4);
+    for (const bool share : {false, true}) {
+        policy.SetShareSettingsBetweenUsers(share);
+        policy.SaveSharedDevMode(saved);
+        policy.MergeSharedDevMode(merged, printer.Model());
+        EXPECT_EQ(merged.GetCopies(), share ? 4 : 1);
+    }
+}
+
+TEST_F(Policy, PushesAChangedKeyOnceAndRepeatsAFailedPush) {
+    printer.MakeClient();
+    printer.Registry().SetInt("Settings:Darkness", 1);
+    ASSERT_TRUE(policy.CreateShadow());
+
+    printer.Registry().SetInt("Presets:Count", 2);
+    monitor.Answer("action='update'", std::nullopt);
+    EXPECT_FALSE(policy.CommitShadow());
+    monitor.Answer("action='update'", "");
+    EXPECT_TRUE(policy.CommitShadow());
+    EXPECT_TRUE(policy.CommitShadow());
+    EXPECT_THAT(Pushes(), ElementsAre("[Presets]", "[Presets]"));
+}
+
+TEST_F(Policy, ABlockedShadowStaysAsItIs) {
+    printer.MakeClient();
+    printer.Registry().SetInt("Settings:Darkness", 1);
+    policy.BlockShadow(true);
+    EXPECT_TRUE(policy.CreateShadow());
+    EXPECT_TRUE(policy.CommitShadow());
+    EXPECT_THAT(monitor.Commands(), IsEmpty());
+
+    policy.BlockShadow(false);
+    EXPECT_TRUE(policy.CommitShadow());
+    EXPECT_THAT(Pushes(), SizeIs(1));
+}
+
+TEST_F(Policy, APullFailsOnlyWithTheStateRequest) {
+    printer.MakeClient();
+    monitor.Answer("action='request'", "not compressed");
+    EXPECT_TRUE(policy.CreateShadow());
+    monitor.Answer("action='request'", std::nullopt);
+    EXPECT_TRUE(policy.CreateShadow());
+    monitor.AnswerState(std::nullopt);
+    EXPECT_FALSE(policy.CreateShadow());
+}
+
+TEST(XpmlPipe, GivesUpOnAMonitorThatIsMissingOrHangs) {
+    EXPECT_FALSE(AskXpmlPipe("Bench", "<state/>"));
+
+    const UniqueHandle released(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    const XpmlPipeServer echo([&](const OString&, std::string_view command) {
+        WaitForSingleObject(released.get(), INFINITE);
+        return std::string(command);
+    });
+    EXPECT_FALSE(AskXpmlPipe("Bench", "<state/>", 100));
+    SetEvent(released.get());
+    const std::string large(1 << 20, 'x');
+    EXPECT_TRUE(AskXpmlPipe("Bench", large) == large);
+}
