@@ -13,6 +13,10 @@ inline constexpr wchar_t kTypeAttribute[] = L"type";
 inline constexpr wchar_t kConstrainedAttribute[] = L"constrained";
 inline constexpr wchar_t kDevmodeSnapshotName[] = L"DevmodeSnapshot";
 inline constexpr wchar_t kTicketCommandName[] = L"TicketCommand";
+inline constexpr wchar_t kAllowableFieldsName[] = L"AllowableFields";
+inline constexpr wchar_t kSuppressFieldsName[] = L"SuppressFields";
+inline constexpr wchar_t kSuppressGroupsName[] = L"SuppressGroups";
+inline constexpr wchar_t kPageSetupGroupName[] = L"Page Setup";
 
 inline constexpr wchar_t kFrameworkPrefix[] = L"psf";
 inline constexpr wchar_t kKeywordsPrefix[] = L"psk";
