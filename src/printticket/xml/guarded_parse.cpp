@@ -53,7 +53,7 @@ bool IsPlainDeclaration(std::string_view markup) {
     return !HasOpenReference(markup);
 }
 
-} // namespace
+}  // namespace
 
 bool IsXmlDepthSafe(std::string_view text) {
     int depth = 0;
@@ -93,4 +93,4 @@ bool ParseGuardedXml(TiXmlDocument& document, const std::string& utf8) {
     return !document.Error();
 }
 
-} // namespace Corvane::PrintTicketLib
+}  // namespace Corvane::PrintTicketLib

@@ -40,23 +40,26 @@ constexpr GroupKeyword kGroups[] = {{PropertyGroup::PageSetup, L"PageSetup"},
                                     {PropertyGroup::PrinterConfiguration, L"PrinterConfiguration"},
                                     {PropertyGroup::PrintPreferences, L"PrintPreferences"}};
 
-template <typename Enum> std::wstring_view Write(Table table, Enum value, std::wstring_view otherwise) {
+template <typename Enum>
+std::wstring_view Write(Table table, Enum value, std::wstring_view otherwise) {
     const auto index = static_cast<size_t>(value);
     return index < table.size() ? table[index] : otherwise;
 }
 
-template <typename Enum> Enum Read(Table table, const XmlString& text, Enum otherwise = {}) {
+template <typename Enum>
+Enum Read(Table table, const XmlString& text, Enum otherwise = {}) {
     const auto found = std::ranges::find(table, text.View());
     return found == table.end() ? otherwise : static_cast<Enum>(found - table.begin());
 }
 
-template <typename Enum> Enum ReadAnyCase(Table table, const XmlString& text) {
+template <typename Enum>
+Enum ReadAnyCase(Table table, const XmlString& text) {
     const auto found = std::ranges::find_if(
         table, [&](std::wstring_view word) { return word.size() == text.GetLength() && text.IsEqualTo_NoCase(word); });
     return static_cast<Enum>(found == table.end() ? 0 : found - table.begin());
 }
 
-} // namespace
+}  // namespace
 
 std::wstring_view ElementKeyword(ElementType type) {
     return Write(kInvalidElementTypes, type, Write(kElementTypes, type, kInvalidElementTypes[0]));
@@ -178,4 +181,4 @@ CommonValueType CommonValueTypeFromString(const XmlString& text) {
     return Read<CommonValueType>(kCommonValueTypes, text);
 }
 
-} // namespace Corvane::PrintTicketLib
+}  // namespace Corvane::PrintTicketLib

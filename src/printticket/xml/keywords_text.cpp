@@ -29,7 +29,8 @@ constexpr ResultMessage kTicketMessages[] = {
     {E_INVALIDARG, L"Operation failed due to an invalid parameter or invalid provider handle."},
     {E_UNEXPECTED, L"Catastrophic COM error."},
     {kTicketFormatError, L"The input Print Ticket is not formatted correctly."},
-    {kCapabilitiesFormatError, L"Operation failed due to a parsing error with the returned print capabilities document."},
+    {kCapabilitiesFormatError,
+     L"Operation failed due to a parsing error with the returned print capabilities document."},
     {kDeltaTicketFormatError, L"Operation failed due to an error with the delta (input) print ticket."},
 };
 
@@ -51,7 +52,7 @@ XmlString ReferenceTo(wchar_t unit) {
     return XmlString(kReferenceStart) + XmlString::FromBYTE(static_cast<uint8_t>(unit)) + L";";
 }
 
-} // namespace
+}  // namespace
 
 XmlString MakeOptionName(const XmlString& entry) {
     XmlString name = XmlString(kEntryMark) + entry;
@@ -103,7 +104,8 @@ XmlString TicketErrorMessage(long code) {
 
     UniqueLocal<wchar_t> system;
     FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                   code, MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), reinterpret_cast<wchar_t*>(system.put()), 0, nullptr);
+                   code, MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), reinterpret_cast<wchar_t*>(system.put()), 0,
+                   nullptr);
     XmlString text(system.get());
     const auto number = static_cast<unsigned long>(code);
     if (!text.IsEmpty()) {
@@ -133,4 +135,4 @@ XmlString GetPtxLibVersion() {
     return L"1.3";
 }
 
-} // namespace Corvane::PrintTicketLib
+}  // namespace Corvane::PrintTicketLib

@@ -26,7 +26,8 @@ XmlString TextOf(IXMLDOMNode& node) {
 }
 
 // Visits the nodes of a child list or of an attribute map, which may be missing.
-template <typename List, typename Visitor> void ForEachNode(const ComPtr<List>& list, Visitor visit) {
+template <typename List, typename Visitor>
+void ForEachNode(const ComPtr<List>& list, Visitor visit) {
     long count = 0;
     if (!list || FAILED(list->get_length(&count)))
         return;
@@ -37,7 +38,7 @@ template <typename List, typename Visitor> void ForEachNode(const ComPtr<List>& 
     }
 }
 
-} // namespace
+}  // namespace
 
 IXMLDOMDocument2* MsXmlDocumentConverter::CreateExportDocument(const XmlDocument& document) {
     return CreateExportDocument(document.ExportToString(false));
@@ -131,4 +132,4 @@ XmlString MsXmlDocumentConverter::GetParseError(IXMLDOMDocument2* source) {
     return text + reason.GetXmlString();
 }
 
-} // namespace Corvane::PrintTicketLib
+}  // namespace Corvane::PrintTicketLib

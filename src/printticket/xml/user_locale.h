@@ -12,4 +12,4 @@ inline std::wstring QueryUserLocale(LCTYPE item, const wchar_t* fallback) {
     return GetLocaleInfoW(LOCALE_USER_DEFAULT, item, text, LOCALE_NAME_MAX_LENGTH) > 0 ? text : fallback;
 }
 
-} // namespace Corvane::PrintTicketLib
+}  // namespace Corvane::PrintTicketLib

@@ -9,11 +9,12 @@ namespace Corvane::PrintTicketLib {
 namespace {
 
 // Nearly all Print Schema text is short and ASCII, which is not worth two calls into the system.
-template <typename Unit> bool IsAscii(std::basic_string_view<Unit> text) {
+template <typename Unit>
+bool IsAscii(std::basic_string_view<Unit> text) {
     return std::ranges::all_of(text, [](Unit unit) { return static_cast<std::make_unsigned_t<Unit>>(unit) < 0x80; });
 }
 
-} // namespace
+}  // namespace
 
 std::wstring DecodeUtf8(std::string_view utf8) {
     if (IsAscii(utf8))
@@ -37,4 +38,4 @@ void AppendUtf8(std::string& utf8, std::wstring_view wide) {
     WideCharToMultiByte(CP_UTF8, 0, wide.data(), length, utf8.data() + start, size, nullptr, nullptr);
 }
 
-} // namespace Corvane::PrintTicketLib
+}  // namespace Corvane::PrintTicketLib

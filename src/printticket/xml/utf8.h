@@ -9,4 +9,4 @@ namespace Corvane::PrintTicketLib {
 std::wstring DecodeUtf8(std::string_view utf8);
 void AppendUtf8(std::string& utf8, std::wstring_view wide);
 
-} // namespace Corvane::PrintTicketLib
+}  // namespace Corvane::PrintTicketLib

@@ -18,7 +18,7 @@ namespace {
 
 constexpr char kXmlVersion[] = "1.0";
 
-} // namespace
+}  // namespace
 
 XmlDocument::XmlDocument() {
     Initialize(true);
@@ -220,4 +220,4 @@ XmlString XmlDocument::ExportToString(bool withDeclaration) const {
     return rootNode ? rootNode->ExportToString(&printed) : XmlNode().ExportToString(&printed);
 }
 
-} // namespace Corvane::PrintTicketLib
+}  // namespace Corvane::PrintTicketLib

@@ -64,7 +64,7 @@ void GatherValuePrefixes(const XmlNode& node, std::set<std::wstring_view>& prefi
         GatherValuePrefixes(*child, prefixes);
 }
 
-} // namespace
+}  // namespace
 
 XmlDocument XmlDocumentTools::CreateDefaultPrintTicketDocument() {
     return CreateDefaultDocument(ElementType::PrintTicket);
@@ -139,7 +139,8 @@ XmlDocument XmlDocumentTools::MergeTickets(const XmlDocument& overriding, const 
 
     // A ticket that was built and never printed has no "xmlns" on its declarations yet.
     for (const XmlNodeAttribute& attribute : overriding.GetRootNode()->GetAttributes()) {
-        const bool isDeclaration = attribute.namePrefix == kDeclarationPrefix || overriding.HasNamespace(attribute.name);
+        const bool isDeclaration =
+            attribute.namePrefix == kDeclarationPrefix || overriding.HasNamespace(attribute.name);
         if (isDeclaration && !root.HasAttribute(attribute.name))
             root.SetAttribute(attribute);
     }
@@ -156,4 +157,4 @@ void XmlDocumentTools::RemoveDeadRoot(XmlDocument& document) {
         document.TrimRoot();
 }
 
-} // namespace Corvane::PrintTicketLib
+}  // namespace Corvane::PrintTicketLib

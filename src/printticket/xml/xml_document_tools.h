@@ -77,7 +77,8 @@ private:
     static bool IsKnownPrefix(const XmlString& prefix, const std::vector<XmlNamespace>& declared);
     static void SetParsedName(XmlNode& node, const XmlString& text, const std::vector<XmlNamespace>& declared);
     static void SetParsedContent(XmlNode& node, XmlString text, const std::vector<XmlNamespace>& declared);
-    static void SetParsedAttribute(XmlNode& node, const XmlString& name, const XmlString& value, std::vector<XmlNamespace>& declared);
+    static void SetParsedAttribute(XmlNode& node, const XmlString& name, const XmlString& value,
+                                   std::vector<XmlNamespace>& declared);
 
     static std::vector<XmlString> ReservedNamespaceNames;
     static PropertyTypes PrintSchemaNames;

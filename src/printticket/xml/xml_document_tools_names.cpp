@@ -49,7 +49,7 @@ void MarkAsKeyword(XmlNode& value) {
     value.SetValueType(ValueDataType::QName);
 }
 
-} // namespace
+}  // namespace
 
 std::vector<XmlString> XmlDocumentTools::ReservedNamespaceNames = InitReservedNamespaceNames();
 XmlDocumentTools::PropertyTypes XmlDocumentTools::PrintSchemaNames = InitPrintSchemaNames();
@@ -84,7 +84,8 @@ bool XmlDocumentTools::IsPropertyPsfKeyword(const XmlString& name) {
 }
 
 bool XmlDocumentTools::IsKnownPrefix(const XmlString& prefix, const std::vector<XmlNamespace>& declared) {
-    return IsReservedNamespace(prefix) || std::ranges::find(declared, prefix, &XmlNamespace::GetPrefix) != declared.end();
+    return IsReservedNamespace(prefix) ||
+           std::ranges::find(declared, prefix, &XmlNamespace::GetPrefix) != declared.end();
 }
 
 XmlNamespace XmlDocumentTools::ParseNamespacedString(const XmlString& text, const std::vector<XmlNamespace>& declared) {
@@ -164,4 +165,4 @@ void XmlDocumentTools::AddPrintSchemaFrameworkData(XmlDocument& document) {
     SetPrintSchemaNamesOnNode(document.GetRootNode());
 }
 
-} // namespace Corvane::PrintTicketLib
+}  // namespace Corvane::PrintTicketLib

@@ -33,11 +33,10 @@ public:
     void AddAttributes(TiXmlElement& element, const XmlNode& node) {
         const bool isScoped = node.GetNameScope() != Types::NameScope::None && IsNamedPrintSchemaElement(node);
         for (const XmlNodeAttribute& attribute : node.GetAttributes()) {
-            const char* const printed =
-                isScoped && attribute.name == kNameAttribute
-                    ? value.Of(attribute.valuePrefix,
-                               XmlDocumentTools::CreateScopedName(attribute.value, node.GetNameScope()))
-                    : value.Of(attribute.valuePrefix, attribute.value);
+            const char* const printed = isScoped && attribute.name == kNameAttribute
+                                            ? value.Of(attribute.valuePrefix, XmlDocumentTools::CreateScopedName(
+                                                                                  attribute.value, node.GetNameScope()))
+                                            : value.Of(attribute.valuePrefix, attribute.value);
             element.SetAttribute(name.Of(attribute.namePrefix, attribute.name), printed);
         }
     }
@@ -70,7 +69,7 @@ private:
     QualifiedText value;
 };
 
-} // namespace
+}  // namespace
 
 void XmlDocumentTools::SetParsedName(XmlNode& node, const XmlString& text, const std::vector<XmlNamespace>& declared) {
     node.name = ParseNamespacedString(text, declared);
@@ -147,4 +146,4 @@ XmlString XmlNode::ExportToString(TiXmlDocument* document) {
     return printer.CStr();
 }
 
-} // namespace Corvane::PrintTicketLib
+}  // namespace Corvane::PrintTicketLib

@@ -211,4 +211,4 @@ bool IsNamedPrintSchemaElement(const XmlNode& node) {
     return std::ranges::any_of(kNamed, [&](ElementType type) { return node.Is(type); });
 }
 
-} // namespace Corvane::PrintTicketLib
+}  // namespace Corvane::PrintTicketLib

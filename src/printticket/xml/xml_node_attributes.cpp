@@ -97,4 +97,4 @@ XmlNodeAttribute XmlNode::GetAttribute(int index) const {
     return index >= 0 && index < GetAttributeCount() ? attributes[index] : XmlNodeAttribute();
 }
 
-} // namespace Corvane::PrintTicketLib
+}  // namespace Corvane::PrintTicketLib

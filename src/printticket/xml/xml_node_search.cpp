@@ -14,7 +14,9 @@ struct Search {
     const XmlNode* excluded;
 
     bool Matches(const XmlNode& node) const {
-        const auto holdsValue = [&](const XmlNodeAttribute& attribute) { return attribute.value.View() == attributeValue; };
+        const auto holdsValue = [&](const XmlNodeAttribute& attribute) {
+            return attribute.value.View() == attributeValue;
+        };
         return &node != excluded && (elementName.empty() || node.GetName().View() == elementName) &&
                (attributeName.empty() || node.FindAttribute(attributeName)) &&
                (attributeValue.empty() || std::ranges::any_of(node.GetAttributes(), holdsValue));
@@ -80,7 +82,7 @@ struct Search {
     }
 };
 
-} // namespace
+}  // namespace
 
 XmlNode* XmlNode::FindNode(const XmlString& elementName, const XmlString&, const XmlString& attributeName,
                            const XmlString& attributeValue, SearchHint hint, bool includeStart) const {
@@ -108,4 +110,4 @@ XmlNode* XmlNode::FindElement(Types::ElementType type, const XmlString& wanted, 
     return const_cast<XmlNode*>(search.From(*this, hint));
 }
 
-} // namespace Corvane::PrintTicketLib
+}  // namespace Corvane::PrintTicketLib

@@ -15,7 +15,7 @@ const XmlNode* FindFrom(const XmlNode* start, ElementType type, const XmlString&
     return start ? start->FindElement(type, name, Hint::Down, true) : nullptr;
 }
 
-} // namespace
+}  // namespace
 
 XmlReader::XmlReader(XmlDocument* source, bool ownsDocument) : document(source) {
     if (ownsDocument)
@@ -44,7 +44,7 @@ XmlNode* XmlReader::Search(ElementType type, const XmlString& name, Hint hint, b
 void XmlReader::SetSearchNode(XmlNode* node) {
     XmlNode* const root = GetRootNode();
     if (document->ownsRoot && root && root != node && root->Contains(node))
-        node = node->Clone(); // the tree that holds the node is about to go
+        node = node->Clone();  // the tree that holds the node is about to go
     document->SetRootNode(node);
     document->SetWorkingNode(node);
 }
@@ -286,4 +286,4 @@ XmlString XmlReader::GetElementDisplayGroup() const {
     return GetCurrentNodeNameValueNamespace() == kKeywordsPrefix ? kPageSetupGroupName : L"Print Preferences";
 }
 
-} // namespace Corvane::PrintTicketLib
+}  // namespace Corvane::PrintTicketLib

@@ -17,12 +17,13 @@ wchar_t Upper(wchar_t unit) {
     return unit >= L'a' && unit <= L'z' ? unit - kCaseBit : unit;
 }
 
-template <typename Unit> void CopyTerminated(std::basic_string_view<Unit> text, Unit* buffer, size_t size) {
+template <typename Unit>
+void CopyTerminated(std::basic_string_view<Unit> text, Unit* buffer, size_t size) {
     if (buffer && size > 0)
         buffer[text.copy(buffer, size - 1)] = 0;
 }
 
-} // namespace
+}  // namespace
 
 XmlString::XmlString(const char* utf8) {
     if (utf8)
@@ -250,4 +251,4 @@ void XmlString::ResectString(size_t start, size_t count) {
     narrow.reset();
 }
 
-} // namespace Corvane::PrintTicketLib
+}  // namespace Corvane::PrintTicketLib

@@ -85,7 +85,7 @@ XmlString Delocalize(std::wstring_view text) {
     return number;
 }
 
-} // namespace
+}  // namespace
 
 XmlString::XmlString(int value) {
     SetInt(value);
@@ -162,7 +162,7 @@ double XmlString::GetAsDouble(bool localized) const {
         ++start;
     double value = 0;
     std::from_chars(number.data() + start, number.data() + number.size(), value);
-    return std::isfinite(value) ? value : 0; // "inf" and "nan" are words here
+    return std::isfinite(value) ? value : 0;  // "inf" and "nan" are words here
 }
 
 bool XmlString::GetAsBool() const {
@@ -193,4 +193,4 @@ XmlString XmlString::CreateLocalizedDouble(double value, int decimals, bool lead
     return value < 0 ? L"-" + result : result;
 }
 
-} // namespace Corvane::PrintTicketLib
+}  // namespace Corvane::PrintTicketLib

@@ -215,7 +215,7 @@ bool XmlWriter::DeleteElement(const XmlNode* start, const XmlString& elementName
         if (doomed->Contains(lastWorkingNode))
             lastWorkingNode = survivor;
         if (doomed->Contains(GetRootNode()))
-            document->rootNode = survivor; // a document over a node of someone else's tree
+            document->rootNode = survivor;  // a document over a node of someone else's tree
         doomed->Prune();
     }
     return true;
@@ -253,4 +253,4 @@ void XmlWriter::SetContentNamespace(const XmlString& prefix, NodeTarget target) 
         node->SetContentNamespace(prefix);
 }
 
-} // namespace Corvane::PrintTicketLib
+}  // namespace Corvane::PrintTicketLib

@@ -16,7 +16,7 @@ XmlNode* FindChild(const XmlNode* parent, ElementType type) {
     return parent ? parent->FindElement(type, XmlString(), XmlNode::SearchHint::Children, false) : nullptr;
 }
 
-} // namespace
+}  // namespace
 
 XmlNode* XmlWriter::AddValueProperty(const XmlString& keyword, const XmlString& text, ValueDataType type) {
     AddProperty(keyword);
@@ -175,4 +175,4 @@ void XmlWriter::UpdateScoredPropertyValue(const XmlString& name, const XmlString
     UpdateNamedValue(ElementType::ScoredProperty, name, value);
 }
 
-} // namespace Corvane::PrintTicketLib
+}  // namespace Corvane::PrintTicketLib

@@ -1,0 +1,205 @@
+#include "printticket/values/print_ticket_resource_manager.h"
+
+#include "core/base/driver_utility.h"
+#include "core/base/file_utility.h"
+#include "core/base/ofile.h"
+#include "core/base/resource_file.h"
+#include "core/registry/printer_registry.h"
+
+#include <shlwapi.h>
+
+#include <mutex>
+
+namespace Corvane::PrintTicketLib {
+namespace {
+
+constexpr wchar_t kArchiveName[] = L"Corvane_PrintTicketResources.ddz";
+constexpr wchar_t kUnpackedModuleName[] = L"PrintTicketXmlSupport.dll";
+constexpr wchar_t kFallbackModuleName[] = L"Corvane_PrintTicket.dll";
+constexpr char kEnglish[] = "enu";
+constexpr size_t kLanguageCodeLength = 3;
+
+struct Language {
+    const char* code;
+    UINT codePage;
+    std::array<std::string_view, 3> systemPrefixes;
+};
+
+// Searched in order, so "ptg" stands before the other kinds of Portuguese.
+constexpr Language kLanguages[] = {
+    {"chs", 936, {"chs", "zhi"}}, {"cht", 950, {"cht", "zhh", "zhm"}},
+    {"csy", 1250, {"cs"}},        {"dan", 1252, {"da"}},
+    {"deu", 1252, {"de"}},        {"ell", 1253, {"el"}},
+    {"enu", 1252, {"en"}},        {"esp", 1252, {"es"}},
+    {"fin", 1252, {"fi"}},        {"fra", 1252, {"fr"}},
+    {"hun", 1250, {"hu"}},        {"ita", 1252, {"it"}},
+    {"jpn", 932, {"jpn"}},        {"kor", 949, {"ko"}},
+    {"nld", 1252, {"nl"}},        {"nor", 1252, {"no"}},
+    {"plk", 1250, {"pl"}},        {"ptg", 1252, {"ptg"}},
+    {"ptb", 1252, {"pt"}},        {"rus", 1251, {"ru"}},
+    {"sve", 1252, {"sv"}},        {"tha", 874, {"th"}},
+    {"trk", 1254, {"tr"}},
+};
+
+// Never the current directory: that is the application's, and anyone may have put a file there.
+OString BesideLibrary(const OString& name) {
+    return PathIsRelativeW(name.c_str()) ? FileUtility::JoinPath(DriverUtility::GetDriverDirectory(), name) : name;
+}
+
+OResourceFile OpenArchive() {
+    return OResourceFile(BesideLibrary(kArchiveName));
+}
+
+// An archive that doesn't end with its directory's end record counts as empty.
+bool Holds(const OResourceFile& archive, const XmlString& member) {
+    return !archive.HasComment() && archive.Find(member.View());
+}
+
+class SharedModule {
+public:
+    ~SharedModule() { Unload(); }
+
+    HMODULE Get() const { return _resourceHandle.get(); }
+
+    // Only a file that we extracted ourselves is ever deleted.
+    void Load(const XmlString& path, bool isExtracted) {
+        Unload();
+        if (isExtracted)
+            extractedFile = path.View();
+        if (path.IsEmpty() || !TryToLoad(path.View()))
+            TryToLoad(kFallbackModuleName);
+    }
+
+    void Unload() {
+        _resourceHandle.reset();
+        if (!extractedFile.IsEmpty())
+            OFile::Delete(std::exchange(extractedFile, OString()));
+    }
+
+    std::mutex lock;
+    int users = 0;
+
+private:
+    bool TryToLoad(const OString& path) {
+        constexpr DWORD kAsData = LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE;
+        _resourceHandle.reset(LoadLibraryExW(BesideLibrary(path).c_str(), nullptr, kAsData));
+        return Get() != nullptr;
+    }
+
+    UniqueModule _resourceHandle;
+    OString extractedFile;
+};
+
+SharedModule shared;
+
+}  // namespace
+
+PrintTicketResourceManager& PrintTicketResourceManager::operator=(const PrintTicketResourceManager& other) {
+    printerName = other.printerName;
+    return *this;
+}
+
+PrintTicketResourceManager::~PrintTicketResourceManager() {
+    const std::lock_guard guard(shared.lock);
+    SetIsUser(false);
+}
+
+void PrintTicketResourceManager::SetIsUser(bool uses) {
+    shared.users += uses - std::exchange(isUser, uses);
+}
+
+bool PrintTicketResourceManager::AreResourcesLoaded() {
+    const std::lock_guard guard(shared.lock);
+    return shared.Get() != nullptr;
+}
+
+void PrintTicketResourceManager::LoadResources() {
+    const std::lock_guard guard(shared.lock);
+    SetIsUser(true);
+    if (!shared.Get())
+        LoadFromArchive();
+}
+
+void PrintTicketResourceManager::ReloadResources() {
+    const std::lock_guard guard(shared.lock);
+    SetIsUser(true);
+    LoadFromArchive();
+}
+
+void PrintTicketResourceManager::LoadFromArchive() {
+    const XmlString extracted = GetResourceDllBaseName();
+    shared.Load(extracted.IsEmpty() ? kUnpackedModuleName : extracted, !extracted.IsEmpty());
+}
+
+void PrintTicketResourceManager::LoadResourcesFromFile(const XmlString& path) {
+    const std::lock_guard guard(shared.lock);
+    SetIsUser(true);
+    shared.Load(path, false);
+}
+
+void PrintTicketResourceManager::FreeResources() {
+    const std::lock_guard guard(shared.lock);
+    SetIsUser(false);
+    if (shared.users == 0)
+        shared.Unload();
+}
+
+XmlString PrintTicketResourceManager::LoadResourceString(int id) {
+    const std::lock_guard guard(shared.lock);
+    const wchar_t* text = nullptr;
+    const int length = shared.Get() ? LoadStringW(shared.Get(), id, reinterpret_cast<wchar_t*>(&text), 0) : 0;
+    return length > 0 ? XmlString(std::wstring_view(text, length)) : XmlString();
+}
+
+const char* PrintTicketResourceManager::LocaleUtility_GetSupportedLanguage(const char* abbreviation) {
+    for (const Language& language : kLanguages) {
+        for (const std::string_view prefix : language.systemPrefixes) {
+            if (!prefix.empty() && _strnicmp(abbreviation, prefix.data(), prefix.size()) == 0)
+                return language.code;
+        }
+    }
+    return kEnglish;
+}
+
+XmlString PrintTicketResourceManager::GenerateResourceName(const XmlString& base, const XmlString& language) {
+    XmlString name = base + L"-r[" + language + L"].dll";
+    name.ToLower();
+    return name;
+}
+
+bool PrintTicketResourceManager::LanguageExists(const char* code) {
+    if (_stricmp(code, kEnglish) == 0)
+        return true;
+    for (const Language& language : kLanguages) {
+        if (_stricmp(code, language.code) == 0 && !IsValidCodePage(language.codePage))
+            return false;
+    }
+    return Holds(OpenArchive(), GenerateResourceName(L"base", code));
+}
+
+XmlString PrintTicketResourceManager::GetResourceDllBaseName() const {
+    char system[kLanguageCodeLength + 1] = "";
+    GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SABBREVLANGNAME, system, sizeof system);
+
+    std::string language;
+    if (!printerName.IsEmpty())
+        language = PrinterRegistry(printerName.View()).GetString("UserSettings:Language").ToUTF8();
+    language = language.empty() ? system : language.substr(0, kLanguageCodeLength);
+    if (language == "sys")
+        language = LocaleUtility_GetSupportedLanguage(system);
+    return ExtractResourceDll(
+        GenerateResourceName(L"printticket", LanguageExists(language.c_str()) ? language : kEnglish));
+}
+
+XmlString PrintTicketResourceManager::ExtractResourceDll(const XmlString& member) {
+    const OResourceFile archive = OpenArchive();
+    const OString path = Holds(archive, member) ? OFile::TempName(L"ptx") : OString();
+    if (path.IsEmpty())
+        return XmlString();
+    if (archive.ExtractFile(member.View(), path, OResourceFile::kTemporary))
+        return path.View();
+    OFile::Delete(path);
+    return XmlString();
+}
+
+}  // namespace Corvane::PrintTicketLib
