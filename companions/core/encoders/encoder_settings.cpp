@@ -1,0 +1,80 @@
+#include "core/encoders/encoder_settings.h"
+
+#include "core/base/byte_reader.h"
+#include "core/base/crc32.h"
+#include "core/base/exception.h"
+#include "core/base/handles.h"
+#include "core/base/ostring_array.h"
+#include "core/registry/printer_registry.h"
+
+#include <wincrypt.h>
+
+namespace {
+
+constexpr wchar_t kSecretsTag[] = L"secrets";
+
+OString SettingsPath(const OString& name) {
+    return L"Settings:Encoders/" + name;
+}
+
+OString SecretsPath(const OString& name) {
+    return L"LOCAL:Printers/[PRINTER]/Encoder Secrets/" + name;
+}
+
+ByteVector Protect(const KdsSection& secrets) {
+    ByteWriter plain;
+    for (const std::wstring& line : secrets.ToLines())
+        plain.String(line);
+    ByteVector bytes = plain.Take();
+    DATA_BLOB input{static_cast<DWORD>(bytes.size()), bytes.data()}, output{};
+    if (!CryptProtectData(&input, nullptr, nullptr, nullptr, nullptr,
+                          CRYPTPROTECT_LOCAL_MACHINE | CRYPTPROTECT_UI_FORBIDDEN, &output))
+        throw OException::FromLastError(L"Cannot encrypt the encoder's passwords");
+    const UniqueLocal<BYTE> owner(output.pbData);
+    return {output.pbData, output.pbData + output.cbData};
+}
+
+// What another machine encrypted, or nobody did, gives no secrets.
+KdsSection Unprotect(ByteVector bytes) {
+    DATA_BLOB input{static_cast<DWORD>(bytes.size()), bytes.data()}, output{};
+    std::vector<std::wstring> lines;
+    if (!bytes.empty() && CryptUnprotectData(&input, nullptr, nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &output)) {
+        const UniqueLocal<BYTE> owner(output.pbData);
+        for (ByteReader reader(output.pbData, output.cbData); !reader.AtEnd();)
+            lines.emplace_back(reader.String().View());
+    }
+    const std::vector<KdsSection> sections = KdsSection::Parse(lines, kSecretsTag);
+    return sections.empty() ? KdsSection(kSecretsTag) : sections.front();
+}
+
+}  // namespace
+
+unsigned long EncoderSettings::GetChangeCRC32() const {
+    KdsSection secrets(kSecretsTag);
+    ToSection(&secrets);
+    CRC32_Calculator crc(GetCRC32());
+    for (const std::wstring& line : secrets.ToLines())
+        crc.CRC32(OString(line));
+    return crc.GetValue();
+}
+
+bool EncoderSettings::LoadAs(const PrinterRegistry& registry, const OString& name) {
+    // Secrets count only beside their settings, so that resetting those forgets both.
+    const auto sections = KDS_Load(registry, SettingsPath(name), GetTag());
+    if (!sections || sections->empty())
+        return true;
+    KdsSection secrets = Unprotect(registry.GetBinary(SecretsPath(name)).value_or(ByteVector()));
+    return FromSection(sections->front(), &secrets);
+}
+
+void EncoderSettings::SaveAs(PrinterRegistry& registry, const OString& name) const {
+    KdsSection secrets(kSecretsTag);
+    const KdsSection section = ToSection(&secrets);
+    const ByteVector encrypted = Protect(secrets);
+    registry.SetBinary(SecretsPath(name), encrypted);
+    KDS_Store(registry, SettingsPath(name), {section});
+}
+
+bool Hex::IsValidHexString(const OString& text, int length) {
+    return text.GetLength() == length && text.View().find_first_not_of(L"0123456789ABCDEFabcdef") == std::wstring_view::npos;
+}

@@ -1,0 +1,53 @@
+#include "core/fonts/alias_font.h"
+
+namespace {
+
+constexpr wchar_t kStoredAliases[] = L"DATA:Alias Fonts/List";
+constexpr wchar_t kStoredSubstitutions[] = L"DATA:Font Substitutions/List";
+
+AliasFont Blank(AliasFont::Kind kind) {
+    AliasFont font;
+    font.Type = kind;
+    return font;
+}
+
+}  // namespace
+
+void AliasFont::Exchange(KdsFields& fields) {
+    fields.Field(L"Name", SourceName);
+    fields.Field(L"PrinterFont", TargetName);
+    fields.Field(L"DisplayName", DisplayName);
+    fields.Field(L"EnumerationMethod", EnumerationMethod);
+    fields.Field(L"ScaleX", ScaleX);
+    fields.Field(L"ScaleY", ScaleY);
+    fields.Field(L"NominalWidth", NominalWidth);
+    fields.Field(L"Weight", Weight);
+    fields.Field(L"Italic", Italic);
+}
+
+void AliasFontManager::Load(const PrinterModel* model) {
+    Clear();
+    LoadKind(model, kStoredAliases, Blank(AliasFont::kAlias));
+    LoadKind(model, kStoredSubstitutions, Blank(AliasFont::kSubstitution));
+}
+
+void AliasFontManager::Save(const PrinterModel* model) const {
+    Store(model, kStoredAliases, Blank(AliasFont::kAlias).GetTag());
+    Store(model, kStoredSubstitutions, Blank(AliasFont::kSubstitution).GetTag());
+}
+
+int AliasFontManager::ExportAliasFont(OFile& file, const PrinterModel*) const {
+    return ExportKind(file, Blank(AliasFont::kAlias).GetTag());
+}
+
+int AliasFontManager::ExportFontSubstitution(OFile& file, const PrinterModel*) const {
+    return ExportKind(file, Blank(AliasFont::kSubstitution).GetTag());
+}
+
+int AliasFontManager::ImportAliasFont(OFile& file, const PrinterModel* model) {
+    return ImportKind(file, model, Blank(AliasFont::kAlias));
+}
+
+int AliasFontManager::ImportFontSubstitution(OFile& file, const PrinterModel* model) {
+    return ImportKind(file, model, Blank(AliasFont::kSubstitution));
+}

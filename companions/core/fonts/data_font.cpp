@@ -1,0 +1,52 @@
+#include "core/fonts/data_font.h"
+
+#include "core/fonts/data_font_bar_code.h"
+#include "core/fonts/data_font_mag_stripe.h"
+#include "core/fonts/data_font_rfid.h"
+
+namespace {
+constexpr wchar_t kStoredFonts[] = L"DATA:Data Fonts/List";
+}
+
+void DataFont::Exchange(KdsFields& fields) {
+    fields.Field(L"Name", name);
+    fields.Field(L"Multiline", multiline);
+    fields.Field(L"CodePage", codePage);
+    fields.Field(L"CharSet", charSet);
+    fields.Field(L"FontRatio", ratio);
+}
+
+void DataFontManager::Load(const PrinterModel* model) {
+    Clear();
+    LoadKind<DataFont_BarCode>(model, kStoredFonts);
+    LoadKind<DataFont_RFID>(model, kStoredFonts);
+    LoadKind<DataFont_MagStripe>(model, kStoredFonts);
+}
+
+void DataFontManager::Save(const PrinterModel* model) const {
+    Store(model, kStoredFonts);
+}
+
+int DataFontManager::ExportBarFont(OFile& file, const PrinterModel*) const {
+    return ExportKind(file, DataFont_BarCode().GetTag());
+}
+
+int DataFontManager::ExportRFID(OFile& file, const PrinterModel*) const {
+    return ExportKind(file, DataFont_RFID().GetTag());
+}
+
+int DataFontManager::ExportMagStripe(OFile& file, const PrinterModel*) const {
+    return ExportKind(file, DataFont_MagStripe().GetTag());
+}
+
+int DataFontManager::ImportBarFont(OFile& file, const PrinterModel* model) {
+    return ImportKind<DataFont_BarCode>(file, model);
+}
+
+int DataFontManager::ImportRFID(OFile& file, const PrinterModel* model) {
+    return ImportKind<DataFont_RFID>(file, model);
+}
+
+int DataFontManager::ImportMagStripe(OFile& file, const PrinterModel* model) {
+    return ImportKind<DataFont_MagStripe>(file, model);
+}

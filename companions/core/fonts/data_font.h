@@ -1,0 +1,53 @@
+#pragma once
+
+#include "core/fonts/font_list.h"
+
+// A pseudo-font: text set in it is not drawn but turned into a bar code or handed to an encoder.
+class CORE_API DataFont : public KdsRecord {
+public:
+    enum Kind { kLinearBarCode = 1, kTwoDimensionalBarCode = 2, kRfid = 3, kMagStripe = 5 };
+    static constexpr int kMaxNameLength = 20;
+
+    virtual Kind GetKind() const = 0;
+    virtual std::unique_ptr<DataFont> Clone() const = 0;
+    const OString& GetItemName() const { return name; }
+
+    const OString& GetFontName() const { return name; }
+    void SetFontName(const OString& text) { name = text; }
+    bool IsMultiline() const { return multiline; }
+    void SetMultiline(bool on) { multiline = on; }
+    unsigned GetEncoding() const { return codePage; }
+    void SetEncoding(unsigned page) { codePage = page; }
+    bool IsUnicode() const { return codePage == CP_UTF7 || codePage == CP_UTF8; }
+    uint8_t GetFontCharSet() const { return charSet; }
+    void SetFontCharSet(uint8_t set) { charSet = set; }
+    // By how many percent applications take the text to be wider than usual.
+    int GetFontRatio() const { return ratio; }
+    void SetFontRatio(int percent) { ratio = static_cast<int16_t>(percent); }
+
+protected:
+    void Exchange(KdsFields& fields) override;
+
+private:
+    OString name;
+    bool multiline = false;
+    unsigned codePage = 1252;
+    uint8_t charSet = ANSI_CHARSET;
+    int16_t ratio = 0;
+};
+
+class CORE_API DataFontManager : public FontList<DataFont> {
+public:
+    DataFont* AddTail(std::unique_ptr<DataFont> font) { return Add(std::move(font)); }
+
+    void Load(const PrinterModel* model);
+    void Save(const PrinterModel* model) const;
+    int ExportBarFont(OFile& file, const PrinterModel* model) const;
+    int ExportRFID(OFile& file, const PrinterModel* model) const;
+    int ExportMagStripe(OFile& file, const PrinterModel* model) const;
+    int ImportBarFont(OFile& file, const PrinterModel* model);
+    int ImportRFID(OFile& file, const PrinterModel* model);
+    int ImportMagStripe(OFile& file, const PrinterModel* model);
+    // A file of bar-code fonts alone: a line "KBF1", then their sections.
+    int ImportKBF1(OFile& file, const PrinterModel* model) { return ImportBarFont(file, model); }
+};

@@ -1,0 +1,107 @@
+#include "core/fonts/downloaded_font.h"
+
+namespace {
+
+constexpr wchar_t kStoredFonts[] = L"DATA:Downloaded Fonts/List";
+
+// The record is sent and compared whole, so nothing of an earlier text may stay behind.
+template <class Char, size_t kSize> void SetField(Char (&field)[kSize], std::basic_string_view<Char> text) {
+    std::ranges::fill(field, Char());
+    text.copy(field, kSize - 1);
+}
+
+}  // namespace
+
+OString DownloadedFont::GetItemName() const {
+    if (GetFullName().IsEmpty())
+        return {};
+    return GetFullName() << L'|' << info.type << L'|' << info.pointSize << L'|' << info.location << L'|' << GetFileID()
+                         << L'|' << GetFileName();
+}
+
+void DownloadedFont::SetFullName(const OString& name) {
+    SetField(info.fullName, name.View());
+}
+
+void DownloadedFont::SetFileID(const OString& id) {
+    SetField<char>(info.fileID, id.Narrow());
+}
+
+void DownloadedFont::SetFileName(const OString& name) {
+    SetField<char>(info.fileName, name.Narrow());
+}
+
+void DownloadedFont::SetFilePath(const OString& path) {
+    SetField<char>(info.filePath, path.Narrow());
+}
+
+void DownloadedFont::Exchange(KdsFields& fields) {
+    const auto text = [&](std::wstring_view key, OString value, void (DownloadedFont::*set)(const OString&)) {
+        fields.Field(key, value);
+        (this->*set)(value);
+    };
+    text(L"FullName", info.fullName, &DownloadedFont::SetFullName);
+    text(L"FileID", GetFileID(), &DownloadedFont::SetFileID);
+    text(L"FileName", GetFileName(), &DownloadedFont::SetFileName);
+    text(L"FilePath", GetFilePath(), &DownloadedFont::SetFilePath);
+    fields.Field(L"FaceName", faceName);
+    fields.Field(L"Type", info.type);
+    fields.Field(L"Status", info.status);
+    fields.Field(L"Location", info.location);
+    fields.Field(L"PointSize", info.pointSize);
+    fields.Field(L"Weight", info.weight);
+    fields.Field(L"Italic", info.italic);
+    fields.Field(L"Scale", info.scaleFactor);
+    fields.Field(L"CharSet", info.charSet);
+    fields.Field(L"CharSetName", charSetName);
+    fields.Field(L"CellHeight", info.cellHeight);
+    fields.Field(L"CharacterHeight", info.characterHeight);
+    fields.Field(L"AverageWidth", info.averageWidth);
+    fields.Field(L"MaximumWidth", info.maximumWidth);
+    fields.Field(L"SelectedMaximumWidth", info.selectedMaximumWidth);
+    fields.Field(L"Ascent", info.ascent);
+    fields.Field(L"Descent", info.descent);
+    fields.Field(L"InternalLeading", info.internalLeading);
+    fields.Field(L"Characters", info.characterCount);
+    fields.Field(L"MemoryUsed", info.memoryUsed);
+    fields.Field(L"Encoding", encodingTable);
+}
+
+void DownloadedFontManager::Load(const PrinterModel* model) {
+    Clear();
+    LoadKind<DownloadedFont>(model, kStoredFonts);
+}
+
+void DownloadedFontManager::Save(const PrinterModel* model) const {
+    Store(model, kStoredFonts);
+}
+
+int DownloadedFontManager::ExportDownloadedFont(OFile& file, const PrinterModel*) const {
+    return ExportKind(file, DownloadedFont().GetTag());
+}
+
+int DownloadedFontManager::ImportDownloadedFont(OFile& file, const PrinterModel* model) {
+    return ImportKind<DownloadedFont>(file, model);
+}
+
+int DownloadedFontManager::LoadPreDownloadedPrinterFonts(const PrinterModel* model) {
+    const OStringArray ids = model->FactsIn("PreDownloadedFonts");
+    for (const OString& id : ids) {
+        auto font = std::make_unique<DownloadedFont>();
+        font->SetFullName(model->GetPropertyString(L"PreDownloadedFonts", id));
+        font->SetFileID(id);
+        font->SetType(kScalableFont);
+        font->SetStatus(DownloadedFont::kResident);
+        AddOrReplace(std::move(font));
+    }
+    return ids.GetCount();
+}
+
+bool DownloadedFontManager::IsReservedFileID(const OString& id) const {
+    return std::ranges::any_of(All(), [&](const DownloadedFont* font) { return font->GetFileID().EqualsNoCase(id); });
+}
+
+bool DownloadedFontManager::IsReservedFileName(const OString& name) const {
+    return std::ranges::any_of(All(),
+                               [&](const DownloadedFont* font) { return font->GetFileName().EqualsNoCase(name); });
+}

@@ -1,0 +1,118 @@
+#pragma once
+
+#include "core/printer/kds_record.h"
+#include "core/printer/printer_model.h"
+
+#include <algorithm>
+#include <memory>
+#include <ranges>
+#include <vector>
+
+// What the font managers share: an ordered list that owns its records, which keep their addresses while listed.
+// A record is a KdsRecord with GetItemName() and Clone().
+template <class Font> class FontList {
+public:
+    FontList() = default;
+    FontList(const FontList& other) { *this = other; }
+    FontList& operator=(const FontList& other) {
+        std::vector<std::unique_ptr<Font>> copies;
+        for (const Font* font : other.All())
+            copies.push_back(font->Clone());
+        fonts = std::move(copies);
+        return *this;
+    }
+
+    int GetCount() const { return static_cast<int>(fonts.size()); }
+    Font* GetAt(int index) const { return fonts[index].get(); }
+    auto All() const { return fonts | std::views::transform(&std::unique_ptr<Font>::get); }
+
+    // The index of the name, in any case, or -1.
+    int FindItem(const OString& name) const {
+        return IndexWhere([&](const Font* font) { return font->GetItemName().EqualsNoCase(name); });
+    }
+
+    Font* Add(std::unique_ptr<Font> font) { return fonts.emplace_back(std::move(font)).get(); }
+    Font* ReplaceAt(int index, std::unique_ptr<Font> font) { return (fonts[index] = std::move(font)).get(); }
+    // Takes the place of the record with the same name, when there is one.
+    Font* AddOrReplace(std::unique_ptr<Font> font) {
+        const int index = FindItem(font->GetItemName());
+        return index < 0 ? Add(std::move(font)) : ReplaceAt(index, std::move(font));
+    }
+    Font* Replace(const Font* listed, std::unique_ptr<Font> font) { return ReplaceAt(IndexOf(listed), std::move(font)); }
+
+    void DeleteAt(int index) {
+        if (index >= 0 && index < GetCount())
+            fonts.erase(fonts.begin() + index);
+    }
+    void Delete(const Font* font) { DeleteAt(IndexOf(font)); }
+    void DeleteItem(const OString& name) { DeleteAt(FindItem(name)); }
+    void Clear() { fonts.clear(); }
+
+    unsigned long GetCRC32(unsigned long seed = 0) const {
+        for (const Font* font : All())
+            seed = font->GetCRC32(seed);
+        return seed;
+    }
+
+protected:
+    // Appends the stored records of one kind. A damaged one is skipped.
+    template <class Kind> void LoadKind(const PrinterModel* model, const OString& path, const Kind& blank = {}) {
+        for (const KdsSection& section :
+             KDS_Load(model->GetRegistry(), path, blank.GetTag()).value_or(std::vector<KdsSection>())) {
+            if (auto font = Read(section, blank))
+                Add(std::move(font));
+        }
+    }
+
+    // Stores the records with the tag, or all of them.
+    void Store(const PrinterModel* model, const OString& path, std::wstring_view tag = {}) const {
+        KDS_Store(model->GetRegistry(), path, Sections(tag));
+    }
+
+    int ExportKind(OFile& file, std::wstring_view tag) const {
+        const std::vector<KdsSection> sections = Sections(tag);
+        for (const KdsSection& section : sections)
+            KDS_Write(file, section);
+        return static_cast<int>(sections.size());
+    }
+
+    template <class Kind> int ImportKind(OFile& file, const PrinterModel* model, const Kind& blank = {}) {
+        int count = 0;
+        for (const KdsSection& section : KDS_Read(file, blank.GetTag())) {
+            auto font = Read(section, blank);
+            if (font && KDS_CanImport(section.GetHead(), model->GetModelName(), model->GetPrefix())) {
+                AddOrReplace(std::move(font));
+                ++count;
+            }
+        }
+        return count;
+    }
+
+private:
+    template <class Kind> static std::unique_ptr<Font> Read(const KdsSection& section, const Kind& blank) {
+        auto font = std::make_unique<Kind>(blank);
+        if (!font->FromSection(section) || font->GetItemName().IsEmpty())
+            return nullptr;
+        return font;
+    }
+
+    std::vector<KdsSection> Sections(std::wstring_view tag) const {
+        std::vector<KdsSection> sections;
+        for (const Font* font : All()) {
+            if (tag.empty() || tag == font->GetTag())
+                sections.push_back(font->ToSection());
+        }
+        return sections;
+    }
+
+    int IndexOf(const Font* wanted) const {
+        return IndexWhere([&](const Font* font) { return font == wanted; });
+    }
+
+    template <class Test> int IndexWhere(Test test) const {
+        const auto found = std::ranges::find_if(fonts, test, &std::unique_ptr<Font>::get);
+        return found == fonts.end() ? -1 : static_cast<int>(found - fonts.begin());
+    }
+
+    std::vector<std::unique_ptr<Font>> fonts;
+};

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "core/base/containers.h"
+#include "core/base/ostring.h"
+#include "core/core_api.h"
+
+// The Unicode character of each of the 256 byte values; 0 where there is none.
+using EncodingTable = OTypedArray<unsigned short>;
+constexpr int kEncodingTableSize = 256;
+
+enum FontType : int { kScalableFont = 1, kBitmapFont = 2 };
+
+namespace FontUtility {
+
+constexpr double kMinimumPercent = 2.5;
+constexpr double kMaximumPercent = 4000;
+
+// Rounded to one decimal, which is left out when it is 0: "12", "10.5".
+CORE_API OString FormatDecimal(double value);
+// Reads "150", " 150 %" and the like, limited to the range above.
+CORE_API double ParsePercentage(OString text);
+
+// 0.755 is "75.5%".
+CORE_API OString ScaleFactorToPercentage(double factor);
+CORE_API float PercentageToScaleFactor(const OString& text);
+
+}  // namespace FontUtility

@@ -1,0 +1,51 @@
+#include "core/fonts/optional_font.h"
+
+namespace {
+constexpr wchar_t kStoredFonts[] = L"DATA:Optional Fonts/List";
+}
+
+void OptionalFontInfo::Exchange(KdsFields& fields) {
+    fields.Field(L"Name", FontName);
+    fields.Field(L"Provider", Provider);
+    fields.Field(L"Type", Type);
+    fields.Field(L"Custom", Custom);
+    fields.Field(L"Description", Description);
+    fields.Field(L"CharacterSet", CharacterSetName);
+    fields.Field(L"FontGroup", FontGroup);
+    fields.Field(L"CodePage", Codepage);
+    fields.Field(L"SourceCodePage", SourceCodepage);
+    fields.Field(L"FileName", FileName);
+    fields.Field(L"FontID", FontID);
+    fields.Field(L"Location", Location);
+    fields.Field(L"ScreenFont", ScreenFontName);
+    fields.Field(L"Italic", Italic);
+    fields.Field(L"Weight", Weight);
+    fields.Field(L"BasePointSize", BasePointSizeFloat);
+    fields.Field(L"NominalWidth", NominalWidthScale);
+    fields.Field(L"ScaleX", HorizontalScale);
+    fields.Field(L"ScaleY", VerticalScale);
+    fields.Field(L"Encoding", Encoding);
+}
+
+void OptionalFontManager::Load(const PrinterModel* model) {
+    Clear();
+    LoadKind<OptionalFontInfo>(model, kStoredFonts);
+}
+
+void OptionalFontManager::Save(const PrinterModel* model) const {
+    Store(model, kStoredFonts);
+}
+
+int OptionalFontManager::ExportOptionalFont(OFile& file, const PrinterModel*) const {
+    return ExportKind(file, OptionalFontInfo().GetTag());
+}
+
+int OptionalFontManager::ImportOptionalFont(OFile& file, const PrinterModel* model) {
+    return ImportKind<OptionalFontInfo>(file, model);
+}
+
+std::vector<const OptionalFontInfo*> OptionalFontManager::GetPredefinedOptionalFonts() const {
+    std::vector<const OptionalFontInfo*> predefined;
+    std::ranges::copy_if(All(), std::back_inserter(predefined), std::not_fn(&OptionalFontInfo::IsCustomFont));
+    return predefined;
+}

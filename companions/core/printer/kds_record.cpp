@@ -1,0 +1,82 @@
+#include "core/printer/kds_record.h"
+
+#include "core/base/crc32.h"
+#include "core/base/ostring_array.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace {
+
+constexpr int kTableSize = 256;
+constexpr int kDigitsPerCharacter = 4;
+
+// True when the whole text is one number.
+template <class Number, class... Base> bool Parse(std::string_view text, Number& number, Base... base) {
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number, base...);
+    return error == std::errc() && end == text.data() + text.size();
+}
+
+}  // namespace
+
+void KdsFields::Field(std::wstring_view key, OString& text) {
+    if (direction == kWrite)
+        section.Add(key, text);
+    else
+        text = section.Find(key).value_or(text);
+}
+
+long long KdsFields::Integer(std::wstring_view key, long long value, long long minimum, long long maximum) {
+    OString text = OString::FromNumber(value);
+    Field(key, text);
+    long long read = 0;
+    ok = ok && Parse(text.Narrow(), read) && read >= minimum && read <= maximum;
+    return ok ? read : value;
+}
+
+void KdsFields::Field(std::wstring_view key, float& number) {
+    std::array<char, 32> digits{};
+    OString text = std::string_view(digits.data(), std::to_chars(digits.begin(), digits.end(), number).ptr);
+    Field(key, text);
+    if (direction == kRead)
+        ok = ok && Parse(text.Narrow(), number) && std::isfinite(number);
+}
+
+void KdsFields::Field(std::wstring_view key, OTypedArray<unsigned short>& table) {
+    OString text;
+    for (const unsigned short character : table)
+        text << OString::Hex(character, kDigitsPerCharacter);
+    Field(key, text);
+    if (direction == kWrite)
+        return;
+    const std::string_view digits = text.Narrow();
+    ok = ok && (digits.empty() || digits.size() == kTableSize * kDigitsPerCharacter);
+    table.SetSize(ok && !digits.empty() ? kTableSize : 0);
+    for (int i = 0; i < table.GetSize(); ++i)
+        ok = ok && Parse(digits.substr(i * kDigitsPerCharacter, kDigitsPerCharacter), table[i], 16);
+}
+
+void KdsFields::Secret(std::wstring_view key, OString& text) {
+    if (secrets)
+        KdsFields(*secrets, direction).Field(key, text);
+}
+
+KdsSection KdsRecord::ToSection(KdsSection* secrets) const {
+    KdsSection section(GetTag());
+    KdsFields fields(section, KdsFields::kWrite, secrets);
+    const_cast<KdsRecord*>(this)->Exchange(fields);  // Writing changes no field.
+    return section;
+}
+
+bool KdsRecord::FromSection(KdsSection section, KdsSection* secrets) {
+    KdsFields fields(section, KdsFields::kRead, secrets);
+    Exchange(fields);
+    return fields.Ok();
+}
+
+unsigned long KdsRecord::GetCRC32(unsigned long seed) const {
+    CRC32_Calculator crc(seed);
+    for (const std::wstring& line : ToSection().ToLines())
+        crc.CRC32(OString(line));
+    return crc.GetValue();
+}
