@@ -1,36 +1,18 @@
 #include <gtest/gtest.h>
 
 #include "core/base/base64.h"
-#include "core/base/crc32.h"
 #include "core/base/lz77.h"
 #include "core/base/ofile.h"
 #include "core/base/resource_file.h"
 #include "support/temp_folder.h"
+#include "support/zip_builder.h"
 
 namespace {
 
 const std::string kContents = std::string(500, 'x') + "end";
 
-// What the directory of a one-member archive says about that member.
-struct Claims {
-    uint32_t crc = CRC32(kContents.data(), kContents.size());
-    uint32_t packedSize = LZ77::RawEncode(AsBytes(kContents)).size();
-    uint32_t size = kContents.size();
-    uint32_t offset = 0;
-    uint16_t members = 1;
-};
-
-std::string Archive(const Claims& claims = {}) {
-    constexpr std::string_view kName = "Sample.txt";
-    constexpr uint16_t kDeflated = 8, kNewYear2020 = 40 << 9 | 1 << 5 | 1;
-    ByteWriter zip;
-    zip.U32(0x04034B50).Zeros(22).U16(kName.size()).U16(0).Bytes(AsBytes(kName));
-    zip.Bytes(LZ77::RawEncode(AsBytes(kContents)));
-    const uint32_t directory = zip.Size();
-    zip.U32(0x02014B50).Zeros(6).U16(kDeflated).U16(0).U16(kNewYear2020).U32(claims.crc).U32(claims.packedSize);
-    zip.U32(claims.size).U16(kName.size()).Zeros(12).U32(claims.offset).Bytes(AsBytes(kName));
-    zip.U32(0x06054B50).Zeros(6).U16(claims.members).U32(0).U32(directory).U16(0);
-    return std::string(AsText(zip.Data()));
+std::string Archive(const ZipClaims& claims = {}) {
+    return BuildZip("Sample.txt", kContents, claims);
 }
 
 }  // namespace
@@ -54,9 +36,9 @@ TEST(OResourceFile, RefusesTruncatedAndLyingArchives) {
     for (size_t length = 0; length < whole.size(); ++length)
         EXPECT_FALSE(OResourceFile().Load(folder.Write("a.ddz", whole.substr(0, length)))) << length;
 
-    const Claims lies[] = {{.crc = 1},    {.packedSize = 3},    {.packedSize = 0xFFFFFFFF}, {.size = 10},
-                           {.size = 600}, {.size = 0xFFFFFFFF}, {.offset = 0xFFFFFFF0},     {.members = 2}};
-    for (const Claims& lie : lies)
+    const ZipClaims lies[] = {{.crc = 1},    {.packedSize = 3},    {.packedSize = 0xFFFFFFFF}, {.size = 10},
+                              {.size = 600}, {.size = 0xFFFFFFFF}, {.offset = 0xFFFFFFF0},     {.members = 2}};
+    for (const ZipClaims& lie : lies)
         EXPECT_FALSE(OResourceFile(folder.Write("a.ddz", Archive(lie))).Read("Sample.txt")) << &lie - lies;
 }
 

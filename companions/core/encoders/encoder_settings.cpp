@@ -23,7 +23,7 @@ OString SecretsPath(const OString& name) {
 
 ByteVector Protect(const KdsSection& secrets) {
     ByteWriter plain;
-    for (const std::wstring& line : secrets.ToLines())
+    for (const OString& line : secrets.ToLines())
         plain.String(line);
     ByteVector bytes = plain.Take();
     DATA_BLOB input{static_cast<DWORD>(bytes.size()), bytes.data()}, output{};
@@ -37,11 +37,12 @@ ByteVector Protect(const KdsSection& secrets) {
 // What another machine encrypted, or nobody did, gives no secrets.
 KdsSection Unprotect(ByteVector bytes) {
     DATA_BLOB input{static_cast<DWORD>(bytes.size()), bytes.data()}, output{};
-    std::vector<std::wstring> lines;
-    if (!bytes.empty() && CryptUnprotectData(&input, nullptr, nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &output)) {
+    OStringArray lines;
+    if (!bytes.empty() &&
+        CryptUnprotectData(&input, nullptr, nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &output)) {
         const UniqueLocal<BYTE> owner(output.pbData);
         for (ByteReader reader(output.pbData, output.cbData); !reader.AtEnd();)
-            lines.emplace_back(reader.String().View());
+            lines.Add(reader.String());
     }
     const std::vector<KdsSection> sections = KdsSection::Parse(lines, kSecretsTag);
     return sections.empty() ? KdsSection(kSecretsTag) : sections.front();
@@ -51,11 +52,8 @@ KdsSection Unprotect(ByteVector bytes) {
 
 unsigned long EncoderSettings::GetChangeCRC32() const {
     KdsSection secrets(kSecretsTag);
-    ToSection(&secrets);
-    CRC32_Calculator crc(GetCRC32());
-    for (const std::wstring& line : secrets.ToLines())
-        crc.CRC32(OString(line));
-    return crc.GetValue();
+    const KdsSection section = ToSection(&secrets);
+    return CRC32Of(section.ToLines(), secrets.ToLines());
 }
 
 bool EncoderSettings::LoadAs(const PrinterRegistry& registry, const OString& name) {
@@ -76,5 +74,6 @@ void EncoderSettings::SaveAs(PrinterRegistry& registry, const OString& name) con
 }
 
 bool Hex::IsValidHexString(const OString& text, int length) {
-    return text.GetLength() == length && text.View().find_first_not_of(L"0123456789ABCDEFabcdef") == std::wstring_view::npos;
+    return text.GetLength() == length &&
+           text.View().find_first_not_of(L"0123456789ABCDEFabcdef") == std::wstring_view::npos;
 }

@@ -19,7 +19,8 @@ protected:
 };
 
 // For settings that a printer has once. Missing or damaged ones load as the defaults.
-template <class Settings> class StoredOnce : public EncoderSettings {
+template <class Settings>
+class StoredOnce : public EncoderSettings {
 public:
     void Load(const PrinterRegistry& registry) {
         Settings loaded;

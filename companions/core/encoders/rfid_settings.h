@@ -139,7 +139,13 @@ class CORE_API RFIDSettingsFeliCa : public StoredOnce<RFIDSettingsFeliCa> {
 public:
     enum BlockAccess : unsigned { kNoAction, kReadWrite, kReadOnly, kLockBlocks };
     enum KeyOption : unsigned { kNoKey, kWriteKey };
-    enum FormatOption : unsigned { kNoFormat = 1, kNdefFormat = 2, kCustomFormat = 4, kFormatMask = 7, kLockFormat = 8 };
+    enum FormatOption : unsigned {
+        kNoFormat = 1,
+        kNdefFormat = 2,
+        kCustomFormat = 4,
+        kFormatMask = 7,
+        kLockFormat = 8
+    };
     // The low bits of the lock option are the chosen blocks.
     enum LockMode : unsigned {
         kLockWrittenBlocks = 0x10000000,

@@ -21,7 +21,8 @@ OString ReadText(ByteReader& entry, ByteSpan answer, bool optional = false) {
     return result;
 }
 
-template <class ReadEntry> auto ParseTable(ByteSpan answer, ReadEntry readEntry) {
+template <class ReadEntry>
+auto ParseTable(ByteSpan answer, ReadEntry readEntry) {
     ByteReader reader(answer);
     const size_t count = reader.Seek(kCountOffset).U16();
     reader.Seek(kEntriesOffset);

@@ -13,7 +13,8 @@ void ContactSmartCard::Load(std::string_view xml, std::vector<ContactSmartCard>&
     document.Parse(std::string(xml).c_str(), nullptr, TIXML_ENCODING_UTF8);
     if (document.Error() || !document.RootElement())
         return;
-    for (auto* card = document.RootElement()->FirstChildElement("Card"); card; card = card->NextSiblingElement("Card")) {
+    for (auto* card = document.RootElement()->FirstChildElement("Card"); card;
+         card = card->NextSiblingElement("Card")) {
         const char* name = card->Attribute("name");
         if (!name || !*name)
             continue;

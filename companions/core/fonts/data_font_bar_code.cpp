@@ -68,37 +68,37 @@ struct ParameterRow {
 };
 
 constexpr ParameterRow kParameters[] = {
-    {kCodabar, 6, 'a', 'a', 'd'},              // start character
-    {kCodabar, 7, 'a', 'a', 'd'},              // stop character
-    {kMsi, 2, 1, 0, 1},                        // check digit
-    {kMsi, 3, 1, 0, 1},                        // check digit
-    {kDataBar, 1, 0, 0, 21},                   // type
-    {kDataBar, 3, 20, 0, 22},                  // segments per row
-    {kDataBarComposite, 1, 0, 0, 21},          // type
-    {kDataBarComposite, 3, 20, 0, 22},         // segments per row
-    {kAztec, 1, 0, 0, 99},                     // error correction
-    {kAztec, 2, 0, 0, 32},                     // layers
-    {kAztec, 3, 0, 0, 3},                      // type
-    {kCode16K, 1, 8, 1, 20},                   // row height
-    {kCode49, 1, 8, 1, 20},                    // row height
-    {kCodeOne, 1, 0, 0, 14},                   // version
-    {kDataMatrix, 1, 200, 0, 200},             // ECC
-    {kDataMatrix, 2, 0, 0, 6},                 // format
-    {kHanXin, 1, 0, 0, 84},                    // version
-    {kHanXin, 2, 2, 0, 4},                     // error correction
-    {kHanXin, 3, kAutomatic, 0, 3, true},      // mask
-    {kMaxiCode, 1, 4, 2, 6},                   // mode
-    {kPdf417, 1, kAutomatic, 0, 8, true},      // security level
-    {kPdf417, 3, 0, 0, 30},                    // columns
-    {kPdf417, 5, 3, 1, 10},                    // row height
-    {kMicroPdf417, 3, 0, 0, 4},                // columns
-    {kMicroPdf417, 4, 0, 0, 44},               // rows
-    {kMicroPdf417, 5, 2, 1, 10},               // row height
-    {kQrCode, 1, 2, 1, 2},                     // model
-    {kQrCode, 2, 9, 0, 9},                     // mask
-    {kQrCode, 3, 'M', 'H', 'Q'},               // error correction
-    {kMicroQrCode, 2, 9, 0, 9},                // mask
-    {kMicroQrCode, 3, 'M', 'L', 'Q'},          // error correction
+    {kCodabar, 6, 'a', 'a', 'd'},          // start character
+    {kCodabar, 7, 'a', 'a', 'd'},          // stop character
+    {kMsi, 2, 1, 0, 1},                    // check digit
+    {kMsi, 3, 1, 0, 1},                    // check digit
+    {kDataBar, 1, 0, 0, 21},               // type
+    {kDataBar, 3, 20, 0, 22},              // segments per row
+    {kDataBarComposite, 1, 0, 0, 21},      // type
+    {kDataBarComposite, 3, 20, 0, 22},     // segments per row
+    {kAztec, 1, 0, 0, 99},                 // error correction
+    {kAztec, 2, 0, 0, 32},                 // layers
+    {kAztec, 3, 0, 0, 3},                  // type
+    {kCode16K, 1, 8, 1, 20},               // row height
+    {kCode49, 1, 8, 1, 20},                // row height
+    {kCodeOne, 1, 0, 0, 14},               // version
+    {kDataMatrix, 1, 200, 0, 200},         // ECC
+    {kDataMatrix, 2, 0, 0, 6},             // format
+    {kHanXin, 1, 0, 0, 84},                // version
+    {kHanXin, 2, 2, 0, 4},                 // error correction
+    {kHanXin, 3, kAutomatic, 0, 3, true},  // mask
+    {kMaxiCode, 1, 4, 2, 6},               // mode
+    {kPdf417, 1, kAutomatic, 0, 8, true},  // security level
+    {kPdf417, 3, 0, 0, 30},                // columns
+    {kPdf417, 5, 3, 1, 10},                // row height
+    {kMicroPdf417, 3, 0, 0, 4},            // columns
+    {kMicroPdf417, 4, 0, 0, 44},           // rows
+    {kMicroPdf417, 5, 2, 1, 10},           // row height
+    {kQrCode, 1, 2, 1, 2},                 // model
+    {kQrCode, 2, 9, 0, 9},                 // mask
+    {kQrCode, 3, 'M', 'H', 'Q'},           // error correction
+    {kMicroQrCode, 2, 9, 0, 9},            // mask
+    {kMicroQrCode, 3, 'M', 'L', 'Q'},      // error correction
 };
 
 const SymbologyRow* FindSymbology(int id) {
@@ -178,14 +178,17 @@ void DataFont_BarCode::Validate(const PrinterModel* model) {
 
     resolution = model->GetXResolution();
     const long fixedMils = FindSymbology(symbology)->fixedMils;
-    mils = fixedMils != 0 ? fixedMils : MathUtility::FitRangeS(mils, MathUtility::MulDivS(1, kMilsPerInch, resolution), kWidestMils);
+    mils = fixedMils != 0
+               ? fixedMils
+               : MathUtility::FitRangeS(mils, MathUtility::MulDivS(1, kMilsPerInch, resolution), kWidestMils);
     rotation &= 3;
     if (const std::vector<int> options = GetHROptions(model); std::ranges::count(options, humanReadable) == 0)
         humanReadable = kNoText;
 
     for (const ParameterRow& row : kParameters) {
         const int value = GetParameter(row.number);
-        const bool valid = (value >= row.lowest && value <= row.highest) || (row.allowsAutomatic && value == kAutomatic);
+        const bool valid =
+            (value >= row.lowest && value <= row.highest) || (row.allowsAutomatic && value == kAutomatic);
         if (row.symbology == symbology && !valid)
             SetParameter(row.number, row.initial);
     }

@@ -5,7 +5,8 @@ namespace {
 constexpr wchar_t kStoredFonts[] = L"DATA:Downloaded Fonts/List";
 
 // The record is sent and compared whole, so nothing of an earlier text may stay behind.
-template <class Char, size_t kSize> void SetField(Char (&field)[kSize], std::basic_string_view<Char> text) {
+template <class Char, size_t kSize>
+void SetField(Char (&field)[kSize], std::basic_string_view<Char> text) {
     std::ranges::fill(field, Char());
     text.copy(field, kSize - 1);
 }

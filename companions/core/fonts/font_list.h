@@ -10,7 +10,8 @@
 
 // What the font managers share: an ordered list that owns its records, which keep their addresses while listed.
 // A record is a KdsRecord with GetItemName() and Clone().
-template <class Font> class FontList {
+template <class Font>
+class FontList {
 public:
     FontList() = default;
     FontList(const FontList& other) { *this = other; }
@@ -38,7 +39,9 @@ public:
         const int index = FindItem(font->GetItemName());
         return index < 0 ? Add(std::move(font)) : ReplaceAt(index, std::move(font));
     }
-    Font* Replace(const Font* listed, std::unique_ptr<Font> font) { return ReplaceAt(IndexOf(listed), std::move(font)); }
+    Font* Replace(const Font* listed, std::unique_ptr<Font> font) {
+        return ReplaceAt(IndexOf(listed), std::move(font));
+    }
 
     void DeleteAt(int index) {
         if (index >= 0 && index < GetCount())
@@ -56,7 +59,8 @@ public:
 
 protected:
     // Appends the stored records of one kind. A damaged one is skipped.
-    template <class Kind> void LoadKind(const PrinterModel* model, const OString& path, const Kind& blank = {}) {
+    template <class Kind>
+    void LoadKind(const PrinterModel* model, const OString& path, const Kind& blank = {}) {
         for (const KdsSection& section :
              KDS_Load(model->GetRegistry(), path, blank.GetTag()).value_or(std::vector<KdsSection>())) {
             if (auto font = Read(section, blank))
@@ -76,7 +80,8 @@ protected:
         return static_cast<int>(sections.size());
     }
 
-    template <class Kind> int ImportKind(OFile& file, const PrinterModel* model, const Kind& blank = {}) {
+    template <class Kind>
+    int ImportKind(OFile& file, const PrinterModel* model, const Kind& blank = {}) {
         int count = 0;
         for (const KdsSection& section : KDS_Read(file, blank.GetTag())) {
             auto font = Read(section, blank);
@@ -89,7 +94,8 @@ protected:
     }
 
 private:
-    template <class Kind> static std::unique_ptr<Font> Read(const KdsSection& section, const Kind& blank) {
+    template <class Kind>
+    static std::unique_ptr<Font> Read(const KdsSection& section, const Kind& blank) {
         auto font = std::make_unique<Kind>(blank);
         if (!font->FromSection(section) || font->GetItemName().IsEmpty())
             return nullptr;
@@ -109,7 +115,8 @@ private:
         return IndexWhere([&](const Font* font) { return font == wanted; });
     }
 
-    template <class Test> int IndexWhere(Test test) const {
+    template <class Test>
+    int IndexWhere(Test test) const {
         const auto found = std::ranges::find_if(fonts, test, &std::unique_ptr<Font>::get);
         return found == fonts.end() ? -1 : static_cast<int>(found - fonts.begin());
     }

@@ -11,7 +11,8 @@ void TrueTypeParser::SetFont(const LOGFONTW& logFont) {
 bool TrueTypeParser::CharacterExists(wchar_t character) const {
     constexpr WORD kNoGlyph = 0xFFFF;
     WORD glyph = kNoGlyph;
-    return GetGlyphIndicesW(context.get(), &character, 1, &glyph, GGI_MARK_NONEXISTING_GLYPHS) == 1 && glyph != kNoGlyph;
+    return GetGlyphIndicesW(context.get(), &character, 1, &glyph, GGI_MARK_NONEXISTING_GLYPHS) == 1 &&
+           glyph != kNoGlyph;
 }
 
 unsigned long TrueTypeParser::GetFileSize() const {

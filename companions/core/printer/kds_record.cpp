@@ -12,7 +12,8 @@ constexpr int kTableSize = 256;
 constexpr int kDigitsPerCharacter = 4;
 
 // True when the whole text is one number.
-template <class Number, class... Base> bool Parse(std::string_view text, Number& number, Base... base) {
+template <class Number, class... Base>
+bool Parse(std::string_view text, Number& number, Base... base) {
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number, base...);
     return error == std::errc() && end == text.data() + text.size();
 }
@@ -75,8 +76,5 @@ bool KdsRecord::FromSection(KdsSection section, KdsSection* secrets) {
 }
 
 unsigned long KdsRecord::GetCRC32(unsigned long seed) const {
-    CRC32_Calculator crc(seed);
-    for (const std::wstring& line : ToSection().ToLines())
-        crc.CRC32(OString(line));
-    return crc.GetValue();
+    return CRC32_Calculator(seed).CRC32(ToSection().ToLines()).GetValue();
 }

@@ -23,11 +23,13 @@ public:
     // Empty, or the 256 characters of an encoding.
     void Field(std::wstring_view key, OTypedArray<unsigned short>& table);
 
-    template <std::integral Number> void Field(std::wstring_view key, Number& number) {
+    template <std::integral Number>
+    void Field(std::wstring_view key, Number& number) {
         number = static_cast<Number>(
             Integer(key, number, std::numeric_limits<Number>::min(), std::numeric_limits<Number>::max()));
     }
-    template <class Number, size_t kCount> void Field(std::wstring_view key, std::array<Number, kCount>& numbers) {
+    template <class Number, size_t kCount>
+    void Field(std::wstring_view key, std::array<Number, kCount>& numbers) {
         for (size_t i = 0; i < kCount; ++i)
             Field(std::wstring(key) + std::to_wstring(i + 1), numbers[i]);
     }

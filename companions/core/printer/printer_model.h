@@ -6,12 +6,15 @@
 #include "core/base/ostring_array.h"
 #include "core/base/win32.h"
 #include "core/core_api.h"
+#include "core/encoders/rfid_tags.h"
+#include "core/fonts/symbology.h"
 #include "core/printer/dither_settings.h"
 #include "core/registry/printer_registry.h"
 
 #include <memory>
 #include <vector>
 
+class DownloadedFont;
 class ODataSet;
 class OEventLog;
 class OResourceFile;
@@ -189,6 +192,12 @@ public:
 
     // Encoders
     bool HasRFID() const { return Flag("HasRFID"); }
+    RFIDCapabilities GetRFIDCapabilities() const;
+    // All zero for a tag type that the model lacks.
+    RFIDTagData GetRFIDTag(long type) const;
+    int GetRFIDTagSegments(long type) const { return GetRFIDTag(type).segments; }
+    bool RFIDStartBlockEnabled(long type) const { return GetRFIDTag(type).hasStartBlock; }
+    bool RFIDWriteProtectEnabled(long type) const { return GetRFIDTag(type).hasWriteProtect; }
     bool HasMagStripe() const { return Flag("HasMagStripe"); }
     bool MagStripeSupportsJIS2() const { return Flag("MagStripeSupportsJIS2"); }
     bool MagStripeSupportsDataVerification() const { return Flag("MagStripeSupportsDataVerification"); }
@@ -214,6 +223,23 @@ public:
     bool SupportsPrinterComandFont() const { return Flag("SupportsPrinterComandFont"); }
     bool QRFontSupportsFunc1() const { return Flag("QRFontSupportsFunc1"); }
     OString GetFontPrefix() const { return Text("FontPrefix"); }
+    // Bar codes, lines and boxes.
+    UTCapabilitiesData GetUTM() const;
+    OTypedArray<unsigned char> GetSupportedCharSets() const;
+    // Whether bitmap glyphs are needed upright (0) or turned (1).
+    bool DownloadFontRotation(int rotation) const;
+    // 0 when the printer can take the measured font.
+    unsigned long CheckBitmapFont(const DownloadedFont& font) const;
+    // The keys of the encodings, in the default order.
+    OStringArray GetEncodings() const { return List("Encodings"); }
+    OString GetEncodingDescription(const OString& key) const { return GetPropertyString(L"EncodingDescriptions", key); }
+    // Optional fonts. Each provider is a section, and so is each "provider/font".
+    OStringArray GetFontProviders() const { return List("FontProviders"); }
+    OStringArray GetFontOptions(const OString& provider) const { return List(provider.Narrow() + ".Fonts"); }
+    OString GetFontPropertyValue(const OString& provider, const OString& font, const OString& property) const {
+        return GetPropertyString(provider + L'/' + font, property);
+    }
+    void SetExpansionFontGroups(const OStringArray& groups) const;
     bool SupportsDataFont(int kind) const { return (Number("DataFontKinds") >> kind & 1) != 0; }
 
     // Cache

@@ -12,12 +12,15 @@ class PrinterModel;
 // The private escapes of the family's printer driver.
 enum PrinterEscape : int {
     kEscapeCacheAction = 11020,
+    kEscapeFontProperties = 11035,
     kEscapeRfidTagTypes = 12005,
+    kEscapeRfidTagFormats = 12006,
     kEscapeWritePacket = 15001,
     kEscapeCancelBatch = 15010,
     kEscapeFontHeader = 15011,
     kEscapeFontData = 15012,
     kEscapeBitmapCharacter = 15013,
+    kEscapeEncodingInfo = 15014,
     kEscapeGetCacheSettings = 15031,
     kEscapeSetCacheSettings = 15032,
     kEscapeCacheInformation = 15033,

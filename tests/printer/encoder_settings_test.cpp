@@ -1,0 +1,42 @@
+#include "core/encoders/mifare_security.h"
+#include "core/encoders/rfid_settings.h"
+#include "support/sample_printer.h"
+
+#include <gtest/gtest.h>
+
+TEST(EncoderSettings, PasswordsComeBackButNeverLieInTheSettings) {
+    const SamplePrinter printer("RFID");
+    RFIDSettings settings;
+    settings.EPCGen2_SetAccess(RFIDSettings::kUserMemory, RFIDSettings::kLock);
+    const unsigned long before = settings.GetChangeCRC32();
+    settings.EPCGen2_SetLockPassword(L"1234ABCD");
+    EXPECT_NE(settings.GetChangeCRC32(), before);
+    settings.Save(printer.Registry());
+
+    RFIDSettings loaded;
+    loaded.Load(printer.Registry());
+    EXPECT_EQ(loaded.EPCGen2_GetLockPassword(), L"1234ABCD");
+    EXPECT_EQ(loaded.EPCGen2_GetAccess(RFIDSettings::kUserMemory), RFIDSettings::kLock);
+    EXPECT_FALSE(loaded.ToSection().ToLines().Join(L"\n").Contains(L"1234ABCD"));
+
+    printer.Registry().Delete(L"Settings:Encoders");
+    loaded.Load(printer.Registry());
+    EXPECT_EQ(loaded.EPCGen2_GetLockPassword(), L"");
+}
+
+TEST(EncoderSettings, MifareSectorsAreKeptApart) {
+    const SamplePrinter printer("RFID");
+    MifareSecurity security;
+    security.AllSectorsSameSecurity(false);
+    for (const int sector : {2, 5}) {
+        security.SetKeyAValue(OString::Hex(sector, MifareSecurity::kKeyLength));
+        security.SaveSectorData(printer.Registry(), sector);
+    }
+
+    security.Load(printer.Registry());
+    EXPECT_FALSE(security.IsAllSectorsSameSecurity());
+    EXPECT_EQ(security.GetSectorNumber(), 5);
+    EXPECT_EQ(security.GetKeyAValue(), L"");
+    security.LoadSectorData(printer.Registry(), 2);
+    EXPECT_EQ(security.GetKeyAValue(), L"000000000002");
+}

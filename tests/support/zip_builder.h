@@ -1,0 +1,30 @@
+#pragma once
+
+#include "core/base/crc32.h"
+#include "core/base/lz77.h"
+
+#include <optional>
+#include <string>
+
+// What the directory of a one-member archive says about that member, where it isn't the truth.
+struct ZipClaims {
+    std::optional<uint32_t> crc = {};
+    std::optional<uint32_t> packedSize = {};
+    std::optional<uint32_t> size = {};
+    uint32_t offset = 0;
+    uint16_t members = 1;
+};
+
+inline std::string BuildZip(std::string_view name, std::string_view contents, const ZipClaims& claims = {}) {
+    constexpr uint16_t kDeflated = 8, kNewYear2020 = 40 << 9 | 1 << 5 | 1;
+    const ByteVector packed = LZ77::RawEncode(AsBytes(contents));
+    ByteWriter zip;
+    zip.U32(0x04034B50).Zeros(22).U16(name.size()).U16(0).Bytes(AsBytes(name)).Bytes(packed);
+    const uint32_t directory = zip.Size();
+    zip.U32(0x02014B50).Zeros(6).U16(kDeflated).U16(0).U16(kNewYear2020);
+    zip.U32(claims.crc.value_or(CRC32(contents.data(), contents.size())))
+        .U32(claims.packedSize.value_or(packed.size()));
+    zip.U32(claims.size.value_or(contents.size())).U16(name.size()).Zeros(12).U32(claims.offset).Bytes(AsBytes(name));
+    zip.U32(0x06054B50).Zeros(6).U16(claims.members).U32(0).U32(directory).U16(0);
+    return std::string(AsText(zip.Data()));
+}
