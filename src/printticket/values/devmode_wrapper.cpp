@@ -1,13 +1,13 @@
 #include "printticket/values/devmode_wrapper.h"
 
 #include "core/base/byte_reader.h"
+#include "core/printer/prtconfig.h"
 
 #include <algorithm>
 
 namespace Corvane::PrintTicketLib {
 namespace {
 
-constexpr std::string_view kTailTag = "kkk";
 constexpr size_t kImpliedBlockSize = 1024;
 constexpr size_t kHeaderSize = offsetof(DEVMODEW, dmFields);
 
@@ -15,8 +15,9 @@ size_t SizeOf(const DEVMODEW& devmode) {
     return size_t{devmode.dmSize} + devmode.dmDriverExtra;
 }
 
+// A small length leaves out the first 1024 bytes of the block.
 size_t BlockSize(const endconfig_pt& tail) {
-    return tail.lengthCode < kImpliedBlockSize ? tail.lengthCode + kImpliedBlockSize : tail.lengthCode;
+    return tail.length < kImpliedBlockSize ? tail.length + kImpliedBlockSize : tail.length;
 }
 
 }  // namespace
@@ -59,13 +60,8 @@ void DevmodeWrapper::MakeCopy(DEVMODEW** copy) const {
 }
 
 const endconfig_pt* DevmodeWrapper::get_tail(const DEVMODEW* devmode) {
-    if (!devmode || !devmode->dmSpecVersion || !devmode->dmDriverVersion || !devmode->dmSize ||
-        devmode->dmDriverExtra <= sizeof(endconfig_pt))
-        return nullptr;
-    const auto* const tail =
-        reinterpret_cast<const endconfig_pt*>(AsBytes(devmode, SizeOf(*devmode)).last(sizeof(endconfig_pt)).data());
-    const bool isOurs = std::string_view(tail->tag, sizeof tail->tag) == kTailTag;
-    return isOurs && BlockSize(*tail) <= devmode->dmDriverExtra ? tail : nullptr;
+    const endconfig_pt* const tail = prtconfig::get_tail(devmode);
+    return tail && BlockSize(*tail) <= devmode->dmDriverExtra ? tail : nullptr;
 }
 
 std::span<const unsigned char> DevmodeWrapper::GetExtendedBytes() const {

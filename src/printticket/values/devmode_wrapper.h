@@ -6,16 +6,9 @@
 #include <span>
 #include <vector>
 
-namespace Corvane::PrintTicketLib {
+struct endconfig_pt;
 
-// The record that closes the private part of every DEVMODE of this driver family.
-#pragma pack(push, 1)
-struct endconfig_pt {
-    char tag[3];
-    char layout[3];
-    uint16_t lengthCode;  // the private block's length; a code below 1024 leaves out the block's first 1024 bytes
-};
-#pragma pack(pop)
+namespace Corvane::PrintTicketLib {
 
 // An owned copy of a DEVMODE with its private part.
 class CONFIGBASE_API DevmodeWrapper {
