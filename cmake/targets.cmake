@@ -16,11 +16,8 @@ find_program(CCACHE ccache REQUIRED)
 set(CMAKE_CXX_COMPILER_LAUNCHER env "CCACHE_BASEDIR=${PROJECT_SOURCE_DIR}" CCACHE_NOHASHDIR=1 CCACHE_DEPEND=1
     CCACHE_INODECACHE=1 CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime "${CCACHE}")
 
-# A cross compiler finds lld only in a folder that it is pointed to.
-find_program(LLD ld.lld REQUIRED)
-file(MAKE_DIRECTORY "${PROJECT_BINARY_DIR}/linker")
-file(CREATE_LINK "${LLD}" "${PROJECT_BINARY_DIR}/linker/ld.lld" SYMBOLIC)
-add_link_options(-fuse-ld=lld "-B${PROJECT_BINARY_DIR}/linker" -shared-libgcc)
+# Debian's cross compiler has its linker's path built in and ignores -fuse-ld, so lld takes the place of its link step.
+add_link_options("-B${CMAKE_CURRENT_LIST_DIR}/lld" -fno-use-linker-plugin -shared-libgcc)
 
 add_compile_definitions(UNICODE _UNICODE NOMINMAX _WIN32_WINNT=0x0A00)
 add_compile_options("$<$<COMPILE_LANGUAGE:CXX>:-pipe;-Wa,-mbig-obj>")
