@@ -1,0 +1,68 @@
+#include "ui/locale_source.h"
+
+#include "core/base/ofile.h"
+
+struct ULocaleSource_DLL::Module {
+    OString fileName;
+    HMODULE handle = nullptr;
+    bool owned = false;
+    bool temporary = false;
+
+    ~Module() {
+        if (owned && handle)
+            FreeLibrary(handle);
+        if (temporary)
+            OFile::Delete(fileName);
+    }
+};
+
+ULocaleSource_DLL::ULocaleSource_DLL(const OString& fileName, int flags) : module(std::make_shared<Module>()) {
+    module->fileName = fileName;
+    module->owned = true;
+    module->temporary = flags & kDeleteFile;
+}
+
+ULocaleSource_DLL::ULocaleSource_DLL(HMODULE borrowed) : module(std::make_shared<Module>()) {
+    module->handle = borrowed;
+}
+
+// As a data file: a module that waited in the temporary folder must never get to run code.
+bool ULocaleSource_DLL::_Connect() {
+    if (!module->handle && module->owned)
+        module->handle = LoadLibraryExW(module->fileName, nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    return module->handle != nullptr;
+}
+
+HRSRC ULocaleSource_DLL::Find(const wchar_t* type, const wchar_t* name) {
+    return _Connect() ? FindResourceW(module->handle, name, type) : nullptr;
+}
+
+HANDLE ULocaleSource_DLL::GetResource(const wchar_t* type, const wchar_t* name) {
+    if (!_Connect())
+        return nullptr;
+    if (type == RT_MENU)
+        return LoadMenuW(module->handle, name);
+    if (type == RT_BITMAP)
+        return LoadBitmapW(module->handle, name);
+    if (type == RT_ICON)
+        return LoadIconW(module->handle, name);
+    return type == RT_CURSOR ? LoadCursorW(module->handle, name) : nullptr;
+}
+
+HANDLE ULocaleSource_DLL::GetResourceUsingLoadImage(UINT type, int id, int width, int height, UINT flags) {
+    return _Connect() ? LoadImageW(module->handle, MAKEINTRESOURCEW(id), type, width, height, flags) : nullptr;
+}
+
+DWORD ULocaleSource_DLL::GetResourceSize(const wchar_t* type, const wchar_t* name) {
+    const HRSRC resource = Find(type, name);
+    return resource ? SizeofResource(module->handle, resource) : 0;
+}
+
+const void* ULocaleSource_DLL::GetResourceData(const wchar_t* type, const wchar_t* name) {
+    const HRSRC resource = Find(type, name);
+    return resource ? LockResource(LoadResource(module->handle, resource)) : nullptr;
+}
+
+OString ULocaleSource_DLL::GetName() const {
+    return module->fileName;
+}

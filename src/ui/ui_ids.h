@@ -1,0 +1,3 @@
+#pragma once
+
+#define IDS_PER_SECOND 484
