@@ -57,7 +57,8 @@ private:
     std::vector<std::shared_ptr<UCheckBox>> buttons;
 };
 
-template <class T> class URadioButton_Data : public URadioButton {
+template <class T>
+class URadioButton_Data : public URadioButton {
 public:
     void Bind(UDialog* owner, int id) { URadioButton::Bind(owner, id); }
     // Binds the group and its buttons, given as {item id, value}.

@@ -54,7 +54,7 @@ std::wstring HeaderLabel(int row, int column) {
     return {};
 }
 
-} // namespace
+}  // namespace
 
 UCharacterGrid::UCharacterGrid() {
     LOGFONTW font{};

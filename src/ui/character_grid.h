@@ -26,7 +26,12 @@ struct CharacterGridNotification {
 class CONFIGBASE_API UCharacterGrid : public UControl {
 public:
     enum SelectionMode { kSelectRange = 1, kSelectToggle = 2, kSelectNothing = 3 };
-    enum NotificationMask { kNotifyLeftDown = 0x01, kNotifyLeftUp = 0x02, kNotifyRightAndDraw = 0x04, kNotifyMove = 0x10 };
+    enum NotificationMask {
+        kNotifyLeftDown = 0x01,
+        kNotifyLeftUp = 0x02,
+        kNotifyRightAndDraw = 0x04,
+        kNotifyMove = 0x10
+    };
     enum NotificationCode : UINT { kLeftDown = 0x1402, kLeftUp, kRightDown, kRightUp, kMouseMove, kDraw };
 
     UCharacterGrid();

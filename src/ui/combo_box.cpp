@@ -9,7 +9,7 @@ namespace {
 
 constexpr int kEditFieldId = 1001;
 
-} // namespace
+}  // namespace
 
 int UComboBox::FindString(const UStringResource& text) const {
     return IsBound() ? SendInt(CB_FINDSTRINGEXACT, -1, Resolve(text)) : -1;

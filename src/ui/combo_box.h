@@ -36,7 +36,8 @@ private:
     UEdit editField;
 };
 
-template <class T> class UComboBox_Data : public UTextListData<UComboBox, T> {};
+template <class T>
+class UComboBox_Data : public UTextListData<UComboBox, T> {};
 
 // Print speeds, in microns a second, shown in the user's units. Each item also has a selector: the printer's own
 // number for it. The combo box must not sort.

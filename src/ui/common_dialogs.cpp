@@ -37,7 +37,7 @@ private:
     const bool initialised = SUCCEEDED(CoInitialize(nullptr));
 };
 
-} // namespace
+}  // namespace
 
 UChooseFile::UChooseFile(UDialog* owner) : names(kNamesCapacity + 1, L'\0'), owner(owner) {}
 

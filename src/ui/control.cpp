@@ -17,7 +17,7 @@ WNDPROC PreviousProcedureOf(HWND window) {
     return reinterpret_cast<WNDPROC>(GetPropW(window, kPreviousProcedureProperty));
 }
 
-} // namespace
+}  // namespace
 
 UControl::UControl(const UControl& other) : UWindow(other), handle(other.handle), dialog(other.dialog) {}
 

@@ -51,7 +51,8 @@ public:
     OString ClassName() const;
 
     LRESULT Send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
-    template <class T> LRESULT Send(UINT message, WPARAM wParam, T* lParam) const {
+    template <class T>
+    LRESULT Send(UINT message, WPARAM wParam, T* lParam) const {
         return Send(message, wParam, reinterpret_cast<LPARAM>(lParam));
     }
     bool Post(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
@@ -95,7 +96,8 @@ protected:
     int SendInt(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const {
         return static_cast<int>(Send(message, wParam, lParam));
     }
-    template <class T> int SendInt(UINT message, WPARAM wParam, T* lParam) const {
+    template <class T>
+    int SendInt(UINT message, WPARAM wParam, T* lParam) const {
         return static_cast<int>(Send(message, wParam, lParam));
     }
 

@@ -15,7 +15,7 @@ BYTE FlagIfHeld(int key, BYTE flag) {
     return GetAsyncKeyState(key) < 0 ? flag : 0;
 }
 
-} // namespace
+}  // namespace
 
 UDialog::UDialog(const UDialog& other)
     : UWindow(other), dialogWindow(other.dialogWindow), accelerators(other.accelerators) {}

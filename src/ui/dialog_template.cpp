@@ -49,7 +49,7 @@ bool ReplaceFont(std::wstring& words) {
 
     const std::wstring items = words.substr(std::min(AlignToDword(faceEnd), words.size()));
     words.resize(face);
-    if (extended) // The italic flag and the character set share the last word.
+    if (extended)  // The italic flag and the character set share the last word.
         words.back() = MAKEWORD(LOBYTE(words.back()), DEFAULT_CHARSET);
     words += kShellFont;
     words.resize(AlignToDword(words.size() + 1));
@@ -65,7 +65,7 @@ void UseUnicodeRichEdit(std::wstring& words) {
     }
 }
 
-} // namespace
+}  // namespace
 
 std::vector<BYTE> FixDialogTemplate(std::span<const BYTE> original) {
     std::wstring words((original.size() + 1) / sizeof(wchar_t), L'\0');

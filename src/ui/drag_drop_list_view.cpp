@@ -13,7 +13,7 @@ constexpr COLORREF kMaskColor = RGB(0, 255, 0);
 constexpr COLORREF kMarkColor = RGB(224, 0, 0);
 constexpr UINT kStatesThatMove = LVIS_STATEIMAGEMASK | LVIS_DROPHILITED | LVIS_SELECTED | LVIS_FOCUSED;
 
-} // namespace
+}  // namespace
 
 bool UDragDropListView::OnParentNotify(const NMHDR* header, LRESULT*) {
     if (header->code != LVN_BEGINDRAG)
@@ -104,7 +104,8 @@ bool UDragDropListView::OnMouseMove(UINT, const OPoint& point) {
 
 void UDragDropListView::AimAt(const OPoint& point, const ORect& area) {
     const LONG right = std::min(area.left + columnsWidth, area.right) - 1;
-    const POINT probe{std::min(std::max(point.x, area.left), right), std::min(std::max(point.y, area.top), area.bottom)};
+    const POINT probe{std::min(std::max(point.x, area.left), right),
+                      std::min(std::max(point.y, area.top), area.bottom)};
     const int count = GetCount();
     dropTarget = count;
     if (const int row = HitTest(probe); row >= 0) {

@@ -30,12 +30,12 @@ const wchar_t* UnitOf(const OString& typedUnit, int localeUnits) {
     }
 }
 
-} // namespace
+}  // namespace
 
 HWND CreateSpinFor(HWND edit, long minimum, long maximum, long position) {
     constexpr DWORD kStyle =
         WS_CHILD | WS_VISIBLE | WS_BORDER | UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_ARROWKEYS | UDS_NOTHOUSANDS;
-    constexpr int kSize = 10; // The control then fits itself to the edit.
+    constexpr int kSize = 10;  // The control then fits itself to the edit.
     if (!edit)
         return nullptr;
     const ActivationContextScope context(true);

@@ -9,9 +9,9 @@
 // A COLORREF, made from itself or from one of the encodings below.
 class CONFIGBASE_API UColor {
 public:
-    static constexpr DWORD kSystemColor = 0xCC000000; // Add a COLOR_ index.
-    static constexpr DWORD kHotFace = 0xEE000001;     // Three parts button face, one part highlight.
-    static constexpr DWORD kPaleFace = 0xEE000002;    // One part button face, four parts button highlight.
+    static constexpr DWORD kSystemColor = 0xCC000000;  // Add a COLOR_ index.
+    static constexpr DWORD kHotFace = 0xEE000001;      // Three parts button face, one part highlight.
+    static constexpr DWORD kPaleFace = 0xEE000002;     // One part button face, four parts button highlight.
 
     UColor() = default;
     UColor(DWORD encoded);
@@ -24,7 +24,8 @@ private:
 };
 
 // Copies share the object, and the last of them deletes it.
-template <class Handle> class UGdiObject {
+template <class Handle>
+class UGdiObject {
 public:
     virtual ~UGdiObject() = default;
     void Destroy() { handle.reset(); }

@@ -77,13 +77,15 @@ protected:
 };
 
 // One row of a table that fills a list.
-template <class T> struct UChoice {
+template <class T>
+struct UChoice {
     int textId;
     T value;
 };
 
 // Adds a value of type T (an integer, an enumeration or a pointer) to each item of a list.
-template <class List, class T> class UItemData : public List {
+template <class List, class T>
+class UItemData : public List {
 public:
     using List::AddString;
     using List::InsertString;
@@ -154,7 +156,8 @@ private:
     }
 };
 
-template <class List, class T> class UTextListData : public UItemData<List, T> {
+template <class List, class T>
+class UTextListData : public UItemData<List, T> {
 public:
     using List::AddStringSorted;
     using List::ReplaceString;

@@ -32,4 +32,5 @@ protected:
     void WriteData(int index, LPARAM data) override { Send(LB_SETITEMDATA, index, data); }
 };
 
-template <class T> class UListBox_Data : public UTextListData<UListBox, T> {};
+template <class T>
+class UListBox_Data : public UTextListData<UListBox, T> {};

@@ -18,7 +18,7 @@ LVITEMW Cell(int row, int column, UINT mask, const wchar_t* text = nullptr) {
     return item;
 }
 
-} // namespace
+}  // namespace
 
 int UListView::FindString(const UStringResource& text) const {
     LVFINDINFOW search{};
@@ -135,7 +135,7 @@ void UListView::SetTopIndex(int row) {
 }
 
 HIMAGELIST UListView::SetImageList(const UImageList* images, int which) {
-    ModifyStyle(0, LVS_SHAREIMAGELISTS); // Or the list view would destroy the images too.
+    ModifyStyle(0, LVS_SHAREIMAGELISTS);  // Or the list view would destroy the images too.
     return reinterpret_cast<HIMAGELIST>(Send(LVM_SETIMAGELIST, which, images ? images->GetSafeHandle() : nullptr));
 }
 

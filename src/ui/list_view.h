@@ -87,4 +87,5 @@ private:
     void AddListStyle(DWORD style) { Send(LVM_SETEXTENDEDLISTVIEWSTYLE, style, style); }
 };
 
-template <class T> class UListView_Data : public UItemData<UListView, T> {};
+template <class T>
+class UListView_Data : public UItemData<UListView, T> {};

@@ -23,9 +23,10 @@ std::wstring_view FindString(ULocaleSource& source, int id) {
     return block.empty() ? block : block.substr(1, block.front());
 }
 
-} // namespace
+}  // namespace
 
-template <class Ask> auto ULocale::FirstAnswer(Ask ask) {
+template <class Ask>
+auto ULocale::FirstAnswer(Ask ask) {
     UseLocaleSources();
     for (const auto& source : sources) {
         if (const auto answer = ask(*source))

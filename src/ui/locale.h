@@ -41,7 +41,8 @@ public:
     const void* GetResourceData(const wchar_t* type, const wchar_t* name);
 
 private:
-    template <class Ask> auto FirstAnswer(Ask ask);
+    template <class Ask>
+    auto FirstAnswer(Ask ask);
     HANDLE _GetResource(const wchar_t* type, const wchar_t* name);
     HANDLE _GetResourceUsingLoadImage(UINT type, int id, int width, int height, UINT flags);
     const OString& UserSetting(LCTYPE type) const;

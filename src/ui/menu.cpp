@@ -8,7 +8,7 @@ UINT Addressing(bool byPosition) {
     return byPosition ? MF_BYPOSITION : MF_BYCOMMAND;
 }
 
-} // namespace
+}  // namespace
 
 bool UMenu::Create() {
     Attach(::CreateMenu());

@@ -20,7 +20,7 @@ void DrawFocus(const DRAWITEMSTRUCT& item, int inset) {
     DrawFocusRect(item.hDC, &rect);
 }
 
-} // namespace
+}  // namespace
 
 UPopButton::~UPopButton() {
     ForgetWindow();

@@ -15,7 +15,7 @@ SYSTEMTIME Now() {
     return now;
 }
 
-} // namespace
+}  // namespace
 
 void UDateTime::ResetTime() {
     SetTime(Now());

@@ -12,7 +12,7 @@ void USlider::OnUpdate() {
 
 void USlider::SetValue(int value) {
     SetPos(value / multiplier, true);
-    OnUpdate(); // A new value is announced twice, and callers may rely on that.
+    OnUpdate();  // A new value is announced twice, and callers may rely on that.
 }
 
 void USlider::SetPos(long position, bool redraw) {

@@ -27,7 +27,7 @@ bool HasThemedControls() {
     return getVersion && SUCCEEDED(getVersion(&version)) && version.dwMajorVersion >= kThemedControlsVersion;
 }
 
-} // namespace
+}  // namespace
 
 namespace WindowUtility {
 
@@ -110,4 +110,4 @@ bool IsThemed() {
     return HasThemedControls() && IsAppThemed() && IsThemeActive();
 }
 
-} // namespace WindowUtility
+}  // namespace WindowUtility

@@ -30,4 +30,4 @@ CONFIGBASE_API RECT GetBoundsIn(HWND window, HWND container);
 CONFIGBASE_API OString GetText(HWND window);
 CONFIGBASE_API bool IsThemed();
 
-} // namespace WindowUtility
+}  // namespace WindowUtility
