@@ -2,19 +2,20 @@
 
 #include "comm/policy/network_policy.h"
 #include "configbase_api.h"
+#include "core/base/byte_reader.h"
 #include "core/base/containers.h"
 #include "core/base/ostring.h"
 #include "core/base/win32.h"
 #include "core/media/stock_list.h"
 #include "frame/prtlocale.h"
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
 
 class AliasFontManager;
-class CardCoverageSettings;
 class CustomCharSetManager;
 class DataFontManager;
 class DevMode;
@@ -26,6 +27,7 @@ class OEventLog;
 class OFile;
 class OptionalFontManager;
 class PresetList;
+class PrinterInfo;
 class PrinterModel;
 class PrinterRegistry;
 class PrintPropertyControlFactory;
@@ -36,8 +38,6 @@ class RFIDSettingsFeliCa;
 class RFIDSettingsISO14443;
 class RFIDSettingsISO15693;
 class RFIDSettingsPJM;
-class RibbonSettings;
-class TransferFilmSettings;
 struct CacheParameters;
 struct DitherSettings;
 struct FontDownloadParameters;
@@ -52,11 +52,15 @@ enum printer_action : int;
 
 namespace Corvane::PrintTicketLib {
 class DevmodeWrapper;
-class PrintTicketLog;
 class PropertyBag;
+class TraceLog;
 class XmlDocument;
 class XmlReader;
 class XmlString;
+namespace Types {
+enum class PrintTicketCommand;
+enum class PrintTicketCommandDisposition;
+}
 }  // namespace Corvane::PrintTicketLib
 
 namespace VisabiltyOptionEnumNS {
@@ -100,6 +104,10 @@ public:
     bool is_default_dm() const { return (flags & (DM_OUT_DEFAULT | kDefaultDevMode)) != 0; }
 
     DEVMODEW* GetWorkingDevMode() const { return workingDevMode; }
+    // Has the controls read another DEVMODE for a while. Returns the one to put back.
+    DEVMODEW* ExchangeWorkingDevMode(DEVMODEW* devMode) { return std::exchange(workingDevMode, devMode); }
+    // A view, through which the working DEVMODE can be changed.
+    DevMode GetWorkingSettings();
     const DEVMODEW* GetAcceptedDevMode() const;
     const PrtConfigDependencies& GetPrtConfigDependencies();
     const prtconfig* GetPrtConfig() const;
@@ -139,9 +147,24 @@ public:
     void Settings_Load();
     void Settings_Save();
 
+    // Saving these is the business of their pages.
+    RFIDSettings& GetRFIDSettings();
+    RFIDSettingsPJM& GetRFIDSettingsPJM();
+    RFIDSettingsISO15693& GetRFIDSettingsISO15693();
+    RFIDSettingsISO14443& GetRFIDSettingsISO14443();
+    RFIDSettingsFeliCa& GetRFIDSettingsFeliCa();
+    MifareSecurity& GetMifareSecurity();
+
+    // Loaded by InitEx.
+    AliasFontManager& GetAliasFontManager() const { return *aliasFonts; }
+    CustomCharSetManager& GetCustomCharSetManager() const { return *customCharSets; }
+    DataFontManager& GetDataFontManager() const { return *dataFonts; }
+    DownloadedFontManager& GetDownloadedFontManager() const { return *downloadedFonts; }
+    OptionalFontManager& GetOptionalFontManager() const { return *optionalFonts; }
+
     // Print tickets
     PrintPropertyControlFactory* GetControlFactory() const { return controlFactory.get(); }
-    Corvane::PrintTicketLib::PrintTicketLog* GetPrintTicketLog() const { return printTicketLog.get(); }
+    Corvane::PrintTicketLib::TraceLog* GetPrintTicketLog() const { return printTicketLog.get(); }
     void SaveDriverPrintTicketControlSettings();
     void RestoreDriverPrintTicketControlSettings();
     void PrintTicketDebugCheck();
@@ -216,5 +239,57 @@ protected:
     bool onlineConfigAvailable = false;
 
 private:
-    struct Settings;
+    struct StockSlot {
+        bool loaded = false;
+        StockList list;
+    };
+
+    void MergeDevModes(const PrinterInfo& printer, const DEVMODEW* callerDevMode);
+    void InitControls();
+    // Makes the working DEVMODE the accepted one.
+    void AcceptWorkingDevMode();
+    void GetCopyrightYears();
+
+    // First, since most of what follows points at it.
+    std::unique_ptr<PrinterModel> ownedModel;
+    PrinterModel* model = nullptr;
+    OString printerName;
+    HANDLE printerHandle = nullptr;
+    unsigned long flags = 0;
+    ConfigurationType configurationType = kInstall;
+    bool printerless = false;
+    bool inShell = false;
+    std::shared_ptr<OEventLog> log;
+    mutable prtlocale locale;
+    mutable NetworkPolicy networkPolicy;
+    bool shadowDisabled = false;
+
+    ByteVector workingBytes, acceptedBytes;
+    DEVMODEW* workingDevMode = nullptr;
+    unsigned long baselineCRC = 0;
+
+    std::array<StockSlot, 2> stockLists;
+    StockList::typeStock activeStockList = StockList::kShared;
+    std::unique_ptr<PresetList> presets;
+    bool presetsLoaded = false;
+    std::unique_ptr<RFIDSettings> rfidSettings;
+    std::unique_ptr<RFIDSettingsPJM> rfidSettingsPJM;
+    std::unique_ptr<RFIDSettingsISO15693> rfidSettingsISO15693;
+    std::unique_ptr<RFIDSettingsISO14443> rfidSettingsISO14443;
+    std::unique_ptr<RFIDSettingsFeliCa> rfidSettingsFeliCa;
+    std::unique_ptr<MifareSecurity> mifareSecurity;
+    std::unique_ptr<AliasFontManager> aliasFonts;
+    std::unique_ptr<CustomCharSetManager> customCharSets;
+    std::unique_ptr<DataFontManager> dataFonts;
+    std::unique_ptr<DownloadedFontManager> downloadedFonts;
+    std::unique_ptr<OptionalFontManager> optionalFonts;
+
+    std::unique_ptr<Corvane::PrintTicketLib::TraceLog> printTicketLog;
+    std::unique_ptr<PrintPropertyControlFactory> controlFactory;
+    std::unique_ptr<Corvane::PrintTicketLib::PropertyBag> savedControlSettings;
+
+    OStringMap<void*> userData;
+    mutable std::optional<bool> isAdmin, isRestricted;
+    long copyrightStart = 0, copyrightEnd = 0;
+    bool hasFontsPage = false;
 };

@@ -1,0 +1,69 @@
+// Who the user is, which driver this is, and whether the printer's server can be reached.
+
+#include "core/base/file_version_info.h"
+#include "core/base/process_utility.h"
+#include "core/printer/printer_info.h"
+#include "core/printer/user_info.h"
+#include "frame/module/module.h"
+#include "frame/prtui.h"
+
+namespace {
+
+OString OwnVersionString(const OString& name) {
+    return FileVersionInfo(ProcessUtility::GetModuleName(GetModuleInstance())).GetVersionString(name);
+}
+
+bool UsesNetwork(const PrinterInfo& printer) {
+    if (printer.IsClient())
+        return PrinterInfo::IsBidirectionalEnabled(printer.GetPrinterName());
+    return printer.IsShared() && !printer.GetMonitorName().IsEmpty();
+}
+
+} // namespace
+
+bool prtui::IsUserAdmin() const {
+    if (!isAdmin)
+        isAdmin = UserInfo::IsInBuiltInGroup(DOMAIN_ALIAS_RID_ADMINS);
+    return *isAdmin;
+}
+
+bool prtui::IsRestricted() const {
+    if (!isRestricted)
+        isRestricted = UserInfo().GetAccessLevel() < networkPolicy.GetAccessLevel();
+    return *isRestricted;
+}
+
+OString prtui::GetDriverVersion() const {
+    return OwnVersionString("ProductVersion");
+}
+
+long prtui::GetCopyrightStart() {
+    if (copyrightStart == 0)
+        GetCopyrightYears();
+    return copyrightStart;
+}
+
+long prtui::GetCopyrightEnd() {
+    if (copyrightEnd == 0)
+        GetCopyrightYears();
+    return copyrightEnd;
+}
+
+void prtui::GetCopyrightYears() {
+    constexpr int kYearLength = 4;
+    const OString notice = OwnVersionString("LegalCopyright");
+    const int first = notice.FindOneOf("12");
+    if (first < 0)
+        return;
+    copyrightStart = notice.Mid(first, kYearLength).ToLong();
+    const bool isRange = notice[first + kYearLength] == L'-';
+    copyrightEnd = isRange ? notice.Mid(first + kYearLength + 1, kYearLength).ToLong() : copyrightStart;
+}
+
+void prtui::ValidateNetworkConnection(bool /*interactive*/) {
+    if (printerless || !networkPolicy.GetNetworkEnabled() || !UsesNetwork(PrinterInfo(printerName)))
+        return;
+    networkPolicy.RefreshNetworkState();
+    if (networkPolicy.GetConnectionType() == ClientUtility::kNoAnswer)
+        networkPolicy.SetNetworkEnabled(false);
+}

@@ -1,0 +1,152 @@
+// The stored settings that the UI object holds for its pages.
+
+#include "core/encoders/mifare_security.h"
+#include "core/encoders/rfid_settings.h"
+#include "core/fonts/alias_font.h"
+#include "core/fonts/data_font.h"
+#include "core/fonts/downloaded_font.h"
+#include "core/fonts/optional_font.h"
+#include "core/media/preset.h"
+#include "core/printer/printer_model.h"
+#include "frame/prtui.h"
+#include "frame/prtui_ids.h"
+
+namespace {
+
+constexpr const char* kInitialDevModePath = "DATA:Initial DevMode";
+constexpr int kCurrentSettingsWeight = 20;
+constexpr int kDefaultSettingsWeight = 10;
+
+template <class Settings> Settings& LoadOnce(std::unique_ptr<Settings>& settings, PrinterRegistry& registry) {
+    if (!settings) {
+        settings = std::make_unique<Settings>();
+        settings->Load(registry);
+    }
+    return *settings;
+}
+
+} // namespace
+
+PresetList& prtui::GetPresets() {
+    if (!presetsLoaded)
+        LoadPresets();
+    return *presets;
+}
+
+void prtui::SetPresets(const PresetList& list) {
+    *presets = list;
+    presetsLoaded = true;
+}
+
+void prtui::LoadPresets() {
+    presetsLoaded = true;
+    presets->Load(model);
+}
+
+void prtui::SavePresets() {
+    if (presetsLoaded)
+        presets->Save(model);
+}
+
+void prtui::AddStandardPresets() {
+    const auto add = [&](int nameId, int descriptionId, int weight) {
+        auto* preset = new Preset(GetPrtConfigDependencies());
+        preset->SetName(GetString(nameId));
+        preset->SetDescription(GetString(descriptionId));
+        preset->SetWeight(weight);
+        GetPresets().AddTail_ReplaceName(preset);
+        return preset;
+    };
+    Preset* current = add(IDS_PRESET_CURRENT, IDS_PRESET_CURRENT_DESCRIPTION, kCurrentSettingsWeight);
+    current->SetDevMode(workingDevMode);
+    current->SetCurrentSettings(true);
+    Preset* defaults = add(IDS_PRESET_DEFAULT, IDS_PRESET_DEFAULT_DESCRIPTION, kDefaultSettingsWeight);
+    defaults->SetToDefaultDevMode(model);
+    defaults->SetDefaultSettings(true);
+    presets->Sort();
+}
+
+StockList& prtui::GetStocks() {
+    if (!stockLists[activeStockList].loaded)
+        LoadStocks();
+    return stockLists[activeStockList].list;
+}
+
+void prtui::SetStocks(const StockList& list) {
+    stockLists[activeStockList] = {true, list};
+}
+
+void prtui::LoadStocks() {
+    StockSlot& slot = stockLists[activeStockList];
+    slot.loaded = true;
+    slot.list.Initialize(model, activeStockList);
+    slot.list.Load();
+}
+
+void prtui::SaveStocks() {
+    if (const StockSlot& slot = stockLists[activeStockList]; slot.loaded)
+        slot.list.Save();
+}
+
+RFIDSettings& prtui::GetRFIDSettings() {
+    return LoadOnce(rfidSettings, GetRegistry());
+}
+
+RFIDSettingsPJM& prtui::GetRFIDSettingsPJM() {
+    return LoadOnce(rfidSettingsPJM, GetRegistry());
+}
+
+RFIDSettingsISO15693& prtui::GetRFIDSettingsISO15693() {
+    return LoadOnce(rfidSettingsISO15693, GetRegistry());
+}
+
+RFIDSettingsISO14443& prtui::GetRFIDSettingsISO14443() {
+    return LoadOnce(rfidSettingsISO14443, GetRegistry());
+}
+
+RFIDSettingsFeliCa& prtui::GetRFIDSettingsFeliCa() {
+    return LoadOnce(rfidSettingsFeliCa, GetRegistry());
+}
+
+MifareSecurity& prtui::GetMifareSecurity() {
+    return LoadOnce(mifareSecurity, GetRegistry());
+}
+
+bool prtui::LoadDefaultDevMode() {
+    const auto stored = printerless ? std::nullopt : GetRegistry().GetBinary(kInitialDevModePath);
+    if (stored && stored->size() == workingBytes.size() && DevMode::IsValid(GetPrtConfigDependencies(), AsDevMode(*stored))) {
+        std::ranges::copy(*stored, workingBytes.begin());
+        return true;
+    }
+    GetWorkingSettings().Reset(model);
+    return false;
+}
+
+void prtui::SaveDefaultDevMode() {
+    GetRegistry().SetBinary(kInitialDevModePath, DevModeBytes(workingDevMode));
+}
+
+void prtui::Settings_Load() {
+    if (!model)
+        return;
+    networkPolicy.CreateShadow();
+    LoadPresets();
+    LoadStocks();
+    downloadedFonts->Load(model);
+    dataFonts->Load(model);
+    aliasFonts->Load(model);
+}
+
+void prtui::Settings_Save() {
+    if (!model)
+        return;
+    SavePresets();
+    SaveStocks();
+    downloadedFonts->Save(model);
+    dataFonts->Save(model);
+    aliasFonts->Save(model);
+    optionalFonts->Save(model);
+    SaveDefaultDevMode();
+    if (!shadowDisabled)
+        networkPolicy.CommitShadow();
+}
