@@ -19,10 +19,14 @@
 
 prtui::prtui()
     : inShell(ProcessUtility::GetCurrentProcessName().MakeLower().Contains("explorer.exe")),
-      log(OEventLog::NewOEventLog("Corvane Print UI V3")), presets(std::make_unique<PresetList>()),
-      aliasFonts(std::make_unique<AliasFontManager>()), customCharSets(std::make_unique<CustomCharSetManager>()),
-      dataFonts(std::make_unique<DataFontManager>()), downloadedFonts(std::make_unique<DownloadedFontManager>()),
-      optionalFonts(std::make_unique<OptionalFontManager>()), printTicketLog(std::make_unique<TraceLog>()),
+      log(OEventLog::NewOEventLog("Corvane Print UI V3")),
+      presets(std::make_unique<PresetList>()),
+      aliasFonts(std::make_unique<AliasFontManager>()),
+      customCharSets(std::make_unique<CustomCharSetManager>()),
+      dataFonts(std::make_unique<DataFontManager>()),
+      downloadedFonts(std::make_unique<DownloadedFontManager>()),
+      optionalFonts(std::make_unique<OptionalFontManager>()),
+      printTicketLog(std::make_unique<TraceLog>()),
       controlFactory(std::make_unique<PrintPropertyControlFactory>()) {}
 
 prtui::~prtui() {

@@ -60,7 +60,7 @@ class XmlString;
 namespace Types {
 enum class PrintTicketCommand;
 enum class PrintTicketCommandDisposition;
-}
+}  // namespace Types
 }  // namespace Corvane::PrintTicketLib
 
 namespace VisabiltyOptionEnumNS {

@@ -71,7 +71,7 @@ constexpr RibbonUse kRibbonUses[] = {
     {516, kEither, IDS_RIBBON_CUSTOM_LAMINATE, 33},
 };
 
-} // namespace
+}  // namespace
 
 void prtui::GetCardRibbonNameId(int ribbonType, std::vector<std::pair<int, int>>& names) const {
     names.clear();

@@ -19,7 +19,7 @@ bool UsesNetwork(const PrinterInfo& printer) {
     return printer.IsShared() && !printer.GetMonitorName().IsEmpty();
 }
 
-} // namespace
+}  // namespace
 
 bool prtui::IsUserAdmin() const {
     if (!isAdmin)

@@ -17,7 +17,8 @@ constexpr const char* kInitialDevModePath = "DATA:Initial DevMode";
 constexpr int kCurrentSettingsWeight = 20;
 constexpr int kDefaultSettingsWeight = 10;
 
-template <class Settings> Settings& LoadOnce(std::unique_ptr<Settings>& settings, PrinterRegistry& registry) {
+template <class Settings>
+Settings& LoadOnce(std::unique_ptr<Settings>& settings, PrinterRegistry& registry) {
     if (!settings) {
         settings = std::make_unique<Settings>();
         settings->Load(registry);
@@ -25,7 +26,7 @@ template <class Settings> Settings& LoadOnce(std::unique_ptr<Settings>& settings
     return *settings;
 }
 
-} // namespace
+}  // namespace
 
 PresetList& prtui::GetPresets() {
     if (!presetsLoaded)
@@ -114,7 +115,8 @@ MifareSecurity& prtui::GetMifareSecurity() {
 
 bool prtui::LoadDefaultDevMode() {
     const auto stored = printerless ? std::nullopt : GetRegistry().GetBinary(kInitialDevModePath);
-    if (stored && stored->size() == workingBytes.size() && DevMode::IsValid(GetPrtConfigDependencies(), AsDevMode(*stored))) {
+    if (stored && stored->size() == workingBytes.size() &&
+        DevMode::IsValid(GetPrtConfigDependencies(), AsDevMode(*stored))) {
         std::ranges::copy(*stored, workingBytes.begin());
         return true;
     }

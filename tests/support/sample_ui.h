@@ -8,7 +8,8 @@
 // A UI object for the printer, as Printing Preferences makes it unless the flags say otherwise. `UI` may be a test's
 // own subclass of SampleUI.
 template <class UI = SampleUI>
-std::unique_ptr<UI> MakeUI(const SamplePrinter& printer, unsigned long flags = prtui::kDefaultDevMode, DEVMODEW* callerDevMode = nullptr) {
+std::unique_ptr<UI> MakeUI(const SamplePrinter& printer, unsigned long flags = prtui::kDefaultDevMode,
+                           DEVMODEW* callerDevMode = nullptr) {
     auto ui = std::make_unique<UI>();
     ui->init(printer.Handle(), callerDevMode, flags, prtui::kInteractive);
     return ui;

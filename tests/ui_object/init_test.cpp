@@ -16,7 +16,8 @@ TEST_F(UIObject, MergesTheCallersDevModeAsItsFlagsSay) {
     shared.SetCopies(7);
     const auto merged = [&](unsigned long flags) {
         const auto ui = MakeUI(printer, flags, caller.GetDevMode());
-        EXPECT_THAT(DevModeBytes(ui->GetAcceptedDevMode()), testing::ElementsAreArray(DevModeBytes(ui->GetWorkingDevMode())));
+        EXPECT_THAT(DevModeBytes(ui->GetAcceptedDevMode()),
+                    testing::ElementsAreArray(DevModeBytes(ui->GetWorkingDevMode())));
         return std::pair(ui->GetWorkingSettings().GetCopies(), ui->GetWorkingSettings().GetMirror());
     };
     EXPECT_EQ(merged(0), std::pair(1, false));

@@ -14,7 +14,8 @@
 namespace SampleControls {
 namespace {
 
-template <class TypedControl> class SampleControl : public TypedControl {
+template <class TypedControl>
+class SampleControl : public TypedControl {
 protected:
     SampleControl(const char* name, int nameId, int descriptionId, const char* commonName = "")
         : name(name), commonName(commonName), nameId(nameId), descriptionId(descriptionId) {}
@@ -23,7 +24,9 @@ protected:
     virtual void Write(SampleConfig& settings) = 0;
 
 private:
-    SampleConfig* Settings() const { return this->config ? this->config->template ModuleData<SampleConfig>() : nullptr; }
+    SampleConfig* Settings() const {
+        return this->config ? this->config->template ModuleData<SampleConfig>() : nullptr;
+    }
 
     void GetControlConfiguration(PrintPropertyControlConfig& configuration) override {
         configuration.name = name;
@@ -61,13 +64,15 @@ private:
     }
 
     void Write(SampleConfig& settings) override {
-        settings.speed = GetSelectedOption() == model->Number("DefaultSpeed") ? SampleConfig().speed : GetSelectedOption();
+        settings.speed =
+            GetSelectedOption() == model->Number("DefaultSpeed") ? SampleConfig().speed : GetSelectedOption();
     }
 };
 
 class Darkness : public SampleControl<PrintPropertyControl_Range> {
 public:
-    Darkness() : SampleControl(kDarkness, IDS_SAMPLE_DARKNESS, IDS_SAMPLE_DARKNESS_DESCRIPTION, "Ptxcn_PrintDarkness") {}
+    Darkness()
+        : SampleControl(kDarkness, IDS_SAMPLE_DARKNESS, IDS_SAMPLE_DARKNESS_DESCRIPTION, "Ptxcn_PrintDarkness") {}
 
 private:
     void Read(const SampleConfig& settings) override {
@@ -111,7 +116,9 @@ private:
         SetCurrentValue(settings.headBalance / kStepsPerUnit);
     }
 
-    void Write(SampleConfig& settings) override { settings.headBalance = std::lround(GetCurrentValue() * kStepsPerUnit); }
+    void Write(SampleConfig& settings) override {
+        settings.headBalance = std::lround(GetCurrentValue() * kStepsPerUnit);
+    }
 };
 
 class JobNote : public SampleControl<PrintPropertyControl_TextBox> {
@@ -132,7 +139,7 @@ private:
     }
 };
 
-} // namespace
+}  // namespace
 
 void Register(PrintPropertyControlFactory& factory) {
     factory.RegisterControl(CreateControl<Speed>);
@@ -142,4 +149,4 @@ void Register(PrintPropertyControlFactory& factory) {
     factory.RegisterControl(CreateControl<JobNote>);
 }
 
-} // namespace SampleControls
+}  // namespace SampleControls
