@@ -178,16 +178,10 @@ void PropertyControl_PageMediaSize::ImportXml_Derived(XmlReader& reader) {
 }
 
 void PropertyControl_PageMediaSize::ExportXml_Derived(XmlWriter& writer, XmlDocument*, bool capabilities) {
-    writer.AddFeature(GetName(), GetNameScope());
-    if (capabilities) {
-        ExportXml_StandardProperties(writer);
-        writer.AddSelectionTypeProperty();
-    }
-    for (const PtxListItem& item : items) {
-        if (IsExported(item, capabilities) && (!requireStockCheck || IsStockAllowed(item.properties)))
+    ExportKeywordFeature(writer, capabilities, [&](const PtxListItem& item) {
+        if (!requireStockCheck || IsStockAllowed(item.properties))
             ExportStock(writer, item, capabilities);
-    }
-    writer.CloseFeature();
+    });
 }
 
 void PropertyControl_PageMediaSize::ExportStock(XmlWriter& writer, const PtxListItem& item, bool capabilities) const {

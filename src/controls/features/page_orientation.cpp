@@ -54,20 +54,12 @@ void PropertyControl_PageOrientation::ImportXml_Derived(XmlReader& reader) {
 }
 
 void PropertyControl_PageOrientation::ExportXml_Derived(XmlWriter& writer, XmlDocument*, bool capabilities) {
-    writer.AddFeature(GetName(), GetNameScope());
-    if (capabilities) {
-        ExportXml_StandardProperties(writer);
-        writer.AddSelectionTypeProperty();
-    }
-    for (const PtxListItem& item : items) {
-        if (!IsExported(item, capabilities))
-            continue;
+    ExportKeywordFeature(writer, capabilities, [&](const PtxListItem& item) {
         schema::OpenOption(writer, DriverTools::GetOrientationNameFromId(Orientation{item.value}, true, GetLocale()));
         if (capabilities)
             writer.AddDisplayName(DriverTools::OStringToXmlString(item.label));
         writer.CloseOption();
-    }
-    writer.CloseFeature();
+    });
 }
 
 int PropertyControl_PageOrientation::OrientationToDevmodeOrient(Orientation orientation) {

@@ -76,20 +76,12 @@ void PropertyControl_PageOutputColor::ImportXml_Derived(XmlReader& reader) {
 }
 
 void PropertyControl_PageOutputColor::ExportXml_Derived(XmlWriter& writer, XmlDocument*, bool capabilities) {
-    writer.AddFeature(GetName(), GetNameScope());
-    if (capabilities) {
-        ExportXml_StandardProperties(writer);
-        writer.AddSelectionTypeProperty();
-    }
-    for (const PtxListItem& item : items) {
-        if (!IsExported(item, capabilities))
-            continue;
+    ExportKeywordFeature(writer, capabilities, [&](const PtxListItem& item) {
         schema::OpenOption(writer, item.properties.GetString(kKeywordKey));
         schema::WriteScoredProperty(writer, kDeviceDepthProperty, item.properties.GetInt(kDepthKey));
         schema::WriteScoredProperty(writer, L"DriverBitsPerPixel", kDriverDepth);
         writer.CloseOption();
-    }
-    writer.CloseFeature();
+    });
 }
 
 void PropertyControl_PageOutputColor::ConvertToDevmode_Derived(DevmodeWrapper* wrapper) {

@@ -2,6 +2,7 @@
 
 #include "printticket/values/driver_tools.h"
 #include "printticket/xml/keywords.h"
+#include "printticket/xml/xml_writer.h"
 
 namespace {
 constexpr wchar_t kSelectionKey[] = L"__currentselection";
@@ -39,6 +40,20 @@ void PrintPropertyControl_PickOne::Deserialize_Control(const PropertyBag& state)
 void PrintPropertyControl_PickOne::ValidateSettings_Control() {
     if (!ValidateSelectionValue(selectedOption))
         ReportConflictResolved();
+}
+
+void PrintPropertyControl_PickOne::ExportKeywordFeature(XmlWriter& writer, bool capabilities,
+                                                        const std::function<void(const PtxListItem&)>& exportOption) {
+    writer.AddFeature(GetName(), GetNameScope());
+    if (capabilities) {
+        ExportXml_StandardProperties(writer);
+        writer.AddSelectionTypeProperty();
+    }
+    for (const PtxListItem& item : items) {
+        if (IsExported(item, capabilities))
+            exportOption(item);
+    }
+    writer.CloseFeature();
 }
 
 XmlString PrintPropertyControl_PickOne::NumericOptionName(int value) {

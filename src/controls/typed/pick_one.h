@@ -3,6 +3,8 @@
 #include "controls/base/option_list.h"
 #include "controls/base/property_control.h"
 
+#include <functional>
+
 // What the drop list and the radio group share: a feature whose value is one option of a list.
 class CONFIGBASE_API PrintPropertyControl_PickOne : public PrintPropertyOptionList, public PrintPropertyControl {
 public:
@@ -27,6 +29,9 @@ protected:
     bool IsExported(const PtxListItem& item, bool capabilities) const {
         return capabilities || item.value == selectedOption;
     }
+    // Writes a feature that has a public Print Schema name; `exportOption` is called for each option to be listed.
+    void ExportKeywordFeature(XmlWriter& writer, bool capabilities,
+                              const std::function<void(const PtxListItem&)>& exportOption);
     static XmlString NumericOptionName(int value);
 
     int selectedOption;
