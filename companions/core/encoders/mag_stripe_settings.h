@@ -4,7 +4,7 @@
 
 struct MagStripeSettings {
     enum Coercivity { kHighCoercivity, kLowCoercivity };
-    enum Location { kBack, kFront };
+    enum Location { kFront, kBack };
 
     explicit MagStripeSettings(const PrinterModel* model)
         : coercivity(model->GetRegistry().GetInt(kCoercivity, kHighCoercivity)),
