@@ -10,6 +10,7 @@
 #include "frame/prtlocale.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -162,6 +163,42 @@ public:
     DownloadedFontManager& GetDownloadedFontManager() const { return *downloadedFonts; }
     OptionalFontManager& GetOptionalFontManager() const { return *optionalFonts; }
 
+    // Settings files. A filter is a set of KDSettingsFilter bits, and `result` may be null.
+    void Settings_Export(const wchar_t* path, int filter, KDSettingsResult* result);
+    void Settings_Import(const wchar_t* path, int filter, KDSettingsResult* result);
+    void Settings_LoadDefaults();
+    void Settings_Reset(int filter);
+    // Nothing, and no file, when it can't be written.
+    std::optional<KDSettingsResult> ExportSettingsFile(const OString& path, int filter);
+    void ExportCurrentDevmode(OFile& file);
+    bool ImportCurrentDevmode(OFile& file, const PrinterModel* printerModel);
+    bool ExportNetworkSettings(OFile& file);
+    bool ImportNetworkSettings(OFile& file);
+    bool ExportSecuritySettings(OFile& file);
+    bool ImportSecuritySettings(OFile& file);
+
+    // Talking to the printer. Without a printer stream, a job is not sent.
+    void SendJob(const OString& jobName, const std::function<void(prtstream&)>& write);
+    void SendFileToPrinter(const OString& path);
+    void PrintStandardTestLabel(const DEVMODEW* devMode);
+    void SetCutterType(unsigned char type);
+    // When it isn't, the thread's last error is a PortProblem.
+    bool IsPortReadable() const;
+    // Tells the user why not, and tries again for as long as they ask.
+    bool ValidatePortReadable(prtpage* page, const OString& extraText);
+    bool DisableBidirectionalSupport();
+
+    // The status monitor
+    void StatusMonitor_Start(bool show) { StatusMonitorCommand("open", show); }
+    void StatusMonitor_Stop() { StatusMonitorCommand("close", false); }
+    void StatusMonitor_Cleanup() { StatusMonitorCommand("cleanup", false); }
+    void StatusMonitor_Show() { StatusMonitorCommand("show", true); }
+    void StatusMonitor_Hide() { StatusMonitorCommand("hide", false); }
+    HWND StatusMonitor_GetStatusWindow() const;
+    bool StatusMonitor_IsStatusWindowVisible() const;
+    void StatusMonitor_UpdateFromSettings(PrinterRegistry& registry, DriverSettings* settings,
+                                          VisabiltyOptionEnumNS::VisabiltyOptionEnum option);
+
     // Print tickets
     PrintPropertyControlFactory* GetControlFactory() const { return controlFactory.get(); }
     Corvane::PrintTicketLib::TraceLog* GetPrintTicketLog() const { return printTicketLog.get(); }
@@ -216,7 +253,12 @@ public:
     virtual bool VerifyFonts(prtpage*) { return false; }
     virtual bool CanVerifyFonts() const { return false; }
 
-    // Installation
+    // Installation. The first two initialize a new object themselves, and stop when GetModel() stays null.
+    void InitializeDefaultSettings(std::shared_ptr<OEventLog> setupLog, void* printer, bool disableShadow);
+    void UpdateDriverSettings(std::shared_ptr<OEventLog> setupLog, void* printer);
+    void ExtractExternalDriverFiles(std::shared_ptr<OEventLog> setupLog, void* printer, PrinterModel* printerModel);
+    void StartDriverComponents(std::shared_ptr<OEventLog> setupLog, void* printer, PrinterModel* printerModel);
+    void InstallDownloadedFonts();
     virtual void InitializeDriver() {}
 
 protected:
@@ -231,6 +273,14 @@ protected:
     void DeclareControlsBase(ConfigurationType type);
     virtual void DeclareControlsExt(ConfigurationType) {}
     bool IsPrinterlessMode() const { return printerless; }
+
+    virtual void OnSendFileToPrinterBegin() {}
+    virtual void OnSendFileToPrinterEnd() {}
+    // Gives the printer's port, when that is a serial one, the model's speed and framing.
+    void InitializeSerialPortSettings();
+    OString GenerateSerialPortRegistrySettings() const;
+    void StatusMonitorCommand(const OString& command, bool show);
+    virtual void RunStatusMonitor(const OString& commandLine, int show);
 
     std::unique_ptr<PrtConfigDependencies> configDependencies;
     std::unique_ptr<ModuleObject> moduleObject;
@@ -249,6 +299,21 @@ private:
     // Makes the working DEVMODE the accepted one.
     void AcceptWorkingDevMode();
     void GetCopyrightYears();
+
+    StockList& GetStocksInUse();
+    void ExportFonts(OFile& file, int filter, KDSettingsResult& result);
+    KDSettingsResult ImportSections(OFile& file, int filter);
+    void ImportFonts(OFile& file, int filter, KDSettingsResult& result);
+    KDSettingsResult ImportDefaults(int filter);
+    void AddInitialPrinterStocks();
+    void ClearSettings(int filter);
+    void ClearFonts(int filter);
+    void RestartNetworkOnNewPort(unsigned long portBefore);
+
+    void GetTestLabelDimensions(const DEVMODEW* devMode, long& length, long& leftMargin, long& rightMargin);
+    OString GetPrinterStatusExeFile() const;
+    void DefaultStatusMonitorState();
+    static void SetMCSCMPath();
 
     // First, since most of what follows points at it.
     std::unique_ptr<PrinterModel> ownedModel;

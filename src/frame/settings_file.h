@@ -1,6 +1,10 @@
 #pragma once
 
+#include "configbase_api.h"
+
 #include <cstdint>
+
+class OFile;
 
 // The groups of settings that an export, an import or a reset covers.
 enum KDSettingsFilter : int {
@@ -32,3 +36,11 @@ struct KDSettingsResult {
 
     bool operator==(const KDSettingsResult&) const = default;
 };
+
+inline constexpr const char* kSettingsFileHeader = "<driver version='6.6'>";
+
+// Besides files of sections, there are older ones that hold a single group.
+enum class SettingsFileKind { Unreadable, Presets, BarCodeFonts, Stocks, Sections };
+
+// Goes by the first four bytes, and takes whatever it doesn't know for sections.
+CONFIGBASE_API SettingsFileKind IdentifySettingsFile(OFile& file);

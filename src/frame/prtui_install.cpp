@@ -1,0 +1,114 @@
+// What the driver's setup code runs for a new printer, and for one whose driver was upgraded.
+
+#include "core/base/driver_utility.h"
+#include "core/base/file_utility.h"
+#include "core/base/ofile.h"
+#include "core/base/process_utility.h"
+#include "core/base/resource_file.h"
+#include "core/fonts/downloaded_font.h"
+#include "core/printer/printer_info.h"
+#include "core/printer/printer_model.h"
+#include "core/setup/driver_setup.h"
+#include "fonts/display_font_installer.h"
+#include "frame/prtui.h"
+
+namespace {
+
+constexpr const char* kStatusArchive = "Corvane_V3_Status.ddz";
+constexpr const char* kCPX3Files[] = {"ZUzizuToCPX3.exe", "CPXPrinter.dll"};
+constexpr const char* kCPX7Files[] = {"CardSCReader.dll", "Vuraravuv.dll", "VOZARAvavor.dll", "Ziviru.dll",
+                                      "RAzeroVidiToCPX7.Managed.exe"};
+
+void Trace(const std::shared_ptr<OEventLog>& log, const OString& step, const OString& text = {}) {
+    if (log)
+        log->LogEvent(OEventLog::kTrace, "prtui::" + step + ": " + text);
+}
+
+void ExtractIfNewer(const PrinterModel& model, const OString& member) {
+    model.GetResource().ExtractFile(member, DriverUtility::GetDriverFile(member), OResourceFile::kIfNewer);
+}
+
+void RegisterAutomationLibrary() {
+    const auto inSystem = [](const char* name) { return FileUtility::JoinPath(FileUtility::SystemDirectory(), name); };
+    if (const OString library = inSystem("Corvane_Automation.dll"); OFile::Exists(library))
+        ProcessUtility::RunCommandLine(
+            ProcessUtility::BuildCommandLine({inSystem("regsvr32.exe"), "/s", "/c", library}), SW_HIDE);
+}
+
+void RegisterWithSystem(const std::shared_ptr<OEventLog>& log, const PrinterModel& model) {
+    model.InstallColorProfiles(log);
+    OEventLogBase::PopulateEventSourceRegKeys();
+}
+
+}  // namespace
+
+void prtui::InitializeDefaultSettings(std::shared_ptr<OEventLog> setupLog, void* printer, bool disableShadow) {
+    Trace(setupLog, "InitializeDefaultSettings");
+    init(printer, nullptr, 0, kInstall);
+    if (!model)
+        return;
+    OFile::CreateDirectoryHelper(FileUtility::GetCommonApplicationPath() + "\\Corvane\\Drivers", 2);
+    GetRegistry().SetKeySecurity("LOCAL:", ORegistry::kUsersWrite);
+    GetRegistry().SetKeySecurity("DATA:", ORegistry::kUsersRead);
+    if (disableShadow)
+        DisableShadowRegistry();
+
+    model->InitializeDriverSettings();
+    Settings_LoadDefaults();
+    Settings_Save();
+    ExtractExternalDriverFiles(setupLog, printer, model);
+    DisplayFontInstaller(setupLog).InstallCustomDisplayFonts(model);
+    RegisterWithSystem(setupLog, *model);
+    StartDriverComponents(setupLog, printer, model);
+}
+
+void prtui::UpdateDriverSettings(std::shared_ptr<OEventLog> setupLog, void* printer) {
+    Trace(setupLog, "UpdateDriverSettings");
+    init(printer, nullptr, 0, kInstall);
+    if (!model)
+        return;
+    ExtractExternalDriverFiles(setupLog, printer, model);
+    RegisterWithSystem(setupLog, *model);
+    StartDriverComponents(setupLog, printer, model);
+}
+
+void prtui::ExtractExternalDriverFiles(std::shared_ptr<OEventLog> setupLog, void* printer, PrinterModel* printerModel) {
+    if (!printerModel)
+        return;
+    const auto extractAll = [&](std::span<const char* const> members, const char* announcement) {
+        for (const char* member : members) {
+            Trace(setupLog, "ExtractExternalDriverFiles", announcement + DriverUtility::GetDriverFile(member));
+            ExtractIfNewer(*printerModel, member);
+        }
+    };
+    ExtractIfNewer(*printerModel, kStatusArchive);
+    RegisterAutomationLibrary();
+    if (printerModel->NeedsCPX3Files())
+        extractAll(kCPX3Files, "Extracting CPX3 file if newer: ");
+    if (printerModel->NeedsCPX7Files())
+        extractAll(kCPX7Files, "Extracting CPX7 file: if newer: ");
+
+    const PrinterInfo information(printerName);
+    DriverFileUtility::SetDALInterface(
+        printer, FileUtility::JoinPath(information.GetDriverDirectory(), information.GetConfigFile()));
+}
+
+void prtui::StartDriverComponents(std::shared_ptr<OEventLog> setupLog, void* printer, PrinterModel* printerModel) {
+    if (!model || !printerModel)
+        return;
+    DriverFileUtility::SetStatusMonitorInterface(printer,
+                                                 FileUtility::CollapsePathVariables(GetPrinterStatusExeFile()));
+    DefaultStatusMonitorState();
+    InitializeDriver();
+    printerModel->SetDriverDataInitialized();
+    NetworkDispatcherCommand(setupLog).StartXPMLServer(printer);
+}
+
+void prtui::SetMCSCMPath() {
+    ORegistry().SetString("Global:Smart Card/MCSCM Path", DriverUtility::GetDriverFile("MCSCM.dll"));
+}
+
+void prtui::InstallDownloadedFonts() {
+    if (model && downloadedFonts->LoadPreDownloadedPrinterFonts(model) > 0)
+        downloadedFonts->Save(model);
+}

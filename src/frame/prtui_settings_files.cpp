@@ -1,0 +1,340 @@
+// Settings files: export, import, and the reset to the driver's defaults.
+
+#include "core/base/driver_utility.h"
+#include "core/base/ofile.h"
+#include "core/base/resource_file.h"
+#include "core/fonts/alias_font.h"
+#include "core/fonts/data_font.h"
+#include "core/fonts/downloaded_font.h"
+#include "core/fonts/optional_font.h"
+#include "core/media/preset.h"
+#include "core/printer/driver_settings.h"
+#include "core/printer/kds.h"
+#include "core/printer/printer_info.h"
+#include "core/printer/printer_model.h"
+#include "core/printer/prtstream.h"
+#include "frame/prtui.h"
+#include "frame/settings_file.h"
+
+namespace {
+
+constexpr const char* kDefaultsFile = "Defaults.kds";
+constexpr const char* kNetworkTag = "network";
+constexpr const char* kNetworkRoot = "NETWORK:";
+constexpr const char* kSecurityTag = "security";
+constexpr const char* kSecurityRoot = "SECURITY:";
+
+DriverSettings LoadDriverSettings(const PrinterRegistry& registry) {
+    DriverSettings settings;
+    settings.Load(registry);
+    return settings;
+}
+
+// Older files name the port of the computer that wrote them. This one keeps its own.
+OStringArray WithOwnServerPort(const OStringArray& section, const PrinterRegistry& registry) {
+    OStringArray current, lines;
+    registry.Export(kNetworkRoot, current);
+    const auto own =
+        std::ranges::find_if(current, [](const OString& line) { return line.Contains("XPML Server Port"); });
+    for (const OString& line : section) {
+        if (line.StartsWith("[") || !line.Contains("TCP Port"))
+            lines.Add(line);
+        else if (own != current.end())
+            lines.Add(*own);
+    }
+    return lines;
+}
+
+void DeleteKeys(const PrinterRegistry& registry, std::initializer_list<const char*> keys) {
+    const OAutoLock lock(registry.GetMutex());
+    for (const char* key : keys)
+        registry.Delete(key);
+}
+
+}  // namespace
+
+SettingsFileKind IdentifySettingsFile(OFile& file) {
+    char start[4];
+    if (!file.Seek(0) || file.Read(start, sizeof start) != sizeof start)
+        return SettingsFileKind::Unreadable;
+    const std::string_view signature(start, sizeof start);
+    if (signature.starts_with("DM"))
+        return SettingsFileKind::Presets;
+    if (signature == "KBF1")
+        return SettingsFileKind::BarCodeFonts;
+    return signature == "KFM1" ? SettingsFileKind::Stocks : SettingsFileKind::Sections;
+}
+
+StockList& prtui::GetStocksInUse() {
+    const bool shared = !LoadDriverSettings(GetRegistry()).GetDisableSharedPaperSizes();
+    activeStockList = shared ? StockList::kShared : StockList::kPrinterSpecific;
+    return GetStocks();
+}
+
+void prtui::Settings_Export(const wchar_t* path, int filter, KDSettingsResult* result) {
+    const KDSettingsResult exported = ExportSettingsFile(path, filter).value_or(KDSettingsResult());
+    if (result)
+        *result = exported;
+}
+
+std::optional<KDSettingsResult> prtui::ExportSettingsFile(const OString& path, int filter) {
+    OFile file;
+    if (!model || !file.Open(path, OFile::kCreateWrite))
+        return std::nullopt;
+    file << kSettingsFileHeader << OCore::endl << OCore::endl;
+
+    KDSettingsResult result;
+    if ((filter & kSettingsStocks) && model->SupportsStocksImportExport())
+        result.stocks = GetStocksInUse().Export(file);
+    if (filter & kSettingsDevMode) {
+        ExportCurrentDevmode(file);
+        result.devMode = true;
+    }
+    if (filter & kSettingsPresets)
+        result.presets = GetPresets().Export(file);
+    ExportFonts(file, filter, result);
+    if (filter & kSettingsDriver) {
+        LoadDriverSettings(GetRegistry()).Export(file, model->GetModelName());
+        result.driverSettings = true;
+    }
+    if (filter & kSettingsNetwork) {
+        result.networkSettings = ExportNetworkSettings(file);
+        ExportSecuritySettings(file);
+    }
+    if (!file.Failed())
+        return result;
+    file.Close();
+    OFile::Delete(path);
+    return std::nullopt;
+}
+
+void prtui::ExportFonts(OFile& file, int filter, KDSettingsResult& result) {
+    if (filter & kSettingsDataFonts) {
+        result.dataFonts = dataFonts->ExportBarFont(file, model);
+        if (model->HasRFID() && model->SupportsDataFont(PrinterModel::kRfidFont))
+            result.dataFonts += dataFonts->ExportRFID(file, model);
+        if (model->HasMagStripe() && model->SupportsDataFont(PrinterModel::kMagStripeFont))
+            result.dataFonts += dataFonts->ExportMagStripe(file, model);
+    }
+    if (filter & kSettingsAliasFonts)
+        result.aliasFonts = aliasFonts->ExportAliasFont(file, model);
+    if (filter & kSettingsFontSubstitutions)
+        result.fontSubstitutions = aliasFonts->ExportFontSubstitution(file, model);
+    if (filter & kSettingsDownloadedFonts)
+        result.downloadedFonts = downloadedFonts->ExportDownloadedFont(file, model);
+    if (filter & kSettingsOptionalFonts)
+        result.optionalFonts = optionalFonts->ExportOptionalFont(file, model);
+}
+
+void prtui::ExportCurrentDevmode(OFile& file) {
+    Preset current(GetPrtConfigDependencies());
+    current.SetDevMode(workingDevMode);
+    KdsSection section(Preset::kSectionTag);
+    section.AddAttribute("default", "true");
+    current.WriteData(section);
+    KDS_Write(file, section);
+}
+
+bool prtui::ExportNetworkSettings(OFile& file) {
+    PrinterRegistry registry = GetRegistry();
+    NetworkPolicy::InitDefaultNetworkSettings(registry);
+    return KDS_WriteTree(file, KdsSection(kNetworkTag), registry, kNetworkRoot);
+}
+
+bool prtui::ExportSecuritySettings(OFile& file) {
+    PrinterRegistry registry = GetRegistry();
+    NetworkPolicy::InitDefaultSecuritySettings(registry);
+    return KDS_WriteTree(file, KdsSection(kSecurityTag), registry, kSecurityRoot);
+}
+
+void prtui::Settings_Import(const wchar_t* path, int filter, KDSettingsResult* result) {
+    KDSettingsResult imported;
+    OFile file(path, OFile::kRead);
+    switch (model ? IdentifySettingsFile(file) : SettingsFileKind::Unreadable) {
+    case SettingsFileKind::Unreadable:
+        break;
+    case SettingsFileKind::Presets:
+        imported.presets = filter & kSettingsPresets ? GetPresets().ImportKPR1(file, model) : 0;
+        break;
+    case SettingsFileKind::BarCodeFonts:
+        imported.dataFonts = filter & kSettingsDataFonts ? dataFonts->ImportKBF1(file, model) : 0;
+        break;
+    case SettingsFileKind::Stocks:
+        imported.stocks = filter & kSettingsStocks ? GetStocks().ImportKFM1(file) : 0;
+        break;
+    case SettingsFileKind::Sections:
+        imported = ImportSections(file, filter);
+        break;
+    }
+    if (result)
+        *result = imported;
+}
+
+KDSettingsResult prtui::ImportSections(OFile& file, int filter) {
+    KDSettingsResult result;
+    if ((filter & kSettingsDriver) &&
+        LoadDriverSettings(GetRegistry()).Import(file, model->GetModelName(), model->GetPrefix())) {
+        result.driverSettings = true;
+        model->FlushDataCache();
+    }
+    if ((filter & kSettingsStocks) && model->SupportsStocksImportExport()) {
+        result.stocks = GetStocksInUse().Import(file, model, false);
+        if (result.stocks > 0)
+            SaveStocks();
+    }
+    if (filter & kSettingsPresets)
+        result.presets = GetPresets().Import(file, model);
+    ImportFonts(file, filter, result);
+    if (filter & kSettingsDevMode)
+        result.devMode = ImportCurrentDevmode(file, model);
+    if (filter & kSettingsNetwork) {
+        result.networkSettings = ImportNetworkSettings(file);
+        ImportSecuritySettings(file);
+    }
+    return result;
+}
+
+void prtui::ImportFonts(OFile& file, int filter, KDSettingsResult& result) {
+    if (filter & kSettingsDataFonts) {
+        result.dataFonts = dataFonts->ImportBarFont(file, model);
+        result.dataFonts += dataFonts->ImportRFID(file, model);
+        result.dataFonts += dataFonts->ImportMagStripe(file, model);
+    }
+    if (filter & kSettingsAliasFonts)
+        result.aliasFonts = aliasFonts->ImportAliasFont(file, model);
+    if (filter & kSettingsFontSubstitutions)
+        result.fontSubstitutions = aliasFonts->ImportFontSubstitution(file, model);
+    if (filter & kSettingsDownloadedFonts)
+        result.downloadedFonts = downloadedFonts->ImportDownloadedFont(file, model);
+    if (filter & kSettingsOptionalFonts)
+        result.optionalFonts = optionalFonts->ImportOptionalFont(file, model);
+}
+
+bool prtui::ImportCurrentDevmode(OFile& file, const PrinterModel* printerModel) {
+    bool applied = false;
+    for (const KdsSection& section : KDS_Read(file, Preset::kSectionTag)) {
+        Preset preset(GetPrtConfigDependencies());
+        if (!printerModel || !Preset::IsDefaultSection(section) ||
+            !KDS_CanImport(section.GetHead(), printerModel->GetModelName(), printerModel->GetPrefix()) ||
+            !preset.ReadData(section, printerModel))
+            continue;
+        GetWorkingSettings() = preset.GetDevMode();
+        PrinterInfo(printerHandle).SetDevMode(workingDevMode);
+        applied = true;
+    }
+    return applied;
+}
+
+bool prtui::ImportNetworkSettings(OFile& file) {
+    const unsigned long portBefore = networkPolicy.GetTCPPort();
+    bool imported = false;
+    for (const OStringArray& section : KDS_FindSections(KDS_ReadLines(file), kNetworkTag))
+        imported |= KDS_ImportTree(WithOwnServerPort(section, GetRegistry()), GetRegistry(), kNetworkRoot);
+    if (imported)
+        RestartNetworkOnNewPort(portBefore);
+    return imported;
+}
+
+bool prtui::ImportSecuritySettings(OFile& file) {
+    bool imported = false;
+    for (const OStringArray& section : KDS_FindSections(KDS_ReadLines(file), kSecurityTag))
+        imported |= KDS_ImportTree(section, GetRegistry(), kSecurityRoot);
+    return imported;
+}
+
+void prtui::RestartNetworkOnNewPort(unsigned long portBefore) {
+    if (!GetRegistry().IsClient() && networkPolicy.GetTCPPort() != portBefore &&
+        PrinterInfo::IsBidirectionalEnabled(printerName))
+        networkPolicy.XPML_Command("<network action='restart'/>");
+}
+
+KDSettingsResult prtui::ImportDefaults(int filter) {
+    const OString path = DriverUtility::GetDriverFile(kDefaultsFile);
+    if (!OFile::Exists(path))
+        model->GetResource().ExtractFile(kDefaultsFile, path);
+    KDSettingsResult result;
+    Settings_Import(path, filter, &result);
+    return result;
+}
+
+void prtui::AddInitialPrinterStocks() {
+    if (model->SupportsStocksImportExport())
+        return;
+    activeStockList = StockList::kPrinterSpecific;
+    if (GetStocks().LoadInitialPrinterSpecificStocks())
+        SaveStocks();
+}
+
+void prtui::Settings_LoadDefaults() {
+    if (!model)
+        return;
+    ImportDefaults(kSettingsAll);
+    AddInitialPrinterStocks();
+}
+
+void prtui::Settings_Reset(int filter) {
+    if (!model)
+        return;
+    const unsigned long portBefore = networkPolicy.GetTCPPort();
+    ClearSettings(filter);
+    ClearFonts(filter);
+    const KDSettingsResult defaults = ImportDefaults(filter);
+
+    if (filter & kSettingsStocks)
+        model->SetDriverDisablePageSizeSharing(model->DisableOemPageSizeSharingByDefault());
+    AddInitialPrinterStocks();
+    if (!defaults.devMode)
+        PrinterInfo(printerHandle).SetDevMode(workingDevMode);
+    if (!defaults.networkSettings)
+        RestartNetworkOnNewPort(portBefore);
+    if (filter & kSettingsDriver)
+        DefaultStatusMonitorState();
+}
+
+void prtui::ClearSettings(int filter) {
+    const PrinterRegistry& registry = GetRegistry();
+    if (filter & kSettingsStocks) {
+        model->SetDriverDisablePageSizeSharing(false);
+        if (model->SupportsStocksImportExport())
+            DeleteKeys(registry, {"Stock:"});
+        DeleteKeys(registry, {"USERSTOCK:", "PAPERSIZES:", "USERPAPERSIZES:"});
+        // The list that isn't active was deleted too, and must not be saved back.
+        for (StockSlot& slot : stockLists)
+            slot.loaded = false;
+        LoadStocks();
+    }
+    if (filter & kSettingsPresets) {
+        DeleteKeys(registry, {"Presets:"});
+        LoadPresets();
+        AddStandardPresets();
+    }
+    if (filter & kSettingsDriver) {
+        StatusMonitor_Cleanup();
+        DeleteKeys(registry, {"Settings:"});
+        model->InitializeDriverSettings();
+        const UTCacheAction reset{UTCacheAction::kResetSettings};
+        if (printerStream)
+            printerStream->CacheAction(&reset);
+    }
+    if (filter & kSettingsDevMode)
+        GetWorkingSettings().Reset(model);
+    if (filter & kSettingsNetwork)
+        DeleteKeys(registry, {kNetworkRoot, kSecurityRoot});
+}
+
+void prtui::ClearFonts(int filter) {
+    if (filter & kSettingsDataFonts) {
+        DeleteKeys(GetRegistry(), {"DATA:Data Fonts"});
+        dataFonts->Load(model);
+    }
+    if (filter & kSettingsAliasFonts)
+        DeleteKeys(GetRegistry(), {"DATA:Alias Fonts"});
+    if (filter & kSettingsFontSubstitutions)
+        DeleteKeys(GetRegistry(), {"DATA:Font Substitutions"});
+    if (filter & (kSettingsAliasFonts | kSettingsFontSubstitutions))
+        aliasFonts->Load(model);
+    if (filter & kSettingsDownloadedFonts)
+        downloadedFonts->Clear();
+    if (filter & kSettingsOptionalFonts)
+        optionalFonts->Clear();
+}
