@@ -3,6 +3,12 @@
 #include "family/ui/sample_config.h"
 #include "family/ui/sample_controls.h"
 
+void SampleUI::InitEx() {
+    if (!IsPrinterlessMode())
+        printerStream = &stream;
+    prtui::InitEx();
+}
+
 void SampleUI::CreatePrtConfigDependencies() {
     configDependencies = std::make_unique<PrtConfigDependencies>(SampleConfigDependencies());
 }

@@ -1,14 +1,23 @@
 #pragma once
 
+#include "comm/channel/spooler_interface_ui.h"
+#include "core/printer/prtstream.h"
 #include "family/family_api.h"
 #include "frame/prtui.h"
 
 // The UI object of every printer of the sample family.
 class FAMILY_API SampleUI : public prtui {
 public:
+    ~SampleUI() override { printerStream = nullptr; }
+
+    void InitEx() override;
     bool IsPrintTicketImplemented() override { return true; }
 
 protected:
     void CreatePrtConfigDependencies() override;
     void DeclareControlsExt(ConfigurationType type) override;
+
+private:
+    SpoolerInterface_UI channel{this};
+    prtstream stream{channel};
 };
