@@ -41,7 +41,8 @@ bool MonitorQuery::RequestQueryProgress() {
 }
 
 OString MonitorQuery::RequestCommand(const OString& requestId, const OString& property) const {
-    return "<request query='" + encodedId + "' id='" + XPMLUtility::EncodeAttribute(requestId) + "' get='" + property + "' />";
+    return "<request query='" + encodedId + "' id='" + XPMLUtility::EncodeAttribute(requestId) + "' get='" + property +
+           "' />";
 }
 
 OStringArray MonitorQuery::AskEachRequest(const OString& property) const {

@@ -34,12 +34,23 @@ std::string EscapeLegacyData(std::string_view data) {
     std::string text;
     for (const char byte : data) {
         switch (byte) {
-        case '\0': text += "&#0;"; break;
-        case '"': text += "&quot;"; break;
-        case '&': text += "&amp;"; break;
-        case '<': text += "&lt;"; break;
-        case '>': text += "&gt;"; break;
-        default: text += byte;
+        case '\0':
+            text += "&#0;";
+            break;
+        case '"':
+            text += "&quot;";
+            break;
+        case '&':
+            text += "&amp;";
+            break;
+        case '<':
+            text += "&lt;";
+            break;
+        case '>':
+            text += "&gt;";
+            break;
+        default:
+            text += byte;
         }
     }
     return text;
@@ -115,7 +126,8 @@ void SpoolerInterface_UI::SendQueryCommand() const {
         command << "<request id='" << EncodeAttribute(request.id) << "' name='" << EncodeAttribute(request.name) << "'";
         if (!request.parameters.IsEmpty())
             command << " parameters='" << EncodeAttribute(request.parameters) << "'";
-        command << "><encode in='base64;lz77'>" << Base64::Encode(LZ77::Encode(AsBytes(request.data))) << "</encode></request>";
+        command << "><encode in='base64;lz77'>" << Base64::Encode(LZ77::Encode(AsBytes(request.data)))
+                << "</encode></request>";
     }
     ui->GetNetworkPolicy().XPML_Command((command + "</query>").ToUTF8().c_str());
 }
@@ -162,8 +174,9 @@ bool SpoolerInterface_UI::QueryExecuteSilently(unsigned long timeoutMs) {
 bool SpoolerInterface_UI::FetchResponse(const OString& request, OBuffer<char>& response) const {
     const NetworkPolicy& policy = ui->GetNetworkPolicy();
     const OString id = IdFromName(request);
-    const OString command = IsLegacyMonitor() ? "<query action='get' value='response' name='" + EncodeAttribute(id) + "' />"
-                                              : MonitorQuery(policy, queryId).RequestCommand(id, "response");
+    const OString command = IsLegacyMonitor()
+                                ? "<query action='get' value='response' name='" + EncodeAttribute(id) + "' />"
+                                : MonitorQuery(policy, queryId).RequestCommand(id, "response");
     return policy.XPML_CommandResponse(command.ToUTF8().c_str(), response) && !response.IsEmpty();
 }
 
