@@ -28,6 +28,9 @@ public:
     static void UnscopeNodeName(XmlNode* node);
     static XmlString CreateUniqueParameterName(const XmlString& name);
 
+    // Importing reports nothing, so ask this of a text whose author should hear of a mistake.
+    static bool IsWellFormed(const XmlString& text);
+
     // The two ways between our tree and TinyXML's.
     static void TinyXmlElementToXmlNode(XmlNode* parent, const TiXmlElement* element,
                                         std::vector<XmlNamespace>& declared);

@@ -1,3 +1,4 @@
+#include "printticket/xml/guarded_parse.h"
 #include "printticket/xml/keywords.h"
 #include "printticket/xml/utf8.h"
 #include "printticket/xml/xml_document_tools.h"
@@ -70,6 +71,11 @@ private:
 };
 
 }  // namespace
+
+bool XmlDocumentTools::IsWellFormed(const XmlString& text) {
+    TiXmlDocument parsed;
+    return ParseGuardedXml(parsed, text.CreateNarrowStringCopy());
+}
 
 void XmlDocumentTools::SetParsedName(XmlNode& node, const XmlString& text, const std::vector<XmlNamespace>& declared) {
     node.name = ParseNamespacedString(text, declared);
