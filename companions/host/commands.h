@@ -22,5 +22,9 @@ void PrintError(std::wstring_view line);
 // The name of the chosen sample printer, which is installed when it is first used.
 std::wstring UsePrinter(const Invocation&);
 
+void ShowCapabilities(const Invocation&);
+void ShowTicket(const Invocation&);
+void ValidateTicket(const Invocation&);
+void WriteDevmode(const Invocation&);
 void ListPrinters(const Invocation&);
 void ShowVersion(const Invocation&);

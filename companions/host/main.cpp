@@ -24,6 +24,10 @@ void ShowHelp(const Invocation&);
 
 // clang-format off
 constexpr Command kCommands[] = {
+    {L"capabilities", L"[TICKET]", 0, 1, L"the Print Capabilities", ShowCapabilities},
+    {L"ticket", L"[DEVMODE]", 0, 1, L"the default Print Ticket, or that of a DEVMODE file", ShowTicket},
+    {L"validate", L"TICKET", 1, 1, L"the validated ticket", ValidateTicket},
+    {L"devmode", L"TICKET OUT", 2, 2, L"the ticket as a DEVMODE file", WriteDevmode},
     {L"printers", L"", 0, 0, L"the sample printers", ListPrinters},
     {L"version", L"", 0, 0, L"the library's version", ShowVersion},
     {L"help", L"", 0, 0, L"this list", ShowHelp},

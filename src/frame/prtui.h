@@ -204,6 +204,8 @@ public:
     Corvane::PrintTicketLib::TraceLog* GetPrintTicketLog() const { return printTicketLog.get(); }
     void SaveDriverPrintTicketControlSettings();
     void RestoreDriverPrintTicketControlSettings();
+    // Keeps what was changed since the save. Commits stay off.
+    void DiscardDriverPrintTicketControlSettings();
     void PrintTicketDebugCheck();
     bool HasLoadedOnlinePrintTicketConfig() { return onlineConfigLoaded; }
     bool HasOnlinePrintTicketConfig() { return onlineConfigAvailable; }

@@ -7,4 +7,4 @@ HMODULE GetPrintTicketApiModule() {
     return api;
 }
 
-} // namespace Corvane::PrintTicketLib
+}  // namespace Corvane::PrintTicketLib

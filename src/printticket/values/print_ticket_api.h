@@ -8,11 +8,13 @@ namespace Corvane::PrintTicketLib {
 
 // One function of the system's Print Ticket API. It is bound on first use, because the library is mostly loaded into
 // processes that never ask for it.
-template <typename Signature> class PrintTicketFunction;
+template <typename Signature>
+class PrintTicketFunction;
 
 HMODULE GetPrintTicketApiModule();
 
-template <typename... Arguments> class PrintTicketFunction<HRESULT(Arguments...)> {
+template <typename... Arguments>
+class PrintTicketFunction<HRESULT(Arguments...)> {
 public:
     explicit constexpr PrintTicketFunction(const char* name) : name(name) {}
 
@@ -31,9 +33,12 @@ inline constexpr PrintTicketFunction<decltype(PTOpenProviderEx)> OpenProviderEx(
 inline constexpr PrintTicketFunction<decltype(PTCloseProvider)> CloseProvider("PTCloseProvider");
 inline constexpr PrintTicketFunction<decltype(PTReleaseMemory)> ReleaseMemory("PTReleaseMemory");
 inline constexpr PrintTicketFunction<decltype(PTGetPrintCapabilities)> GetPrintCapabilities("PTGetPrintCapabilities");
-inline constexpr PrintTicketFunction<decltype(PTMergeAndValidatePrintTicket)> MergeAndValidate("PTMergeAndValidatePrintTicket");
-inline constexpr PrintTicketFunction<decltype(PTConvertPrintTicketToDevMode)> TicketToDevmode("PTConvertPrintTicketToDevMode");
-inline constexpr PrintTicketFunction<decltype(PTConvertDevModeToPrintTicket)> DevmodeToTicket("PTConvertDevModeToPrintTicket");
-} // namespace PrintTicketApi
+inline constexpr PrintTicketFunction<decltype(PTMergeAndValidatePrintTicket)> MergeAndValidate(
+    "PTMergeAndValidatePrintTicket");
+inline constexpr PrintTicketFunction<decltype(PTConvertPrintTicketToDevMode)> TicketToDevmode(
+    "PTConvertPrintTicketToDevMode");
+inline constexpr PrintTicketFunction<decltype(PTConvertDevModeToPrintTicket)> DevmodeToTicket(
+    "PTConvertDevModeToPrintTicket");
+}  // namespace PrintTicketApi
 
-} // namespace Corvane::PrintTicketLib
+}  // namespace Corvane::PrintTicketLib

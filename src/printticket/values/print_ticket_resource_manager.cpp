@@ -1,7 +1,7 @@
 #include "printticket/values/print_ticket_resource_manager.h"
 
 #include "core/base/driver_utility.h"
-#include "core/base/file_utility.h"
+#include "core/base/locale_utility.h"
 #include "core/base/ofile.h"
 #include "core/base/resource_file.h"
 #include "core/registry/printer_registry.h"
@@ -22,28 +22,17 @@ constexpr size_t kLanguageCodeLength = 3;
 struct Language {
     const char* code;
     UINT codePage;
-    std::array<std::string_view, 3> systemPrefixes;
 };
 
-// Searched in order, so "ptg" stands before the other kinds of Portuguese.
-constexpr Language kLanguages[] = {
-    {"chs", 936, {"chs", "zhi"}}, {"cht", 950, {"cht", "zhh", "zhm"}},
-    {"csy", 1250, {"cs"}},        {"dan", 1252, {"da"}},
-    {"deu", 1252, {"de"}},        {"ell", 1253, {"el"}},
-    {"enu", 1252, {"en"}},        {"esp", 1252, {"es"}},
-    {"fin", 1252, {"fi"}},        {"fra", 1252, {"fr"}},
-    {"hun", 1250, {"hu"}},        {"ita", 1252, {"it"}},
-    {"jpn", 932, {"jpn"}},        {"kor", 949, {"ko"}},
-    {"nld", 1252, {"nl"}},        {"nor", 1252, {"no"}},
-    {"plk", 1250, {"pl"}},        {"ptg", 1252, {"ptg"}},
-    {"ptb", 1252, {"pt"}},        {"rus", 1251, {"ru"}},
-    {"sve", 1252, {"sv"}},        {"tha", 874, {"th"}},
-    {"trk", 1254, {"tr"}},
-};
+constexpr Language kLanguages[] = {{"enu", 1252}, {"fra", 1252}, {"deu", 1252}, {"ita", 1252}, {"esp", 1252},
+                                   {"ptb", 1252}, {"chs", 936},  {"cht", 950},  {"fin", 1252}, {"dan", 1252},
+                                   {"sve", 1252}, {"nor", 1252}, {"nld", 1252}, {"ptg", 1252}, {"csy", 1250},
+                                   {"jpn", 932},  {"plk", 1250}, {"kor", 949},  {"tha", 874},  {"hun", 1250},
+                                   {"ell", 1253}, {"trk", 1254}, {"rus", 1251}};
 
 // Never the current directory: that is the application's, and anyone may have put a file there.
 OString BesideLibrary(const OString& name) {
-    return PathIsRelativeW(name.c_str()) ? FileUtility::JoinPath(DriverUtility::GetDriverDirectory(), name) : name;
+    return PathIsRelativeW(name.c_str()) ? DriverUtility::GetDriverFile(name) : name;
 }
 
 OResourceFile OpenArchive() {
@@ -152,13 +141,7 @@ XmlString PrintTicketResourceManager::LoadResourceString(int id) {
 }
 
 const char* PrintTicketResourceManager::LocaleUtility_GetSupportedLanguage(const char* abbreviation) {
-    for (const Language& language : kLanguages) {
-        for (const std::string_view prefix : language.systemPrefixes) {
-            if (!prefix.empty() && _strnicmp(abbreviation, prefix.data(), prefix.size()) == 0)
-                return language.code;
-        }
-    }
-    return kEnglish;
+    return LocaleUtility::GetSupportedLanguage(abbreviation);
 }
 
 XmlString PrintTicketResourceManager::GenerateResourceName(const XmlString& base, const XmlString& language) {

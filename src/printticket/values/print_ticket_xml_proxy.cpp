@@ -21,7 +21,7 @@ bool TakeAnswer(HRESULT code, XmlStreamDocument& answer, XmlDocument& result, co
     return true;
 }
 
-} // namespace
+}  // namespace
 
 bool PrintTicketXmlProxy::AttachToPrinter(const XmlString& name) {
     printerName = name;
@@ -30,11 +30,12 @@ bool PrintTicketXmlProxy::AttachToPrinter(const XmlString& name) {
     CloseProvider();
 
     DWORD usedVersion = 0;
-    const HRESULT code =
-        PrintTicketApi::OpenProviderEx(printerName.GetWideString(), kSchemaVersion, kSchemaVersion, &provider, &usedVersion);
+    const HRESULT code = PrintTicketApi::OpenProviderEx(printerName.GetWideString(), kSchemaVersion, kSchemaVersion,
+                                                        &provider, &usedVersion);
     if (FAILED(code)) {
         provider = nullptr;
-        lastError = L"Unable to attach to printer (0x" + XmlString::FromDWORD(code) + L": " + TicketErrorMessage(code) + L")";
+        lastError =
+            L"Unable to attach to printer (0x" + XmlString::FromDWORD(code) + L": " + TicketErrorMessage(code) + L")";
     }
     return provider != nullptr;
 }
@@ -66,7 +67,8 @@ void PrintTicketXmlProxy::SetPrintTicketProvider(HPTPROVIDER replacement) {
 
 HPTPROVIDER PrintTicketXmlProxy::OpenPrintTicketProvider() const {
     HPTPROVIDER opened = nullptr;
-    return SUCCEEDED(PrintTicketApi::OpenProvider(printerName.GetWideString(), kSchemaVersion, &opened)) ? opened : nullptr;
+    return SUCCEEDED(PrintTicketApi::OpenProvider(printerName.GetWideString(), kSchemaVersion, &opened)) ? opened
+                                                                                                         : nullptr;
 }
 
 void PrintTicketXmlProxy::KeepError(const XmlString& text) {
@@ -146,8 +148,8 @@ bool PrintTicketXmlProxy::DevmodeToPrintTicket(const DEVMODEW* devmode, unsigned
         return RequestFromModule(kRequestDevmodeToTicket, nullptr, result, devmode, size);
 
     XmlStreamDocument answer(StreamFillMode::Empty);
-    const HRESULT code =
-        PrintTicketApi::DevmodeToTicket(provider, size, const_cast<DEVMODEW*>(devmode), kPTJobScope, answer.GetStream());
+    const HRESULT code = PrintTicketApi::DevmodeToTicket(provider, size, const_cast<DEVMODEW*>(devmode), kPTJobScope,
+                                                         answer.GetStream());
     return TakeAnswer(code, answer, result);
 }
 
@@ -195,4 +197,4 @@ bool PrintTicketXmlProxy::SetPrinterConfiguration(const XmlDocument& ticket) {
     return RunTicketCommand(ticket, Types::PrintTicketCommand::SetPrinterConfiguration, dropped);
 }
 
-} // namespace Corvane::PrintTicketLib
+}  // namespace Corvane::PrintTicketLib

@@ -73,7 +73,7 @@ private:
 
     HPTPROVIDER provider = nullptr;
     bool comAttempted = false;
-    DWORD comThread = 0; // the thread whose initialisation of COM we must balance
+    DWORD comThread = 0;  // the thread whose initialisation of COM we must balance
 
     UniqueModule library;
     void* context = nullptr;
@@ -81,4 +81,4 @@ private:
     ExecuteRequestFunction* executeRequest = nullptr;
 };
 
-} // namespace Corvane::PrintTicketLib
+}  // namespace Corvane::PrintTicketLib

@@ -12,7 +12,7 @@ const wchar_t* TextOf(const XmlString& text) {
     return text.IsEmpty() ? L"" : text.GetWideString();
 }
 
-} // namespace
+}  // namespace
 
 bool PrintTicketXmlProxy::AttachToDriver(const XmlString& name, const XmlString& modulePath) {
     printerName = name;
@@ -102,4 +102,4 @@ bool PrintTicketXmlProxy::RequestDevmodeFromModule(const XmlDocument& ticket, De
     return true;
 }
 
-} // namespace Corvane::PrintTicketLib
+}  // namespace Corvane::PrintTicketLib

@@ -21,11 +21,11 @@ XmlDocument TicketFrom(TicketRequest& request) {
         else
             XmlElement::UpdateCommonValueElement(*carrier, request.commonValues);
     }
-    std::vector<XmlElement> copy = request.elements; // building a ticket stamps its elements
+    std::vector<XmlElement> copy = request.elements;  // building a ticket stamps its elements
     return XmlDocumentTools::CreatePrintTicketFromElementList(copy, request.namespaces);
 }
 
-} // namespace
+}  // namespace
 
 Interface::Interface(int initialMode, HWND window, Callback callback)
     : notifyWindow(window), notifyCallback(std::move(callback)), mode(initialMode) {
@@ -41,7 +41,7 @@ void Interface::Stop() {
     stopped = true;
     auto endingWorker = std::move(worker);
     auto endingJobs = std::move(jobs);
-    guard.unlock(); // notifications arrive during the wait, and their receiver may make requests
+    guard.unlock();  // notifications arrive during the wait, and their receiver may make requests
     endingJobs.clear();
     endingWorker.reset();
 }
@@ -266,4 +266,4 @@ void Interface::Notify(TicketNotification* notification) {
         notifyCallback(owned.release());
 }
 
-} // namespace Corvane::PrintTicketLib::API
+}  // namespace Corvane::PrintTicketLib::API

@@ -21,14 +21,14 @@ struct TicketNotification {
         PropertiesSent,
         CurrentTicketSet,
         DefaultsLoaded,
-        DevmodeCreated, // see GetLastDevmode
+        DevmodeCreated,  // see GetLastDevmode
         Busy,
-        Progress, // text
+        Progress,  // text
         Idle,
-        Attached,             // flag: whether it worked
-        ValidatedAndReloaded, // word: the validation status
+        Attached,              // flag: whether it worked
+        ValidatedAndReloaded,  // word: the validation status
         DevmodeConverted,
-        Error, // text
+        Error,  // text
     };
 
     Kind kind;
@@ -45,8 +45,8 @@ struct TicketRequest {
 };
 
 struct TaskData {
-    bool asynchronous = false; // only a queued task reports
-    bool chained = false;      // a step of another task
+    bool asynchronous = false;  // only a queued task reports
+    bool chained = false;       // a step of another task
     XmlString text{};
     DevmodeWrapper devmode{};
     XmlDocument document{};
@@ -67,7 +67,7 @@ struct BackgroundJob {
 class CONFIGBASE_API Interface {
 public:
     enum Mode : int { kImmediate = 0, kQueued = 1 };
-    using Callback = std::function<void(TicketNotification*)>; // deletes the record
+    using Callback = std::function<void(TicketNotification*)>;  // deletes the record
 
     explicit Interface(int mode = kImmediate, HWND notifyWindow = nullptr, Callback notifyCallback = {});
     Interface(const Interface&) = delete;
@@ -85,7 +85,8 @@ public:
     DevmodeWrapper GetLastDevmode();
 
     // Runs an action on the processor while no task is using it.
-    template <typename Action> auto WithProcessor(Action action) {
+    template <typename Action>
+    auto WithProcessor(Action action) {
         const std::lock_guard guard(processorLock);
         return action(processor);
     }
@@ -137,17 +138,17 @@ private:
     Types::ValidationStatus ValidateThen(Handler next, TaskData& task);
 
     XmlTicketProcessor processor;
-    std::recursive_mutex processorLock; // never held across a notification, whose receiver may want it
+    std::recursive_mutex processorLock;  // never held across a notification, whose receiver may want it
     DevmodeWrapper lastDevmode;
     HWND notifyWindow;
     Callback notifyCallback;
     std::atomic<int> mode;
     std::atomic<int> runningJobs = 0;
 
-    std::mutex threadsLock; // guards the three below
+    std::mutex threadsLock;  // guards the three below
     bool stopped = false;
-    std::unique_ptr<TicketWorker> worker; // started by the first queued request
+    std::unique_ptr<TicketWorker> worker;  // started by the first queued request
     std::vector<std::unique_ptr<NotifyingThread>> jobs;
 };
 
-} // namespace Corvane::PrintTicketLib::API
+}  // namespace Corvane::PrintTicketLib::API

@@ -22,4 +22,4 @@ using ExecuteRequestFunction = int(void* context, unsigned short code, unsigned 
                                    wchar_t** ticketOut, const unsigned char* devmodeIn, unsigned long devmodeInSize,
                                    unsigned char** devmodeOut, unsigned long* devmodeOutSize);
 
-} // namespace Corvane::PrintTicketLib
+}  // namespace Corvane::PrintTicketLib

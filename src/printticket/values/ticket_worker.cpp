@@ -12,7 +12,7 @@ DWORD WINAPI RunBody(void* body) {
     return 0;
 }
 
-} // namespace
+}  // namespace
 
 NotifyingThread::NotifyingThread(std::function<void()> work)
     : body(std::move(work)), thread(CreateThread(nullptr, 0, RunBody, &body, 0, nullptr)) {
@@ -71,4 +71,4 @@ void TicketWorker::Run() {
     }
 }
 
-} // namespace Corvane::PrintTicketLib::API
+}  // namespace Corvane::PrintTicketLib::API

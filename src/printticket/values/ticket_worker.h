@@ -42,7 +42,7 @@ private:
     std::condition_variable changed;
     std::deque<std::function<void()>> queue;
     bool stopping = false;
-    NotifyingThread thread; // last, so that it starts after the rest and ends before it
+    NotifyingThread thread;  // last, so that it starts after the rest and ends before it
 };
 
-} // namespace Corvane::PrintTicketLib::API
+}  // namespace Corvane::PrintTicketLib::API

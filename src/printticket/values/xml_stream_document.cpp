@@ -16,7 +16,8 @@ void XmlStreamDocument::PrepareStream(StreamFillMode mode) {
         if (dom && SUCCEEDED(dom->QueryInterface(IID_IStream, stream.put_void())))
             return;
     }
-    if (SUCCEEDED(CreateStreamOnHGlobal(nullptr, TRUE, stream.put())) && mode != StreamFillMode::Empty && !WriteToStream())
+    if (SUCCEEDED(CreateStreamOnHGlobal(nullptr, TRUE, stream.put())) && mode != StreamFillMode::Empty &&
+        !WriteToStream())
         stream.reset();
 }
 
@@ -42,4 +43,4 @@ bool XmlStreamDocument::ReadFromStream() {
     return true;
 }
 
-} // namespace Corvane::PrintTicketLib
+}  // namespace Corvane::PrintTicketLib

@@ -7,8 +7,8 @@ namespace Corvane::PrintTicketLib {
 
 enum class StreamFillMode {
     Empty = 1,
-    MsXml, // the DOM document's own stream where it has one, else as Text
-    Text,  // UTF-8
+    MsXml,  // the DOM document's own stream where it has one, else as Text
+    Text,   // UTF-8
 };
 
 // A document with the COM stream that carries it across the Print Ticket API.
@@ -29,4 +29,4 @@ private:
     ComPtr<IStream> stream;
 };
 
-} // namespace Corvane::PrintTicketLib
+}  // namespace Corvane::PrintTicketLib

@@ -15,7 +15,7 @@ namespace {
 constexpr wchar_t kGeneratedPrefix[] = L"ns0000";
 constexpr wchar_t kGeneratedNamespace[] = L"http://schemas.microsoft.com/windows/printing/oemdriverpt/";
 
-} // namespace
+}  // namespace
 
 void XmlTicketProcessor::Initialize() {
     if (!initialized)
@@ -270,4 +270,4 @@ void XmlTicketProcessor::ReleasePrintTicketProvider(HPTPROVIDER provider) {
         PrintTicketApi::CloseProvider(provider);
 }
 
-} // namespace Corvane::PrintTicketLib
+}  // namespace Corvane::PrintTicketLib

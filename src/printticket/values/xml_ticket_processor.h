@@ -105,4 +105,4 @@ private:
     Types::ValidationStatus validationStatus = Types::ValidationStatus::None;
 };
 
-} // namespace Corvane::PrintTicketLib
+}  // namespace Corvane::PrintTicketLib

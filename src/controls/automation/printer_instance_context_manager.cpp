@@ -1,0 +1,53 @@
+#include "controls/automation/printer_instance_context_manager.h"
+
+#include "controls/automation/contexts.h"
+#include "controls/automation/ticket_requests.h"
+#include "core/base/exception.h"
+#include "frame/prtui.h"
+
+PrinterInstanceContextManager::PrinterInstanceContextManager() = default;
+PrinterInstanceContextManager::~PrinterInstanceContextManager() = default;
+
+// Never destroyed: closing a forgotten context while the library unloads would run under the loader lock.
+PrinterInstanceContextManager* PrinterInstanceContextManager::GetInstance() {
+    static auto* const instance = new PrinterInstanceContextManager;
+    return instance;
+}
+
+void* PrinterInstanceContextManager::CreatePrinterInstanceContext(const OString& printerName, prtui* ui) {
+    auto context = std::make_unique<PrinterInstanceContext>();
+    context->printerName = printerName;
+    context->ui = ui;
+    context->opened = ExceptionBoundary("CreatePrinterInstanceContext", [&] {
+        if (!ui || !context->printer.Open(printerName, PRINTER_ACCESS_USE))
+            return false;
+        ui->init(context->printer, nullptr, prtui::kNoSheet | prtui::kDefaultDevMode, prtui::kAutomation);
+        return ui->GetModel() != nullptr;
+    });
+    if (context->opened)
+        context->bridge.emplace(ui);
+    return contexts.Add(std::move(context));
+}
+
+prtui* PrinterInstanceContextManager::DestroyPrinterInstanceContext(void* handle) {
+    const auto context = contexts.Remove(handle);
+    return context ? context->ui : nullptr;
+}
+
+int PrinterInstanceContextManager::GetSupportedPrinterFeatures(void* handle, unsigned char* buffer,
+                                                               unsigned long bufferSize, unsigned long* needed) {
+    const PrinterInstanceContext* const context = contexts.Find(handle);
+    return context && context->opened &&
+           context->ui->GetModel()->GetSupportedPrinterFeaturesXml(buffer, bufferSize, needed);
+}
+
+int PrinterInstanceContextManager::ExecutePrintTicketRequest(void* handle, unsigned short code, unsigned long* status,
+                                                             const wchar_t* ticket, wchar_t** ticketOut,
+                                                             const unsigned char* devmodeIn,
+                                                             unsigned long devmodeInSize, unsigned char** devmodeOut,
+                                                             unsigned long* devmodeOutSize) {
+    PrinterInstanceContext* const context = contexts.Find(handle);
+    return context && context->bridge &&
+           ExecuteTicketRequest(*context->bridge, code, status,
+                                {ticket, ticketOut, devmodeIn, devmodeInSize, devmodeOut, devmodeOutSize});
+}

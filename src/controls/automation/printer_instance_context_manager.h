@@ -1,0 +1,33 @@
+#pragma once
+
+#include "configbase_api.h"
+#include "controls/automation/context_table.h"
+#include "core/base/ostring.h"
+
+class prtui;
+struct PrinterInstanceContext;
+
+// Lets another module use an installed printer's UI object without any property sheet.
+// Run one request at a time on a context. With a handle that is unknown, every call returns 0 and writes nothing.
+class CONFIGBASE_API PrinterInstanceContextManager {
+public:
+    static PrinterInstanceContextManager* GetInstance();
+
+    // Initialises the fresh UI object. There is a handle even when that fails, but its requests return 0.
+    void* CreatePrinterInstanceContext(const OString& printerName, prtui* ui);
+    // Hands the UI object back, good only for deleting.
+    prtui* DestroyPrinterInstanceContext(void* handle);
+
+    int GetSupportedPrinterFeatures(void* handle, unsigned char* buffer, unsigned long bufferSize,
+                                    unsigned long* needed);
+    // See "printticket/values/ticket_request.h".
+    int ExecutePrintTicketRequest(void* handle, unsigned short code, unsigned long* status, const wchar_t* ticket,
+                                  wchar_t** ticketOut, const unsigned char* devmodeIn, unsigned long devmodeInSize,
+                                  unsigned char** devmodeOut, unsigned long* devmodeOutSize);
+
+private:
+    PrinterInstanceContextManager();
+    ~PrinterInstanceContextManager();
+
+    ContextTable<PrinterInstanceContext> contexts;
+};
