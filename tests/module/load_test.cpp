@@ -1,13 +1,17 @@
-// This program imports nothing from the library, so it is the only holder of the DLL.
-#include "core/base/win32.h"
+#include "core/base/ofile.h"
+#include "frame/module/module.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
 TEST(Module, LoadsAndUnloadsRepeatedly) {
-    constexpr wchar_t kLibrary[] = L"Corvane_ConfigBase.dll";
+    // A copy, since this program holds the library itself.
+    const TempFolder folder;
+    const OString copy = folder.Path("Copy.dll");
+    ASSERT_TRUE(OFile::Copy(GetModulePath(), copy));
     for (int round = 0; round < 100; ++round) {
-        ASSERT_EQ(GetModuleHandleW(kLibrary), nullptr) << "round " << round;
-        const HMODULE library = LoadLibraryW(kLibrary);
+        ASSERT_EQ(GetModuleHandleW(copy), nullptr) << "round " << round;
+        const HMODULE library = LoadLibraryW(copy);
         ASSERT_NE(library, nullptr) << GetLastError();
         ASSERT_TRUE(FreeLibrary(library));
     }

@@ -1,4 +1,5 @@
 #include "support/clean_machine.h"
+#include "support/scripted_answers.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -10,10 +11,16 @@ class CleanMachine : public testing::EmptyTestEventListener {
     void OnTestEnd(const testing::TestInfo&) override { EXPECT_TRUE(HeapsAreIntact()); }
 };
 
+class UserStandIn : public testing::EmptyTestEventListener {
+    void OnTestStart(const testing::TestInfo&) override { BeginScriptedAnswers(); }
+    void OnTestEnd(const testing::TestInfo&) override { EndScriptedAnswers(); }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
     testing::InitGoogleMock(&argc, argv);
     testing::UnitTest::GetInstance()->listeners().Append(new CleanMachine);
+    testing::UnitTest::GetInstance()->listeners().Append(new UserStandIn);
     return RUN_ALL_TESTS();
 }

@@ -46,6 +46,10 @@ public:
 
     bool operator==(const OStringArray&) const = default;
 
+    using value_type = OString;
+    using const_iterator = std::vector<OString>::const_iterator;
+    size_t size() const { return items.size(); }
+    bool empty() const { return items.empty(); }
     auto begin() { return items.begin(); }
     auto end() { return items.end(); }
     auto begin() const { return items.begin(); }
