@@ -1,13 +1,16 @@
 #include "core/printer/printer_device.h"
 
 #include "core/base/handles.h"
+#include "core/printer/driver_factory.h"
 #include "core/printer/printer_info.h"
 
 std::unique_ptr<PrinterDevice> PrinterDevice::Open(const OString& printerName, const DEVMODEW* devMode) {
     const PrinterInfo printer(printerName);
     if (!printer.IsValid())
         return nullptr;
-    auto device = std::make_unique<PrinterDevice>();
+    auto device = DriverFactory::CreateFor<PrinterDevice>(printer, "PrinterDevice");
+    if (!device)
+        device = std::make_unique<PrinterDevice>();
     return device->Connect(printerName, devMode) ? std::move(device) : nullptr;
 }
 

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "core/base/ostring_array.h"
+
+// Regular expressions in ECMAScript syntax. A pattern that isn't one matches nothing.
+namespace RegEx {
+
+inline constexpr int kIgnoreCase = 1;
+
+CORE_API int Count(const OString& subject, const OString& pattern, int options = 0);
+// Whether the pattern occurs anywhere. `groups` gets the whole first match and then its groups.
+CORE_API bool Match(const OString& subject, const OString& pattern, int options = 0);
+CORE_API bool Match(const OString& subject, const OString& pattern, OStringArray& groups, int options = 0);
+// `parts` gets the pieces between the matches, empty ones too, and the result is their number.
+CORE_API int Split(const OString& subject, const OString& pattern, OStringArray& parts, int options = 0);
+
+}  // namespace RegEx

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "comm/monitor/monitor_tables.h"
+#include "configbase_api.h"
+#include "core/base/ostring.h"
+#include "core/printer/printer_handle.h"
+
+class PrinterInfo;
+class PrinterModel;
+
+namespace CommunicationLayer {
+
+// What the status plug-in and the data-path plug-in have in common: a printer, and the monitor's way to its port.
+// The monitor calls one object on one thread at a time.
+class CONFIGBASE_API PlugIn {
+public:
+    PlugIn() = default;
+    PlugIn(const PlugIn&) = delete;
+    PlugIn& operator=(const PlugIn&) = delete;
+    virtual void Initialize(const PrinterInfo& printer);
+    virtual ~PlugIn();
+
+    virtual unsigned long SmartCardEncode(const wchar_t*, const wchar_t*, int, const unsigned char*, unsigned long) {
+        return kSmartCardNotSupported;
+    }
+    virtual unsigned long SendDriverCommand(const char*, const void*, unsigned long, void*) { return 0; }
+    virtual void OnStartJob() {}
+    virtual void OnEndJob() {}
+    virtual void OnLastJob() {}
+    virtual void OnStartPage() {}
+    virtual void OnEndPage() {}
+
+    // Null for a printer of an unknown model.
+    PrinterModel* GetModel() const { return model; }
+    const OString& GetPrinterName() const { return printerName; }
+    const OString& GetPortName() const { return portName; }
+
+    // These go to the monitor. Without one they answer false or 0.
+    bool Write(const void* data, unsigned long length, unsigned long* written);
+    bool Read(void* buffer, unsigned long size, unsigned long* read);
+    unsigned long Control(unsigned long code, const void* input, void* output, unsigned long outputSize);
+    unsigned long ControlEx(unsigned long code, wchar_t* name, const void* input, unsigned long inputSize, void* output,
+                            unsigned long outputSize);
+    unsigned long CheckState(unsigned long state);
+    unsigned long GetSendTimeout() { return Control(kControlSendTimeout, nullptr, nullptr, 0); }
+    unsigned long GetResponseTimeout() { return Control(kControlResponseTimeout, nullptr, nullptr, 0); }
+
+    // Without a monitor these go by the port's name.
+    bool IsPortSerial() const { return IsPort(kPortSerial, portName.StartsWith("COM")); }
+    bool IsPortParallel() const { return IsPort(kPortParallel, portName.StartsWith("LPT")); }
+    bool IsPortUSB() const { return IsPort(kPortUsb, portName.StartsWith("USB")); }
+    bool IsPortTcpIp() const { return IsPort(kPortTcpIp, portName.Find(L'.', 1) > 0); }
+
+protected:
+    PrinterHandle printerHandle;
+
+private:
+    template <class Interface>
+    friend struct PlugInCallbacks;
+
+    bool IsPort(PortKind kind, bool byName) const { return io ? io->portKind == kind : byName; }
+    void Bind(IO_INTERFACE_2* context);
+    void OnJobEvent(DWORD event);
+
+    PrinterModel* model = nullptr;
+    OString printerName;
+    OString portName;
+    IO_INTERFACE_2* io = nullptr;
+};
+
+}  // namespace CommunicationLayer
