@@ -2,7 +2,7 @@
 
 namespace {
 
-constexpr std::pair<FileSystemType, const char*> kExtensions[] = {
+constexpr std::pair<EntryType, const char*> kExtensions[] = {
     {FST_LIBRARY, "DLL;DRV;"},       {FST_IMAGE, "BMP;GIF;PNG;JPG;JPEG;PCX;GRF;"}, {FST_FONT, "FON;FNT;OTF;OTC;"},
     {FST_TRUETYPE_FONT, "TTF;TTC;"}, {FST_POSTSCRIPT_FONT, "PFM;PFB;AFM;"},        {FST_TEXT, "TXT;PRN;FMT;ZPL;LAY;"},
     {FST_BAR_CODE, "BAR;"},
@@ -13,7 +13,7 @@ constexpr std::pair<DWORD, FileSystemFlag> kAttributes[] = {
 
 }  // namespace
 
-FileSystemType FileTypeOfName(const OString& name) {
+EntryType FileTypeOfName(const OString& name) {
     const int dot = name.ReverseFind(L'.');
     const OString extension = name.Mid(dot + 1);
     if (dot < 0 || extension.IsEmpty())

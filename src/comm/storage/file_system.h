@@ -29,7 +29,7 @@ enum FileSystemFlag : uint16_t {
 };
 
 // The kind of a file or disk, which chooses its icon and its type text.
-enum FileSystemType : uint16_t {
+enum EntryType : uint16_t {
     FST_NONE = 0,
     FST_TEXT = 10,
     FST_IMAGE = 20,
@@ -65,7 +65,7 @@ constexpr uint32_t ReportedSize(uint64_t size) {
 }
 
 // By the name's extension.
-CONFIGBASE_API FileSystemType FileTypeOfName(const OString& name);
+CONFIGBASE_API EntryType FileTypeOfName(const OString& name);
 
 struct DiskProperties {
     OString name;  // also the first part of every path on the disk

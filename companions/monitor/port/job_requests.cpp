@@ -1,0 +1,72 @@
+// The data path, and the commands that may travel in it.
+
+#include "core/base/math_utility.h"
+#include "core/base/time_utility.h"
+#include "core/printer/printer_handle.h"
+#include "monitor/port/requests.h"
+
+namespace {
+
+constexpr std::string_view kBlockStart = "<xpml>";
+constexpr std::string_view kBlockEnd = "</xpml>";
+constexpr long kMaxPages = 10000;
+
+bool SetClock(PrinterLink& link, const XpmlElement& request) {
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    const auto time = request["time"] == "now" ? now : TimeUtility::ParsePortableSystemTimeText(request["time"]);
+    return request["action"] == "set" && time && link.SetClock(*time);
+}
+
+// Anyone who can print writes a job's data, so all that a block in it may do is set the clock.
+bool SendJobData(PrinterLink& link, std::string_view data) {
+    for (;;) {
+        const size_t start = data.find(kBlockStart), end = data.find(kBlockEnd, start);
+        if (end == std::string_view::npos)
+            return link.Send(data);
+        if (!link.Send(data.substr(0, start)))
+            return false;
+        for (const XpmlElement& request : ParseXpml(data.substr(start, end - start))) {
+            if (request.name == "clock" && !SetClock(link, request))
+                return false;
+        }
+        data.remove_prefix(end + kBlockEnd.size());
+    }
+}
+
+bool Print(PrinterLink& link, const XpmlElement& job) {
+    link.Announce(kEventStartJob);
+    const bool sent = SendJobData(link, job.text);
+    // A job arrives whole, so its pages are announced after the fact.
+    const long pages = sent ? MathUtility::FitRangeS(OString(job["pages"]).ToLong(), 0, kMaxPages) : 0;
+    for (long page = 0; page < pages; ++page) {
+        link.Announce(kEventStartPage);
+        link.Announce(kEventEndPage);
+    }
+    link.Announce(kEventEndJob);
+    link.Announce(kEventLastJob);
+    return sent;
+}
+
+bool Purge(const OString& printerName) {
+    PrinterHandle printer;
+    return printer.Open(printerName, PRINTER_ALL_ACCESS) && SetPrinterW(printer, 0, nullptr, PRINTER_CONTROL_PURGE);
+}
+
+} // namespace
+
+std::string AnswerClock(Exchange& exchange, const XpmlElement& request) {
+    return YesOrNo(exchange.session.WithLink([&](PrinterLink& link) { return SetClock(link, request); }));
+}
+
+std::string AnswerJob(Exchange& exchange, const XpmlElement& request) {
+    PrinterSession& session = exchange.session;
+    if (request["action"] == "cancel")
+        return YesOrNo(Purge(session.Registry().GetPrinterName()));
+    if (request["action"] != "print")
+        return {};
+    const bool printed = session.WithLink([&](PrinterLink& link) { return Print(link, request); });
+    if (session.GetMonitoringMode() == PrinterSession::kDuringJobs)
+        exchange.FreshStatus();
+    return YesOrNo(printed);
+}

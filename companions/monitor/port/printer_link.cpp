@@ -1,0 +1,190 @@
+#include "monitor/port/printer_link.h"
+
+#include "comm/monitor/communication_interface.h"
+#include "comm/monitor/protocol_interface.h"
+#include "core/base/byte_reader.h"
+#include "core/base/exception.h"
+
+namespace {
+
+constexpr DWORD kReadSize = 4096;
+constexpr DWORD kReadInterval = 10;
+// An answer that the plug-in can't tell the end of is over when the printer has been quiet this long.
+constexpr DWORD kQuietTime = 300;
+constexpr DWORD kNeededFields = kDefaultStatusFields | kFieldCardsAfterCleaning;
+
+PrinterLink& LinkOf(IO_INTERFACE_2* context) { return *static_cast<PrinterLink*>(context->monitorData); }
+
+DWORD CopyOut(std::string_view bytes, void* output, DWORD size) {
+    return output ? static_cast<DWORD>(bytes.copy(static_cast<char*>(output), size)) : 0;
+}
+
+DWORD SizeOf(std::string_view bytes) { return static_cast<DWORD>(bytes.size()); }
+
+bool HasParameter(const std::string& parameters, const char* parameter) {
+    return OStringArray::FromSplit(parameters, ";").Contains(parameter);
+}
+
+} // namespace
+
+PrinterLink::PrinterLink(OString printerName, OString portName, PrinterPort& port, Services services)
+    : printerName(std::move(printerName)), portName(std::move(portName)), port(port), services(std::move(services)) {
+    if (!CommunicationLayer::CommunicationInterface::MonitorInterface(2, &statusTable) ||
+        !CommunicationLayer::ProtocolInterface::InitializeProtocolInterface(1, &protocolTable))
+        throw OException("The configuration library has no plug-in tables for this monitor");
+    Attach(statusContext);
+    Attach(protocolContext);
+    Announce(kEventCreate);
+}
+
+PrinterLink::~PrinterLink() { Announce(kEventDestroy); }
+
+void PrinterLink::Attach(IO_INTERFACE_2& context) {
+    context.printerName = printerName;
+    context.portName = portName;
+    context.monitorData = this;
+    context.Write = [](IO_INTERFACE_2* io, const void* data, DWORD length, DWORD* written) {
+        const bool done = LinkOf(io).port.Write({static_cast<const char*>(data), length});
+        *written = done ? length : 0;
+        return done;
+    };
+    context.Read = [](IO_INTERFACE_2* io, void* buffer, DWORD size, DWORD* read) {
+        *read = CopyOut(LinkOf(io).port.Read(size), buffer, size);
+        return true;
+    };
+    context.Control = [](IO_INTERFACE_2* io, DWORD code, const void* input, void* output, DWORD outputSize) {
+        return LinkOf(io).Control(code, input, output, outputSize);
+    };
+    context.CheckState = [](IO_INTERFACE_2* io, DWORD state) -> DWORD {
+        return state == kStateStopping && LinkOf(io).services.isStopping();
+    };
+}
+
+DWORD PrinterLink::Control(DWORD code, const void* input, void* output, DWORD outputSize) const {
+    switch (code) {
+    case kControlXpml:
+        return input ? CopyOut(services.answerXpml(static_cast<const char*>(input)), output, outputSize) : 0;
+    case kControlSendTimeout:
+        return services.sendTimeout();
+    case kControlResponseTimeout:
+        return services.responseTimeout();
+    case kControlDeviceId:
+        return CopyOut(port.DeviceId(), output, outputSize);
+    default:
+        return 0;
+    }
+}
+
+void PrinterLink::Announce(PlugInEvent event) {
+    statusContext.portKind = protocolContext.portKind = port.Kind();
+    statusTable.Event(&statusContext, event);
+    protocolTable.Event(&protocolContext, event);
+}
+
+void PrinterLink::Announce(StatusEvent statusEvent, ProtocolEvent protocolEvent) {
+    statusTable.Event(&statusContext, statusEvent);
+    protocolTable.Event(&protocolContext, protocolEvent);
+}
+
+void PrinterLink::SetCommand(const std::string& command, const char* parameters) {
+    lastCommand = command;
+    statusContext.lastCommand = lastCommand.data();
+    statusContext.lastCommandLength = static_cast<int32_t>(lastCommand.size());
+    statusContext.queryParameters = parameters;
+}
+
+bool PrinterLink::SupportsMonitoring() {
+    statusContext.portKind = protocolContext.portKind = port.Kind();
+    MONITOR_CAPABILITIES_2 capabilities{};
+    return port.IsBidirectional() && statusTable.GetMonitorCapabilities(&statusContext, &capabilities) &&
+           (capabilities.ports & statusContext.portKind);
+}
+
+bool PrinterLink::UsesProtocol() {
+    DWORD flags = 0;
+    return protocolTable.QueryFlags(&protocolContext, &flags) && (flags & kProtocolRequiredFlag);
+}
+
+bool PrinterLink::Send(std::string_view data) {
+    if (!UsesProtocol())
+        return port.Write(data);
+    for (DWORD sent = 0; !data.empty(); data.remove_prefix(std::min<size_t>(sent, data.size()))) {
+        if (!protocolTable.Send(&protocolContext, AsBytes(data).data(), SizeOf(data), &sent) || sent == 0)
+            return false;
+    }
+    return true;
+}
+
+std::string PrinterLink::Receive() {
+    if (!UsesProtocol())
+        return port.Read(kReadSize);
+    ByteVector buffer(kReadSize);
+    DWORD received = 0;
+    const bool done = protocolTable.Receive(&protocolContext, buffer.data(), kReadSize, &received);
+    return std::string(AsText(buffer).substr(0, done ? received : 0));
+}
+
+std::string PrinterLink::AwaitAnswer(const std::atomic<bool>& cancelled) {
+    std::string answer;
+    ULONGLONG lastProgress = GetTickCount64();
+    while (!cancelled && !services.isStopping()) {
+        if (const std::string arrived = Receive(); !arrived.empty()) {
+            answer += arrived;
+            lastProgress = GetTickCount64();
+            if (statusTable.IsQueryComplete(&statusContext, answer.data(), SizeOf(answer)))
+                break;
+        } else if (GetTickCount64() - lastProgress < (answer.empty() ? services.responseTimeout() : kQuietTime)) {
+            Sleep(kReadInterval);
+        } else {
+            statusTable.Event(&statusContext, kEventReadTimeout);
+            break;
+        }
+    }
+    return answer;
+}
+
+std::optional<STATUS_RESPONSE_2> PrinterLink::PollStatus() {
+    STATUS_RESPONSE_2 record{};
+    record.fields = kNeededFields;
+    if (!SupportsMonitoring())
+        return std::nullopt;
+    if (statusTable.RequestStatus(&statusContext, &record))
+        return record;
+
+    std::string command(statusTable.GetStatusCommand(&statusContext, nullptr, 0), '\0');
+    if (command.empty() || statusTable.GetStatusCommand(&statusContext, command.data(), SizeOf(command)) != command.size())
+        return std::nullopt;
+    DropUnreadAnswers();
+    SetCommand(command, nullptr);
+    Announce(kEventPreStatus, kProtocolPreStatus);
+    const std::string answer = Send(command) ? AwaitAnswer(false) : "";
+    const bool understood = statusTable.InterpretResponse(&statusContext, answer.data(), SizeOf(answer), &record) != 0;
+    Announce(kEventPostStatus, kProtocolPostStatus);
+    return understood ? std::optional(record) : std::nullopt;
+}
+
+std::optional<std::string> PrinterLink::Ask(const Query& query, const std::atomic<bool>& cancelled) {
+    const bool writes = !HasParameter(query.parameters, "write=false");
+    const bool reads = !HasParameter(query.parameters, "read=false");
+    if (writes)
+        DropUnreadAnswers();
+    SetCommand(query.data, query.parameters.c_str());
+    Announce(kEventPreQuery, kProtocolPreQuery);
+    const bool sent = !writes || Send(query.data);
+    if (sent)
+        Announce(kEventQueryCommandSent, kProtocolQueryCommandSent);
+    const std::string answer = sent && reads ? AwaitAnswer(cancelled) : "";
+    Announce(kEventPostQuery, kProtocolPostQuery);
+    statusContext.queryParameters = nullptr;
+    return sent && !cancelled && (!reads || !answer.empty()) ? std::optional(answer) : std::nullopt;
+}
+
+void PrinterLink::DropUnreadAnswers() {
+    while (!Receive().empty()) {
+    }
+}
+
+bool PrinterLink::SetClock(const SYSTEMTIME& time) {
+    return protocolTable.SendDriverCommand(&protocolContext, kSetClockCommand, &time, sizeof time, nullptr) ||
+           statusTable.SendDriverCommand(&statusContext, kSetClockCommand, &time, sizeof time, nullptr);
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "comm/monitor/monitor_tables.h"
+#include "core/monitor/printer_port.h"
+
+// A printer's port with the two plug-ins on it, and the exchanges that they drive. One call at a time.
+class PrinterLink {
+public:
+    // What the link needs from the rest of the monitor.
+    struct Services {
+        std::function<std::string(std::string_view command)> answerXpml;
+        std::function<DWORD()> sendTimeout;
+        std::function<DWORD()> responseTimeout;
+        std::function<bool()> isStopping;
+    };
+
+    struct Query {
+        std::string data;
+        std::string parameters;
+    };
+
+    PrinterLink(OString printerName, OString portName, PrinterPort& port, Services services);
+    PrinterLink(const PrinterLink&) = delete;
+    PrinterLink& operator=(const PrinterLink&) = delete;
+    ~PrinterLink();
+
+    bool SupportsMonitoring();
+    // Nothing when the printer gives no answer that the plug-in understands.
+    std::optional<STATUS_RESPONSE_2> PollStatus();
+    // The printer's answer, which is empty for "read=false"; nothing when it fails or `cancelled` is set.
+    std::optional<std::string> Ask(const Query& query, const std::atomic<bool>& cancelled);
+    bool Send(std::string_view data);
+    bool SetClock(const SYSTEMTIME& time);
+    void Announce(PlugInEvent event);
+
+private:
+    void Attach(IO_INTERFACE_2& context);
+    void Announce(StatusEvent statusEvent, ProtocolEvent protocolEvent);
+    void SetCommand(const std::string& command, const char* parameters);
+    bool UsesProtocol();
+    std::string Receive();
+    void DropUnreadAnswers();
+    std::string AwaitAnswer(const std::atomic<bool>& cancelled);
+    DWORD Control(DWORD code, const void* input, void* output, DWORD outputSize) const;
+
+    const OString printerName;
+    const OString portName;
+    PrinterPort& port;
+    const Services services;
+    MONITOR_INTERFACE_2 statusTable{};
+    PROTOCOL_INTERFACE protocolTable{};
+    IO_INTERFACE_2 statusContext{};
+    IO_INTERFACE_2 protocolContext{};
+    std::string lastCommand;
+};

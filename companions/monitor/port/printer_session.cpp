@@ -1,0 +1,119 @@
+#include "monitor/port/printer_session.h"
+
+#include "core/base/exception.h"
+#include "core/printer/driver_factory.h"
+#include "core/printer/driver_settings.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// Both well below the time that an XPML client waits.
+constexpr auto kPatience = 6s;
+constexpr auto kPatienceAfterFailure = 500ms;
+constexpr long kShortestPollInterval = 100;
+
+} // namespace
+
+std::unique_ptr<PrinterSession> PrinterSession::Open(const OString& printerName, XpmlHandler answerXpml) {
+    const PrinterInfo printer(printerName);
+    auto port = printer.IsValid() ? DriverFactory::CreateFor<PrinterPort>(printer, "PrinterPort") : nullptr;
+    if (!port)
+        return nullptr;
+    port->Open(printer.GetPrinterName());
+    return std::make_unique<PrinterSession>(printer, std::move(port), answerXpml);
+}
+
+PrinterSession::PrinterSession(const PrinterInfo& printer, std::unique_ptr<PrinterPort> openPort, XpmlHandler answerXpml)
+    : name(printer.GetPrinterName()), port(std::move(openPort)),
+      link(name, printer.GetPortName(), *port,
+           {.answerXpml = [this, answerXpml](std::string_view command) { return answerXpml(*this, command); },
+            .sendTimeout = [this] { return sendTimeout.load(); },
+            .responseTimeout = [this] { return responseTimeout.load(); },
+            .isStopping = [this] { return stopping.load(); }}) {
+    ReloadSettings();
+    SupportsMonitoring();
+    worker = std::jthread([this] { Work(); });
+}
+
+PrinterSession::~PrinterSession() {
+    stopping = true;
+    Wake();
+}
+
+PrinterRegistry PrinterSession::Registry() const {
+    PrinterRegistry registry(name);
+    registry.SetShadow(false);
+    return registry;
+}
+
+void PrinterSession::ReloadSettings() {
+    DriverSettings settings;
+    settings.Load(Registry());
+    sendTimeout = settings.GetSendTimeout();
+    responseTimeout = settings.GetResponseTimeout();
+    pollInterval = std::max(settings.GetIdlePollingInterval(), kShortestPollInterval);
+    if (mode.exchange(settings.GetStatusMonitoringMode()) != settings.GetStatusMonitoringMode())
+        Wake();
+}
+
+bool PrinterSession::SupportsMonitoring() {
+    // While the port is busy, the last answer stands.
+    if (const std::unique_lock guard(linkLock, std::try_to_lock); guard)
+        monitoringSupported = link.SupportsMonitoring();
+    return monitoringSupported;
+}
+
+void PrinterSession::Wake() {
+    const std::scoped_lock guard(lock);
+    woken = true;
+    changed.notify_all();
+}
+
+PrinterSession::Status PrinterSession::LastStatus() const {
+    const std::scoped_lock guard(lock);
+    return status;
+}
+
+PrinterSession::Status PrinterSession::FreshStatus() {
+    std::unique_lock guard(lock);
+    const unsigned wanted = ++pollsWanted;
+    changed.notify_all();
+    const auto patience = lastPollFailed ? kPatienceAfterFailure : kPatience;
+    return changed.wait_for(guard, patience, [&] { return pollsDone >= wanted; }) ? status : std::nullopt;
+}
+
+// True when it is time for a poll.
+bool PrinterSession::AwaitWork() {
+    std::unique_lock guard(lock);
+    const auto called = [&] { return woken || pollsWanted != pollsDone; };
+    if (mode == kContinuous)
+        changed.wait_for(guard, std::chrono::milliseconds(pollInterval), called);
+    else
+        changed.wait(guard, called);
+    woken = false;
+    return mode == kContinuous || pollsWanted != pollsDone;
+}
+
+void PrinterSession::Poll() {
+    std::unique_lock guard(lock);
+    const unsigned wanted = pollsWanted;
+    guard.unlock();
+    const Status polled = ExceptionBoundary("PrinterSession::Poll", [&] {
+        return WithLink([](PrinterLink& printer) { return printer.PollStatus(); });
+    });
+    guard.lock();
+    status = polled;
+    lastPollFailed = !polled;
+    pollsDone = wanted;
+    changed.notify_all();
+}
+
+void PrinterSession::Work() {
+    while (!stopping) {
+        const bool poll = AwaitWork();
+        ExceptionBoundary("PrinterSession::Work", [&] { WithLink([&](PrinterLink& printer) { queries.Run(printer); }); });
+        if (poll && !stopping)
+            Poll();
+    }
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "core/printer/printer_info.h"
+#include "core/registry/printer_registry.h"
+#include "monitor/port/printer_link.h"
+#include "monitor/port/query_queue.h"
+
+// The monitor's work for one printer. A thread of its own polls the status and runs the queries, so that a slow
+// printer holds up nobody else. Any thread may call.
+class PrinterSession {
+public:
+    enum MonitoringMode { kDisabled, kOnDemand, kContinuous, kDuringJobs };
+    using Status = std::optional<STATUS_RESPONSE_2>;
+    // For the commands of the plug-ins themselves.
+    using XpmlHandler = std::string (*)(PrinterSession&, std::string_view command);
+
+    // Null for a printer that isn't installed, or whose family has no port.
+    static std::unique_ptr<PrinterSession> Open(const OString& printerName, XpmlHandler answerXpml);
+    PrinterSession(const PrinterInfo& printer, std::unique_ptr<PrinterPort> openPort, XpmlHandler answerXpml);
+    ~PrinterSession();
+
+    // The server's own settings, never a client's shadow.
+    PrinterRegistry Registry() const;
+    const PrinterPort& Port() const { return *port; }
+    QueryQueue& Queries() { return queries; }
+    int GetMonitoringMode() const { return mode; }
+    bool SupportsMonitoring();
+
+    void ReloadSettings();
+    // Has the thread look at its queries and settings.
+    void Wake();
+    // Nothing when the printer didn't answer the last poll, or there was none.
+    Status LastStatus() const;
+    // Polls now. It waits less for a printer that didn't answer the last time.
+    Status FreshStatus();
+    // Runs `action` with the printer's port to itself.
+    template <class Action> auto WithLink(Action action) {
+        const std::scoped_lock guard(linkLock);
+        return action(link);
+    }
+
+private:
+    void Work();
+    bool AwaitWork();
+    void Poll();
+
+    const OString name;
+    const std::unique_ptr<PrinterPort> port;
+    std::atomic<int> mode = kDisabled;
+    std::atomic<DWORD> sendTimeout = 0;
+    std::atomic<DWORD> responseTimeout = 0;
+    std::atomic<DWORD> pollInterval = 0;
+    std::atomic<bool> monitoringSupported = false;
+    std::atomic<bool> stopping = false;
+    QueryQueue queries;
+
+    mutable std::mutex lock;
+    std::condition_variable changed;
+    bool woken = false;
+    unsigned pollsWanted = 0;
+    unsigned pollsDone = 0;
+    bool lastPollFailed = false;
+    Status status;
+
+    std::recursive_mutex linkLock;
+    PrinterLink link;
+    std::jthread worker;
+};

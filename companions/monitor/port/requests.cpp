@@ -1,0 +1,47 @@
+#include "monitor/port/requests.h"
+
+#include "core/base/exception.h"
+
+namespace {
+
+std::string AnswerAll(Exchange& exchange, const std::vector<XpmlElement>& requests);
+
+std::string AnswerEncoded(Exchange& exchange, const XpmlElement& request) {
+    return EncodeXpml(AnswerAll(exchange, request.children), request["out"]).value_or("");
+}
+
+// This monitor has no TCP server to restart, and it reads its settings anew for every command.
+std::string AnswerNetwork(Exchange&, const XpmlElement& request) { return request["action"] == "restart" ? "1" : ""; }
+
+constexpr struct {
+    std::string_view element;
+    std::string (*answer)(Exchange&, const XpmlElement&);
+} kRequests[] = {
+    {"state", AnswerState},       {"port", AnswerPort},   {"network", AnswerNetwork},
+    {"settings", AnswerSettings}, {"encode", AnswerEncoded}, {"query", AnswerQuery},
+    {"request", AnswerQueryRequest}, {"cleaning", AnswerCleaning}, {"clock", AnswerClock},
+    {"job", AnswerJob},
+};
+
+std::string Answer(Exchange& exchange, const XpmlElement& request) {
+    for (const auto& row : kRequests) {
+        if (row.element == request.name)
+            return ExceptionBoundary("AnswerXpml", [&] { return row.answer(exchange, request); });
+    }
+    return {};
+}
+
+std::string AnswerAll(Exchange& exchange, const std::vector<XpmlElement>& requests) {
+    std::string answers;
+    for (const XpmlElement& request : requests)
+        answers += (&request == requests.data() ? "" : ";") + Answer(exchange, request);
+    return answers;
+}
+
+} // namespace
+
+std::string AnswerXpml(PrinterSession& session, std::string_view command) {
+    session.ReloadSettings();
+    Exchange exchange{session};
+    return AnswerAll(exchange, ParseXpml(command));
+}

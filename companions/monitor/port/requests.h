@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+
+#include "monitor/port/printer_session.h"
+#include "monitor/port/xpml.h"
+
+// One answer for each request of the command, joined by ";". A request that is malformed or unknown gets an empty one.
+std::string AnswerXpml(PrinterSession& session, std::string_view command);
+
+// The requests of one command. They share a single poll of the printer.
+struct Exchange {
+    PrinterSession& session;
+    std::optional<PrinterSession::Status> polled = {};
+
+    const PrinterSession::Status& FreshStatus() { return polled ? *polled : polled.emplace(session.FreshStatus()); }
+};
+
+inline std::string YesOrNo(bool yes) { return yes ? "1" : "0"; }
+// Text as an answer, in which a ";" would start the next one.
+inline std::string TextAnswer(OString text) {
+    text.Replace(";", ",");
+    return text.ToUTF8();
+}
+
+bool IsConfigurationShared(const ORegistry& registry);
+
+std::string AnswerState(Exchange& exchange, const XpmlElement& request);
+std::string AnswerPort(Exchange& exchange, const XpmlElement& request);
+std::string AnswerCleaning(Exchange& exchange, const XpmlElement& request);
+std::string AnswerSettings(Exchange& exchange, const XpmlElement& request);
+std::string AnswerQuery(Exchange& exchange, const XpmlElement& request);
+std::string AnswerQueryRequest(Exchange& exchange, const XpmlElement& request);
+std::string AnswerClock(Exchange& exchange, const XpmlElement& request);
+std::string AnswerJob(Exchange& exchange, const XpmlElement& request);

@@ -1,0 +1,51 @@
+// The print server's side of the settings shadow. Only the shadow keys go out or come in.
+
+#include "monitor/port/requests.h"
+
+namespace {
+
+constexpr const char* kSharedRoot = "DATA:";
+
+// The request lists "path",checksum; for each of the client's keys. The answer has the keys that differ here.
+std::string DifferingKeys(const PrinterRegistry& registry, const std::string& request) {
+    OStringArray shadowKeys, lines;
+    registry.EnumShadowKeys(shadowKeys);
+    for (const OString& entry : OStringArray::FromSplit(OString::FromUTF8(request), ";")) {
+        const int comma = entry.ReverseFind(L',');
+        const OString key = entry.Left(comma).Trim().Trim("\"");
+        if (!shadowKeys.Contains(key, true))
+            continue;
+        OStringArray exported;
+        registry.Export(key, exported, ORegistry::kRefreshChecksum);
+        if (registry.GetDWORD(key + "/" + ORegistry::kChecksumName) != std::wcstoul(entry.Mid(comma + 1), nullptr, 16))
+            lines.Append(exported);
+    }
+    PrinterRegistry::AbsoluteToRelative(lines, kSharedRoot);
+    OBuffer<char> packed;
+    lines.Pack(packed);
+    return std::string(packed.Text());
+}
+
+bool TakeUpdate(const PrinterRegistry& registry, const std::string& packed) {
+    OStringArray shadowKeys, lines;
+    registry.EnumShadowKeys(shadowKeys);
+    lines.Unpack(OBuffer<char>(packed));
+    PrinterRegistry::RelativeToAbsolute(lines, kSharedRoot);
+    return registry.SafeImport(OEventLog::NewOEventLog("Corvane Network Policy V3"), lines, true, shadowKeys);
+}
+
+} // namespace
+
+bool IsConfigurationShared(const ORegistry& registry) { return registry.GetBool("SECURITY:Configuration Sharing", true); }
+
+std::string AnswerSettings(Exchange& exchange, const XpmlElement& request) {
+    const PrinterRegistry registry = exchange.session.Registry();
+    if (request["action"] == "unrestrict")
+        return YesOrNo(registry.SetKeySecurity(kSharedRoot, ORegistry::kUsersWrite));
+    if (!IsConfigurationShared(registry))
+        return {};
+    const OAutoLock lock(registry.GetMutex());
+    if (request["action"] == "request")
+        return DifferingKeys(registry, request.text);
+    return request["action"] == "update" ? YesOrNo(TakeUpdate(registry, request.text)) : "";
+}

@@ -1,0 +1,222 @@
+// The real port monitor, in its own process, with the sample family's plug-ins and the emulated printer.
+
+#include <gmock/gmock.h>
+
+#include "comm/policy/network_policy.h"
+#include "core/base/base64.h"
+#include "core/base/lz77.h"
+#include "core/printer/printer_cleaning.h"
+#include "core/printer/printer_device.h"
+#include "core/printer/spooler_interface.h"
+#include "support/monitored_printer.h"
+
+using namespace std::string_literals;
+using testing::ElementsAre;
+
+namespace {
+
+enum Mode { kDisabled, kOnDemand, kContinuous, kDuringJobs };
+constexpr long kShortTimeout = 200;
+
+const std::string kDetails = "<state name='Status Details' action='get' language='sys'/>";
+const std::string kContact = kDetails + ";<state name='Printer Contacted' action='get' />";
+
+std::string Encoded(std::string_view bytes) {
+    return "<encode in='base64;lz77'>" + Base64::Encode(LZ77::Encode(AsBytes(bytes))) + "</encode>";
+}
+
+std::string Request(const std::string& id, std::string_view data, const std::string& parameters = "") {
+    return "<request id='" + id + "' name='" + id + "; named' parameters='" + parameters + "'>" + Encoded(data) + "</request>";
+}
+
+std::string Get(const std::string& id, const std::string& what) {
+    return "<request query='q' id='" + id + "' get='" + what + "' />";
+}
+
+bool Print(const OString& printerName, std::string_view data) {
+    const auto device = PrinterDevice::Open(printerName);
+    const ByteVector packet = ByteWriter().U16(data.size()).Bytes(AsBytes(data)).Take();
+    return device && device->StartDocument("Test job") > 0 && device->StartPage() > 0 &&
+           device->Escape(kEscapeWritePacket, packet.size(), packet.data(), 0, nullptr) > 0 && device->EndPage() > 0 &&
+           device->EndDoc() > 0;
+}
+
+} // namespace
+
+TEST(Monitor, ReportsItselfAndThePortToThePolicy) {
+    MonitoredPrinter printer("Card");
+    const NetworkPolicy policy(printer.Name());
+    EXPECT_TRUE(policy.IsMonitoringSupported());
+    EXPECT_EQ(policy.GetPortType(), "USB");
+    EXPECT_TRUE(policy.IsMonitorVersionAtLeast("7.0.2"));
+    EXPECT_THAT(policy.XPML_GetState("OS").ToUTF8(), testing::HasSubstr("Windows"));
+
+    printer.Machine().SetPortKind(kPortSerial);
+    printer.Machine().SetConnected(false);
+    ASSERT_TRUE(policy.RefreshNetworkState());
+    EXPECT_FALSE(policy.IsMonitoringSupported());
+    EXPECT_TRUE(policy.IsPortDisconnected());
+
+    EXPECT_EQ(ClientUtility::XPMLCommand("No such printer", kDetails.c_str()), 0);
+    printer.StopMonitor();
+    EXPECT_FALSE(policy.RefreshNetworkState());
+}
+
+TEST(Monitor, ReportsAPrinterThatRunsOutOfPaperOrFallsSilent) {
+    MonitoredPrinter printer;
+    printer.SetMonitoring(kOnDemand);
+    printer.Machine().SetAnswerDelay(100);
+    EXPECT_EQ(printer.Xpml(kContact), "Ready;1");
+    printer.Machine().SetFaults(EmulatedPrinter::kOutOfPaper);
+    EXPECT_EQ(printer.Xpml(kDetails + ";<state name='Status Code' action='get'/>"), "Out of paper;65537");
+
+    printer.SetMonitoring(kOnDemand, kShortTimeout);
+    printer.Machine().SetSilent(true);
+    EXPECT_EQ(printer.Xpml(kContact), "Not responding;0");
+    EXPECT_EQ(printer.Machine().Received(), "");
+}
+
+TEST(Monitor, PollsAsTheMonitoringModeSays) {
+    MonitoredPrinter printer;
+    printer.SetMonitoring(kDisabled);
+    EXPECT_EQ(printer.Xpml(kContact), ";0");
+
+    printer.SetMonitoring(kDuringJobs);
+    EXPECT_EQ(printer.Xpml(kContact), ";0");
+    ASSERT_TRUE(Print(printer.Name(), "^PRINT 3\r\n"));
+    EXPECT_EQ(printer.Xpml("<state name='Total Count' action='get'/>"), "3");
+
+    printer.SetMonitoring(kContinuous);
+    printer.Machine().SetFaults(EmulatedPrinter::kHeadOpen);
+    EXPECT_EQ(printer.AwaitXpml(kDetails, "Printhead open"), "Printhead open");
+}
+
+TEST(Monitor, ParsesWhatClientsSendAndOutlivesTheRest) {
+    const MonitoredPrinter printer;
+    const std::string type = "<port action='get' name='type' />";
+    std::string deep;
+    for (int i = 0; i < 50000; ++i)
+        deep += "<encode out=''>";
+    const std::pair<std::string, std::string> cases[] = {
+        {"<port name = \"type\"\n action='get'></port>&#0;", "USB"},
+        {"<xpml>" + type + type + "</xpml>", "USB;USB"},
+        {"<state name='a;b/&gt;' action='get'/>;" + type, ";USB"},
+        {"<encode out='base64'>" + type + "</encode>", "VVNC"},
+        {"<port name=type action='get'/>;" + type + ";junk;" + type, ";USB;;USB"},
+        {"<port action='get' name='type'></state>", ""},
+        {"<port action='get' name='&bad;'/>", ""},
+        {"<settings action='update'><encode in='base64;lz77'>AAAA</encode></settings>", ""},
+        {"<port action='get' name='type", ""},
+        {deep, ""},
+        {type, "USB"}};
+    for (const auto& [command, reply] : cases)
+        EXPECT_EQ(printer.Xpml(command), reply) << command.substr(0, 100);
+}
+
+TEST(Monitor, SharedSettingsTravelBothWays) {
+    MonitoredPrinter printer;
+    const PrinterRegistry server = printer.Registry();
+    printer.MakeClient();
+    const PrinterRegistry client = printer.Registry();
+    const NetworkPolicy policy(printer.Name());
+
+    server.SetInt("Settings:Darkness", 7);
+    server.SetString("Presets:Shipping/Name", "Shipping");
+    ASSERT_TRUE(policy.CreateShadow());
+    EXPECT_EQ(client.GetInt("Settings:Darkness"), 7);
+
+    // What was just pulled doesn't travel back, so the server's later change stands.
+    server.SetInt("Settings:Darkness", 8);
+    client.SetString("Stock:Name", L"\x65E5");
+    client.Delete("Presets:");
+    ASSERT_TRUE(policy.CommitShadow());
+    EXPECT_EQ(server.GetString("Stock:Name"), L"\x65E5");
+    EXPECT_FALSE(server.KeyExists("Presets:Shipping"));
+    EXPECT_EQ(server.GetInt("Settings:Darkness"), 8);
+}
+
+TEST(Monitor, GivesAndTakesOnlyWhatIsShared) {
+    const MonitoredPrinter printer;
+    const PrinterRegistry& server = printer.Registry();
+    const auto update = [&](const std::string& key) {
+        return printer.Xpml("<settings action='update'>" + Encoded("[" + key + "]\0\"A\"=dword:00000001\0"s) + "</settings>");
+    };
+    EXPECT_EQ(printer.Xpml("<settings action='request'>\"LOCAL_MACHINE:SOFTWARE\",1;</settings>"), "");
+    EXPECT_EQ(update("Private"), "0");
+    server.SetBool("SECURITY:Configuration Sharing", false);
+    EXPECT_EQ(update("Stock"), "");
+    EXPECT_FALSE(server.ValueExists("DATA:Private/A") || server.ValueExists("Stock:A"));
+    EXPECT_EQ(printer.Xpml("<settings action='unrestrict' />"), "1");
+    EXPECT_TRUE(server.CanWriteKey("DATA:"));
+}
+
+TEST(Monitor, RunsAQuerysRequestsInOrder) {
+    for (const char* throughPlugIn : {"false", "true"}) {
+        const MonitoredPrinter printer("Label", {{"RequiresProtocol", throughPlugIn}});
+        printer.Machine().SetAnswer("PING", "a;\0b"s);
+        printer.Xpml("<query id='q' name='Test'>" + Request("ask", "^INFO", "read=false;") +
+                     Request("listen", "", "write=false;") + Request("ping", "PING\r\n") + "</query>");
+        EXPECT_EQ(printer.Xpml("<query id='q' get='requests' />&#0;"), "ask\0listen\0ping\0"s);
+        EXPECT_EQ(printer.Xpml(Get("ask", "name")), "ask, named");
+        EXPECT_EQ(printer.AwaitXpml(Get("ping", "status"), "2"), "2");
+        EXPECT_EQ(printer.Xpml(Get("listen", "response")), "Corvane Label\r\n");
+        EXPECT_EQ(printer.Xpml(Get("ping", "response")), "a;\0b"s);
+    }
+}
+
+TEST(Monitor, AFailedRequestWaitsForARetryOrACancel) {
+    MonitoredPrinter printer;
+    const std::string statuses = Get("a", "status") + ";" + Get("b", "status");
+    printer.SetMonitoring(kDisabled, kShortTimeout);
+    printer.Machine().SetSilent(true);
+    printer.Xpml("<query id='q' name='Test'>" + Request("a", "^INFO") + Request("b", "unanswered") + "</query>");
+    EXPECT_EQ(printer.AwaitXpml(statuses, "4;0"), "4;0");
+
+    printer.Machine().SetSilent(false);
+    printer.SetMonitoring(kDisabled, 60000);
+    printer.Xpml("<query id='q' action='retry' />");
+    EXPECT_EQ(printer.AwaitXpml(statuses, "2;1"), "2;1");
+    printer.Xpml("<query id='q' action='cancel' />");
+    EXPECT_EQ(printer.Xpml(statuses), "2;3");
+    EXPECT_TRUE(Print(printer.Name(), "the port is free again"));
+}
+
+TEST(Monitor, CarriesAJobAndSetsTheClockFromInsideIt) {
+    MonitoredPrinter printer;
+    ASSERT_TRUE(Print(printer.Name(), "\0\xFF\n<xpml><clock action=\"set\" time=\"2031-12-24T18:30:05\"/></xpml>end"s));
+    EXPECT_EQ(printer.Machine().Received(), "\0\xFF\n^CLOCK 2031-12-24 18:30:05\r\nend"s);
+    EXPECT_EQ(printer.Machine().Jobs(), OStringArray{"Test job"});
+    EXPECT_EQ(printer.Xpml("<clock action='set' time='2031-02-30T00:00:00'/>"), "0");
+
+    printer.Machine().SetConnected(false);
+    EXPECT_FALSE(Print(printer.Name(), "lost"));
+}
+
+TEST(Monitor, TellsWhenCleaningIsDue) {
+    const MonitoredPrinter printer;
+    const std::string question = "<cleaning name='message' action='get' language='enu' />;"
+                                 "<cleaning name='count since cleaned' action='get' />";
+    ASSERT_TRUE(Print(printer.Name(), "^PRINT 5\r\n"));
+    const std::pair<UsageCountSourceNS::UsageCountSource, const char*> cases[] = {
+        {UsageCountSourceNS::kNone, ";-1"},
+        {UsageCountSourceNS::kPrinter, "The printer is due for cleaning.;5"},
+        {UsageCountSourceNS::kDriver, "The printer does not need cleaning yet.;1"}};
+    for (const auto& [source, reply] : cases) {
+        PrinterCleaningSettings settings;
+        settings.SetCleaningReminderCount(5);
+        settings.SetUsageDataSource(source);
+        settings.Save(printer.Registry());
+        EXPECT_EQ(printer.Xpml(question), reply);
+    }
+}
+
+TEST(EmulatedPrinter, KeepsJobsAndEscapesWithoutAMonitor) {
+    const SamplePrinter printer;
+    const EmulatedPrinter machine(printer.Name());
+    ASSERT_TRUE(Print(printer.Name(), "raw"));
+    const auto device = PrinterDevice::Open(printer.Name());
+    EXPECT_EQ(device->Escape(kEscapeSendConfiguration, 2, "\1\2", 0, nullptr), 1);
+    EXPECT_EQ(device->Escape(kEscapeWritePacket, 3, "\x09\0x", 0, nullptr), 0);
+    EXPECT_EQ(machine.Received(), "raw");
+    EXPECT_THAT(machine.Escapes(kEscapeSendConfiguration), ElementsAre(ByteVector{1, 2}));
+}

@@ -1,0 +1,31 @@
+#include "support/monitored_printer.h"
+
+#include <gtest/gtest.h>
+
+#include "core/monitor/xpml_pipe.h"
+#include "core/printer/driver_settings.h"
+
+void MonitoredPrinter::SetMonitoring(int mode, long responseTimeout) {
+    constexpr long kQuickPolling = 100;
+    DriverSettings settings;
+    settings.Load(Registry());
+    settings.SetStatusMonitoringMode(mode);
+    settings.SetResponseTimeout(responseTimeout);
+    settings.SetIdlePollingInterval(kQuickPolling);
+    settings.Save(Registry());
+}
+
+std::string MonitoredPrinter::Xpml(const std::string& command) const {
+    const auto reply = AskXpmlPipe(Name(), command);
+    EXPECT_TRUE(reply) << "The monitor didn't answer " << command;
+    return reply.value_or("");
+}
+
+std::string MonitoredPrinter::AwaitXpml(const std::string& command, const std::string& reply) const {
+    constexpr DWORD kPatience = 20000, kInterval = 20;
+    const ULONGLONG deadline = GetTickCount64() + kPatience;
+    std::string last;
+    while ((last = Xpml(command)) != reply && GetTickCount64() < deadline)
+        Sleep(kInterval);
+    return last;
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "family/emulator/emulated_printer.h"
+#include "family/setup/monitor_process.h"
+#include "support/sample_printer.h"
+
+// A sample printer with the real port monitor running. `Machine()` scripts the emulated printer and tells what it was
+// sent; that much also works for a plain SamplePrinter, as EmulatedPrinter(printer.Name()).
+class MonitoredPrinter : public SamplePrinter {
+public:
+    explicit MonitoredPrinter(const OString& sample = "Label", ModelFacts facts = {})
+        : SamplePrinter(sample, facts), machine(Name()) {}
+
+    const EmulatedPrinter& Machine() const { return machine; }
+    void StopMonitor() { monitor.Stop(); }
+    // 0 off, 1 on demand, 2 continuous, 3 during jobs. A short time-out makes a silent printer fail quickly.
+    void SetMonitoring(int mode, long responseTimeout = 5000);
+
+    // The monitor's reply. Fails the test when there is none.
+    std::string Xpml(const std::string& command) const;
+    // Repeats a command until it gets `reply`, and gives the last reply if it never does.
+    std::string AwaitXpml(const std::string& command, const std::string& reply) const;
+
+private:
+    EmulatedPrinter machine;
+    MonitorProcess monitor;
+};
