@@ -19,7 +19,7 @@ struct CommandError {
 void Print(std::wstring_view text);
 void PrintError(std::wstring_view line);
 
-// The name of the chosen sample printer, which is installed when it is first used.
+// The name of the chosen sample printer, which is installed when it is first used. The port monitor runs from then on.
 std::wstring UsePrinter(const Invocation&);
 
 void ShowCapabilities(const Invocation&);

@@ -1,3 +1,4 @@
+#include "family/setup/monitor_process.h"
 #include "family/setup/sample_printers.h"
 #include "host/commands.h"
 
@@ -6,6 +7,7 @@ std::wstring UsePrinter(const Invocation& invocation) {
     if (!sample)
         throw CommandError{L"there is no sample printer \"" + invocation.printer + L"\"; \"printers\" lists them"};
     SamplePrinters::Install(*sample, sample->name);
+    static const MonitorProcess monitor;
     return sample->name;
 }
 

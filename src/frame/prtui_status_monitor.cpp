@@ -2,6 +2,7 @@
 
 #include "core/base/driver_utility.h"
 #include "core/base/process_utility.h"
+#include "core/printer/printer_cleaning.h"
 #include "core/printer/driver_settings.h"
 #include "core/printer/printer_model.h"
 #include "frame/prtui.h"
@@ -44,7 +45,10 @@ void prtui::StatusMonitor_UpdateFromSettings(PrinterRegistry& registry, DriverSe
         registry.GetBool("UserSettings:Status Window/Show Icon", settings->IsMonitorDisplayShowIcon());
     const bool showOnError =
         registry.GetBool("UserSettings:Status Window/Show On Error", settings->IsMonitorDisplayShowOnError());
-    const bool wanted = settings->MonitorStatus() && (option == kVisible || showOnError || showIcon);
+    PrinterCleaningSettings cleaning;
+    cleaning.Load(registry);
+    const bool wanted = cleaning.GetCleaningRemindersEnabled() ||
+                        (settings->MonitorStatus() && (option == kVisible || showOnError || showIcon));
 
     if (!StatusMonitor_GetStatusWindow()) {
         if (wanted)

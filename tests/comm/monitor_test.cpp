@@ -26,7 +26,8 @@ std::string Encoded(std::string_view bytes) {
 }
 
 std::string Request(const std::string& id, std::string_view data, const std::string& parameters = "") {
-    return "<request id='" + id + "' name='" + id + "; named' parameters='" + parameters + "'>" + Encoded(data) + "</request>";
+    return "<request id='" + id + "' name='" + id + "; named' parameters='" + parameters + "'>" + Encoded(data) +
+           "</request>";
 }
 
 std::string Get(const std::string& id, const std::string& what) {
@@ -41,7 +42,7 @@ bool Print(const OString& printerName, std::string_view data) {
            device->EndDoc() > 0;
 }
 
-} // namespace
+}  // namespace
 
 TEST(Monitor, ReportsItselfAndThePortToThePolicy) {
     MonitoredPrinter printer("Card");
@@ -139,7 +140,8 @@ TEST(Monitor, GivesAndTakesOnlyWhatIsShared) {
     const MonitoredPrinter printer;
     const PrinterRegistry& server = printer.Registry();
     const auto update = [&](const std::string& key) {
-        return printer.Xpml("<settings action='update'>" + Encoded("[" + key + "]\0\"A\"=dword:00000001\0"s) + "</settings>");
+        return printer.Xpml("<settings action='update'>" + Encoded("[" + key + "]\0\"A\"=dword:00000001\0"s) +
+                            "</settings>");
     };
     EXPECT_EQ(printer.Xpml("<settings action='request'>\"LOCAL_MACHINE:SOFTWARE\",1;</settings>"), "");
     EXPECT_EQ(update("Private"), "0");

@@ -23,7 +23,7 @@ int GiveAnswer(const EscapeAnswer& answer, int outputSize, void* output) {
     return size;
 }
 
-} // namespace
+}  // namespace
 
 bool EmulatedDevice::Connect(const OString& printerName, const DEVMODEW* devMode) {
     printer.emplace(printerName);

@@ -15,13 +15,19 @@ constexpr const char* kAnswersKey = "Answers";
 constexpr size_t kLongestLine = 255;
 
 // The journal is a ring.
-OString EntryPath(DWORD number) { return OString(kJournalKey) << '/' << number % kJournalLength; }
+OString EntryPath(DWORD number) {
+    return OString(kJournalKey) << '/' << number % kJournalLength;
+}
 
-OString AnswerPath(const OString& line) { return OString(kAnswersKey) << ":: " << line; }
+OString AnswerPath(const OString& line) {
+    return OString(kAnswersKey) << ":: " << line;
+}
 
-} // namespace
+}  // namespace
 
-EmulatedPrinter::EmulatedPrinter(const OString& printerName) : memory(printerName) { memory.SetKey("LOCAL:Emulator"); }
+EmulatedPrinter::EmulatedPrinter(const OString& printerName) : memory(printerName) {
+    memory.SetKey("LOCAL:Emulator");
+}
 
 void EmulatedPrinter::SetAnswer(const OString& line, std::string_view answer) const {
     memory.SetBinary(AnswerPath(line), AsBytes(answer));
@@ -54,7 +60,9 @@ void EmulatedPrinter::Record(int kind, ByteSpan bytes) const {
     memory.SetDWORD(kJournalEnd, end + 1);
 }
 
-void EmulatedPrinter::RecordJob(const OString& name) const { Record(kJobEntry, AsBytes(name.ToUTF8())); }
+void EmulatedPrinter::RecordJob(const OString& name) const {
+    Record(kJobEntry, AsBytes(name.ToUTF8()));
+}
 
 std::vector<EmulatedPrinter::JournalEntry> EmulatedPrinter::Journal() const {
     const OAutoLock lock(memory.GetMutex());

@@ -16,7 +16,13 @@
 // driver does with private escapes is in escapes.cpp.
 class FAMILY_API EmulatedPrinter {
 public:
-    enum Fault : unsigned long { kNoFault = 0, kOutOfPaper = 0x1, kOutOfRibbon = 0x2, kHeadOpen = 0x4, kRibbonLow = 0x8 };
+    enum Fault : unsigned long {
+        kNoFault = 0,
+        kOutOfPaper = 0x1,
+        kOutOfRibbon = 0x2,
+        kHeadOpen = 0x4,
+        kRibbonLow = 0x8
+    };
 
     // The status command, and the marks around its answer: faults, labels in the batch, in all, since cleaning, job.
     static constexpr const char* kStatusCommand = "^STATUS\r\n";

@@ -8,20 +8,19 @@
 namespace {
 
 // For an escape whose whole effect is that the printer has received it.
-EscapeAnswer Accept(const EscapeCall&) { return ByteVector(); }
+EscapeAnswer Accept(const EscapeCall&) {
+    return ByteVector();
+}
 
 constexpr struct {
     int escape;
     EscapeHandler handler;
 } kEscapes[] = {
-    {kEscapeCancelBatch, Accept},
-    {kEscapeFontHeader, Accept},
-    {kEscapeFontData, Accept},
-    {kEscapeBitmapCharacter, Accept},
-    {kEscapeSendConfiguration, Accept},
+    {kEscapeCancelBatch, Accept},     {kEscapeFontHeader, Accept},        {kEscapeFontData, Accept},
+    {kEscapeBitmapCharacter, Accept}, {kEscapeSendConfiguration, Accept},
 };
 
-} // namespace
+}  // namespace
 
 EscapeHandler FindEscapeHandler(int escape) {
     for (const auto& row : kEscapes) {

@@ -21,7 +21,9 @@ OString Status(Printer printer, Argument) {
     return answer << printer.Memory().GetString(EmulatedPrinter::kSelectedJob) << EmulatedPrinter::kStatusEnd;
 }
 
-OString Identify(Printer printer, Argument) { return PrinterInfo(printer.Name()).GetDriverName() + kLineEnd; }
+OString Identify(Printer printer, Argument) {
+    return PrinterInfo(printer.Name()).GetDriverName() + kLineEnd;
+}
 
 OString Print(Printer printer, Argument labels) {
     const ORegistry& memory = printer.Memory();
@@ -45,23 +47,22 @@ OString SetOrTell(Printer printer, const char* name, Argument value) {
     return {};
 }
 
-OString Clock(Printer printer, Argument time) { return SetOrTell(printer, EmulatedPrinter::kClock, time); }
+OString Clock(Printer printer, Argument time) {
+    return SetOrTell(printer, EmulatedPrinter::kClock, time);
+}
 
-OString Job(Printer printer, Argument name) { return SetOrTell(printer, EmulatedPrinter::kSelectedJob, name); }
+OString Job(Printer printer, Argument name) {
+    return SetOrTell(printer, EmulatedPrinter::kSelectedJob, name);
+}
 
 constexpr struct {
     const char* name;
     OString (*run)(Printer, Argument);
 } kCommands[] = {
-    {"^STATUS", Status},
-    {"^INFO", Identify},
-    {"^PRINT", Print},
-    {"^CLEAN", Clean},
-    {"^CLOCK", Clock},
-    {"^JOB", Job},
+    {"^STATUS", Status}, {"^INFO", Identify}, {"^PRINT", Print}, {"^CLEAN", Clean}, {"^CLOCK", Clock}, {"^JOB", Job},
 };
 
-} // namespace
+}  // namespace
 
 std::string RunCommand(const EmulatedPrinter& printer, const OString& line) {
     if (line[0] != L'^')

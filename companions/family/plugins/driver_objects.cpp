@@ -9,7 +9,10 @@
 
 namespace {
 
-template <class Base, class Class> void* Make() { return static_cast<Base*>(new Class); }
+template <class Base, class Class>
+void* Make() {
+    return static_cast<Base*>(new Class);
+}
 
 constexpr struct {
     std::string_view name;
@@ -21,7 +24,7 @@ constexpr struct {
     {"PrinterPort", Make<PrinterPort, EmulatedPort>},
 };
 
-} // namespace
+}  // namespace
 
 extern "C" FAMILY_API void* CreateDriverObject(const char* className) {
     for (const auto& row : kClasses) {

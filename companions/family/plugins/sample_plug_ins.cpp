@@ -33,9 +33,11 @@ void AddFaults(CommunicationLayer::StatusResponse& status, unsigned long faults)
     status.SetCustomPrinterStatusMessage(texts.IsEmpty() ? OString("Ready") : texts.Join(", "));
 }
 
-} // namespace
+}  // namespace
 
-void SampleStatusPlugIn::GetStatusCommand(QueryCommand& query) { query.SetString(EmulatedPrinter::kStatusCommand); }
+void SampleStatusPlugIn::GetStatusCommand(QueryCommand& query) {
+    query.SetString(EmulatedPrinter::kStatusCommand);
+}
 
 int SampleStatusPlugIn::IsQueryComplete(const QueryCommand&, const QueryResponse& response) {
     return response.IsLast(EmulatedPrinter::kStatusEnd) || response.IsLast('\n');
@@ -69,7 +71,9 @@ void SampleStatusPlugIn::AddCleaningStatus(StatusResponse& status, unsigned long
     }
 }
 
-void SampleStatusPlugIn::OnEndPage() { PrinterOdometer(GetPrinterName()).AddPage(); }
+void SampleStatusPlugIn::OnEndPage() {
+    PrinterOdometer(GetPrinterName()).AddPage();
+}
 
 bool SampleDataPlugIn::Send(const unsigned char* data, unsigned long length, unsigned long* sent) {
     return Write(data, length, sent);
@@ -79,4 +83,6 @@ bool SampleDataPlugIn::Receive(unsigned char* buffer, unsigned long size, unsign
     return Read(buffer, size, received);
 }
 
-bool SampleDataPlugIn::ProtocolRequired() const { return GetModel() && GetModel()->Flag("RequiresProtocol"); }
+bool SampleDataPlugIn::ProtocolRequired() const {
+    return GetModel() && GetModel()->Flag("RequiresProtocol");
+}

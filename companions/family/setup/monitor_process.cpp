@@ -11,7 +11,7 @@ constexpr DWORD kPollInterval = 10;
 constexpr DWORD kStartTimeout = 60000;
 constexpr DWORD kStopTimeout = 10000;
 
-} // namespace
+}  // namespace
 
 MonitorProcess::MonitorProcess() {
     if (IsXpmlPipeServed())

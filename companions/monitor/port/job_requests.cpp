@@ -53,7 +53,7 @@ bool Purge(const OString& printerName) {
     return printer.Open(printerName, PRINTER_ALL_ACCESS) && SetPrinterW(printer, 0, nullptr, PRINTER_CONTROL_PURGE);
 }
 
-} // namespace
+}  // namespace
 
 std::string AnswerClock(Exchange& exchange, const XpmlElement& request) {
     return YesOrNo(exchange.session.WithLink([&](PrinterLink& link) { return SetClock(link, request); }));

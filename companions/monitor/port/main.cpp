@@ -45,7 +45,7 @@ ExitCode Serve(DWORD ownerId, const wchar_t* stopName) {
     return kSuccess;
 }
 
-} // namespace
+}  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, wchar_t*, int) {
     if (__argc != 3)

@@ -13,19 +13,23 @@ constexpr DWORD kReadInterval = 10;
 constexpr DWORD kQuietTime = 300;
 constexpr DWORD kNeededFields = kDefaultStatusFields | kFieldCardsAfterCleaning;
 
-PrinterLink& LinkOf(IO_INTERFACE_2* context) { return *static_cast<PrinterLink*>(context->monitorData); }
+PrinterLink& LinkOf(IO_INTERFACE_2* context) {
+    return *static_cast<PrinterLink*>(context->monitorData);
+}
 
 DWORD CopyOut(std::string_view bytes, void* output, DWORD size) {
     return output ? static_cast<DWORD>(bytes.copy(static_cast<char*>(output), size)) : 0;
 }
 
-DWORD SizeOf(std::string_view bytes) { return static_cast<DWORD>(bytes.size()); }
+DWORD SizeOf(std::string_view bytes) {
+    return static_cast<DWORD>(bytes.size());
+}
 
 bool HasParameter(const std::string& parameters, const char* parameter) {
     return OStringArray::FromSplit(parameters, ";").Contains(parameter);
 }
 
-} // namespace
+}  // namespace
 
 PrinterLink::PrinterLink(OString printerName, OString portName, PrinterPort& port, Services services)
     : printerName(std::move(printerName)), portName(std::move(portName)), port(port), services(std::move(services)) {
@@ -37,7 +41,9 @@ PrinterLink::PrinterLink(OString printerName, OString portName, PrinterPort& por
     Announce(kEventCreate);
 }
 
-PrinterLink::~PrinterLink() { Announce(kEventDestroy); }
+PrinterLink::~PrinterLink() {
+    Announce(kEventDestroy);
+}
 
 void PrinterLink::Attach(IO_INTERFACE_2& context) {
     context.printerName = printerName;
@@ -152,7 +158,8 @@ std::optional<STATUS_RESPONSE_2> PrinterLink::PollStatus() {
         return record;
 
     std::string command(statusTable.GetStatusCommand(&statusContext, nullptr, 0), '\0');
-    if (command.empty() || statusTable.GetStatusCommand(&statusContext, command.data(), SizeOf(command)) != command.size())
+    if (command.empty() ||
+        statusTable.GetStatusCommand(&statusContext, command.data(), SizeOf(command)) != command.size())
         return std::nullopt;
     DropUnreadAnswers();
     SetCommand(command, nullptr);

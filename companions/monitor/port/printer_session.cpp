@@ -13,7 +13,7 @@ constexpr auto kPatience = 6s;
 constexpr auto kPatienceAfterFailure = 500ms;
 constexpr long kShortestPollInterval = 100;
 
-} // namespace
+}  // namespace
 
 std::unique_ptr<PrinterSession> PrinterSession::Open(const OString& printerName, XpmlHandler answerXpml) {
     const PrinterInfo printer(printerName);
@@ -24,8 +24,10 @@ std::unique_ptr<PrinterSession> PrinterSession::Open(const OString& printerName,
     return std::make_unique<PrinterSession>(printer, std::move(port), answerXpml);
 }
 
-PrinterSession::PrinterSession(const PrinterInfo& printer, std::unique_ptr<PrinterPort> openPort, XpmlHandler answerXpml)
-    : name(printer.GetPrinterName()), port(std::move(openPort)),
+PrinterSession::PrinterSession(const PrinterInfo& printer, std::unique_ptr<PrinterPort> openPort,
+                               XpmlHandler answerXpml)
+    : name(printer.GetPrinterName()),
+      port(std::move(openPort)),
       link(name, printer.GetPortName(), *port,
            {.answerXpml = [this, answerXpml](std::string_view command) { return answerXpml(*this, command); },
             .sendTimeout = [this] { return sendTimeout.load(); },
@@ -99,9 +101,8 @@ void PrinterSession::Poll() {
     std::unique_lock guard(lock);
     const unsigned wanted = pollsWanted;
     guard.unlock();
-    const Status polled = ExceptionBoundary("PrinterSession::Poll", [&] {
-        return WithLink([](PrinterLink& printer) { return printer.PollStatus(); });
-    });
+    const Status polled = ExceptionBoundary(
+        "PrinterSession::Poll", [&] { return WithLink([](PrinterLink& printer) { return printer.PollStatus(); }); });
     guard.lock();
     status = polled;
     lastPollFailed = !polled;
@@ -112,7 +113,8 @@ void PrinterSession::Poll() {
 void PrinterSession::Work() {
     while (!stopping) {
         const bool poll = AwaitWork();
-        ExceptionBoundary("PrinterSession::Work", [&] { WithLink([&](PrinterLink& printer) { queries.Run(printer); }); });
+        ExceptionBoundary("PrinterSession::Work",
+                          [&] { WithLink([&](PrinterLink& printer) { queries.Run(printer); }); });
         if (poll && !stopping)
             Poll();
     }

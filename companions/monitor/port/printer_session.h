@@ -38,7 +38,8 @@ public:
     // Polls now. It waits less for a printer that didn't answer the last time.
     Status FreshStatus();
     // Runs `action` with the printer's port to itself.
-    template <class Action> auto WithLink(Action action) {
+    template <class Action>
+    auto WithLink(Action action) {
         const std::scoped_lock guard(linkLock);
         return action(link);
     }

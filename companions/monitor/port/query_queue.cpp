@@ -7,7 +7,7 @@ namespace {
 
 constexpr size_t kRememberedQueries = 32;
 
-} // namespace
+}  // namespace
 
 std::shared_ptr<QueryQueue::Query> QueryQueue::Find(std::string_view id) const {
     for (const auto& query : queries | std::views::reverse) {
@@ -59,7 +59,8 @@ std::vector<QueryRequest> QueryQueue::Requests(std::string_view id) const {
 std::string QueryQueue::LatestResponse(std::string_view requestId) const {
     const std::scoped_lock guard(lock);
     for (const auto& query : queries | std::views::reverse) {
-        if (const auto found = std::ranges::find(query->requests, requestId, &QueryRequest::id); found != query->requests.end())
+        if (const auto found = std::ranges::find(query->requests, requestId, &QueryRequest::id);
+            found != query->requests.end())
             return found->response;
     }
     return {};

@@ -7,7 +7,8 @@ std::vector<QueryRequest> RequestsOf(const XpmlElement& query) {
     std::vector<QueryRequest> requests;
     for (const XpmlElement& child : query.children) {
         if (child.name == "request")
-            requests.push_back({std::string(child["id"]), std::string(child["name"]), {child.text, std::string(child["parameters"])}});
+            requests.push_back(
+                {std::string(child["id"]), std::string(child["name"]), {child.text, std::string(child["parameters"])}});
     }
     return requests;
 }
@@ -21,7 +22,7 @@ std::string PackedIds(const std::vector<QueryRequest>& requests) {
     return std::string(packed.Text());
 }
 
-} // namespace
+}  // namespace
 
 std::string AnswerQuery(Exchange& exchange, const XpmlElement& request) {
     QueryQueue& queries = exchange.session.Queries();

@@ -11,16 +11,17 @@ std::string AnswerEncoded(Exchange& exchange, const XpmlElement& request) {
 }
 
 // This monitor has no TCP server to restart, and it reads its settings anew for every command.
-std::string AnswerNetwork(Exchange&, const XpmlElement& request) { return request["action"] == "restart" ? "1" : ""; }
+std::string AnswerNetwork(Exchange&, const XpmlElement& request) {
+    return request["action"] == "restart" ? "1" : "";
+}
 
 constexpr struct {
     std::string_view element;
     std::string (*answer)(Exchange&, const XpmlElement&);
 } kRequests[] = {
-    {"state", AnswerState},       {"port", AnswerPort},   {"network", AnswerNetwork},
-    {"settings", AnswerSettings}, {"encode", AnswerEncoded}, {"query", AnswerQuery},
-    {"request", AnswerQueryRequest}, {"cleaning", AnswerCleaning}, {"clock", AnswerClock},
-    {"job", AnswerJob},
+    {"state", AnswerState},    {"port", AnswerPort},   {"network", AnswerNetwork},      {"settings", AnswerSettings},
+    {"encode", AnswerEncoded}, {"query", AnswerQuery}, {"request", AnswerQueryRequest}, {"cleaning", AnswerCleaning},
+    {"clock", AnswerClock},    {"job", AnswerJob},
 };
 
 std::string Answer(Exchange& exchange, const XpmlElement& request) {
@@ -38,7 +39,7 @@ std::string AnswerAll(Exchange& exchange, const std::vector<XpmlElement>& reques
     return answers;
 }
 
-} // namespace
+}  // namespace
 
 std::string AnswerXpml(PrinterSession& session, std::string_view command) {
     session.ReloadSettings();

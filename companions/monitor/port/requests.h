@@ -16,7 +16,9 @@ struct Exchange {
     const PrinterSession::Status& FreshStatus() { return polled ? *polled : polled.emplace(session.FreshStatus()); }
 };
 
-inline std::string YesOrNo(bool yes) { return yes ? "1" : "0"; }
+inline std::string YesOrNo(bool yes) {
+    return yes ? "1" : "0";
+}
 // Text as an answer, in which a ";" would start the next one.
 inline std::string TextAnswer(OString text) {
     text.Replace(";", ",");

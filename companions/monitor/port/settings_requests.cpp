@@ -34,9 +34,11 @@ bool TakeUpdate(const PrinterRegistry& registry, const std::string& packed) {
     return registry.SafeImport(OEventLog::NewOEventLog("Corvane Network Policy V3"), lines, true, shadowKeys);
 }
 
-} // namespace
+}  // namespace
 
-bool IsConfigurationShared(const ORegistry& registry) { return registry.GetBool("SECURITY:Configuration Sharing", true); }
+bool IsConfigurationShared(const ORegistry& registry) {
+    return registry.GetBool("SECURITY:Configuration Sharing", true);
+}
 
 std::string AnswerSettings(Exchange& exchange, const XpmlElement& request) {
     const PrinterRegistry registry = exchange.session.Registry();

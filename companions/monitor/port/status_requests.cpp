@@ -20,7 +20,9 @@ Status MonitoredStatus(Exchange& exchange) {
     return poll ? exchange.FreshStatus() : last;
 }
 
-bool Has(const Status& status, StatusField field) { return status && (status->fields & field); }
+bool Has(const Status& status, StatusField field) {
+    return status && (status->fields & field);
+}
 
 std::string Number(const Status& status, StatusField field, DWORD STATUS_RESPONSE_2::*value) {
     return std::to_string(Has(status, field) ? *status.*value : kNotReported);
@@ -38,7 +40,8 @@ std::string StatusDetails(Exchange& exchange) {
     if (const Status status = MonitoredStatus(exchange))
         return Has(status, kFieldCustomMessage) ? TextAnswer(status->customMessage.text) : "";
     const int mode = exchange.session.GetMonitoringMode();
-    if ((mode != PrinterSession::kOnDemand && mode != PrinterSession::kContinuous) || !exchange.session.SupportsMonitoring())
+    if ((mode != PrinterSession::kOnDemand && mode != PrinterSession::kContinuous) ||
+        !exchange.session.SupportsMonitoring())
         return {};
     return exchange.session.Port().IsConnected() ? "Not responding" : "Disconnected";
 }
@@ -48,7 +51,8 @@ std::string SelectedJob(Exchange& exchange) {
     return Has(status, kFieldSelectedJob) ? TextAnswer(status->selectedJob.text) : "";
 }
 
-template <StatusField field, DWORD STATUS_RESPONSE_2::*value> std::string StatusNumber(Exchange& exchange) {
+template <StatusField field, DWORD STATUS_RESPONSE_2::*value>
+std::string StatusNumber(Exchange& exchange) {
     return Number(MonitoredStatus(exchange), field, value);
 }
 
@@ -81,7 +85,7 @@ std::string CleaningMessage(const Status& status) {
     return due ? "The printer is due for cleaning." : "The printer does not need cleaning yet.";
 }
 
-} // namespace
+}  // namespace
 
 std::string AnswerState(Exchange& exchange, const XpmlElement& request) {
     for (const auto& state : kStates) {

@@ -31,7 +31,8 @@ std::optional<char> EntityValue(std::string_view name) {
 bool AppendUnescaped(std::string& target, std::string_view text) {
     for (size_t start; (start = text.find('&')) != std::string_view::npos;) {
         const size_t end = text.find(';', start);
-        const auto character = end == std::string_view::npos ? std::nullopt : EntityValue(text.substr(start + 1, end - start - 1));
+        const auto character =
+            end == std::string_view::npos ? std::nullopt : EntityValue(text.substr(start + 1, end - start - 1));
         if (!character)
             return false;
         target.append(text.substr(0, start)) += *character;
@@ -104,7 +105,8 @@ private:
             return false;
         SkipBlanks();
         const std::string_view quote = TakeUpTo(1);
-        return (quote == "'" || quote == "\"") && AppendUnescaped(element.attributes[name], TakeUpTo(rest.find(quote))) && Take(quote);
+        return (quote == "'" || quote == "\"") &&
+               AppendUnescaped(element.attributes[name], TakeUpTo(rest.find(quote))) && Take(quote);
     }
 
     bool ReadElement(XpmlElement& element, int depth) {
@@ -137,14 +139,16 @@ private:
     std::string_view rest;
 };
 
-} // namespace
+}  // namespace
 
 std::string_view XpmlElement::operator[](std::string_view attribute) const {
     const auto found = attributes.find(attribute);
     return found == attributes.end() ? std::string_view() : found->second;
 }
 
-std::vector<XpmlElement> ParseXpml(std::string_view command) { return Parser(command).Requests(); }
+std::vector<XpmlElement> ParseXpml(std::string_view command) {
+    return Parser(command).Requests();
+}
 
 std::optional<std::string> EncodeXpml(std::string bytes, std::string_view codings) {
     const OStringArray list = OStringArray::FromSplit(codings, ";");

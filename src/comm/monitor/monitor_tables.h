@@ -137,7 +137,7 @@ struct IO_INTERFACE_2 {
     DWORD (*Control)(IO_INTERFACE_2*, DWORD code, const void* input, void* output, DWORD outputSize);
     DWORD (*CheckState)(IO_INTERFACE_2*, DWORD state);
     // May be null.
-    DWORD (*ControlEx)
+    DWORD(*ControlEx)
     (IO_INTERFACE_2*, DWORD code, wchar_t* name, const void* input, DWORD inputSize, void* output, DWORD outputSize);
 };
 
