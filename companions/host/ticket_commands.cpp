@@ -39,10 +39,12 @@ XmlDocument ReadTicket(const std::wstring& path) {
 }
 
 DevmodeWrapper ReadDevmode(const std::wstring& path) {
-    // Any long text can pass for a DEVMODE with some sizes, but no version of Windows has had a larger public part.
+    // In any long file some two words pass for the sizes, so the public part must be as long as Windows ever made it.
+    constexpr size_t kOldestSize = offsetof(DEVMODEW, dmICMMethod);
     const ByteVector bytes = ReadInput(path);
     const auto* const devmode = reinterpret_cast<const DEVMODEW*>(bytes.data());
-    if (!DevmodeWrapper::IsWholeDevmode(bytes.data(), bytes.size()) || devmode->dmSize > sizeof(DEVMODEW))
+    if (!DevmodeWrapper::IsWholeDevmode(bytes.data(), bytes.size()) || devmode->dmSize < kOldestSize ||
+        devmode->dmSize > sizeof(DEVMODEW))
         throw CommandError{path + L" is not a DEVMODE"};
     return DevmodeWrapper(devmode);
 }

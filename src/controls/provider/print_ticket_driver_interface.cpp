@@ -269,6 +269,9 @@ void PrintTicketDriverInterface::ConvertDevmodeToPrintTicket(DevmodeWrapper* dev
     for (PrintPropertyControl* control : factory->GetPropertyList()) {
         loan.LendTo(*control);
         control->Initialize();
+        // Another driver's DEVMODE may leave a feature without any option that we have.
+        if (!control->GetConfig())
+            control->ValidateSettings();
     }
     ExportTicket(ticket);
 }

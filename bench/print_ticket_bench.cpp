@@ -1,0 +1,119 @@
+#include "bench.h"
+#include "controls/automation/printer_instance_context_manager.h"
+#include "printticket/values/ticket_request.h"
+#include "printticket/xml/xml_writer.h"
+#include "support/clean_machine.h"
+#include "support/sample_ui.h"
+#include "support/ticket_text.h"
+
+#include <tinyxml.h>
+
+using namespace Corvane::PrintTicketLib;
+
+namespace {
+
+XmlDocument WriteCapabilities(int optionCount) {
+    XmlDocument document = XmlDocumentTools::CreateDefaultPrintCapabilitiesDocument();
+    XmlWriter writer(document);
+    writer.AddFeature(L"MediaSize", Types::NameScope::Page);
+    writer.AddSelectionTypeProperty();
+    for (int index = 0; index < optionCount; ++index) {
+        const XmlString name = L"Stock" + XmlString(index);
+        writer.AddOption(name, Types::ConstraintType::None);
+        for (const wchar_t* side : {L"MediaSizeWidth", L"MediaSizeHeight"}) {
+            writer.AddScoredProperty(side);
+            writer.AddValue(25400 + index);
+            writer.CloseScoredProperty();
+        }
+        writer.AddDisplayName(name);
+        writer.CloseOption(name);
+    }
+    writer.CloseFeature();
+    return document;
+}
+
+XmlString CapabilitiesText(int optionCount) {
+    return WriteCapabilities(optionCount).ExportToString();
+}
+
+double TinyXmlSeconds(const XmlString& text) {
+    const std::string utf8 = text.CreateNarrowStringCopy();
+    return MedianSeconds([&] {
+        TiXmlDocument document;
+        document.Parse(utf8.c_str(), nullptr, TIXML_ENCODING_UTF8);
+        TiXmlPrinter printer;
+        document.Accept(&printer);
+    });
+}
+
+double RoundTripSeconds(const XmlString& text) {
+    return MedianSeconds([&] { XmlDocument(text).ExportToString(); });
+}
+
+double WritingSeconds(int optionCount) {
+    return MedianSeconds([&] { WriteCapabilities(optionCount); });
+}
+
+double WalkToImportRatio() {
+    const XmlString text = CapabilitiesText(10'000);
+    const XmlDocument document(text);
+    const double walk = MedianSeconds([&] {
+        for (const XmlNode* node = document.GetRootNode(); node;)
+            node = node->GetNextNode();
+    });
+    return walk / MedianSeconds([&] { XmlDocument{text}; });
+}
+
+struct TimedAnswer {
+    double seconds;
+    XmlString text;
+};
+
+TimedAnswer RequestCapabilities(int stockCount) {
+    WipeStoredSettings();
+    const SamplePrinter printer;
+    StockList stocks(printer.Model());
+    stocks.Load();
+    for (int index = 0; index < stockCount; ++index) {
+        auto* stock = new Stock(StockList::GetDefaultStock(*printer.Model()));
+        stock->SetName(OString("Stock ") << index);
+        stock->SetID(1000 + index);
+        stocks.AddTail(stock);
+    }
+    stocks.Save();
+
+    auto& manager = *PrinterInstanceContextManager::GetInstance();
+    SampleUI ui;
+    void* context = manager.CreatePrinterInstanceContext(printer.Name(), &ui);
+    const XmlString ticket = TicketText();
+    UniqueHeap<wchar_t> answer;
+    const double seconds = MedianSeconds([&] {
+        unsigned long status = 0;
+        manager.ExecutePrintTicketRequest(context, kRequestCapabilities, &status, ticket.GetWideString(), answer.put(),
+                                          nullptr, 0, nullptr, nullptr);
+    });
+    manager.DestroyPrinterInstanceContext(context);
+
+    const XmlString text(answer.get());
+    if (text.Find(L"StockStock_" + XmlString(stockCount - 1)) == XmlString::kNotFound)
+        throw std::runtime_error("The capabilities don't list the stocks");
+    return {seconds, text};
+}
+
+const BenchRow kRows[] = {
+    {"Import and export of 1,000 options / bare TinyXML", 3,
+     [] { return RoundTripSeconds(CapabilitiesText(1000)) / TinyXmlSeconds(CapabilitiesText(1000)); }},
+    {"Import and export of 10,000 options / 1,000", 20,
+     [] { return RoundTripSeconds(CapabilitiesText(10'000)) / RoundTripSeconds(CapabilitiesText(1000)); }},
+    {"Writing 10,000 options / 1,000", 20, [] { return WritingSeconds(10'000) / WritingSeconds(1000); }},
+    {"Walking 10,000 options / importing them", 1, WalkToImportRatio},
+    {"Capabilities with 1,000 stocks / bare TinyXML", 6,
+     [] {
+         const TimedAnswer answer = RequestCapabilities(1000);
+         return answer.seconds / TinyXmlSeconds(answer.text);
+     }},
+    {"Capabilities with 1,000 stocks / 100", 15,
+     [] { return RequestCapabilities(1000).seconds / RequestCapabilities(100).seconds; }},
+};
+
+}  // namespace
