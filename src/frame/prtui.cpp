@@ -15,6 +15,7 @@
 #include "core/media/preset.h"
 #include "core/printer/printer_info.h"
 #include "core/printer/printer_model.h"
+#include "frame/module/module.h"
 #include "printticket/values/trace_log.h"
 
 prtui::prtui()
@@ -30,6 +31,7 @@ prtui::prtui()
       controlFactory(std::make_unique<PrintPropertyControlFactory>()) {}
 
 prtui::~prtui() {
+    PrinterPropertiesHookState::Get().Release(this);
     if (ownedModel && !shadowDisabled) {
         ExceptionBoundary("prtui::~prtui", [this] {
             ValidateNetworkConnection(inShell);

@@ -39,7 +39,12 @@ class RFIDSettingsFeliCa;
 class RFIDSettingsISO14443;
 class RFIDSettingsISO15693;
 class RFIDSettingsPJM;
+struct _PROPSHEETUI_INFO;
+struct _PROPSHEETUI_INFO_HEADER;
+struct _SETRESULT_INFO;
 struct CacheParameters;
+struct DEVICEPROPERTYHEADER;
+struct DOCUMENTPROPERTYHEADER;
 struct DitherSettings;
 struct FontDownloadParameters;
 struct FontDownloadValidateParameters;
@@ -128,7 +133,24 @@ public:
     void ValidateNetworkConnection(bool interactive);
     void DisableShadowRegistry() { shadowDisabled = true; }
 
-    // Property sheets
+    // Property sheets. A UI module passes the print system's calls on to the four functions that take its record.
+    enum PageBits : unsigned long { kDevicePages = 0x1, kGraphicsPage = 0x2, kPageSetupPage = 0x4, kCachePages = 0x8 };
+    long InitDevSheets(_PROPSHEETUI_INFO* info, LPARAM, DEVICEPROPERTYHEADER*);
+    long InitDocSheets(_PROPSHEETUI_INFO* info, LPARAM, DOCUMENTPROPERTYHEADER*);
+    long ReasonGetInfoHeader(_PROPSHEETUI_INFO*, _PROPSHEETUI_INFO_HEADER* header, wchar_t* title);
+    // The header is null for the printer's properties.
+    long ReasonSetResult(_PROPSHEETUI_INFO* info, _SETRESULT_INFO* result, DOCUMENTPROPERTYHEADER* header);
+    // Returns how many pages it tried to add.
+    virtual long AddPages(unsigned long pageBits);
+    bool AddPropertyPage(const OString& dialogName, DLGPROC procedure);
+    bool AddPage(const OString& dialogName, DLGPROC procedure) { return AddPropertyPage(dialogName, procedure); }
+    bool AddAboutPage();
+    // Whether the sheet is to open on its About page.
+    bool ShowSplash() const;
+    void DisableSplash() { splashEnabled = false; }
+    // Accepts the working DEVMODE; or, for a restricted user of shared settings, puts the accepted one back.
+    void Apply(HWND sheet);
+    void Cancel();
     bool HasFontsPage() const { return hasFontsPage; }
 
     // Stored settings, each loaded on first use. Saving writes only what was loaded.
@@ -302,6 +324,12 @@ private:
     void AcceptWorkingDevMode();
     void GetCopyrightYears();
 
+    void BuildSheet(_PROPSHEETUI_INFO& info, unsigned long pageBits);
+    LONG_PTR CallSheet(UINT function, LPARAM first, LPARAM second);
+    void SetSheetResult(LPARAM result);
+    void RefuseChanges(HWND sheet);
+    void ShareWorkingDevMode();
+
     StockList& GetStocksInUse();
     void ExportFonts(OFile& file, int filter, KDSettingsResult& result);
     KDSettingsResult ImportSections(OFile& file, int filter);
@@ -358,5 +386,10 @@ private:
     OStringMap<void*> userData;
     mutable std::optional<bool> isAdmin, isRestricted;
     long copyrightStart = 0, copyrightEnd = 0;
+
+    HANDLE comPropSheet = nullptr;
+    LONG_PTR(CALLBACK* comPropSheetCallback)(HANDLE, UINT, LPARAM, LPARAM) = nullptr;
+    std::vector<HANDLE> pageHandles;
+    bool splashEnabled = true;
     bool hasFontsPage = false;
 };

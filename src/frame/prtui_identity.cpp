@@ -5,7 +5,8 @@
 #include "core/printer/printer_info.h"
 #include "core/printer/user_info.h"
 #include "frame/module/module.h"
-#include "frame/prtui.h"
+#include "comm/pages/network_error_ids.h"
+#include "frame/prtpage.h"
 
 namespace {
 
@@ -60,10 +61,23 @@ void prtui::GetCopyrightYears() {
     copyrightEnd = isRange ? notice.Mid(first + kYearLength + 1, kYearLength).ToLong() : copyrightStart;
 }
 
-void prtui::ValidateNetworkConnection(bool /*interactive*/) {
-    if (printerless || !networkPolicy.GetNetworkEnabled() || !UsesNetwork(PrinterInfo(printerName)))
+void prtui::ValidateNetworkConnection(bool interactive) {
+    if (printerless || !networkPolicy.GetNetworkEnabled())
         return;
-    networkPolicy.RefreshNetworkState();
-    if (networkPolicy.GetConnectionType() == ClientUtility::kNoAnswer)
-        networkPolicy.SetNetworkEnabled(false);
+    const PrinterInfo printer(printerName);
+    if (!UsesNetwork(printer))
+        return;
+    const char* dialog = printer.IsClient() ? "*:^NETWORK_ERROR/UI_CLIENT" : "*:^NETWORK_ERROR/UI_SERVER";
+    const auto userRetries = [&] {
+        if (!interactive || !locale.GetDialog(dialog))
+            return false;
+        const int answer = prtpage::DialogModal(this, nullptr, dialog);
+        return answer == IDC_NETWORK_ERROR_RETRY || answer == IDCANCEL;
+    };
+    do {
+        networkPolicy.RefreshNetworkState();
+        if (networkPolicy.GetConnectionType() != ClientUtility::kNoAnswer)
+            return;
+    } while (userRetries());
+    networkPolicy.SetNetworkEnabled(false);
 }

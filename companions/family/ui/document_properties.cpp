@@ -2,7 +2,7 @@
 #include "core/printer/devmode.h"
 #include "core/printer/printer_info.h"
 #include "core/printer/printer_model.h"
-#include "family/ui/print_system.h"
+#include "frame/print_system.h"
 #include "family/ui/sample_config.h"
 
 namespace {

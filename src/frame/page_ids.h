@@ -1,0 +1,4 @@
+#pragma once
+
+#define IDC_STRING_REQUEST_VALUE 878
+#define IDC_STRING_REQUEST_PROMPT 879
