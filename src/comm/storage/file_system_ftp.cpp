@@ -56,6 +56,11 @@ HINTERNET Connect(HINTERNET internet, const ServerAddress& address) {
                             NullIfEmpty(address.password), INTERNET_SERVICE_FTP, 0, 0);
 }
 
+// Some implementations of WinINet leave no error at all for an empty folder.
+bool IsEndOfListing(DWORD error) {
+    return error == ERROR_NO_MORE_FILES || error == ERROR_SUCCESS;
+}
+
 // 0 when the server doesn't say.
 uint64_t StatedSize(HINTERNET file) {
     DWORD high = 0;
@@ -126,6 +131,9 @@ void FileSystem_FTP::_DisplayExtendedError() {
 
 FSRESULT FileSystem_FTP::_Failed(FSRESULT result) {
     _DisplayExtendedError();
+    // Servers hang up on idle clients. The next try must then connect anew.
+    if (!_ServerAnswers())
+        connection.reset();
     return result;
 }
 
@@ -151,14 +159,14 @@ FSRESULT FileSystem_FTP::_List(const OString& serverPath, DirectoryInformation& 
     const OString pattern = serverPath + "/*.*";
     WIN32_FIND_DATAW found{};
     InternetHandle search(FtpFindFirstFileW(connection.get(), pattern, &found, INTERNET_FLAG_RELOAD, 0));
-    if (!search && GetLastError() != ERROR_NO_MORE_FILES)
+    if (!search && !IsEndOfListing(GetLastError()))
         return _Failed(FS_NOT_FOUND);
     if (search) {
         do {
             folder.AddEntry(found);
         } while (InternetFindNextFileW(search.get(), &found));
     }
-    const bool ended = GetLastError() == ERROR_NO_MORE_FILES;
+    const bool ended = IsEndOfListing(GetLastError());
     search.reset();
     // A server that dies ends its listing just as a live one does.
     return ended && _ServerAnswers() ? FS_SUCCESS : _BrokenOff();

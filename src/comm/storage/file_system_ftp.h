@@ -31,7 +31,7 @@ private:
     bool _Connect(const OString& path, OString& serverPath);
     static void _DisplayExtendedError();
     // Shows what the server said, and passes `result` on.
-    static FSRESULT _Failed(FSRESULT result);
+    FSRESULT _Failed(FSRESULT result);
     // For a connection in an unknown state, which the next call must not use.
     FSRESULT _BrokenOff();
     FSRESULT _List(const OString& serverPath, DirectoryInformation& folder);
