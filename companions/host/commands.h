@@ -26,5 +26,7 @@ void ShowCapabilities(const Invocation&);
 void ShowTicket(const Invocation&);
 void ValidateTicket(const Invocation&);
 void WriteDevmode(const Invocation&);
+void ExportSettings(const Invocation&);
+void ImportSettings(const Invocation&);
 void ListPrinters(const Invocation&);
 void ShowVersion(const Invocation&);

@@ -28,6 +28,8 @@ constexpr Command kCommands[] = {
     {L"ticket", L"[DEVMODE]", 0, 1, L"the default Print Ticket, or that of a DEVMODE file", ShowTicket},
     {L"validate", L"TICKET", 1, 1, L"the validated ticket", ValidateTicket},
     {L"devmode", L"TICKET OUT", 2, 2, L"the ticket as a DEVMODE file", WriteDevmode},
+    {L"export", L"FILE", 1, 1, L"writes all of the printer's settings to a file", ExportSettings},
+    {L"import", L"FILE", 1, 1, L"gives the printer the settings of a file", ImportSettings},
     {L"printers", L"", 0, 0, L"the sample printers", ListPrinters},
     {L"version", L"", 0, 0, L"the library's version", ShowVersion},
     {L"help", L"", 0, 0, L"this list", ShowHelp},

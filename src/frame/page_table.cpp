@@ -3,6 +3,8 @@
 #include "comm/pages/network_error.h"
 #include "frame/pages/panel_not_available.h"
 #include "frame/pages/regional.h"
+#include "pages/tools/administration_page.h"
+#include "pages/tools/tools_page.h"
 
 #include <algorithm>
 
@@ -27,6 +29,8 @@ const PageTableEntry kPages[] = {
     // Encoders
 
     // Tools, logging and information
+    {"*:TOOLS", ppTools::WinProc},
+    {"*:DRIVER/ADMINISTRATION", ppAdministration::WinProc},
 };
 // clang-format on
 

@@ -133,6 +133,10 @@ public:
     bool Refuse(int id, const UStringResource& text, const UStringResource& caption, long type = MB_ICONHAND);
     bool DoStringRequest(const UStringResource& title, const UStringResource& prompt, OString& value);
 
+    // Printer actions. One that the user may not run, or whose port can't be read, gets a message instead.
+    void PrinterAction(printer_action action);
+    unsigned long PrinterActionSupported(printer_action action) { return ui->PrinterActionSupported(this, action); }
+
     // Texts and menus
     // The string with "%1", "%2" and so on replaced.
     OString FormatString(int id, const OStringArray& values) const;

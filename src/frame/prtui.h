@@ -199,6 +199,14 @@ public:
     bool ExportSecuritySettings(OFile& file);
     bool ImportSecuritySettings(OFile& file);
 
+    // Printer actions. The page owns whatever window an action opens, and the answer is a set of PrinterActionFlag.
+    virtual void PrinterAction(prtpage* page, printer_action action);
+    virtual unsigned long PrinterActionSupported(prtpage* page, printer_action action);
+    virtual OString PrinterActionName(printer_action action);
+    bool DAL_Action(HWND owner, int action);
+    unsigned long DAL_ActionFlag(int action);
+    void DAL_SendFile(const wchar_t* path) { SendFileToPrinter(path); }
+
     // Talking to the printer. Without a printer stream, a job is not sent.
     void SendJob(const OString& jobName, const std::function<void(prtstream&)>& write);
     void SendFileToPrinter(const OString& path);

@@ -11,6 +11,8 @@ public:
     ~SampleUI() override { printerStream = nullptr; }
 
     void InitEx() override;
+    void PrinterAction(prtpage* page, printer_action action) override;
+    unsigned long PrinterActionSupported(prtpage* page, printer_action action) override;
     bool IsPrintTicketImplemented() override { return true; }
 
 protected:

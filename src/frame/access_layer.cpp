@@ -1,0 +1,149 @@
+#include "frame/access_layer.h"
+
+#include "core/base/handles.h"
+#include "core/printer/printer_handle.h"
+#include "core/printer/printer_info.h"
+#include "core/proxy/driver_dll_proxy.h"
+#include "frame/prtui.h"
+
+namespace {
+
+constexpr DWORD kPipeWait = 10000;
+constexpr long kNoUIObject = -2;
+
+// Reads the request's arguments in their order and runs it. Nothing for a request that gets no reply.
+std::optional<uint64_t> Serve(DriverDLLProxy& proxy, HANDLE pipe, const OString& request) {
+    const auto number = [&] {
+        uint64_t value = 0;
+        DriverDLLProxy::GetPipeData(pipe, value);
+        return value;
+    };
+    const auto text = [&] {
+        OString value;
+        DriverDLLProxy::GetPipeData(pipe, value);
+        return value;
+    };
+    const auto integer = [&] { return static_cast<int>(number()); };
+
+    if (request == "DAL_Printer_Open") {
+        PrinterHandle printer;
+        return printer.Open(text()) ? proxy.DAL_Printer_Open(printer) : 0;
+    }
+
+    using Call = std::function<uint64_t(uint64_t context)>;
+    const std::map<OString, Call> calls = {
+        {"DAL_Printer_Close",
+         [&](uint64_t context) {
+             proxy.DAL_Printer_Close(context);
+             return 0;
+         }},
+        {"DAL_Settings_Save",
+         [&](uint64_t context) {
+             proxy.DAL_Settings_Save(context);
+             return 0;
+         }},
+        {"DAL_Settings_Export",
+         [&](uint64_t context) {
+             const OString path = text();
+             proxy.DAL_Settings_Export(context, path, integer());
+             return 0;
+         }},
+        {"DAL_Settings_Import",
+         [&](uint64_t context) {
+             const OString path = text();
+             proxy.DAL_Settings_Import(context, path, integer());
+             return 0;
+         }},
+        {"DAL_Settings_Reset",
+         [&](uint64_t context) {
+             proxy.DAL_Settings_Reset(context, integer());
+             return 0;
+         }},
+        {"DAL_Printer_Action", [&](uint64_t context) { return proxy.DAL_Printer_Action(context, integer()); }},
+        {"DAL_Printer_ActionUI",
+         [&](uint64_t context) {
+             const auto owner = reinterpret_cast<HWND>(number());
+             return proxy.DAL_Printer_ActionUI(context, owner, integer());
+         }},
+        {"DAL_Printer_ActionFlag",
+         [&](uint64_t context) { return static_cast<uint32_t>(proxy.DAL_Printer_ActionFlag(context, integer())); }},
+    };
+    const auto call = calls.find(request);
+    return call == calls.end() ? std::nullopt : std::optional(call->second(number()));
+}
+
+}  // namespace
+
+void _DAL_Printer_Open(void* printer) {
+    NetworkPolicy(PrinterInfo(printer).GetPrinterName()).CreateShadow();
+}
+
+void _DAL_Printer_Close(prtui* ui) {
+    delete ui;
+}
+
+void _DAL_Settings_Load(prtui* ui) {
+    if (ui)
+        ui->Settings_Load();
+}
+
+void _DAL_Settings_Save(prtui* ui) {
+    if (ui)
+        ui->Settings_Save();
+}
+
+void _DAL_Settings_Export(prtui* ui, const wchar_t* path, KDSettingsFilter filter) {
+    if (ui)
+        ui->Settings_Export(path, filter, nullptr);
+}
+
+void _DAL_Settings_Import(prtui* ui, const wchar_t* path, KDSettingsFilter filter) {
+    if (ui)
+        ui->Settings_Import(path, filter, nullptr);
+}
+
+void _DAL_Settings_Reset(prtui* ui, KDSettingsFilter filter) {
+    if (ui)
+        ui->Settings_Reset(filter);
+}
+
+bool _DAL_Printer_Action(prtui* ui, int action) {
+    return _DAL_Printer_ActionUI(ui, nullptr, action);
+}
+
+bool _DAL_Printer_ActionUI(prtui* ui, HWND owner, int action) {
+    return ui && ui->DAL_Action(owner, action);
+}
+
+long _DAL_Printer_ActionFlag(prtui* ui, int action) {
+    return ui ? static_cast<long>(ui->DAL_ActionFlag(action)) : kNoUIObject;
+}
+
+void _DAL_Printer_SendFile(prtui* ui, const wchar_t* path) {
+    if (ui)
+        ui->DAL_SendFile(path);
+}
+
+void _DAL_Proxy(HWND, HINSTANCE, wchar_t* commandLine, int) {
+    if (!commandLine || !WaitNamedPipeW(commandLine, kPipeWait))
+        return;
+    const UniqueHandle pipe(CreateFileW(commandLine, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (DWORD mode = PIPE_READMODE_MESSAGE; !pipe || !SetNamedPipeHandleState(pipe.get(), &mode, nullptr, nullptr))
+        return;
+
+    DriverDLLProxy proxy;
+    try {
+        for (OString request; request != "DAL_Printer_Close";) {
+            DriverDLLProxy::GetPipeData(pipe.get(), request);
+            if (const auto reply = Serve(proxy, pipe.get(), request))
+                DriverDLLProxy::PutPipeData(pipe.get(), *reply);
+        }
+    } catch (const DriverProxyException&) {
+        // The client has gone, and with it the reason to run.
+    }
+}
+
+void _DAL_ProxyW(HWND window, HINSTANCE instance, wchar_t* commandLine, int show) {
+    _DAL_Proxy(window, instance, commandLine, show);
+}

@@ -1,0 +1,83 @@
+#include "family/emulator/emulated_printer.h"
+#include "frame/printer_action.h"
+#include "pages/tools/tools_ids.h"
+#include "support/page_test.h"
+#include "support/scripted_answers.h"
+#include "support/scripted_monitor.h"
+#include "support/temp_folder.h"
+
+using testing::ElementsAre;
+
+namespace {
+
+struct ToolsPage : PageTest {
+    static UINT Item(printer_action action) { return IDM_TOOLS_FIRST_ACTION + action; }
+    EmulatedPrinter Machine() { return EmulatedPrinter(Printer().Name()); }
+};
+
+}  // namespace
+
+TEST_F(ToolsPage, OffersWhatTheModelSupports) {
+    const ScriptedMonitor monitor;
+    TestSheet& label = OpenPage("*:TOOLS");
+    label.CheckLayout("tools");
+    EXPECT_TRUE(label.IsEnabled(IDC_TOOLS_STATUS) && label.IsShown(IDC_TOOLS_CLEANING));
+    const size_t roundTrips = monitor.Commands().size();
+    SendMessageW(label.Page(), WM_COMMAND, IDM_TOOLS_REFRESH, 0);
+    EXPECT_EQ(monitor.Commands().size(), roundTrips);
+
+    UsePrinter("Tape");
+    TestSheet& tape = OpenPage("*:TOOLS");
+    EXPECT_FALSE(tape.IsEnabled(IDC_TOOLS_CONFIGURE_MENU) || tape.IsEnabled(IDC_TOOLS_CACHE) ||
+                 tape.IsShown(IDC_TOOLS_CLEANING));
+    const SeenMenu& menu = ExpectMenu();
+    tape.Click(IDC_TOOLS_ACTION_MENU);
+    EXPECT_THAT(menu.Ids(), ElementsAre(Item(kActionFormFeed), Item(kActionFeedAndCut), Item(kActionSendPrinterCommand),
+                                        Item(kActionSendFileToPrinter)));
+    EXPECT_EQ(menu.items.front().text, "Form Feed");
+    EXPECT_EQ(menu.items.back().text, "Send File to Printer...");
+}
+
+TEST_F(ToolsPage, SendsAChosenFileWithItsExactBytes) {
+    std::string bytes(200000, '\0');
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>(i * 7);
+    const TempFolder folder;
+    TestSheet& page = OpenPage("*:TOOLS");
+    ExpectFileChooser({folder.Write("logo.prn", bytes)});
+    page.ChooseFromMenu(IDC_TOOLS_ACTION_MENU, Item(kActionSendFileToPrinter));
+    EXPECT_TRUE(Machine().Received() == bytes);
+    EXPECT_EQ(Machine().Jobs(), OStringArray{"logo.prn"});
+}
+
+TEST_F(ToolsPage, ARestrictedUserMayPrintButNotCancelJobs) {
+    RestrictUser();
+    TestSheet& page = OpenPage("*:TOOLS");
+    page.ChooseFromMenu(IDC_TOOLS_ACTION_MENU, Item(kActionCut));
+    ExpectMessage();
+    page.ChooseFromMenu(IDC_TOOLS_ACTION_MENU, Item(kActionCancelAllJobs));
+    EXPECT_EQ(Machine().Received(), "^CUT\r\n");
+    EXPECT_THAT(Machine().EscapeOrder(), testing::IsEmpty());
+}
+
+TEST_F(ToolsPage, OpensTheDriverSettingsSheet) {
+    TestSheet& page = OpenPage("*:TOOLS");
+    ExpectDialog("Driver Settings", [](DialogDriver& sheet) {
+        EXPECT_EQ(sheet.CurrentTab(), "Administration");
+        EXPECT_TRUE(sheet.Tabs().Contains("Regional Options"));
+    });
+    page.Click(IDC_TOOLS_DRIVER_SETTINGS);
+}
+
+TEST_F(ToolsPage, AnUnreadablePortIsTriedAgainAsOftenAsAsked) {
+    ScriptedMonitor monitor;
+    monitor.AnswerState("7.0.1;8.1;1;1;USB;1;1");
+    ExpectMessage("is not connected", IDRETRY);
+    ExpectMessage("\r\n\r\nExtra", IDCANCEL);
+    EXPECT_FALSE(UI().ValidatePortReadable(nullptr, "Extra"));
+
+    Printer().SetBidirectional(false);
+    const SeenMessage& message = ExpectMessage("Ports tab");
+    EXPECT_FALSE(UI().ValidatePortReadable(nullptr, {}));
+    EXPECT_EQ(message.type, UINT{MB_OK | MB_ICONEXCLAMATION});
+}
