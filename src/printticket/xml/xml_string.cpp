@@ -27,30 +27,32 @@ void CopyTerminated(std::basic_string_view<Unit> text, Unit* buffer, size_t size
 
 XmlString::XmlString(const char* utf8) {
     if (utf8)
-        text = DecodeUtf8(utf8);
+        Buffer() = DecodeUtf8(utf8);
 }
 
 XmlString::XmlString(const wchar_t* wide) {
     if (wide)
-        text.emplace(wide);
+        Buffer().assign(wide);
 }
 
 XmlString::XmlString(const XmlString* other) {
     *this = other;
 }
 
-XmlString::XmlString(wchar_t character) : text(std::in_place, 1, character) {}
+XmlString::XmlString(wchar_t character) : text(1, character), hasBuffer(true) {}
 
-XmlString::XmlString(char character) : text(DecodeUtf8({&character, 1})) {}
+XmlString::XmlString(char character) : XmlString(DecodeUtf8({&character, 1})) {}
 
 XmlString& XmlString::operator=(const XmlString& other) {
     text = other.text;
+    hasBuffer = other.hasBuffer;
     return *this;
 }
 
 XmlString& XmlString::operator=(XmlString&& other) noexcept {
     if (this != &other)
         text = std::move(other.text);
+    hasBuffer = other.hasBuffer;
     return *this;
 }
 
@@ -92,9 +94,8 @@ void XmlString::CreateNarrowString() const {
 }
 
 wchar_t& XmlString::operator[](size_t index) {
-    if (!text)
-        text.emplace();
-    return (*text)[std::min(index, text->size())];
+    hasBuffer = true;
+    return text[std::min(index, text.size())];
 }
 
 void XmlString::CopyToBuffer(char* buffer, size_t size) const {
@@ -106,21 +107,20 @@ void XmlString::CopyToBuffer(wchar_t* buffer, size_t size) const {
 }
 
 bool XmlString::IsEqualTo_NoCase(const XmlString& other) const {
-    return other.text && std::ranges::equal(View(), *other.text, {}, Lower, Lower);
+    return other.hasBuffer && std::ranges::equal(View(), other.text, {}, Lower, Lower);
 }
 
 int XmlString::CompareTo(const XmlString& other) const {
-    if (!text)
+    if (!hasBuffer)
         return -1;
-    return other.text ? std::clamp(text->compare(*other.text), -1, 1) : 1;
+    return other.hasBuffer ? std::clamp(text.compare(other.text), -1, 1) : 1;
 }
 
 void XmlString::Insert(const XmlString& other, size_t position, size_t count) {
-    if (!other.text || (IsEmpty() && position != 0))
+    if (!other.hasBuffer || (IsEmpty() && position != 0))
         return;
-    if (!text)
-        text.emplace();
-    text->insert(std::min(position, text->size()), *other.text, 0, count == 0 ? kNotFound : count);
+    hasBuffer = true;
+    text.insert(std::min(position, text.size()), other.text, 0, count == 0 ? kNotFound : count);
     narrow.reset();
 }
 
@@ -143,8 +143,8 @@ void XmlString::AddChar(char character, size_t count) {
 }
 
 void XmlString::Remove(size_t start, size_t count) {
-    if (text && start <= text->size() && count <= text->size() - start)
-        text->erase(start, count);
+    if (start <= text.size() && count <= text.size() - start)
+        text.erase(start, count);
 }
 
 void XmlString::RemoveChar(wchar_t character, size_t start) {
@@ -158,10 +158,10 @@ void XmlString::Replace(const XmlString& find, const XmlString& with, size_t sta
     std::wstring result;
     size_t position = 0;
     for (; hit != kNotFound; hit = Find(find, position)) {
-        result.append(*text, position, hit - position).append(with.View());
+        result.append(text, position, hit - position).append(with.View());
         position = hit + find.GetLength();
     }
-    text = std::move(result.append(*text, position));
+    text = std::move(result.append(text, position));
     narrow.reset();
 }
 
@@ -178,43 +178,40 @@ void XmlString::TrimRight(wchar_t character) {
 }
 
 void XmlString::ToLower() {
-    if (text)
-        std::ranges::transform(*text, text->begin(), Lower);
+    std::ranges::transform(text, text.begin(), Lower);
 }
 
 void XmlString::ToUpper() {
-    if (text)
-        std::ranges::transform(*text, text->begin(), Upper);
+    std::ranges::transform(text, text.begin(), Upper);
 }
 
 void XmlString::Clear() {
-    text.reset();
+    ClearWideString();
     narrow.reset();
 }
 
 void XmlString::Compact() {
-    if (text) {
-        text->resize(CalculateActualLength());
-        text->shrink_to_fit();
+    if (hasBuffer) {
+        text.resize(CalculateActualLength());
+        text.shrink_to_fit();
         narrow.reset();
     }
 }
 
 void XmlString::SetLength(size_t length) {
-    text.emplace(length, L'\0');
+    Buffer().assign(length, L'\0');
 }
 
 void XmlString::Resize(size_t length, bool force) {
     if (length == 0 || (length <= GetLength() && !force))
         return;
-    if (!text)
-        text.emplace();
-    text->resize(length);
+    hasBuffer = true;
+    text.resize(length);
     narrow.reset();
 }
 
 size_t XmlString::Find(const XmlString& needle, size_t start) const {
-    return needle.text && start < GetLength() ? text->find(*needle.text, start) : kNotFound;
+    return needle.hasBuffer && start < GetLength() ? text.find(needle.text, start) : kNotFound;
 }
 
 XmlString XmlString::GetSubstring(size_t start, size_t count, bool zeroMeansRest) const {
@@ -240,14 +237,14 @@ void XmlString::AssignBuffer(wchar_t* buffer, size_t length, bool checkTerminato
     if (!buffer || length == 0 || (checkTerminator && buffer[length] != L'\0'))
         return;
     const std::unique_ptr<wchar_t[]> owned(buffer);
-    text.emplace(buffer, length);
+    Buffer().assign(buffer, length);
     narrow.reset();
 }
 
 void XmlString::ResectString(size_t start, size_t count) {
     if (start >= GetLength() || count == 0)
         return;
-    text = text->substr(start, count);
+    text = text.substr(start, count);
     narrow.reset();
 }
 

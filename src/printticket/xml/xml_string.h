@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,13 +21,13 @@ public:
     static constexpr size_t kNotFound = static_cast<size_t>(-1);
 
     XmlString() = default;
-    XmlString(const XmlString& other) : text(other.text) {}
-    XmlString(XmlString&& other) noexcept : text(std::move(other.text)) {}
+    XmlString(const XmlString& other) : text(other.text), hasBuffer(other.hasBuffer) {}
+    XmlString(XmlString&& other) noexcept : text(std::move(other.text)), hasBuffer(other.hasBuffer) {}
     XmlString(const char* utf8);
     XmlString(const std::string& utf8) : XmlString(utf8.c_str()) {}
     XmlString(const wchar_t* wide);
-    XmlString(std::wstring wide) : text(std::move(wide)) {}
-    XmlString(std::wstring_view wide) : text(std::in_place, wide) {}
+    XmlString(std::wstring wide) : text(std::move(wide)), hasBuffer(true) {}
+    XmlString(std::wstring_view wide) : text(wide), hasBuffer(true) {}
     explicit XmlString(const XmlString* other);
     explicit XmlString(wchar_t character);
     explicit XmlString(char character);
@@ -49,21 +48,21 @@ public:
     void SetString(const XmlString& other) { *this = other; }
 
     // Access. Wide pointers are null without a buffer; narrow ones last until the next narrow call or change.
-    std::wstring_view View() const { return text ? std::wstring_view(*text) : std::wstring_view(); }
+    std::wstring_view View() const { return text; }
     bool IsEmpty() const { return GetLength() == 0; }
-    size_t GetLength() const { return text ? text->size() : 0; }
+    size_t GetLength() const { return text.size(); }
     size_t GetByteSize() const { return GetWideByteSize(GetLength()); }
     static size_t GetWideByteSize(size_t units) { return units * sizeof(wchar_t); }
     size_t CalculateActualLength() const;
-    const wchar_t* GetWideString() const { return text ? text->c_str() : nullptr; }
-    wchar_t* GetBuffer() { return text ? text->data() : nullptr; }
+    const wchar_t* GetWideString() const { return hasBuffer ? text.c_str() : nullptr; }
+    wchar_t* GetBuffer() { return hasBuffer ? text.data() : nullptr; }
     explicit operator wchar_t*() { return GetBuffer(); }
     const char* GetNarrowString() const;
     char* GetNarrowBuffer();  // reuses the last narrow copy, even if the text was assigned since
     explicit operator char*();
     std::string GetAsStdString() const { return GetNarrowString(); }
     std::string CreateNarrowStringCopy() const;
-    wchar_t GetAt(size_t index) const { return index < GetLength() ? (*text)[index] : L'\0'; }
+    wchar_t GetAt(size_t index) const { return index < GetLength() ? text[index] : L'\0'; }
     wchar_t& operator[](size_t index);
     void CopyToBuffer(char* buffer, size_t size) const;
     void CopyToBuffer(wchar_t* buffer, size_t size) const;
@@ -80,7 +79,7 @@ public:
     bool GetAsBool() const;
 
     // Ordinal comparison; "no case" folds only A to Z.
-    bool IsEqualTo(const XmlString& other) const { return other.text && View() == *other.text; }
+    bool IsEqualTo(const XmlString& other) const { return other.hasBuffer && View() == other.text; }
     bool IsEqualTo(const wchar_t* other) const { return other && View() == other; }
     bool IsEqualTo_NoCase(const XmlString& other) const;
     int CompareTo(const XmlString& other) const;
@@ -149,10 +148,17 @@ public:
     void ResectString(size_t start, size_t count);
     void CreateNarrowString() const;
     void ClearNarrowStringCopy() { narrow.reset(); }
-    void ClearWideString() { text.reset(); }
+    void ClearWideString() { *this = XmlString(); }
 
 private:
-    std::optional<std::wstring> text;
+    // The text for writing, which gives the string a buffer.
+    std::wstring& Buffer() {
+        hasBuffer = true;
+        return text;
+    }
+
+    std::wstring text;
+    bool hasBuffer = false;
     mutable std::unique_ptr<std::string> narrow;
 };
 

@@ -102,7 +102,7 @@ void XmlString::FromBase64(const void* base64, size_t count) {
     const ByteVector bytes = DecodeLeniently(AsText(AsBytes(base64, count)));
     const std::string_view ansi = AsText(bytes);
     constexpr unsigned kAnsiCodePage = 0;
-    text.emplace(OString::FromCodePage(ansi.substr(0, ansi.find('\0')), kAnsiCodePage).View());
+    Buffer().assign(OString::FromCodePage(ansi.substr(0, ansi.find('\0')), kAnsiCodePage).View());
 }
 
 void XmlString::FromBase64(const XmlString& base64) {
@@ -120,7 +120,7 @@ bool XmlString::Format(const wchar_t* format, ...) {
     va_start(arguments, format);
     const int length = _vsnwprintf(buffer.data(), buffer.size(), format, arguments);
     va_end(arguments);
-    text.emplace(buffer.c_str());
+    Buffer().assign(buffer.c_str());
     narrow.reset();
     return length >= 0;
 }

@@ -127,11 +127,11 @@ void XmlString::SetInt(int value) {
 
 void XmlString::SetInt64(long long value) {
     char digits[std::numeric_limits<long long>::digits10 + 2];
-    text.emplace(digits, std::to_chars(digits, std::end(digits), value).ptr);
+    Buffer().assign(digits, std::to_chars(digits, std::end(digits), value).ptr);
 }
 
 void XmlString::SetBool(bool value) {
-    text = value ? L"true" : L"false";
+    Buffer() = value ? std::wstring_view(L"true") : std::wstring_view(L"false");
 }
 
 void XmlString::SetDouble(double value, int precision, bool localized) {
@@ -139,7 +139,7 @@ void XmlString::SetDouble(double value, int precision, bool localized) {
     const double scale = std::pow(10.0, decimals);
     const double rounded = std::floor(value * scale + kRoundingHalf) / scale;
     const std::wstring number = FixedNotation(std::isfinite(rounded) ? rounded : value, decimals);
-    text = localized ? Localize(number) : number;
+    Buffer() = localized ? Localize(number) : number;
 }
 
 int XmlString::GetAsInt() const {
@@ -180,17 +180,18 @@ XmlString XmlString::CreateLocalizedDouble(double value, int decimals, bool lead
         fraction = 0;
     }
 
-    std::wstring fractionDigits = decimals > 0 ? FixedNotation(fraction, 0) : L"";
+    std::wstring fractionDigits = decimals > 0 ? FixedNotation(fraction, 0) : std::wstring();
     fractionDigits.insert(0, decimals - std::min<size_t>(decimals, fractionDigits.size()), L'0');
     if (trimZeros)
         fractionDigits.erase(fractionDigits.find_last_not_of(L'0') + 1);
 
-    std::wstring result = integer != 0 || leadingZero || fractionDigits.empty() ? FixedNotation(integer, 0) : L"";
+    std::wstring result =
+        integer != 0 || leadingZero || fractionDigits.empty() ? FixedNotation(integer, 0) : std::wstring();
     if (useGrouping)
         InsertGroupSeparators(result, L"3;0", groupSeparator.View());
     if (!fractionDigits.empty())
         result.append(decimalSymbol.View()).append(fractionDigits);
-    return value < 0 ? L"-" + result : result;
+    return value < 0 ? L'-' + result : result;
 }
 
 }  // namespace Corvane::PrintTicketLib
