@@ -273,7 +273,7 @@ void PrinterModel::InstallColorProfiles(const std::shared_ptr<OEventLog>& log) c
 }
 
 void PrinterModel::SetDriverDataInitialized() const {
-    state->registry.SetBool("DATA:Initialized", true);
+    state->registry.SetBool(kInitializedPath, true);
 }
 
 void PrinterModel::SetDriverDisablePageSizeSharing(bool disable) const {

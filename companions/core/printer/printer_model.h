@@ -92,6 +92,7 @@ public:
     void InitializeDriverSettings() const;
     // The model lists them as "ColorProfiles"; they are members of the family's archive.
     void InstallColorProfiles(const std::shared_ptr<OEventLog>& log) const;
+    static constexpr const char* kInitializedPath = "DATA:Initialized";
     void SetDriverDataInitialized() const;
     void SetDriverDisablePageSizeSharing(bool disable) const;
     bool DisableOemPageSizeSharingByDefault() const { return Flag("DisableOemPageSizeSharingByDefault"); }
