@@ -22,6 +22,8 @@ void PrintError(std::wstring_view line);
 // The name of the chosen sample printer, which is installed when it is first used. The port monitor runs from then on.
 std::wstring UsePrinter(const Invocation&);
 
+void ShowPreferences(const Invocation&);
+void ShowProperties(const Invocation&);
 void ShowCapabilities(const Invocation&);
 void ShowTicket(const Invocation&);
 void ValidateTicket(const Invocation&);

@@ -24,6 +24,8 @@ void ShowHelp(const Invocation&);
 
 // clang-format off
 constexpr Command kCommands[] = {
+    {L"preferences", L"", 0, 0, L"opens Printing Preferences", ShowPreferences},
+    {L"properties", L"", 0, 0, L"opens the printer's properties", ShowProperties},
     {L"capabilities", L"[TICKET]", 0, 1, L"the Print Capabilities", ShowCapabilities},
     {L"ticket", L"[DEVMODE]", 0, 1, L"the default Print Ticket, or that of a DEVMODE file", ShowTicket},
     {L"validate", L"TICKET", 1, 1, L"the validated ticket", ValidateTicket},

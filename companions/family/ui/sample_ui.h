@@ -13,6 +13,7 @@ public:
     void InitEx() override;
     void PrinterAction(prtpage* page, printer_action action) override;
     unsigned long PrinterActionSupported(prtpage* page, printer_action action) override;
+    long AddPages(unsigned long pageBits) override;
     bool IsPrintTicketImplemented() override { return true; }
 
 protected:

@@ -1,0 +1,81 @@
+#include "core/base/driver_utility.h"
+#include "core/base/ofile.h"
+#include "core/base/resource_file.h"
+#include "frame/locale_ids.h"
+#include "frame/prtlocale.h"
+#include "support/sample_printer.h"
+#include "support/scripted_answers.h"
+
+#include <gtest/gtest.h>
+
+class DriverLocale : public testing::Test {
+protected:
+    DriverLocale() { printer.Model()->GetResource().Load(DriverUtility::GetDriverFile("frame_pages_tests.ddz")); }
+    prtlocale& Next() {
+        locale.emplace().Init(printer.Model());
+        return *locale;
+    }
+
+    SamplePrinter printer;
+    std::optional<prtlocale> locale;
+};
+
+TEST_F(DriverLocale, ASecondLanguageFallsBackOnEnglishAndLeavesNoFiles) {
+    Next().SelectLanguage(nullptr, "fra");
+    locale->Save();
+    EXPECT_EQ(locale->GetString(IDS_UNIT_INCHES), "in");
+
+    EXPECT_EQ(Next().GetString(IDS_UNIT_INCHES), "po");
+    EXPECT_EQ(locale->GetString(IDS_UNIT_MILS), "mils");
+    EXPECT_TRUE(locale->GetHelpFile().EndsWith("enu.chm"));
+    const OString french = locale->GetResourceDllPath(IDS_UNIT_INCHES);
+    const OString english = locale->GetResourceDllPath(IDS_UNIT_MILS);
+    EXPECT_TRUE(OFile::Exists(french) && OFile::Exists(english));
+    locale.reset();
+    EXPECT_FALSE(OFile::Exists(french) || OFile::Exists(english));
+}
+
+TEST_F(DriverLocale, UnusableLanguagesGiveEnglish) {
+    for (const auto& [stored, selected] : {std::pair{"deu", "deu"}, {"français", "sys"}}) {
+        printer.Registry().SetString("UserSettings:Language", stored);
+        EXPECT_EQ(Next().GetString(IDS_UNIT_INCHES), "in");
+        locale->SelectLanguage(nullptr, "too long");
+        EXPECT_STREQ(locale->GetSelectedLanguage(), selected);
+    }
+}
+
+TEST_F(DriverLocale, ALanguageWithItsOwnScriptIsConfirmed) {
+    const SeenMessage& warning = ExpectMessage("", IDCANCEL);
+    Next().SelectLanguage(nullptr, "rus");
+    EXPECT_EQ(warning.caption, "Russian");
+    EXPECT_STREQ(locale->GetCurrentLanguage(), "enu");
+    ExpectMessage();
+    locale->SelectLanguage(nullptr, "jpn");
+    EXPECT_STREQ(locale->GetRegistered(), L"(R)");
+}
+
+TEST_F(DriverLocale, ShowsLengthsInItsUnits) {
+    const struct {
+        int units;
+        const char *length, *negative, *bar, *resolution;
+    } cases[] = {
+        {kUnitsInches, "0.49 in", "-0.01 in", "9.9 mils", "203 dpi x 300 dpi"},
+        {kUnitsMillimetres, "12.3 mm", "-0.3 mm", "0.25 mm", "8.0 dots/mm x 11.8 dots/mm"},
+        {kUnitsCentimetres, "1.23 cm", "-0.03 cm", "0.25 mm", "8.0 dots/mm x 11.8 dots/mm"},
+    };
+    for (const auto& expected : cases) {
+        Next().SelectUnits(expected.units);
+        EXPECT_EQ(locale->microns_to_string(12345), expected.length);
+        EXPECT_EQ(locale->microns_to_string(-254), expected.negative);
+        EXPECT_EQ(locale->xdimension_to_string(2, 203), expected.bar);
+        EXPECT_EQ(locale->dpi_to_string(203, 300), expected.resolution);
+    }
+}
+
+TEST_F(DriverLocale, ReadsLengthsTolerantly) {
+    Next().SelectUnits(kUnitsInches);
+    const std::pair<const char*, long> cases[] = {{" -1.5 c", -15000}, {"2", 50800},          {"--.25mm", 250}, {"", 0},
+                                                  {"1.00099", 25400},  {"99999 m", 25400000}, {"x", 0}};
+    for (const auto& [text, microns] : cases)
+        EXPECT_EQ(locale->string_to_microns(text), microns) << text;
+}

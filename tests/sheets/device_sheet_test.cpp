@@ -1,0 +1,139 @@
+#include "comm/pages/network_error_ids.h"
+#include "frame/module/module.h"
+#include "frame/print_system.h"
+#include "frame/prtspool.h"
+#include "support/api_redirect.h"
+#include "support/page_test.h"
+#include "support/scripted_monitor.h"
+#include "ui/window.h"
+
+using testing::ElementsAre;
+
+namespace {
+
+// Adds no page, so that a sheet has as many as its host says.
+class RecordingUI : public SampleUI {
+public:
+    long AddPages(unsigned long pageBits) override { return requested = pageBits; }
+
+    unsigned long requested = 0;
+};
+
+struct FakeHost {
+    static LONG_PTR CALLBACK Callback(HANDLE self, UINT function, LPARAM first, LPARAM second) {
+        FakeHost& host = *static_cast<FakeHost*>(self);
+        if (function == CPSFUNC_SET_RESULT)
+            host.results.emplace_back(first, second);
+        for (LPARAM i = 0; function == CPSFUNC_GET_HPSUIPAGES && i < second; ++i)
+            reinterpret_cast<LPARAM*>(first)[i] = 100 + i;
+        return function == CPSFUNC_GET_PAGECOUNT ? host.pages : 0;
+    }
+    void Start(prtui& ui) {
+        PROPSHEETUI_INFO info{sizeof(info), 0, 0, 0, this, Callback, 0, 0, 0};
+        ui.InitDevSheets(&info, 0, nullptr);
+    }
+
+    int pages = 0;
+    std::vector<std::pair<LPARAM, LPARAM>> results{};
+};
+
+}  // namespace
+
+class DeviceSheet : public PageTest {
+protected:
+    void StartInRundll32(prtui& ui) {
+        // For one call only: installing the hook asks for the library's own file name.
+        static std::optional<ApiRedirect> once;
+        once.emplace(
+            L"kernelbase.dll", "GetModuleFileNameW", +[](HMODULE, wchar_t* path, DWORD) -> DWORD {
+                once.reset();
+                return lstrlenW(lstrcpyW(path, L"C:\\windows\\system32\\RunDll32.exe"));
+            });
+        host.Start(ui);
+    }
+    static bool IsHooked() { return PrinterPropertiesHookState::Get().GetHook() != nullptr; }
+
+    FakeHost host;
+};
+
+TEST_F(DeviceSheet, AnApplicationsRequestIsConsumedOnce) {
+    UsePrinter("Label", {{"OEM.About.Default", "true"}}).Registry().SetDWORD("DATA:QM Message", 4);
+    for (const auto& [pages, splash] : {std::pair{prtui::kCachePages, false}, {prtui::kDevicePages, true}}) {
+        RecordingUI& ui = NextUI<RecordingUI>();
+        host.Start(ui);
+        EXPECT_EQ(ui.requested, pages);
+        EXPECT_EQ(ui.ShowSplash(), splash);
+    }
+    EXPECT_FALSE(IsHooked());
+}
+
+TEST_F(DeviceSheet, ResultsGoToAPageThatExists) {
+    for (const int pages : {0, 1, 2, 5}) {
+        host.pages = pages;
+        host.Start(NextUI<RecordingUI>());
+        pages == 2 ? UI().Cancel() : UI().Apply(nullptr);
+    }
+    EXPECT_THAT(host.results,
+                ElementsAre(std::pair{100, CPSUI_OK}, std::pair{100, CPSUI_CANCEL}, std::pair{102, CPSUI_OK}));
+    EXPECT_FALSE(UI().AddPropertyPage("*:MISSING", [](HWND, UINT, WPARAM, LPARAM) -> INT_PTR { return 0; }));
+}
+
+TEST_F(DeviceSheet, TheHookTakesOverTheSystemsTestPageButton) {
+    StartInRundll32(NextUI<RecordingUI>());
+    const UniqueWindow sheet(CreateWindowW(WC_STATICW, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr));
+    const auto addChild = [](HWND parent, INT_PTR id) {
+        return CreateWindowW(WC_STATICW, L"", WS_CHILD, 0, 0, 0, 0, parent, reinterpret_cast<HMENU>(id), nullptr,
+                             nullptr);
+    };
+    const HWND general = addChild(sheet.get(), 0);
+    const HWND printerName = addChild(general, 3001);
+    SetWindowTextW(printerName, L"Label");
+    EXPECT_TRUE(IsHooked());
+
+    addChild(general, 3007);
+    SetWindowTextW(printerName, L"Label");
+    EXPECT_FALSE(IsHooked());
+    EXPECT_EQ(WindowUtility::GetSharedWindow(Printer().Name() + ":Properties"), sheet.get());
+    SendMessageW(general, WM_COMMAND, 3007, 0);
+    EXPECT_THAT(Printer().PortBytes(), testing::HasSubstr("^BARCODE"));
+}
+
+TEST_F(DeviceSheet, TheHookEndsWithItsOwner) {
+    StartInRundll32(NextUI<RecordingUI>());
+    MakeUI(Printer());
+    EXPECT_TRUE(IsHooked());
+    NextUI();
+    EXPECT_FALSE(IsHooked());
+}
+
+TEST_F(DeviceSheet, ASilentServerIsRetriedUntilItAnswersOrNetworkingIsTurnedOff) {
+    ScriptedMonitor monitor;
+    Printer().MakeClient();
+    NetworkPolicy& policy = UI().GetNetworkPolicy();
+    monitor.AnswerState(std::nullopt);
+    ExpectDialog("Network Error - " + Printer().Name(),
+                 [](DialogDriver& error) { error.CheckLayout("network_error"); });
+    ExpectDialog([&](DialogDriver& error) {
+        monitor.AnswerState("7.0.1;8.1;1;1;USB;1;0");
+        error.Click(IDC_NETWORK_ERROR_RETRY);
+    });
+    UI().ValidateNetworkConnection(true);
+    EXPECT_TRUE(policy.GetNetworkEnabled());
+
+    monitor.AnswerState(std::nullopt);
+    ExpectDialog([](DialogDriver& error) { error.Click(IDC_NETWORK_ERROR_TURN_OFF); });
+    UI().ValidateNetworkConnection(true);
+    EXPECT_FALSE(policy.GetNetworkEnabled());
+    RunDialog("*:^NETWORK_ERROR/UI_SERVER", [](DialogDriver& error) { error.CheckLayout("network_error_server"); });
+}
+
+TEST_F(DeviceSheet, ASmallJobBlocksTheShadowAndReportsFailure) {
+    {
+        prtspool job(&UI());
+        EXPECT_TRUE(UI().GetNetworkPolicy().IsShadowBlocked());
+        EXPECT_GT(job.StartDoc("Sample"), 0);
+        EXPECT_TRUE(job.StartPage() && job.EndPage() && job.EndDoc());
+        EXPECT_FALSE(job.EndDoc());
+    }
+    EXPECT_FALSE(UI().GetNetworkPolicy().IsShadowBlocked());
+}
