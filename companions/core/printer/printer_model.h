@@ -224,6 +224,8 @@ public:
     bool SupportsPrinterComandFont() const { return Flag("SupportsPrinterComandFont"); }
     bool QRFontSupportsFunc1() const { return Flag("QRFontSupportsFunc1"); }
     OString GetFontPrefix() const { return Text("FontPrefix"); }
+    // The metrics block of a resident font, from the section "Metrics/<font name>". False when there is no such font.
+    bool GetPFM(const OString& fontName, OBuffer<unsigned char>& block) const;
     // Bar codes, lines and boxes.
     UTCapabilitiesData GetUTM() const;
     OTypedArray<unsigned char> GetSupportedCharSets() const;

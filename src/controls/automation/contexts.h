@@ -3,6 +3,7 @@
 #include "controls/provider/print_ticket_ui_bridge.h"
 #include "core/printer/printer_handle.h"
 #include "core/printer/printer_model.h"
+#include "fonts/metrics/text_metrics.h"
 
 #include <memory>
 #include <optional>
@@ -21,4 +22,5 @@ struct PrinterModelContext {
     std::unique_ptr<PrinterModel> model;
     prtui* ui = nullptr;
     std::optional<PrintTicketUiBridge> bridge;
+    std::optional<TextMetricsCache> textMetrics;
 };

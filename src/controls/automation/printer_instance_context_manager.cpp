@@ -1,9 +1,21 @@
 #include "controls/automation/printer_instance_context_manager.h"
 
+#include "controls/automation/command_script.h"
 #include "controls/automation/contexts.h"
+#include "controls/automation/heap_result.h"
+#include "controls/automation/printer_status.h"
 #include "controls/automation/ticket_requests.h"
 #include "core/base/exception.h"
 #include "frame/prtui.h"
+
+namespace {
+
+void HandOver(std::string_view document, unsigned char** result, unsigned long* resultSize) {
+    *result = CopyToProcessHeap<unsigned char>(AsBytes(document));
+    *resultSize = document.size();
+}
+
+}  // namespace
 
 PrinterInstanceContextManager::PrinterInstanceContextManager() = default;
 PrinterInstanceContextManager::~PrinterInstanceContextManager() = default;
@@ -50,4 +62,27 @@ int PrinterInstanceContextManager::ExecutePrintTicketRequest(void* handle, unsig
     return context && context->bridge &&
            ExecuteTicketRequest(*context->bridge, code, status,
                                 {ticket, ticketOut, devmodeIn, devmodeInSize, devmodeOut, devmodeOutSize});
+}
+
+int PrinterInstanceContextManager::GetPrinterStatus(void* handle, const wchar_t* language, unsigned char** result, unsigned long* resultSize, unsigned long) {
+    const PrinterInstanceContext* const context = contexts.Find(handle);
+    if (!context || !context->opened || !result || !resultSize)
+        return 0;
+    return ExceptionBoundary("GetPrinterStatus", [&] {
+        const auto document = QueryPrinterStatusXml(*context->ui, language && *language ? language : L"sys");
+        if (document)
+            HandOver(*document, result, resultSize);
+        return document.has_value();
+    });
+}
+
+int PrinterInstanceContextManager::ExecuteCommandScript(void* handle, const unsigned char* script, unsigned long scriptSize, unsigned char** result, unsigned long* resultSize, unsigned long flags) {
+    const PrinterInstanceContext* const context = contexts.Find(handle);
+    if (!context || !context->opened || scriptSize == 0 || !result || !resultSize)
+        return 0;
+    return ExceptionBoundary("ExecuteCommandScript", [&] {
+        const CommandScriptResult outcome = RunCommandScript(*context->ui, AsBytes(script, scriptSize), flags);
+        HandOver(outcome.response, result, resultSize);
+        return outcome.succeeded;
+    });
 }

@@ -23,6 +23,7 @@ void* PrinterModelContextManager::CreatePrinterModelContext(const wchar_t* famil
         if (ui && context->model) {
             ui->PrinterlessInit(context->model.get());
             context->bridge.emplace(ui);
+            context->textMetrics.emplace(*context->model);
         }
     });
     return contexts.Add(std::move(context));
@@ -47,4 +48,11 @@ int PrinterModelContextManager::ExecutePrintTicketRequest(void* handle, unsigned
     return context && context->bridge &&
            ExecuteTicketRequest(*context->bridge, code, status,
                                 {ticket, ticketOut, devmodeIn, devmodeInSize, devmodeOut, devmodeOutSize});
+}
+
+int PrinterModelContextManager::ComputeTextSize(void* handle, const wchar_t* fontName, bool adjust, unsigned long resolution, unsigned long keep, const wchar_t* text, unsigned long length, unsigned long height, unsigned long* heightOut, unsigned long* widthOut) {
+    PrinterModelContext* const context = contexts.Find(handle);
+    return context && context->textMetrics && ExceptionBoundary("ComputeTextSize", [&] {
+        return context->textMetrics->ComputeTextSize(fontName, adjust, resolution, keep, text, length, height, heightOut, widthOut);
+    });
 }
