@@ -3,6 +3,7 @@
 #include "comm/channel/spooler_interface_ui.h"
 
 #include "comm/channel/monitor_query.h"
+#include "comm/channel/query_progress.h"
 #include "core/base/base64.h"
 #include "core/base/driver_utility.h"
 #include "core/base/lz77.h"
@@ -132,12 +133,12 @@ void SpoolerInterface_UI::SendQueryCommand() const {
     ui->GetNetworkPolicy().XPML_Command((command + "</query>").ToUTF8().c_str());
 }
 
-bool SpoolerInterface_UI::QueryExecute(const OString& name, int jobId, HWND parent, bool) {
+bool SpoolerInterface_UI::QueryExecute(const OString& name, int jobId, HWND parent, bool allowRetry) {
     if (!parent)
         parent = GetDesktopWindow();
     if (IsLegacyMonitor())
         return ExecuteLegacyQuery(name, jobId, parent);
-    return QueryExecuteSilently(INFINITE);
+    return ppQueryProgress::Run(ui, parent, &queryId, allowRetry);
 }
 
 bool SpoolerInterface_UI::ExecuteLegacyQuery(const OString& name, int jobId, HWND parent) const {

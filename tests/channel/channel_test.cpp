@@ -1,0 +1,58 @@
+#include "comm/channel/spooler_interface_ui.h"
+
+#include "support/monitored_printer.h"
+#include "support/sample_ui.h"
+#include "support/scripted_monitor.h"
+
+#include <gmock/gmock.h>
+
+namespace {
+
+TEST(Channel, LooseDataBecomesAJobOfItsOwnHoweverLongItIs) {
+    MonitoredPrinter printer;
+    const auto ui = MakeUI(printer);
+    const std::string data = std::string(UINT16_MAX, 'a') + std::string("b\0c", 3);
+    SpoolerInterface_UI(ui.get()).write_packet(data.data(), static_cast<int>(data.size()));
+    EXPECT_EQ(printer.Machine().Jobs(), OStringArray{"write_packet"});
+    EXPECT_TRUE(printer.Machine().Received() == data);
+}
+
+TEST(Channel, BlocksTheShadowForAsLongAsItHasADeviceContext) {
+    SamplePrinter printer;
+    printer.MakeClient();
+    ScriptedMonitor monitor;
+    const auto ui = MakeUI(printer);
+    const NetworkPolicy& policy = ui->GetNetworkPolicy();
+    {
+        SpoolerInterface_UI channel(ui.get());
+        EXPECT_FALSE(channel.EndJob());
+        channel.SendConfiguration();
+        EXPECT_TRUE(policy.IsShadowBlocked());
+
+        ASSERT_NE(channel.StartJob("Raw", SpoolerInterface::kRawJob | SpoolerInterface::kUrgentJob), 0u);
+        EXPECT_FALSE(policy.IsShadowBlocked());
+        channel.write_packet("a\0b", 3);
+        EXPECT_TRUE(channel.EndJob());
+        EXPECT_EQ(printer.PortBytes(), std::string("a\0b", 3));
+
+        EXPECT_GT(channel.GetDPI(), 0);
+        EXPECT_TRUE(policy.IsShadowBlocked());
+    }
+    EXPECT_FALSE(policy.IsShadowBlocked());
+}
+
+TEST(Channel, MonitoringDependsOnThePortTheModelAndTheMonitor) {
+    const struct {
+        const char* port;
+        const char* monitorSays;
+        bool supported;
+    } cases[] = {{"USB", "1", true}, {"LPT", "1", false}, {"COM", "1", true}, {"TCP/IP", "0", false}, {"FILE", "1", false}};
+    const SamplePrinter printer("Label", {{"StatusPortFlags", "0x4"}});
+    ScriptedMonitor monitor;
+    for (const auto& each : cases) {
+        monitor.AnswerState(std::string("8.1;;0;") + each.monitorSays + ";" + each.port + ";1;0");
+        EXPECT_EQ(SpoolerInterface_UI(MakeUI(printer).get()).IsMonitorSupported(), each.supported) << each.port;
+    }
+}
+
+}  // namespace
