@@ -30,5 +30,6 @@ void ValidateTicket(const Invocation&);
 void WriteDevmode(const Invocation&);
 void ExportSettings(const Invocation&);
 void ImportSettings(const Invocation&);
+void ShowStatus(const Invocation&);
 void ListPrinters(const Invocation&);
 void ShowVersion(const Invocation&);

@@ -32,6 +32,7 @@ constexpr Command kCommands[] = {
     {L"devmode", L"TICKET OUT", 2, 2, L"the ticket as a DEVMODE file", WriteDevmode},
     {L"export", L"FILE", 1, 1, L"writes all of the printer's settings to a file", ExportSettings},
     {L"import", L"FILE", 1, 1, L"gives the printer the settings of a file", ImportSettings},
+    {L"status", L"", 0, 0, L"the printer's status document", ShowStatus},
     {L"printers", L"", 0, 0, L"the sample printers", ListPrinters},
     {L"version", L"", 0, 0, L"the library's version", ShowVersion},
     {L"help", L"", 0, 0, L"this list", ShowHelp},

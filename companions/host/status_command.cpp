@@ -1,12 +1,10 @@
 #include "controls/automation/printer_instance_context_manager.h"
 #include "core/base/handles.h"
-#include "family/setup/monitor_process.h"
 #include "family/ui/sample_ui.h"
 #include "host/commands.h"
 
 void ShowStatus(const Invocation& invocation) {
     const std::wstring name = UsePrinter(invocation);
-    const MonitorProcess monitor;
     SampleUI ui;
     PrinterInstanceContextManager* const manager = PrinterInstanceContextManager::GetInstance();
     void* const context = manager->CreatePrinterInstanceContext(name, &ui);

@@ -1,5 +1,6 @@
 #include "monitor/status/status_window.h"
 
+#include "comm/monitor/status_response.h"
 #include "comm/policy/network_policy.h"
 #include "core/printer/driver_settings.h"
 #include "monitor/status/status_ids.h"
@@ -37,7 +38,7 @@ LPARAM ProcessStartTime() {
 }
 
 bool IsErrorCode(const OString& code) {
-    return ERRORTEST;
+    return CommunicationLayer::StatusResponse::IsErrorCode(std::wcstoul(code, nullptr, 10));
 }
 
 HICON StatusIcon(bool inError) {

@@ -44,10 +44,12 @@ public:
     void SetCleaningStatusFromCount(PrinterCleaningSettings& settings);
     void SetCleaningStatusFromOdometer(PrinterCleaningSettings& settings, OString printerName);
 
-private:
-    friend struct StatusCallbacks;
+    static bool IsErrorCode(unsigned long code) { return _GetStatusCodeLevel(code) == Level::Error; }
 
+private:
     enum class Level { Information = 1, Error, Warning };
+
+    friend struct StatusCallbacks;
 
     bool IsStatusNeeded(unsigned long fields) const { return (neededMask & fields) != 0; }
     static Level _GetStatusCodeLevel(unsigned long code);
