@@ -28,8 +28,8 @@ void ppQueryProgress::Init() {
     progressTemplate = progressLine.GetText();
     progressLine.SetText("");
 
-    allowRetry = *Borrowed<bool>(kRetryData);
-    query.emplace(ui->GetNetworkPolicy(), *Borrowed<OString>(kQueryIdData));
+    allowRetry = *UserData<bool>(kRetryData);
+    query.emplace(ui->GetNetworkPolicy(), *UserData<OString>(kQueryIdData));
     if (query->InitQueryProgress())
         requestNames = query->GetRequestNames();
     PB_SetRange(IDC_QUERY_PROGRESS_BAR, 0, static_cast<WORD>(query->GetTotal()));
