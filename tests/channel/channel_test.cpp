@@ -46,7 +46,8 @@ TEST(Channel, MonitoringDependsOnThePortTheModelAndTheMonitor) {
         const char* port;
         const char* monitorSays;
         bool supported;
-    } cases[] = {{"USB", "1", true}, {"LPT", "1", false}, {"COM", "1", true}, {"TCP/IP", "0", false}, {"FILE", "1", false}};
+    } cases[] = {
+        {"USB", "1", true}, {"LPT", "1", false}, {"COM", "1", true}, {"TCP/IP", "0", false}, {"FILE", "1", false}};
     const SamplePrinter printer("Label", {{"StatusPortFlags", "0x4"}});
     ScriptedMonitor monitor;
     for (const auto& each : cases) {

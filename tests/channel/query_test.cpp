@@ -54,7 +54,8 @@ protected:
 TEST_F(ScriptedQuery, AnOldMonitorGetsAPrintJob) {
     monitor.AnswerState("7.0.1;;0;1;USB;1;0");
     EXPECT_GT(SendQuery(), 0);
-    EXPECT_EQ(Printer().PortBytes(), "<xpml><query action='execute' name='Read_Tag'>&lt;&#0;&amp;&quot;&gt;</query><end/></xpml>");
+    EXPECT_EQ(Printer().PortBytes(),
+              "<xpml><query action='execute' name='Read_Tag'>&lt;&#0;&amp;&quot;&gt;</query><end/></xpml>");
     EXPECT_FALSE(Stream().QueryExecuteSilently(kPatient));
 
     monitor.Answer("<query action='get' value='response' name='Read_Tag' />", "E200");
@@ -74,7 +75,8 @@ TEST_F(ScriptedQuery, RequestsArePrintedWhenThePortCannotBeRead) {
 TEST_F(ScriptedQuery, TheSilentWaitSucceedsOnlyWhenEveryRequestHasFinished) {
     monitor.AnswerState("7.0.2;;0;1;USB;1;0");
     SendQuery();
-    EXPECT_THAT(monitor.Commands("<encode in=").at(0), HasSubstr("<request id='Read_Tag' name='Read Tag' parameters='write=false"));
+    EXPECT_THAT(monitor.Commands("<encode in=").at(0),
+                HasSubstr("<request id='Read_Tag' name='Read Tag' parameters='write=false"));
 
     const std::pair<const char*, bool> cases[] = {{"2;-1;3", true}, {"2;4;2", false}, {"2;1;0", false}, {"2;2", false}};
     for (const auto& [statuses, finishes] : cases) {

@@ -12,7 +12,8 @@ namespace {
 
 class InstanceContext {
 public:
-    explicit InstanceContext(const SamplePrinter& printer) : handle(manager.CreatePrinterInstanceContext(printer.Name(), &ui)) {}
+    explicit InstanceContext(const SamplePrinter& printer)
+        : handle(manager.CreatePrinterInstanceContext(printer.Name(), &ui)) {}
     ~InstanceContext() { manager.DestroyPrinterInstanceContext(handle); }
 
     // The elements inside the root; nothing when there is no document.
@@ -24,7 +25,9 @@ public:
         EXPECT_THAT(text, testing::StartsWith(head));
         return text.substr(head.size(), text.rfind("</PrinterStatus>") - head.size());
     }
-    int Run(std::string_view script) { return manager.ExecuteCommandScript(handle, AsBytes(script).data(), script.size(), block.put(), &size, 0); }
+    int Run(std::string_view script) {
+        return manager.ExecuteCommandScript(handle, AsBytes(script).data(), script.size(), block.put(), &size, 0);
+    }
     std::string Result() const { return std::string(AsText(AsBytes(block.get(), size))); }
 
 private:
@@ -40,7 +43,8 @@ TEST(PrinterStatus, AnswersFollowTheRequestsThatTheModelHas) {
     SamplePrinter printer("Label", {{"HasStatusBatchCount", "false"}, {"HasStatusTotalCount", "false"}});
     monitor.Answer("Status Details", "Ready;1;2;1;0");
     EXPECT_EQ(InstanceContext(printer).Status(),
-              "<StatusDetails>Ready</StatusDetails><MonitoringSupported>True</MonitoringSupported><MonitoringMode>Continuous</MonitoringMode>"
+              "<StatusDetails>Ready</StatusDetails><MonitoringSupported>True</"
+              "MonitoringSupported><MonitoringMode>Continuous</MonitoringMode>"
               "<PrinterContacted>True</PrinterContacted><Disconnected>False</Disconnected>");
     EXPECT_THAT(monitor.Commands("Status Details").at(0), HasSubstr("language='sys'"));
 
@@ -48,7 +52,8 @@ TEST(PrinterStatus, AnswersFollowTheRequestsThatTheModelHas) {
     printer.SetFact("HasStatusTotalCount", "true");
     monitor.Answer("Status Details", "a<b;4294967295;12;;7");
     EXPECT_EQ(InstanceContext(printer).Status(L"x'/>"),
-              "<StatusDetails>a&lt;b</StatusDetails><TotalCount>12</TotalCount><MonitoringSupported /><MonitoringMode>Disabled</MonitoringMode>");
+              "<StatusDetails>a&lt;b</StatusDetails><TotalCount>12</TotalCount><MonitoringSupported "
+              "/><MonitoringMode>Disabled</MonitoringMode>");
     EXPECT_THAT(monitor.Commands("x'/>"), testing::IsEmpty());
 
     printer.SetBidirectional(false);
@@ -66,9 +71,13 @@ TEST(CommandScript, ConfiguresStatusMonitoringAndAnswersEachCommand) {
         <Command Action="Explode"><MonitoringMode>Disabled</MonitoringMode></Command>
         <Command Action="ConfigureStatusMonitoring"><MonitoringMode>Often</MonitoringMode>
             <PollingInterval><WhenIdle>750ms</WhenIdle></PollingInterval></Command>
-        </CommandScript>)"), 2);
+        </CommandScript>)"),
+              2);
     EXPECT_EQ(context.Result().size(), 228u);
-    EXPECT_THAT(context.Result(), testing::EndsWith(R"(<CommandResponse Action="ConfigureStatusMonitoring" Succeeded="True" /></CommandResponseScript>)"));
+    EXPECT_THAT(
+        context.Result(),
+        testing::EndsWith(
+            R"(<CommandResponse Action="ConfigureStatusMonitoring" Succeeded="True" /></CommandResponseScript>)"));
 
     DriverSettings settings;
     settings.Load(printer.Registry());
@@ -86,11 +95,14 @@ TEST(StatusProgram, ObeysItsCommandLinesAndComesUpOnAnError) {
     MonitoredPrinter printer;
     printer.SetMonitoring(1);
     const auto ui = MakeUI(printer);
-    const auto becomesVisible = [&](bool visible) { return PumpUntil([&] { return ui->StatusMonitor_IsStatusWindowVisible() == visible; }); };
+    const auto becomesVisible = [&](bool visible) {
+        return PumpUntil([&] { return ui->StatusMonitor_IsStatusWindowVisible() == visible; });
+    };
     const auto comesToSay = [&](const char* text) {
         return PumpUntil([&] {
             wchar_t shown[MAX_PATH] = {};
-            SendDlgItemMessageW(ui->StatusMonitor_GetStatusWindow(), IDC_STATUS_DETAILS, WM_GETTEXT, MAX_PATH, reinterpret_cast<LPARAM>(shown));
+            SendDlgItemMessageW(ui->StatusMonitor_GetStatusWindow(), IDC_STATUS_DETAILS, WM_GETTEXT, MAX_PATH,
+                                reinterpret_cast<LPARAM>(shown));
             return OString(shown) == text;
         });
     };

@@ -13,9 +13,12 @@ constexpr Size kUntouched{7, 7};
 class TextMetrics : public testing::Test {
 protected:
     TextMetrics() {
-        Describe("Small", "Resolution=254 CellHeight=12 InternalLeading=2 AverageWidth=6 MaximumWidth=9 FirstChar=65 Widths=4,0,8 LargestMagnification=3");
-        Describe("Large", "Resolution=254 CellHeight=30 InternalLeading=5 AverageWidth=15 FirstChar=65 Widths=10 LargestMagnification=2 HalfSteps=true");
-        Describe("Japanese", "Resolution=254 CellHeight=12 InternalLeading=2 CharSet=128 AverageWidth=5 MaximumWidth=12 Widths=1 LargestMagnification=3");
+        Describe("Small", "Resolution=254 CellHeight=12 InternalLeading=2 AverageWidth=6 MaximumWidth=9 FirstChar=65 "
+                          "Widths=4,0,8 LargestMagnification=3");
+        Describe("Large", "Resolution=254 CellHeight=30 InternalLeading=5 AverageWidth=15 FirstChar=65 Widths=10 "
+                          "LargestMagnification=2 HalfSteps=true");
+        Describe("Japanese", "Resolution=254 CellHeight=12 InternalLeading=2 CharSet=128 AverageWidth=5 "
+                             "MaximumWidth=12 Widths=1 LargestMagnification=3");
         Describe("Outline", "Scalable=true Resolution=254 CellHeight=1000 AverageWidth=500 FirstChar=65 Widths=700");
         Describe("Coarse", "Resolution=127 CellHeight=10 AverageWidth=5 LargestMagnification=1");
         Describe("Single", "Resolution=254 CellHeight=10 AverageWidth=5");
@@ -63,7 +66,8 @@ TEST_F(TextMetrics, MeasuresAtTheNearestSize) {
     for (const auto& each : cases) {
         SCOPED_TRACE((OString(each.fonts) << " at " << each.height).Narrow());
         Size size = kUntouched;
-        EXPECT_EQ(cache.ComputeTextSize(each.fonts, each.adjust, each.resolution, 0, each.text.data(), each.text.size(), each.height, &size.first, &size.second),
+        EXPECT_EQ(cache.ComputeTextSize(each.fonts, each.adjust, each.resolution, 0, each.text.data(), each.text.size(),
+                                        each.height, &size.first, &size.second),
                   each.expected != kUntouched);
         EXPECT_EQ(size, each.expected);
     }
@@ -92,7 +96,8 @@ TEST(TextSizeRequest, MeasuresTheResidentFontsOfAModel) {
     void* const context = manager.CreatePrinterModelContext(SamplePrinters::kFamily, L"", L"Corvane Label", &ui);
     const auto width = [&](const wchar_t* font, const wchar_t* text) {
         Size size;
-        return manager.ComputeTextSize(context, font, true, 0, 1, text, 2, 500, &size.first, &size.second) ? size.second : 0;
+        return manager.ComputeTextSize(context, font, true, 0, 1, text, 2, 500, &size.first, &size.second) ? size.second
+                                                                                                           : 0;
     };
     EXPECT_GT(width(L"Corvane Sans", L"WW"), width(L"Corvane Sans", L"ii"));
     EXPECT_GT(width(L"Corvane Serif", L"WW"), 0u);

@@ -18,6 +18,7 @@ OString NetworkUtility::HostNameToIP(const OString& hostName) {
         return {};
     const ScopeExit release([found] { FreeAddrInfoW(found); });
     wchar_t address[NI_MAXHOST] = {};
-    GetNameInfoW(found->ai_addr, static_cast<socklen_t>(found->ai_addrlen), address, NI_MAXHOST, nullptr, 0, NI_NUMERICHOST);
+    GetNameInfoW(found->ai_addr, static_cast<socklen_t>(found->ai_addrlen), address, NI_MAXHOST, nullptr, 0,
+                 NI_NUMERICHOST);
     return address;
 }

@@ -4,7 +4,9 @@
 
 bool PrinterModel::GetPFM(const OString& fontName, OBuffer<unsigned char>& block) const {
     const OString section = "Metrics/" + fontName + ".";
-    const auto number = [&](const char* fact, long fallback = 0) { return static_cast<int16_t>(Number(section + fact, fallback)); };
+    const auto number = [&](const char* fact, long fallback = 0) {
+        return static_cast<int16_t>(Number(section + fact, fallback));
+    };
     if (Text(section + "CellHeight").IsEmpty())
         return false;
 

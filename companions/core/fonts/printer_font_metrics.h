@@ -30,7 +30,8 @@ struct PfmHeader {
     uint8_t dfFirstChar = 0, dfLastChar = 0;
     uint8_t unused[21] = {};
 };
-static_assert(sizeof(PfmHeader) == 52 && offsetof(PfmHeader, dfCharSet) == 19 && offsetof(PfmHeader, dfFirstChar) == 29);
+static_assert(sizeof(PfmHeader) == 52 && offsetof(PfmHeader, dfCharSet) == 19 &&
+              offsetof(PfmHeader, dfFirstChar) == 29);
 
 struct PfmExtension {
     uint16_t dfSizeFields = 30;

@@ -9,6 +9,8 @@
 
 namespace {
 
+constexpr short kFullScale = 100;
+
 constexpr DWORD kDefaultLineSubstitutionLength = 2540;
 constexpr DWORD kPaperFields = DM_PAPERSIZE | DM_PAPERLENGTH | DM_PAPERWIDTH | DM_FORMNAME;
 constexpr DWORD kDocumentFields = kPaperFields | DM_ORIENTATION | DM_COPIES | DM_COLLATE;
@@ -185,6 +187,8 @@ void DevMode::Reset(const PrinterModel* model) {
     SetStock(StockList::GetDefaultStock(*model));
     SetOrientation(model->GetDefaultPageOrientation() - 1);
     SetCopies(1);
+    // Not offered, and so not in dmFields, but a renderer may multiply by it all the same.
+    GetDevMode()->dmScale = kFullScale;
     SetResolution(model->GetXResolution(), model->GetYResolution());
     SetColor(model->ColorSupport(PrinterModel::kAnyColor) ? DMCOLOR_COLOR : DMCOLOR_MONOCHROME);
     SetDuplex(DMDUP_SIMPLEX);

@@ -38,7 +38,8 @@ int Run(const OStringArray& words) {
     // Held until there is a window, so that a printer never gets two.
     OMutex mutex("Corvane Status Window");
     OAutoLock starting(mutex);
-    if (StatusWindow::Send(StatusWindow::Find(printerName), *command) || *command == StatusWindow::kHide || *command == StatusWindow::kClose)
+    if (StatusWindow::Send(StatusWindow::Find(printerName), *command) || *command == StatusWindow::kHide ||
+        *command == StatusWindow::kClose)
         return kSuccess;
     if (!PrinterInfo(printerName).IsValid())
         return kFailure;

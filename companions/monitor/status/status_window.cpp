@@ -52,7 +52,8 @@ HWND StatusWindow::Find(const OString& printerName) {
 }
 
 bool StatusWindow::Send(HWND window, Command command) {
-    return window && SendMessageTimeoutW(window, kCommandMessage, command, ProcessStartTime(), SMTO_NORMAL, kCommandTimeoutMs, nullptr);
+    return window && SendMessageTimeoutW(window, kCommandMessage, command, ProcessStartTime(), SMTO_NORMAL,
+                                         kCommandTimeoutMs, nullptr);
 }
 
 StatusWindow::StatusWindow(const OString& printerName) : registry(printerName) {
@@ -109,7 +110,8 @@ void StatusWindow::Obey(Command command, LPARAM givenAt) {
         DestroyWindow(window);
     else if (command != kKeep)
         SetWindowPos(window, nullptr, 0, 0, 0, 0,
-                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | (command == kShow ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE |
+                         (command == kShow ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
 }
 
 // A silent printer keeps the monitor waiting, so the asking is done on another thread.
@@ -118,7 +120,8 @@ void StatusWindow::Tick() {
     if (poll.valid() && poll.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
         ShowAnswers(poll.get());
     if (!poll.valid())
-        poll = std::async(std::launch::async, [policy = NetworkPolicy(registry.GetPrinterName())] { return policy.XPML_Ask(kRequests); });
+        poll = std::async(std::launch::async,
+                          [policy = NetworkPolicy(registry.GetPrinterName())] { return policy.XPML_Ask(kRequests); });
 }
 
 void StatusWindow::ShowAnswers(const OStringArray& reply) {
@@ -151,7 +154,8 @@ void StatusWindow::ApplySettings() {
         SetWindowPos(window, onTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0, kStayPut);
 
     const LONG style = GetWindowLongW(window, GWL_STYLE);
-    const LONG wanted = registry.GetBool("UserSettings:Status Window/Hide Titlebar") ? style & ~WS_DLGFRAME : style | WS_CAPTION;
+    const LONG wanted =
+        registry.GetBool("UserSettings:Status Window/Hide Titlebar") ? style & ~WS_DLGFRAME : style | WS_CAPTION;
     if (wanted != style) {
         SetWindowLongW(window, GWL_STYLE, wanted);
         SetWindowPos(window, nullptr, 0, 0, 0, 0, kStayPut | SWP_NOZORDER | SWP_FRAMECHANGED);

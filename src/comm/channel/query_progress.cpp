@@ -51,7 +51,8 @@ void ppQueryProgress::Refresh(bool full) {
 void ppQueryProgress::Poll() {
     if (query->RequestQueryProgress())
         finished = query->GetPending() == 0;
-    else if (allowRetry && Message(IDS_QUERY_REQUEST_FAILED, ui->GetPrinterName(), MB_RETRYCANCEL | MB_ICONEXCLAMATION) == IDRETRY)
+    else if (allowRetry &&
+             Message(IDS_QUERY_REQUEST_FAILED, ui->GetPrinterName(), MB_RETRYCANCEL | MB_ICONEXCLAMATION) == IDRETRY)
         query->Retry();
     else
         PostClose();

@@ -18,7 +18,8 @@ public:
 
     virtual bool Execute(prtui& ui, unsigned long flags) = 0;
     void WriteResponse(std::string& response, bool succeeded) const {
-        response += "<CommandResponse Action=\"" + name + "\" Succeeded=" + (succeeded ? "\"True\"" : "\"False\"") + " />";
+        response +=
+            "<CommandResponse Action=\"" + name + "\" Succeeded=" + (succeeded ? "\"True\"" : "\"False\"") + " />";
     }
 
 protected:
@@ -40,7 +41,10 @@ public:
         settings.Save(registry);
 
         const char* const showWindow = TextOf("DisplayOptions", "ShowWindow");
-        ui.StatusMonitor_UpdateFromSettings(registry, &settings, !showWindow ? kUnchanged : IsTrue(showWindow) ? kVisible : kHidden);
+        ui.StatusMonitor_UpdateFromSettings(registry, &settings,
+                                            !showWindow          ? kUnchanged
+                                            : IsTrue(showWindow) ? kVisible
+                                                                 : kHidden);
         return true;
     }
 
@@ -55,8 +59,12 @@ private:
     static bool IsTrue(const char* text) { return OString(text).EqualsNoCase("True"); }
 
     // Null for an element that is absent or empty.
-    static const char* TextOf(TiXmlHandle element) { return element.ToElement() ? element.ToElement()->GetText() : nullptr; }
-    const char* TextOf(const char* group, const char* element) const { return TextOf(command.FirstChildElement(group).FirstChildElement(element)); }
+    static const char* TextOf(TiXmlHandle element) {
+        return element.ToElement() ? element.ToElement()->GetText() : nullptr;
+    }
+    const char* TextOf(const char* group, const char* element) const {
+        return TextOf(command.FirstChildElement(group).FirstChildElement(element));
+    }
 
     void ReadSettings(DriverSettings& settings) const {
         const Setting<bool> switches[] = {
@@ -101,7 +109,8 @@ std::vector<std::unique_ptr<CommandAction>> ParseCommandScript(ByteSpan script, 
     std::vector<std::unique_ptr<CommandAction>> actions;
     if (!Corvane::PrintTicketLib::ParseGuardedXml(document, std::string(AsText(script))))
         return actions;
-    TiXmlElement* command = TiXmlHandle(&document).FirstChildElement("CommandScript").FirstChildElement("Command").ToElement();
+    TiXmlElement* command =
+        TiXmlHandle(&document).FirstChildElement("CommandScript").FirstChildElement("Command").ToElement();
     for (; command; command = command->NextSiblingElement("Command")) {
         if (auto action = CreateCommandAction(command))
             actions.push_back(std::move(action));

@@ -64,7 +64,8 @@ int PrinterInstanceContextManager::ExecutePrintTicketRequest(void* handle, unsig
                                 {ticket, ticketOut, devmodeIn, devmodeInSize, devmodeOut, devmodeOutSize});
 }
 
-int PrinterInstanceContextManager::GetPrinterStatus(void* handle, const wchar_t* language, unsigned char** result, unsigned long* resultSize, unsigned long) {
+int PrinterInstanceContextManager::GetPrinterStatus(void* handle, const wchar_t* language, unsigned char** result,
+                                                    unsigned long* resultSize, unsigned long) {
     const PrinterInstanceContext* const context = contexts.Find(handle);
     if (!context || !context->opened || !result || !resultSize)
         return 0;
@@ -76,7 +77,9 @@ int PrinterInstanceContextManager::GetPrinterStatus(void* handle, const wchar_t*
     });
 }
 
-int PrinterInstanceContextManager::ExecuteCommandScript(void* handle, const unsigned char* script, unsigned long scriptSize, unsigned char** result, unsigned long* resultSize, unsigned long flags) {
+int PrinterInstanceContextManager::ExecuteCommandScript(void* handle, const unsigned char* script,
+                                                        unsigned long scriptSize, unsigned char** result,
+                                                        unsigned long* resultSize, unsigned long flags) {
     const PrinterInstanceContext* const context = contexts.Find(handle);
     if (!context || !context->opened || scriptSize == 0 || !result || !resultSize)
         return 0;

@@ -27,9 +27,11 @@ public:
 
     // These answer with UTF-8 XML, without a NUL, in a block that the caller frees on the process heap.
     // 1 when the port monitor replied. No language stands for the system's.
-    int GetPrinterStatus(void* handle, const wchar_t* language, unsigned char** result, unsigned long* resultSize, unsigned long reserved);
+    int GetPrinterStatus(void* handle, const wchar_t* language, unsigned char** result, unsigned long* resultSize,
+                         unsigned long reserved);
     // The number of commands that succeeded.
-    int ExecuteCommandScript(void* handle, const unsigned char* script, unsigned long scriptSize, unsigned char** result, unsigned long* resultSize, unsigned long flags);
+    int ExecuteCommandScript(void* handle, const unsigned char* script, unsigned long scriptSize,
+                             unsigned char** result, unsigned long* resultSize, unsigned long flags);
 
 private:
     PrinterInstanceContextManager();

@@ -50,9 +50,13 @@ int PrinterModelContextManager::ExecutePrintTicketRequest(void* handle, unsigned
                                 {ticket, ticketOut, devmodeIn, devmodeInSize, devmodeOut, devmodeOutSize});
 }
 
-int PrinterModelContextManager::ComputeTextSize(void* handle, const wchar_t* fontName, bool adjust, unsigned long resolution, unsigned long keep, const wchar_t* text, unsigned long length, unsigned long height, unsigned long* heightOut, unsigned long* widthOut) {
+int PrinterModelContextManager::ComputeTextSize(void* handle, const wchar_t* fontName, bool adjust,
+                                                unsigned long resolution, unsigned long keep, const wchar_t* text,
+                                                unsigned long length, unsigned long height, unsigned long* heightOut,
+                                                unsigned long* widthOut) {
     PrinterModelContext* const context = contexts.Find(handle);
     return context && context->textMetrics && ExceptionBoundary("ComputeTextSize", [&] {
-        return context->textMetrics->ComputeTextSize(fontName, adjust, resolution, keep, text, length, height, heightOut, widthOut);
-    });
+               return context->textMetrics->ComputeTextSize(fontName, adjust, resolution, keep, text, length, height,
+                                                            heightOut, widthOut);
+           });
 }

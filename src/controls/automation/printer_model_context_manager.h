@@ -24,7 +24,9 @@ public:
                                   wchar_t** ticketOut, const unsigned char* devmodeIn, unsigned long devmodeInSize,
                                   unsigned char** devmodeOut, unsigned long* devmodeOutSize);
     // See "fonts/metrics/text_metrics.h".
-    int ComputeTextSize(void* handle, const wchar_t* fontName, bool adjust, unsigned long resolution, unsigned long keep, const wchar_t* text, unsigned long length, unsigned long height, unsigned long* heightOut, unsigned long* widthOut);
+    int ComputeTextSize(void* handle, const wchar_t* fontName, bool adjust, unsigned long resolution,
+                        unsigned long keep, const wchar_t* text, unsigned long length, unsigned long height,
+                        unsigned long* heightOut, unsigned long* widthOut);
 
 private:
     PrinterModelContextManager();

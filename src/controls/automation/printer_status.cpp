@@ -41,7 +41,8 @@ struct StatusValue {
 
 std::vector<StatusValue> StatusValuesOf(const PrinterModel& model, const OString& language) {
     std::vector<StatusValue> values = {
-        {"<state name='Status Details' action='get' language='" + XPMLUtility::EncodeAttribute(language) + "'/>", "StatusDetails", Always}};
+        {"<state name='Status Details' action='get' language='" + XPMLUtility::EncodeAttribute(language) + "'/>",
+         "StatusDetails", Always}};
     if (model.HasStatusBatchCount())
         values.push_back({"<state name='Batch Count' action='get'/>", "BatchCount", Count});
     if (model.HasStatusTotalCount())
@@ -55,7 +56,8 @@ std::vector<StatusValue> StatusValuesOf(const PrinterModel& model, const OString
     return values;
 }
 
-std::string BuildPrinterStatusDocument(const OString& printerName, const std::vector<StatusValue>& values, const OStringArray& answers) {
+std::string BuildPrinterStatusDocument(const OString& printerName, const std::vector<StatusValue>& values,
+                                       const OStringArray& answers) {
     TiXmlElement root("PrinterStatus");
     root.SetAttribute("PrinterName", printerName.ToUTF8().c_str());
     for (int index = 0; index < std::ssize(values) && index < answers.GetSize(); ++index) {

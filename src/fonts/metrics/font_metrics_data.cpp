@@ -29,8 +29,10 @@ std::optional<FontMetricsData> FontMetricsData::Parse(ByteSpan block, long print
             reader.Skip(sizeof(uint16_t));
     }
     const uint32_t driverInfo = reader.Read<PfmExtension>().dfDriverInfo;
-    const uint16_t privateData = driverInfo && !font.IsScalable() ? reader.Seek(driverInfo).Read<PfmDriverInfo>().wPrivateData : 0;
-    if (!reader.Ok() || printerResolution <= 0 || header.dfVertRes <= 0 || header.dfPixHeight <= 0 || DesignCharacterHeight(header) <= 0)
+    const uint16_t privateData =
+        driverInfo && !font.IsScalable() ? reader.Seek(driverInfo).Read<PfmDriverInfo>().wPrivateData : 0;
+    if (!reader.Ok() || printerResolution <= 0 || header.dfVertRes <= 0 || header.dfPixHeight <= 0 ||
+        DesignCharacterHeight(header) <= 0)
         return std::nullopt;
 
     font.codePage = LocaleUtility::CharSetToCodePage(header.dfCharSet);
@@ -46,7 +48,8 @@ std::optional<FontMetricsData> FontMetricsData::Parse(ByteSpan block, long print
 void FontMetricsData::BuildSizes(uint16_t privateData, long printerResolution) {
     const auto toDots = [&](float pixels) { return targetResolution * pixels / header.dfVertRes; };
     const float cell = toDots(header.dfPixHeight);
-    const float character = toDots(header.dfPixHeight - header.dfInternalLeading) * kHundredthsMmPerInch / printerResolution;
+    const float character =
+        toDots(header.dfPixHeight - header.dfInternalLeading) * kHundredthsMmPerInch / printerResolution;
     const auto magnified = [&](float factor) {
         return Size{static_cast<long>(factor * character + 0.5f), static_cast<long>(factor * cell + 0.5f)};
     };
@@ -85,7 +88,8 @@ long FontMetricsData::ScaleWidth(long width, const Size& size, bool magnify) con
     width = MulDivS(width, targetResolution, header.dfVertRes);
     if (!magnify)
         return width;
-    const long magnification = size.cellHeight != 0 ? MulDivS(size.cellHeight, kUnmagnified, baseSize.cellHeight)
-                                                    : MulDivS(size.characterHeight, kUnmagnified, baseSize.characterHeight);
+    const long magnification = size.cellHeight != 0
+                                   ? MulDivS(size.cellHeight, kUnmagnified, baseSize.cellHeight)
+                                   : MulDivS(size.characterHeight, kUnmagnified, baseSize.characterHeight);
     return MulDivS(width, magnification, kUnmagnified);
 }

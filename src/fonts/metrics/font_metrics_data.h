@@ -27,7 +27,8 @@ public:
     long GetDesignResolution() const { return header.dfVertRes; }
     long GetDesignCellHeight() const { return header.dfPixHeight; }
 
-    // The size nearest to a character height. A bitmap font without magnifications gives that height and no cell height.
+    // The size nearest to a character height. A bitmap font without magnifications gives that height and no cell
+    // height.
     Size GetClosestSize(long characterHeight) const;
 
     // Widths in design pixels.

@@ -20,7 +20,8 @@ long Limited(unsigned long value) {
 // Chinese and Japanese, Korean, and the compatibility ideographs.
 bool IsFullWidth(wchar_t character) {
     constexpr std::pair<wchar_t, wchar_t> kRanges[] = {{0x3000, 0x9FFF}, {0xAC00, 0xD7FF}, {0xF900, 0xFAFF}};
-    return std::ranges::any_of(kRanges, [&](auto range) { return character >= range.first && character <= range.second; });
+    return std::ranges::any_of(kRanges,
+                               [&](auto range) { return character >= range.first && character <= range.second; });
 }
 
 std::optional<uint8_t> FirstByteIn(unsigned codePage, wchar_t character) {
@@ -28,15 +29,20 @@ std::optional<uint8_t> FirstByteIn(unsigned codePage, wchar_t character) {
         return static_cast<uint8_t>(character);
     char bytes[2] = {};
     BOOL replaced = FALSE;
-    if (WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, &character, 1, bytes, sizeof bytes, nullptr, &replaced) < 1 || replaced)
+    if (WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, &character, 1, bytes, sizeof bytes, nullptr, &replaced) <
+            1 ||
+        replaced)
         return std::nullopt;
     return static_cast<uint8_t>(bytes[0]);
 }
 
 }  // namespace
 
-TextMetricsScaler::TextMetricsScaler(const PrinterModel& model, const OStringArray& fontNames, bool adjust, unsigned long resolution, unsigned long keep)
-    : requestedResolution(resolution), effectiveResolution(resolution ? Limited(resolution) : model.GetYResolution() * kHundredths), keep(keep != 0) {
+TextMetricsScaler::TextMetricsScaler(const PrinterModel& model, const OStringArray& fontNames, bool adjust,
+                                     unsigned long resolution, unsigned long keep)
+    : requestedResolution(resolution),
+      effectiveResolution(resolution ? Limited(resolution) : model.GetYResolution() * kHundredths),
+      keep(keep != 0) {
     for (const OString& name : fontNames) {
         OBuffer<unsigned char> block;
         if (!model.GetPFM(name, block))
@@ -102,7 +108,8 @@ uint32_t TextMetricsScaler::SumWidths(std::wstring_view text, const Choice& choi
     return sum;
 }
 
-bool TextMetricsScaler::ComputeTextSize(const wchar_t* text, unsigned long length, unsigned long height, unsigned long* heightOut, unsigned long* widthOut) const {
+bool TextMetricsScaler::ComputeTextSize(const wchar_t* text, unsigned long length, unsigned long height,
+                                        unsigned long* heightOut, unsigned long* widthOut) const {
     if (!text || length == 0 || height == 0 || !heightOut || !widthOut || groups.empty())
         return false;
 
@@ -115,7 +122,8 @@ bool TextMetricsScaler::ComputeTextSize(const wchar_t* text, unsigned long lengt
     return true;
 }
 
-std::shared_ptr<const TextMetricsScaler> TextMetricsCache::GetScaler(const OString& fontName, bool adjust, unsigned long resolution, unsigned long keep) {
+std::shared_ptr<const TextMetricsScaler> TextMetricsCache::GetScaler(const OString& fontName, bool adjust,
+                                                                     unsigned long resolution, unsigned long keep) {
     const OAutoLock guard(lock);
     if (const auto entry = scalers.find(fontName); entry != scalers.end() && entry->second->IsReusableFor(resolution))
         return entry->second;
@@ -128,8 +136,9 @@ std::shared_ptr<const TextMetricsScaler> TextMetricsCache::GetScaler(const OStri
     return scalers[fontName] = std::make_shared<TextMetricsScaler>(model, names, adjust, resolution, keep);
 }
 
-bool TextMetricsCache::ComputeTextSize(const wchar_t* fontName, bool adjust, unsigned long resolution, unsigned long keep, const wchar_t* text,
-                                       unsigned long length, unsigned long height, unsigned long* heightOut, unsigned long* widthOut) {
+bool TextMetricsCache::ComputeTextSize(const wchar_t* fontName, bool adjust, unsigned long resolution,
+                                       unsigned long keep, const wchar_t* text, unsigned long length,
+                                       unsigned long height, unsigned long* heightOut, unsigned long* widthOut) {
     const auto scaler = GetScaler(fontName, adjust, resolution, keep);
     return scaler && scaler->ComputeTextSize(text, length, height, heightOut, widthOut);
 }

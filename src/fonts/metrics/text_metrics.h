@@ -17,11 +17,13 @@ class PrinterModel;
 class CONFIGBASE_API TextMetricsScaler {
 public:
     // Unknown fonts are skipped. When the code pages don't have as many sizes each, nothing can be measured.
-    TextMetricsScaler(const PrinterModel& model, const OStringArray& fontNames, bool adjust, unsigned long resolution, unsigned long keep);
+    TextMetricsScaler(const PrinterModel& model, const OStringArray& fontNames, bool adjust, unsigned long resolution,
+                      unsigned long keep);
 
     bool IsReusableFor(unsigned long resolution) const { return keep && resolution == requestedResolution; }
     // Gives the nearest height that the printer can print, and the text's width at it. Failure leaves both alone.
-    bool ComputeTextSize(const wchar_t* text, unsigned long length, unsigned long height, unsigned long* heightOut, unsigned long* widthOut) const;
+    bool ComputeTextSize(const wchar_t* text, unsigned long length, unsigned long height, unsigned long* heightOut,
+                         unsigned long* widthOut) const;
 
 private:
     struct Choice {
@@ -49,9 +51,11 @@ public:
 
     // `fontName` lists device fonts, separated by commas. A scaler made with `keep` serves later requests of the same
     // name and resolution, whatever their `adjust`.
-    std::shared_ptr<const TextMetricsScaler> GetScaler(const OString& fontName, bool adjust, unsigned long resolution, unsigned long keep);
-    bool ComputeTextSize(const wchar_t* fontName, bool adjust, unsigned long resolution, unsigned long keep, const wchar_t* text,
-                         unsigned long length, unsigned long height, unsigned long* heightOut, unsigned long* widthOut);
+    std::shared_ptr<const TextMetricsScaler> GetScaler(const OString& fontName, bool adjust, unsigned long resolution,
+                                                       unsigned long keep);
+    bool ComputeTextSize(const wchar_t* fontName, bool adjust, unsigned long resolution, unsigned long keep,
+                         const wchar_t* text, unsigned long length, unsigned long height, unsigned long* heightOut,
+                         unsigned long* widthOut);
 
 private:
     const PrinterModel& model;
