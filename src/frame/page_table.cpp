@@ -5,6 +5,16 @@
 #include "frame/pages/regional.h"
 #include "pages/tools/administration_page.h"
 #include "pages/tools/tools_page.h"
+#include "comm/pages/cache/cache_contents.h"
+#include "comm/pages/cache/cache_settings.h"
+#include "comm/pages/cleaning/printer_cleaning_pages.h"
+#include "comm/pages/clock/set_clock.h"
+#include "comm/pages/command/send_command.h"
+#include "comm/pages/files/file_manager.h"
+#include "comm/pages/files/file_properties.h"
+#include "comm/pages/network/network_settings.h"
+#include "comm/pages/network/network_setup.h"
+#include "comm/pages/status/status_monitoring.h"
 
 #include <algorithm>
 
@@ -17,6 +27,23 @@ const PageTableEntry kPages[] = {
     {"*:GRAPHICS_CARD/^PANEL_NOT_AVAILABLE", ppPanelNotAvailable::WinProc},
 
     // Printer management
+    {"*:^SEND_COMMAND", ppSendPrinterCommand::WinProc},
+    {"*:TOOLS/^MANAGE_FILES", ppManageFiles::WinProc},
+    {"*:TOOLS/^DISK_PROPERTIES", ppFileProperties_Disk::WinProc},
+    {"*:TOOLS/^FILE_PROPERTIES", ppFileProperties_File::WinProc},
+    {"*:DRIVER/NETWORK_SETTINGS", ppNetworkSettings::WinProc},
+    {"*:NETWORK_SETUP/CONNECTION", ppNetworkSetup_Connection::WinProc},
+    {"*:NETWORK_SETUP/ADVANCED", ppNetworkSetup_Advanced::WinProc},
+    {"*:STATUS/STATUS", ppStatusMonitoring_Status::WinProc},
+    {"*:STATUS/JOB_VERIFICATION", ppStatusMonitoring_JobVerification::WinProc},
+    {"*:STATUS/COMMUNICATION", ppStatusMonitoring_Communication::WinProc},
+    {"*:STATUS/^STATUS_WINDOW", ppStatusMonitoring_Display::WinProc},
+    {"*:TOOLS/^CLEANING/STATUS_AND_SETTINGS", ppPrinterCleaning::WinProc},
+    {"*:TOOLS/^CLEANING/ADVANCED_SETTINGS", ppPrinterCleaning_Advanced::WinProc},
+    {"*:TOOLS/^CLEANING/START_CLEANING_PROMPT", ppPrinterCleaning_StartCleaning::WinProc},
+    {"*:TOOLS/^SET_PRINTER_CLOCK", ppSetClock::WinProc},
+    {"*:CACHE/SETTINGS", ppCacheSettings::WinProc},
+    {"*:CACHE/CONTENTS", ppManageCache::WinProc},
     {"*:^NETWORK_ERROR/UI_CLIENT", ppNetworkError::WinProc},
     {"*:^NETWORK_ERROR/UI_SERVER", ppNetworkError::WinProc},
 

@@ -74,7 +74,7 @@ enum printer_action : int {
     kActionPrintClockTest = 1038,
     kActionPrintTestCard = 1039,
     kActionStartCleaning = 1040,
-    kActionResetCleaningCounter = 1041,
+    kActionRunCleaning = 1041,
     kActionAdvancedCleaningSettings = 1042,
     kActionReleaseCardHopper = 1043,
     kActionSetUpPeeler = 1044,

@@ -17,6 +17,7 @@
 #include "core/printer/printer_model.h"
 #include "frame/module/module.h"
 #include "printticket/values/trace_log.h"
+#include "comm/storage/file_system.h"
 
 prtui::prtui()
     : inShell(ProcessUtility::GetCurrentProcessName().MakeLower().Contains("explorer.exe")),

@@ -266,6 +266,9 @@ public:
     virtual void GetCardRibbonNameId(int ribbonType, std::vector<std::pair<int, int>>& names) const;
 
     // Cache and storage
+    // Both are made on first use and stay this object's. The printer's supports nothing until a UI module supplies one.
+    virtual FileSystem* GetPrinterFileSystem();
+    virtual FileSystem* GetNativeFileSystem();
     virtual void GetCacheParameters(CacheParameters& parameters) const;
     virtual long GetRealCacheLocationID(long id) { return id; }
     virtual bool ValidateLocationForCaching(long) { return true; }
@@ -316,6 +319,8 @@ protected:
 
     std::unique_ptr<PrtConfigDependencies> configDependencies;
     std::unique_ptr<ModuleObject> moduleObject;
+    std::unique_ptr<FileSystem> printerFileSystem;
+    std::unique_ptr<FileSystem> nativeFileSystem;
     prtstream* printerStream = nullptr;
     bool onlineConfigLoaded = false;
     bool onlineConfigAvailable = false;

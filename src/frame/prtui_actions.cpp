@@ -17,6 +17,7 @@
 #include "frame/prtui.h"
 #include "ui/common_dialogs.h"
 #include "ui/window.h"
+#include "comm/pages/clock/clock_test_page.h"
 
 namespace {
 
@@ -237,10 +238,10 @@ const Action* FindAction(printer_action number) {
          Dialog("*:TOOLS/^CONFIGURE/PRINTHEAD")},
         {kActionAdjustHeatRate, IDS_ACTION_ADJUST_HEAT_RATE},
         {kActionSetPrinterClock, IDS_ACTION_SET_PRINTER_CLOCK, kActionAdminWindow, HasClock, Dialog("*:TOOLS/^SET_PRINTER_CLOCK")},
-        {kActionPrintClockTest, IDS_ACTION_PRINT_CLOCK_TEST},
+        {kActionPrintClockTest, IDS_ACTION_PRINT_CLOCK_TEST, kActionAvailable, HasClock, [](prtui& ui, prtpage&) { PrintClockTest(&ui); }},
         {kActionPrintTestCard, IDS_ACTION_PRINT_TEST_CARD},
         {kActionStartCleaning, IDS_ACTION_START_CLEANING, kActionAdminWindow, Model(&PrinterModel::SupportsCleaning), StartCleaning},
-        {kActionResetCleaningCounter, IDS_ACTION_RESET_CLEANING_COUNTER},
+        {kActionRunCleaning, IDS_ACTION_RUN_CLEANING},
         {kActionAdvancedCleaningSettings, IDS_ACTION_ADVANCED_CLEANING_SETTINGS, kActionAdminWindow, Model(&PrinterModel::SupportsCleaning),
          Dialog("*:TOOLS/^CLEANING/ADVANCED_SETTINGS")},
         {kActionReleaseCardHopper, IDS_ACTION_RELEASE_CARD_HOPPER},

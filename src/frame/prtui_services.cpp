@@ -11,6 +11,7 @@
 #include "frame/action_ids.h"
 #include "frame/cache_parameters.h"
 #include "frame/prtui.h"
+#include "comm/storage/file_system_native.h"
 
 namespace {
 
@@ -122,4 +123,16 @@ bool prtui::DisableBidirectionalSupport() {
         return false;
     reinterpret_cast<PRINTER_INFO_5W*>(record.data())->Attributes &= ~PRINTER_ATTRIBUTE_ENABLE_BIDI;
     return SetPrinterW(printer, 5, record.data(), 0);
+}
+
+FileSystem* prtui::GetPrinterFileSystem() {
+    if (!printerFileSystem)
+        printerFileSystem = std::make_unique<FileSystem>();
+    return printerFileSystem.get();
+}
+
+FileSystem* prtui::GetNativeFileSystem() {
+    if (!nativeFileSystem)
+        nativeFileSystem = std::make_unique<FileSystem_Native>();
+    return nativeFileSystem.get();
 }

@@ -79,7 +79,7 @@ long prtui::AddPages(unsigned long pageBits) {
     if (pageBits & kCachePages) {
         CacheParameters cache;
         GetCacheParameters(cache);
-        if (cache.maximumSize > 0)
+        if (!cache.cacheLocationIds.IsEmpty())
             names.insert(names.end(), {"*:CACHE/SETTINGS", "*:CACHE/CONTENTS"});
     }
     for (const char* name : names)

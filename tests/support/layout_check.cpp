@@ -77,8 +77,9 @@ bool Contains(const ORect& outer, const ORect& inner) {
 }
 
 bool MayCover(const Control& under, const Control& over) {
-    if (over.kind == Kind::Spin)
-        return reinterpret_cast<HWND>(SendMessageW(over.window, UDM_GETBUDDY, 0, 0)) == under.window;
+    if (over.kind == Kind::Spin &&
+        reinterpret_cast<HWND>(SendMessageW(over.window, UDM_GETBUDDY, 0, 0)) == under.window)
+        return true;
     const bool isCaption = under.kind == Kind::GroupBox && under.text.IsEmpty() && over.kind == Kind::CheckBox;
     return isCaption ||
            ((under.kind == Kind::GroupBox || under.kind == Kind::Frame) && Contains(under.bounds, over.bounds));

@@ -2,7 +2,18 @@
 
 #include "core/base/handles.h"
 
+#include <netfw.h>
 #include <ws2tcpip.h>
+
+namespace {
+
+template <class Class, class Interface>
+bool CreateObject(ComPtr<Interface>& object) {
+    return SUCCEEDED(
+        CoCreateInstance(__uuidof(Class), nullptr, CLSCTX_INPROC_SERVER, __uuidof(Interface), object.put_void()));
+}
+
+}  // namespace
 
 OString NetworkUtility::HostNameToIP(const OString& hostName) {
     const OString name = OString(hostName).TrimLeft("\\");
@@ -21,4 +32,25 @@ OString NetworkUtility::HostNameToIP(const OString& hostName) {
     GetNameInfoW(found->ai_addr, static_cast<socklen_t>(found->ai_addrlen), address, NI_MAXHOST, nullptr, 0,
                  NI_NUMERICHOST);
     return address;
+}
+
+bool NetworkUtility::OpenFirewall(const OString& ruleName, unsigned long port) {
+    const bool comStarted = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
+    const ScopeExit stop([comStarted] {
+        if (comStarted)
+            CoUninitialize();
+    });
+    const UniqueBstr name(SysAllocString(ruleName)), ports(SysAllocString(OString::FromNumber(port)));
+    ComPtr<INetFwPolicy2> policy;
+    ComPtr<INetFwRules> rules;
+    ComPtr<INetFwRule> rule;
+    if (!CreateObject<NetFwPolicy2>(policy) || FAILED(policy->get_Rules(rules.put())) || !CreateObject<NetFwRule>(rule))
+        return false;
+    const HRESULT steps[] = {rule->put_Name(name.get()), rule->put_Protocol(NET_FW_IP_PROTOCOL_TCP),
+                             rule->put_LocalPorts(ports.get()), rule->put_Action(NET_FW_ACTION_ALLOW),
+                             rule->put_Enabled(VARIANT_TRUE)};
+    if (std::ranges::any_of(steps, [](HRESULT step) { return FAILED(step); }))
+        return false;
+    rules->Remove(name.get());
+    return SUCCEEDED(rules->Add(rule.get()));
 }

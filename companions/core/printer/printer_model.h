@@ -10,6 +10,8 @@
 #include "core/fonts/symbology.h"
 #include "core/printer/dither_settings.h"
 #include "core/registry/printer_registry.h"
+#include "core/printer/clock_capabilities.h"
+#include "core/printer/printer_cleaning.h"
 
 #include <memory>
 #include <vector>
@@ -277,6 +279,23 @@ public:
     // Upkeep
     bool SupportsCleaning() const { return Flag("SupportsCleaning"); }
     bool CanStartCleaning() const { return Flag("CanStartCleaning"); }
+    // The pages between two cleanings that the maker recommends; -1 when it names none.
+    long GetCleaningInterval() const { return Number("CleaningInterval", -1); }
+    long GetCleaningReminderCountMinimum() const { return Number("CleaningReminderCountMinimum", 1); }
+    long GetCleaningReminderCountMaximum() const { return Number("CleaningReminderCountMaximum", 99999); }
+    std::vector<UsageCountSourceNS::UsageCountSource> GetUsageDataSources() const;
+    UsageCountSourceNS::UsageCountSource GetDefaultUsageDataSource(bool counting) const;
+    // The block is the printer's halting when cleaning is overdue by this count.
+    long GetCleaningBlockCount() const { return Number("CleaningBlockCount"); }
+    bool SupportsCleaningBlock() const { return GetCleaningBlockCount() > 0; }
+    bool HidesCleaningBlock() const { return Flag("HidesCleaningBlock"); }
+    bool PrinterCountNeedsCleaningBlock() const { return Flag("PrinterCountNeedsCleaningBlock"); }
+    // Fits the settings to the model, before they are saved.
+    void TakeCleaningSettings(PrinterCleaningSettings& settings) const;
+    void ResetCleaningCount() const;
+    // Nothing for a model without a clock.
+    std::optional<UTClockCapabilities> GetClockCapabilities() const;
+    void GetClockTestFormatData(ClockTestFormatData& data) const;
     int OrvexGetSelectedCutterType() const { return Number("SelectedCutterType"); }
     // Whether the printer can be set up for a kind of accessory (1: cutter) in a position, counted from 0.
     bool SupportsAccessory(int kind, int position) const;

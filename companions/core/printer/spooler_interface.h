@@ -12,6 +12,7 @@ class PrinterModel;
 // The private escapes of the family's printer driver.
 enum PrinterEscape : int {
     kEscapeCacheAction = 11020,
+    kEscapeJobKind = 11022,
     kEscapeFontProperties = 11035,
     kEscapeRfidTagTypes = 12005,
     kEscapeRfidTagFormats = 12006,

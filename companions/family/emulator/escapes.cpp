@@ -4,6 +4,7 @@
 #include "family/emulator/escapes.h"
 
 #include "core/printer/spooler_interface.h"
+#include "family/emulator/emulated_cache.h"
 
 namespace {
 
@@ -16,8 +17,19 @@ constexpr struct {
     int escape;
     EscapeHandler handler;
 } kEscapes[] = {
-    {kEscapeCancelBatch, Accept},     {kEscapeFontHeader, Accept},        {kEscapeFontData, Accept},
-    {kEscapeBitmapCharacter, Accept}, {kEscapeSendConfiguration, Accept},
+    // clang-format off
+    {kEscapeCancelBatch, Accept},
+    {kEscapeFontHeader, Accept},
+    {kEscapeFontData, Accept},
+    {kEscapeBitmapCharacter, Accept},
+    {kEscapeSendConfiguration, Accept},
+    {kEscapeJobKind, Accept},
+    {kEscapeGetCacheSettings, GetCacheSettings},
+    {kEscapeSetCacheSettings, SetCacheSettings},
+    {kEscapeCacheInformation, GetCacheInformation},
+    {kEscapeCacheAction, RunCacheAction},
+    {kEscapeCacheItemAction, RunCacheItemAction},
+    // clang-format on
 };
 
 }  // namespace

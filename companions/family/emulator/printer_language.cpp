@@ -4,6 +4,7 @@
 #include "family/emulator/printer_language.h"
 
 #include "core/printer/printer_info.h"
+#include "family/emulator/emulated_cache.h"
 
 namespace {
 
@@ -55,11 +56,26 @@ OString Job(Printer printer, Argument name) {
     return SetOrTell(printer, EmulatedPrinter::kSelectedJob, name);
 }
 
+// The argument is the object's name and then, after a comma, its size in bytes.
+template <UTCacheItemInfo::Kind kind>
+OString Cache(Printer printer, Argument object) {
+    const int comma = (object + ",").Find(L',');
+    UseCacheItem(printer, kind, object.Left(comma), std::max(object.Mid(comma + 1).ToLong(), 0L));
+    return {};
+}
+
 constexpr struct {
     const char* name;
     OString (*run)(Printer, Argument);
 } kCommands[] = {
-    {"^STATUS", Status}, {"^INFO", Identify}, {"^PRINT", Print}, {"^CLEAN", Clean}, {"^CLOCK", Clock}, {"^JOB", Job},
+    {"^STATUS", Status},
+    {"^INFO", Identify},
+    {"^PRINT", Print},
+    {"^CLEAN", Clean},
+    {"^CLOCK", Clock},
+    {"^JOB", Job},
+    {"^GRAPHIC", Cache<UTCacheItemInfo::kGraphic>},
+    {"^FORMAT", Cache<UTCacheItemInfo::kFormat>},
 };
 
 }  // namespace

@@ -14,6 +14,8 @@ public:
     void PrinterAction(prtpage* page, printer_action action) override;
     unsigned long PrinterActionSupported(prtpage* page, printer_action action) override;
     long AddPages(unsigned long pageBits) override;
+    void GetCacheParameters(CacheParameters& parameters) const override;
+    FileSystem* GetPrinterFileSystem() override;
     bool IsPrintTicketImplemented() override { return true; }
 
 protected:

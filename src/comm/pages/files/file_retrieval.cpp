@@ -1,0 +1,83 @@
+#include "comm/pages/files/file_retrieval.h"
+
+#include "comm/pages/files/file_display.h"
+#include "comm/pages/files/file_manager_ids.h"
+#include "core/base/file_utility.h"
+#include "core/base/ofile.h"
+#include "frame/prtpage.h"
+
+namespace {
+
+// A server can list folders within folders for ever.
+constexpr int kMaxDepth = 64;
+constexpr int kMostNamesShown = 10;
+
+}  // namespace
+
+void FileRetrieval::Run(const OString& source, const OString& target, const OPointerArray<FileProperties*>& entries) {
+    CopyEntries(source, target, entries, 0);
+    Report(IDS_FILES_UNSAFE_NAMES, refused);
+    Report(IDS_FILES_CANNOT_WRITE, unwritable);
+}
+
+void FileRetrieval::Report(int stringId, OStringArray names) {
+    if (names.IsEmpty())
+        return;
+    if (names.GetSize() > kMostNamesShown) {
+        names.SetSize(kMostNamesShown);
+        names.Add("...");
+    }
+    page.Message(page.FormatString(stringId, {names.Join("\n")}), IDS_FILES_RETRIEVE_CAPTION, MB_ICONWARNING);
+}
+
+bool FileRetrieval::CopyEntries(const OString& source, const OString& target,
+                                const OPointerArray<FileProperties*>& entries, int depth) {
+    return std::ranges::all_of(entries, [&](const FileProperties* entry) {
+        const OString path = source + "\\" + entry->name;
+        if (!IsSafeLocalName(entry->name) || depth > kMaxDepth)
+            refused.Add(entry->name);
+        else if (entry->flags & FSF_FILE)
+            return CopyOneFile(path, target, entry->name);
+        else if (entry->flags & FSF_DIRECTORY)
+            return CopyFolder(path, keepFolders ? FileUtility::JoinPath(target, entry->name) : target, depth + 1);
+        return true;
+    });
+}
+
+bool FileRetrieval::CopyOneFile(const OString& source, const OString& target, const OString& name) {
+    OBuffer<char> contents;
+    FSRESULT result;
+    while ((result = storage.GetFile(source, contents)) == FS_FAILURE) {
+        if (!ReportStorageError(page, result))
+            return false;
+    }
+    if (result == FS_SUCCESS) {
+        const OString path = FreePath(target, name);
+        if (!OFile::WriteAll(path, contents.Bytes()))
+            unwritable.Add(path);
+    }
+    return result != FS_STOP_TRANSFER;
+}
+
+// A file's own name may replace what was there before this retrieval. A name that we made up replaces nothing.
+OString FileRetrieval::FreePath(const OString& folder, OString name) {
+    OString path = FileUtility::JoinPath(folder, name.TrimRight(". "));
+    for (bool madeUp = false; written.contains(path) || (madeUp && OFile::Exists(path)); madeUp = true)
+        path = FileUtility::JoinPath(folder, name.NextUnique(false));
+    written.insert(path);
+    return path;
+}
+
+bool FileRetrieval::CopyFolder(const OString& source, const OString& target, int depth) {
+    DirectoryInformation folder;
+    if (!TryStorage(page, [&] {
+            folder.Clear();
+            return storage.GetDirectoryInformation(source, folder);
+        }))
+        return false;
+    if (!OFile::CreateDirectoryHelper(target, 1)) {
+        unwritable.Add(target);
+        return true;
+    }
+    return !(folder.operations & FSOP_GET) || CopyEntries(source, target, folder.entries, depth);
+}

@@ -1,0 +1,175 @@
+#include "comm/pages/network/network_setup.h"
+
+#include "comm/connection_ids.h"
+#include "comm/pages/network/network_ids.h"
+#include "core/base/event_log.h"
+#include "core/base/network_utility.h"
+#include "core/base/process_utility.h"
+#include "core/printer/printer_info.h"
+#include "frame/common_ids.h"
+#include "frame/module/component_versions.h"
+
+namespace {
+
+constexpr struct {
+    int id;
+    int labelId;
+    long minimum;
+    long maximum;
+    unsigned long NetworkSetupData::*value;
+} kNumbers[] = {
+    {IDC_NETWORK_SETUP_PORT, IDC_NETWORK_SETUP_PORT_LABEL, 1, 65535, &NetworkSetupData::tcpPort},
+    {IDC_NETWORK_SETUP_TIMEOUT, IDC_NETWORK_SETUP_TIMEOUT_LABEL, 1, 1440000, &NetworkSetupData::tcpTimeout},
+    {IDC_NETWORK_SETUP_RETRIES, IDC_NETWORK_SETUP_RETRIES_LABEL, 0, 10000, &NetworkSetupData::tcpRetries},
+};
+
+constexpr const char* kServerRequests = "<state name='Monitor Version' action='get' />;"
+                                        "<state name='New Monitor Version' action='get' />;"
+                                        "<state name='OS' action='get' />&#0;";
+enum ServerAnswer { kVersion, kNewVersion, kSystem, kServerAnswers };
+
+std::optional<OString> SocketsVersion() {
+    try {
+        return GetComponentVersion("Winsock");
+    } catch (const OException&) {
+        return std::nullopt;
+    }
+}
+
+}  // namespace
+
+void NetworkSetupPage::Init() {
+    prtpage::Init();
+    ownData.serverTcpOff = !Policy().GetServerTCPEnabled();
+    if (auto* lent = UserData<NetworkSetupData>(NetworkSetupData::kName))
+        data = lent;
+}
+
+void ppNetworkSetup_Connection::Init() {
+    NetworkSetupPage::Init();
+    data->tcpPort = appliedPort = Policy().GetTCPPort();
+    data->tcpTimeout = Policy().GetTCPTimeout();
+    data->tcpRetries = Policy().GetTCPRetries();
+    report.Bind(this, IDC_NETWORK_SETUP_REPORT);
+    for (size_t i = 0; i < edits.size(); ++i)
+        edits[i].BindSpin(this, kNumbers[i].id, kNumbers[i].minimum, kNumbers[i].maximum);
+}
+
+void ppNetworkSetup_Connection::Refresh(bool full) {
+    if (!std::exchange(editsStale, false) && !full)
+        return;
+    const bool usable = !data->serverTcpOff && !Policy().IsLanguageMonitorDisabled();
+    for (size_t i = 0; i < edits.size(); ++i) {
+        WM_Enable({kNumbers[i].id, kNumbers[i].labelId}, usable);
+        if (usable)
+            edits[i].SetInt(data->*kNumbers[i].value);
+        else
+            edits[i].SetText("");
+    }
+    if (full)
+        BuildStatusText();
+}
+
+bool ppNetworkSetup_Connection::Command(WORD id, WORD code, long) {
+    for (size_t i = 0; i < edits.size(); ++i) {
+        if (id == kNumbers[i].id && code == EN_UPDATE && !IsRefreshing())
+            data->*kNumbers[i].value = edits[i].GetInt();
+    }
+    editsStale |= code == EN_KILLFOCUS;
+    return kRefresh;
+}
+
+void ppNetworkSetup_Connection::BuildStatusText() {
+    const OStringArray answers = Policy().XPML_Ask(kServerRequests);
+    const int result = Policy().GetConnectionType();
+    report.Clear();
+    report.Add(IDS_CONNECTION_ROLE, GetString(registry.IsClient() ? IDS_ROLE_CLIENT : IDS_ROLE_SERVER));
+    report.Add(IDS_CONNECTION_ANSWERED, GetString(result ? IDS_YES : IDS_NO));
+    const bool direct = result == ClientUtility::kAnswered;
+    report.Add(IDS_CONNECTION_METHOD, GetString(direct   ? IDS_CONNECTION_TCP
+                                                : result ? IDS_CONNECTION_SPOOLER
+                                                         : IDS_CONNECTION_NONE));
+    if (direct)
+        report.Add(IDS_CONNECTION_TCP_PORT, OString::FromNumber(data->tcpPort));
+    if (result)
+        DescribeServer(answers.GetSize() >= kServerAnswers ? answers : OStringArray{"", "", ""});
+    report.Display();
+}
+
+void ppNetworkSetup_Connection::DescribeServer(const OStringArray& answers) {
+    const PrinterInfo printer(ui->GetPrinterName());
+    report.Add(IDS_CONNECTION_SERVER_NAME, printer.GetServerName());
+    if (const OString address = NetworkUtility::HostNameToIP(printer.GetServerName()); !address.IsEmpty())
+        report.Add(IDS_CONNECTION_SERVER_ADDRESS, address);
+    if (printer.IsShared())
+        report.Add(IDS_CONNECTION_SHARE_NAME, printer.GetShareName());
+    report.Add(IDS_CONNECTION_SERVER_SYSTEM, answers[kSystem]);
+    report.Add(IDS_CONNECTION_MONITOR_VERSION, answers[answers[kNewVersion].IsEmpty() ? kVersion : kNewVersion]);
+    report.Add(IDS_CONNECTION_SOCKETS, SocketsVersion().value_or(GetString(IDS_NOT_INSTALLED)));
+}
+
+void ppNetworkSetup_Connection::OpenFirewall() {
+    if (!ProcessUtility::IsProcessElevated() ||
+        NetworkUtility::OpenFirewall("Corvane Driver Networking XPML", data->tcpPort))
+        return;
+    if (const auto log = ui->GetPrtUILog())
+        log->LogWarningEvent(OString("ppNetworkSetup_Connection::Apply: Could not open port ")
+                             << data->tcpPort << " in Windows firewall");
+}
+
+void ppNetworkSetup_Connection::Apply() {
+    if (std::exchange(appliedPort, data->tcpPort) != data->tcpPort) {
+        Policy().SetTCPPort(data->tcpPort);
+        OpenFirewall();
+    }
+    Policy().SetTCPTimeout(data->tcpTimeout);
+    Policy().SetTCPRetries(data->tcpRetries);
+    prtpage::Apply();
+}
+
+void ppNetworkSetup_Advanced::Init() {
+    NetworkSetupPage::Init();
+    defaultName = PrinterInfo(ui->GetPrinterName()).GetServerName();
+    data->serverTcpOff = appliedTcpOff = !Policy().GetServerTCPEnabled();
+    data->forceServer = Policy().GetForceServer();
+    data->forceServerName = Policy().GetForceServerName();
+    if (data->forceServerName.IsEmpty())
+        data->forceServerName = defaultName;
+}
+
+void ppNetworkSetup_Advanced::Refresh(bool full) {
+    const bool forced = !data->serverTcpOff && data->forceServer;
+    BM_SetCheck(IDC_NETWORK_SETUP_TCP_OFF, data->serverTcpOff);
+    WM_Enable(IDC_NETWORK_SETUP_FORCE, !data->serverTcpOff);
+    BM_SetCheck(IDC_NETWORK_SETUP_FORCE, forced);
+    WM_Enable({IDC_NETWORK_SETUP_SERVER, IDC_NETWORK_SETUP_SERVER_LABEL}, forced);
+    if (std::exchange(nameStale, false) || full)
+        WM_SetText(IDC_NETWORK_SETUP_SERVER, forced ? data->forceServerName : defaultName);
+}
+
+bool ppNetworkSetup_Advanced::Command(WORD id, WORD code, long) {
+    if (id == IDC_NETWORK_SETUP_FORCE && code == BN_CLICKED) {
+        data->forceServer = BM_GetCheck(id);
+        nameStale = true;
+    } else if (id == IDC_NETWORK_SETUP_TCP_OFF && code == BN_CLICKED) {
+        data->serverTcpOff = BM_GetCheck(id);
+        RefreshPages();
+    } else if (id == IDC_NETWORK_SETUP_SERVER && code == EN_UPDATE && !IsRefreshing()) {
+        WM_GetText(id, data->forceServerName);
+    } else {
+        return kNoRefresh;
+    }
+    return kRefresh;
+}
+
+void ppNetworkSetup_Advanced::Apply() {
+    if (std::exchange(appliedTcpOff, data->serverTcpOff) != data->serverTcpOff)
+        Policy().SetServerTCPEnabled(!data->serverTcpOff);
+    Policy().SetForceServer(data->forceServer);
+    Policy().SetForceServerName(data->forceServerName);
+    prtpage::Apply();
+}
+
+unsigned long ppNetworkSetup_Advanced::GetCurrentCRC32() const {
+    return CRC32Of(data->serverTcpOff, data->forceServer, data->forceServer ? data->forceServerName : OString());
+}
