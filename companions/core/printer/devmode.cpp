@@ -88,6 +88,8 @@ ByteVector LayOut(const PrtConfigDependencies& dependencies, const PrinterModel&
     head.dmDriverVersion = dependencies.driverVersion;
     head.dmSize = sizeof head;
     head.dmDriverExtra = size - sizeof head;
+    // Not offered, and so not in dmFields, but a renderer may multiply by it all the same.
+    head.dmScale = kFullScale;
 
     prtconfig config;
     config.moduleDataSize = dependencies.moduleDefaults.size();
@@ -187,8 +189,6 @@ void DevMode::Reset(const PrinterModel* model) {
     SetStock(StockList::GetDefaultStock(*model));
     SetOrientation(model->GetDefaultPageOrientation() - 1);
     SetCopies(1);
-    // Not offered, and so not in dmFields, but a renderer may multiply by it all the same.
-    GetDevMode()->dmScale = kFullScale;
     SetResolution(model->GetXResolution(), model->GetYResolution());
     SetColor(model->ColorSupport(PrinterModel::kAnyColor) ? DMCOLOR_COLOR : DMCOLOR_MONOCHROME);
     SetDuplex(DMDUP_SIMPLEX);
