@@ -6,6 +6,13 @@ template=$root/build/wine-template
 export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES='mscoree,mshtml,winemenubuilder.exe=d'
 
+# Debian's Wine has no preloader to reserve the addresses that Windows programs need, so with a randomised address
+# space about one start in a few thousand fails. Child processes inherit the fixed layout.
+wine=(wine)
+if setarch -R true 2>/dev/null; then
+    wine=(setarch -R wine)
+fi
+
 # build PRESET [TARGET...]
 build() {
     local preset=$1
@@ -30,7 +37,8 @@ make_template() (
     rm -rf "$template"
     export WINEPREFIX=$template DISPLAY= LC_ALL=C.UTF-8
     {
-        wine wineboot --init && wine winecfg -v win10 && wine regedit /S "$root/scripts/prefix.reg" && wineserver -w
+        "${wine[@]}" wineboot --init && "${wine[@]}" winecfg -v win10 &&
+            "${wine[@]}" regedit /S "$root/scripts/prefix.reg" && wineserver -w
     } >"$template.log" 2>&1 8>&- || { cat "$template.log" >&2; return 1; }
     touch "$template/ready"
 )

@@ -25,10 +25,24 @@ start_sandbox() {
     DISPLAY=:$(head -n 1 "$WINEPREFIX/xvfb.ready")
     export DISPLAY
     wineserver -p
-    wine cmd /c exit
+    # There is no window manager here, and Wine would wait two seconds for one whenever a window is hidden.
+    "${wine[@]}" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f
     # An idle process keeps Wine's desktop from closing between programs.
-    tail --pid="$xvfb" -f /dev/null | wine cmd &
+    tail --pid="$xvfb" -f /dev/null | "${wine[@]}" cmd &
     echo "$DISPLAY" >"$WINEPREFIX/display"
+}
+
+# Turns the lines "frame MODULE OFFSET" of a crash report into source lines.
+explain_crash() {
+    local module offset base
+    sed -n 's/^frame //p' | while read -r module offset; do
+        [[ -f $build_dir/bin/$module ]] || continue
+        base=$(x86_64-w64-mingw32-objdump -p "$build_dir/bin/$module" | sed -n 's/^ImageBase\s*/0x/p;T;q')
+        printf '%s 0x%x\n' "$module" $((base + offset))
+    done | awk '$1 != last { printf "%s%s", (NR > 1 ? "\n" : ""), $1; last = $1 } { printf " %s", $2 } END { print "" }' |
+        while read -r module offset; do
+            [[ -z $module ]] || x86_64-w64-mingw32-addr2line -Cfps -e "$build_dir/bin/$module" $offset | cut -c1-200
+        done
 }
 
 export LC_ALL=C.UTF-8 WINEPATH="Z:$build_dir/bin" CORVANE_SCREENS="Z:$root/build/screens"
@@ -40,9 +54,10 @@ export DISPLAY
 
 # Through a file, since a process that the program leaves behind would hold a pipe open.
 limit=${CORVANE_TIME_LIMIT:-120}
-timeout -k 5 "$limit" wine "$@" </dev/null >"$WINEPREFIX.out" 2>&1 9>&-
+timeout -k 5 "$limit" "${wine[@]}" "$@" </dev/null >"$WINEPREFIX.out" 2>&1 9>&-
 status=$?
-tr -d '\r' <"$WINEPREFIX.out"
+tr -d '\r' <"$WINEPREFIX.out" | grep -av '^frame '
+((status == 0)) || tr -d '\r' <"$WINEPREFIX.out" | explain_crash
 ((status != 124)) || echo "Stopped after $limit seconds."
 ((status == 0)) || stop_sandbox "$WINEPREFIX"
 exit "$status"

@@ -3,6 +3,9 @@
 #include "comm/pages/network_error.h"
 #include "frame/pages/panel_not_available.h"
 #include "frame/pages/regional.h"
+#include "pages/fonts/settings/encoding_page.h"
+#include "pages/fonts/settings/font_settings_pages.h"
+#include "pages/fonts/tab/fonts_page.h"
 #include "pages/tools/administration_page.h"
 #include "pages/tools/tools_page.h"
 #include "comm/pages/cache/cache_contents.h"
@@ -52,6 +55,11 @@ const PageTableEntry kPages[] = {
     // Graphics and cards
 
     // Fonts
+    {"*:FONTS", PageProc<ppFonts>},
+    {"*:FONT_SETTINGS/RESIDENT", PageProc<ppFontSettings_Resident>},
+    {"*:FONT_SETTINGS/DOWNLOADED", PageProc<ppFontSettings_Downloaded>},
+    {"*:FONT_SETTINGS/UTILITY", PageProc<ppFontSettings_Utility>},
+    {"*:FONTS/^FONT_OPTIONS/ENCODING", PageProc<ppFontEncoding>},
 
     // Encoders
 

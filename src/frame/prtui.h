@@ -275,6 +275,10 @@ public:
     virtual bool ValidateLocationForTemporaryStorage(long) { return true; }
 
     // Fonts
+    // These send one step of a download, and answer whether the driver took it. A glyph's bits follow its header.
+    bool DownloadFont(const UTDownloadedFontInfo& info);
+    bool DownloadFontData(const void* data, unsigned long length);
+    bool DownloadBitmapData(const UTDownloadBitmapChar& character);
     virtual bool OnFontDownloadEvent(int, int) { return true; }
     virtual void FontDownload_GetParameters(FontDownloadParameters&) {}
     virtual bool FontDownload_ValidateParameters(FontDownloadValidateParameters&) { return true; }
@@ -307,6 +311,8 @@ protected:
     void DeclareControls(ConfigurationType type);
     void DeclareControlsBase(ConfigurationType type);
     virtual void DeclareControlsExt(ConfigurationType) {}
+    // For a module's OptionalFont_ValidateParameters: accepts a decimal ID in the range, or words the refusal.
+    bool OptionalFont_ValidateFontIDRange(FontDownloadValidateParameters& parameters, long lowest, long highest) const;
     bool IsPrinterlessMode() const { return printerless; }
 
     virtual void OnSendFileToPrinterBegin() {}

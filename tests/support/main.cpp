@@ -1,4 +1,5 @@
 #include "support/clean_machine.h"
+#include "support/crash_report.h"
 #include "support/scripted_answers.h"
 
 #include <gmock/gmock.h>
@@ -19,6 +20,7 @@ class UserStandIn : public testing::EmptyTestEventListener {
 }  // namespace
 
 int main(int argc, char** argv) {
+    ReportCrashes();
     testing::InitGoogleMock(&argc, argv);
     testing::UnitTest::GetInstance()->listeners().Append(new CleanMachine);
     testing::UnitTest::GetInstance()->listeners().Append(new UserStandIn);

@@ -151,8 +151,12 @@ void DataFont_BarCode::change_symbology(int id) {
         ResetOptions();
 }
 
+long DataFont_BarCode::get_mils() const {
+    return IsFixedXDimension(symbology) ? FindSymbology(symbology)->fixedMils : mils;
+}
+
 long DataFont_BarCode::get_x() const {
-    return std::max(MathUtility::MulDivS(mils, resolution, kMilsPerInch), 1L);
+    return std::max(MathUtility::MulDivS(get_mils(), resolution, kMilsPerInch), 1L);
 }
 
 std::vector<int> DataFont_BarCode::GetHROptions(const PrinterModel* model) const {
@@ -177,10 +181,7 @@ void DataFont_BarCode::Validate(const PrinterModel* model) {
     }
 
     resolution = model->GetXResolution();
-    const long fixedMils = FindSymbology(symbology)->fixedMils;
-    mils = fixedMils != 0
-               ? fixedMils
-               : MathUtility::FitRangeS(mils, MathUtility::MulDivS(1, kMilsPerInch, resolution), kWidestMils);
+    mils = MathUtility::FitRangeS(mils, MathUtility::MulDivS(1, kMilsPerInch, resolution), kWidestMils);
     rotation &= 3;
     if (const std::vector<int> options = GetHROptions(model); std::ranges::count(options, humanReadable) == 0)
         humanReadable = kNoText;
@@ -195,6 +196,7 @@ void DataFont_BarCode::Validate(const PrinterModel* model) {
 }
 
 void DataFont_BarCode::ResetOptions() {
+    humanReadable = kTextBelow;
     parameters = {};
     for (const ParameterRow& row : kParameters) {
         if (row.symbology == symbology)

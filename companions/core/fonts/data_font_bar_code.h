@@ -30,7 +30,7 @@ public:
     int get_rotation() const { return rotation; }
     void set_rotation(int turns) { rotation = turns; }
     // The narrow element, in thousandths of an inch and in whole dots.
-    long get_mils() const { return mils; }
+    long get_mils() const;
     void set_mils(long width) { mils = width; }
     long get_x() const;
     long GetResolution() const { return resolution; }

@@ -16,6 +16,8 @@ public:
     int EndPage() override;
     int EndDoc() override;
     int AbortDoc() override;
+    int EnumerateFonts(const LOGFONTW& pattern, FONTENUMPROCW callback, LPARAM parameter) override;
+    bool GetTextExtent(const LOGFONTW& font, std::wstring_view text, SIZE& extent) override;
 
 protected:
     bool Connect(const OString& printerName, const DEVMODEW* devMode) override;

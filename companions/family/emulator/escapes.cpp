@@ -5,6 +5,7 @@
 
 #include "core/printer/spooler_interface.h"
 #include "family/emulator/emulated_cache.h"
+#include "family/emulator/font_escapes.h"
 
 namespace {
 
@@ -17,19 +18,22 @@ constexpr struct {
     int escape;
     EscapeHandler handler;
 } kEscapes[] = {
-    // clang-format off
-    {kEscapeCancelBatch, Accept},
-    {kEscapeFontHeader, Accept},
-    {kEscapeFontData, Accept},
     {kEscapeBitmapCharacter, Accept},
-    {kEscapeSendConfiguration, Accept},
-    {kEscapeJobKind, Accept},
-    {kEscapeGetCacheSettings, GetCacheSettings},
-    {kEscapeSetCacheSettings, SetCacheSettings},
-    {kEscapeCacheInformation, GetCacheInformation},
     {kEscapeCacheAction, RunCacheAction},
+    {kEscapeCacheInformation, GetCacheInformation},
     {kEscapeCacheItemAction, RunCacheItemAction},
-    // clang-format on
+    {kEscapeCancelBatch, Accept},
+    {kEscapeEncodingInfo, DescribeEncoding},
+    {kEscapeFontData, Accept},
+    {kEscapeFontHeader, TakeFontHeader},
+    {kEscapeFontProperties, DescribeFont},
+    {kEscapeGetCacheSettings, GetCacheSettings},
+    {kEscapeHoldsFont, HoldsFont},
+    {kEscapeJobKind, Accept},
+    {kEscapeRfidTagFormats, ListTagFormats},
+    {kEscapeRfidTagTypes, ListTagTypes},
+    {kEscapeSendConfiguration, Accept},
+    {kEscapeSetCacheSettings, SetCacheSettings},
 };
 
 }  // namespace

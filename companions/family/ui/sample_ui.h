@@ -18,6 +18,13 @@ public:
     FileSystem* GetPrinterFileSystem() override;
     bool IsPrintTicketImplemented() override { return true; }
 
+    void FontDownload_GetParameters(FontDownloadParameters& parameters) override;
+    void FontDownload_GetNextID(FontDownloadValidateParameters& parameters) override;
+    bool FontDownload_ValidateParameters(FontDownloadValidateParameters& parameters) override;
+    bool OptionalFont_ValidateParameters(FontDownloadValidateParameters& parameters) override;
+    bool CanVerifyFonts() const override;
+    bool VerifyFonts(prtpage* page) override;
+
 protected:
     void CreatePrtConfigDependencies() override;
     void DeclareControlsExt(ConfigurationType type) override;
