@@ -6,6 +6,18 @@
 #include "pages/fonts/settings/encoding_page.h"
 #include "pages/fonts/settings/font_settings_pages.h"
 #include "pages/fonts/tab/fonts_page.h"
+#include "pages/setup/page_setup.h"
+#include "pages/setup/duplex.h"
+#include "pages/setup/presets.h"
+#include "pages/setup/stock/paper_stock.h"
+#include "pages/setup/stock/paper_stock_advanced.h"
+#include "pages/setup/stock/cassette_tape_stock.h"
+#include "pages/setup/options/printing_position.h"
+#include "pages/setup/options/user_commands.h"
+#include "pages/setup/options/driver_options.h"
+#include "pages/setup/options/passthrough.h"
+#include "pages/setup/printer/specifications.h"
+#include "pages/setup/printer/printhead.h"
 #include "pages/tools/administration_page.h"
 #include "pages/tools/tools_page.h"
 #include "comm/pages/cache/cache_contents.h"
@@ -51,6 +63,18 @@ const PageTableEntry kPages[] = {
     {"*:^NETWORK_ERROR/UI_SERVER", ppNetworkError::WinProc},
 
     // Page setup and driver options
+    {"*:PAGE_SETUP", ppPageSetup::WinProc},
+    {"*:PAGE_SETUP/^DUPLEX", ppDuplex::WinProc},
+    {"*:PAGE_SETUP/^PRESETS", ppPresets::WinProc},
+    {"*:PAGE_SETUP/^EDIT_LABEL", ppPaperStock::WinProc},
+    {"*:PAGE_SETUP/^EDIT_LABEL/^ADVANCED", ppPaperStockAdvanced::WinProc},
+    {"*:PAGE_SETUP/^EDIT_CASSETTE_TAPE", ppCassetteTapeStock::WinProc},
+    {"*:ADVANCED/PRINTING_POSITION", ppPrintingPosition::WinProc},
+    {"*:ADVANCED/USER_COMMANDS", ppAdvanced::WinProc},
+    {"*:ADVANCED/DRIVER_OPTIONS", ppAdvancedDriver::WinProc},
+    {"*:ADVANCED/PASSTHROUGH", ppPassthroughOptions::WinProc},
+    {"*:DRIVER/SPECIFICATIONS", ppPrinterSpecifications::WinProc},
+    {"*:TOOLS/^CONFIGURE/PRINTHEAD", ppPrintheadSetup::WinProc},
 
     // Graphics and cards
 

@@ -90,6 +90,10 @@ public:
     operator HDC() const { return dc.get(); }
     // Ends drawing, so that the bitmap can be read. It stays the canvas's.
     HBITMAP Finish();
+    UniqueBitmap Release() {
+        Finish();
+        return std::move(bitmap);
+    }
 
 private:
     UniqueBitmap bitmap;

@@ -245,7 +245,8 @@ void DevMode::MergeDevMode(const PrtConfigDependencies& dependencies, DEVMODEW* 
 
 void DevMode::Validate(const PrinterModel& model) {
     DEVMODEW& devMode = *GetDevMode();
-    devMode.dmFormName[CCHFORMNAME - 1] = L'\0';
+    // The spooler leaves stray bytes behind the name's end, which would make equal settings compare as different.
+    std::fill(devMode.dmFormName + wcsnlen(devMode.dmFormName, CCHFORMNAME - 1), std::end(devMode.dmFormName), L'\0');
     if (prtconfig* config = GetConfig())
         config->Validate(&model);
 

@@ -82,6 +82,7 @@ void OverrideFromSettings(ODataSet& facts, const PrinterRegistry& registry) {
     settings.Load(registry);
     SetNumber(facts, "DisableSharedPaperSizes", settings.GetDisableSharedPaperSizes());
     SetNumber(facts, "DisableUserDefinedPaperSize", settings.GetDisableUserDefinedPaperSize());
+    SetNumber(facts, "OwnMaxCopies", facts.GetLong("MaxCopies"));
     if (settings.GetDisableCopiesLimit())
         SetNumber(facts, "MaxCopies", SHRT_MAX);
     if (settings.OverrideSpecifications())

@@ -167,6 +167,8 @@ public:
     Measurement GetDefaultHorizontalOffset() const { return Length("DefaultHorizontalOffset"); }
     Measurement GetDefaultVerticalOffset() const { return Length("DefaultVerticalOffset"); }
     int GetMaxCopies() const { return Number("MaxCopies"); }
+    // Even when the printer's settings lift the limit.
+    int GetOwnMaxCopies() const { return Number("OwnMaxCopies", GetMaxCopies()); }
     int GetMaxExtendedCopies() const { return Number("MaxExtendedCopies"); }
     int GetMaxLineThickness() const { return Number("MaxLineThickness"); }
     int GetMaxBoxThickness() const { return Number("MaxBoxThickness"); }

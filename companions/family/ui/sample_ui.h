@@ -16,6 +16,7 @@ public:
     long AddPages(unsigned long pageBits) override;
     void GetCacheParameters(CacheParameters& parameters) const override;
     FileSystem* GetPrinterFileSystem() override;
+    void HeatRate_SendData(const HeatRateData& rates) override;
     bool IsPrintTicketImplemented() override { return true; }
 
     void FontDownload_GetParameters(FontDownloadParameters& parameters) override;

@@ -56,7 +56,9 @@ INT_PTR CommonSheet::Show(DWORD flags) {
     header.nPages = static_cast<UINT>(pages.size());
     header.phpage = pages.data();
     shown = true;
-    return PropertySheetW(&header);
+    const INT_PTR outcome = PropertySheetW(&header);
+    // Without a display Wine answers 0, as if the user had cancelled. But then a page would have said so.
+    return outcome == 0 && !reported ? -1 : outcome;
 }
 
 LONG_PTR CALLBACK CommonSheet::Callback(HANDLE self, UINT function, LPARAM first, LPARAM second) {
@@ -89,6 +91,7 @@ LONG_PTR CommonSheet::InsertPage(const INSERTPSUIPAGE_INFO& insertion) {
 LONG_PTR CommonSheet::SetResult(HANDLE page, LRESULT result) {
     if (std::ranges::count(pages, page) == 0)
         return 0;
+    reported = true;
     SETRESULT_INFO report{sizeof(report), 0, page, result};
     Ask(PROPSHEETUI_REASON_SET_RESULT, &report);
     if (result == CPSUI_OK && onApplied)

@@ -18,7 +18,7 @@ public:
     CommonSheet& operator=(const CommonSheet&) = delete;
     ~CommonSheet();
 
-    // What PropertySheetW returns; -1 as well when the module refused or added no page. Call it once.
+    // What PropertySheetW returns; -1 as well when the module refused, or no page came up. Call it once.
     INT_PTR Show(DWORD flags = 0);
     // CPSUI_OK or CPSUI_CANCEL, as the pages last reported.
     ULONG_PTR Result() const { return info.Result; }
@@ -37,6 +37,7 @@ private:
     std::vector<HPROPSHEETPAGE> pages;
     bool accepted = false;
     bool shown = false;
+    bool reported = false;
 };
 
 // Each shows a sheet of an installed printer, and keeps what is applied. They throw OException when it can't be shown.

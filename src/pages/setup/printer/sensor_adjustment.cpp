@@ -1,0 +1,129 @@
+#include "pages/setup/printer/sensor_adjustment.h"
+
+#include "core/printer/prtstream.h"
+#include "frame/action_ids.h"
+#include "pages/setup/printer/printer_setup_ids.h"
+
+namespace {
+
+constexpr char kConfigSetKey[] = "Settings:Config Set";
+constexpr char kSensorKey[] = "Settings:Media Sensor";
+constexpr const char* kLevelKeys[] = {"Settings:See Through Sensor Level", "Settings:Reflect Sensor Level"};
+constexpr char kDefaultLevel[] = "1.5";
+constexpr double kHighestLevel = 3.3;
+constexpr int kLongestLevel = 3;
+
+bool IsInRange(const OString& level) {
+    return level.ToDouble() >= 0 && level.ToDouble() <= kHighestLevel;
+}
+
+OString CorrectLevel(OString typed) {
+    if (typed.GetLength() > 1 && typed[0] == L'.')
+        typed.Insert(0, "0");
+    return IsInRange(typed) ? typed.Left(kLongestLevel) : kDefaultLevel;
+}
+
+bool IsValidLevel(const OString& level) {
+    OString digits = level;
+    return digits.Replace(".", "") <= 1 && OStringUtility::IsAllDigits(digits) && IsInRange(level);
+}
+
+}  // namespace
+
+void ppSensorAdjustment::Init() {
+    prtpage::Init();
+    setList.Bind(this, IDC_SENSOR_SET);
+    sensorList.Bind(this, IDC_SENSOR_KIND);
+    level.Bind(this, IDC_SENSOR_LEVEL);
+
+    stored.configSet = registry.GetWORD(kConfigSetKey, stored.configSet);
+    stored.sensor = registry.GetWORD(kSensorKey, stored.sensor);
+    for (int sensor = 0; sensor < kSensorCount; ++sensor)
+        stored.levels[sensor] = registry.GetString(kLevelKeys[sensor], kDefaultLevel);
+    working = stored;
+}
+
+void ppSensorAdjustment::Refresh(bool full) {
+    if (!full)
+        return;
+    setList.Fill({{IDS_SENSOR_SET_1, 1}, {IDS_SENSOR_SET_2, 2}, {IDS_SENSOR_SET_3, 3}});
+    setList.SetCurSelData(working.configSet);
+    sensorList.Fill({{IDS_SENSOR_SEE_THROUGH, kSeeThrough}, {IDS_SENSOR_REFLECTIVE, kReflective}});
+    sensorList.SetCurSelData(working.sensor);
+    ShowLevel();
+}
+
+void ppSensorAdjustment::ShowLevel() {
+    if (working.sensor < kSensorCount)
+        level.SetText(OString(working.levels[working.sensor]));
+}
+
+bool ppSensorAdjustment::Command(WORD id, WORD code, long) {
+    if (id == IDC_SENSOR_SET && code == CBN_SELCHANGE) {
+        working.configSet = setList.GetCurSelData();
+    } else if (id == IDC_SENSOR_KIND && code == CBN_SELCHANGE) {
+        working.sensor = sensorList.GetCurSelData();
+        ShowLevel();
+    } else if (id == IDC_SENSOR_LEVEL && code == EN_CHANGE) {
+        TakeLevel();
+    } else if (id == IDC_SENSOR_SEND && code == BN_CLICKED) {
+        Send();
+    }
+    return kNoRefresh;
+}
+
+void ppSensorAdjustment::TakeLevel() {
+    const OString corrected = CorrectLevel(level.GetText());
+    if (corrected != level.GetText()) {
+        level.SetText(corrected);
+        level.SetSel(kLongestLevel, kLongestLevel);
+    }
+    if (working.sensor < kSensorCount)
+        working.levels[working.sensor] = level.GetText();
+}
+
+void ppSensorAdjustment::Send() {
+    const OString caption = GetString(IDS_ACTION_CALIBRATE_MEDIA_SENSOR);
+    const bool valid =
+        setList.GetCurSel() >= 0 && working.sensor < kSensorCount && IsValidLevel(working.levels[working.sensor]);
+    if (valid && !ui->ValidatePortReadable(this, {}))
+        return;
+    if (valid && SendConfiguration(caption))
+        Message(IDS_SENSOR_SENT, caption, MB_ICONINFORMATION);
+    else
+        Message(IDS_SENSOR_NOT_SENT, caption, MB_ICONHAND);
+}
+
+bool ppSensorAdjustment::SendConfiguration(const OString& caption) {
+    prtstream* const stream = ui->GetPrinterStream();
+    if (!stream)
+        return false;
+    const int query = stream->QueryStart(caption);
+    stream->QueryRequestWriteOnly(caption, {});
+    *stream << "~!!" << endl;
+    *stream << "\x02\x1B~A" << endl;
+    *stream << "GLOBAL CONFIG\t:\tCONFIG SET " << int{working.configSet} << endl;
+    *stream << "LOADMACRO" << endl;
+    *stream << "MEDIA SENSOR\t:\t" << (working.sensor == kSeeThrough ? "SEE THROUGH" : "REFLECT") << endl;
+    *stream << "SENSOR LEVEL\t:\t" << working.levels[working.sensor] << "\tV" << endl;
+    *stream << "AUTO CALIBRATION" << endl;
+    *stream << "SAVE" << endl;
+    *stream << "END" << endl;
+    stream->QueryEnd();
+    return stream->QueryExecute(caption, query, GetDialog(), true);
+}
+
+void ppSensorAdjustment::Apply() {
+    if (!IsRestricted()) {
+        if (working.configSet != stored.configSet)
+            registry.SetWORD(kConfigSetKey, working.configSet);
+        if (working.sensor != stored.sensor)
+            registry.SetWORD(kSensorKey, working.sensor);
+        for (int sensor = 0; sensor < kSensorCount; ++sensor) {
+            if (working.levels[sensor] != stored.levels[sensor])
+                registry.SetString(kLevelKeys[sensor], working.levels[sensor]);
+        }
+        stored = working;
+    }
+    prtpage::Apply();
+}
