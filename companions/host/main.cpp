@@ -80,19 +80,25 @@ const Command* TakeCommand(std::vector<std::wstring>& arguments) {
     return command;
 }
 
-void Write(DWORD stream, std::wstring_view text) {
+// A reader that has stopped listening, such as `head`, is no failure.
+bool Write(DWORD stream, std::wstring_view text) {
     const int length = static_cast<int>(text.size());
+    DWORD written = 0;
+    if (WriteConsoleW(GetStdHandle(stream), text.data(), length, &written, nullptr))
+        return true;
     std::string bytes(WideCharToMultiByte(CP_UTF8, 0, text.data(), length, nullptr, 0, nullptr, nullptr), '\0');
     WideCharToMultiByte(CP_UTF8, 0, text.data(), length, bytes.data(), bytes.size(), nullptr, nullptr);
-    DWORD written = 0;
-    if (!WriteConsoleW(GetStdHandle(stream), text.data(), length, &written, nullptr))
-        WriteFile(GetStdHandle(stream), bytes.data(), bytes.size(), &written, nullptr);
+    if (WriteFile(GetStdHandle(stream), bytes.data(), bytes.size(), &written, nullptr))
+        return true;
+    const DWORD error = GetLastError();
+    return error == ERROR_NO_DATA || error == ERROR_BROKEN_PIPE || error == ERROR_PIPE_NOT_CONNECTED;
 }
 
 }  // namespace
 
 void Print(std::wstring_view text) {
-    Write(STD_OUTPUT_HANDLE, text);
+    if (!Write(STD_OUTPUT_HANDLE, text))
+        throw CommandError{L"cannot write the output"};
 }
 
 void PrintError(std::wstring_view line) {

@@ -193,6 +193,10 @@ void prtui::RestoreDriverPrintTicketControlSettings() {
     controlFactory->RestoreControlSettings(savedControlSettings.release());
 }
 
+void prtui::DiscardDriverPrintTicketControlSettings() {
+    savedControlSettings.reset();
+}
+
 void prtui::PrintTicketDebugCheck() {
     controlFactory->DebugCheck();
 }

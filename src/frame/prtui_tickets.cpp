@@ -38,7 +38,3 @@ void prtui::RunTicketCommand(XmlDocument* ticket, XmlDocument* result) {
     if (IsPrintTicketImplemented())
         ProviderOf(*this).RunTicketCommand(ticket, result);
 }
-
-void prtui::DiscardDriverPrintTicketControlSettings() {
-    savedControlSettings.reset();
-}

@@ -112,6 +112,14 @@ TEST_F(ControlFactory, LateConfigurationRunsInItsOrderAndOnlyWhereAskedFor) {
     EXPECT_EQ(plain.Take(), "");
 }
 
+TEST_F(ControlFactory, MergedListsHoldEachNameOnceInTheOrderOfTheFirst) {
+    const BareUi other(printer);
+    const Factory::ControlList first{&ui.Get("Dithering"), &ui.Get("MediaSize")};
+    const Factory::ControlList second{&other.Get("Resolution"), &other.Get("Dithering")};
+    EXPECT_THAT(Factory::MergePropertyLists(first, second, false), testing::ElementsAre(first[0], first[1], second[0]));
+    EXPECT_THAT(Factory::MergePropertyLists(first, second, true), testing::ElementsAre(second[1], first[1], second[0]));
+}
+
 TEST_F(ControlFactory, TypedAccessNeverAnswersWithAControlOfAnotherClass) {
     PrintPropertyControlAccess access;
     access.SetPrintPropertyControlFactory(&factory);

@@ -124,6 +124,11 @@ TEST_F(DeviceSheet, ASilentServerIsRetriedUntilItAnswersOrNetworkingIsTurnedOff)
     ExpectDialog([](DialogDriver& error) { error.Click(IDC_NETWORK_ERROR_TURN_OFF); });
     UI().ValidateNetworkConnection(true);
     EXPECT_FALSE(policy.GetNetworkEnabled());
+
+    // With nobody to ask, networking goes off at once.
+    policy.SetNetworkEnabled(true);
+    UI().ValidateNetworkConnection(false);
+    EXPECT_FALSE(policy.GetNetworkEnabled());
     RunDialog("*:^NETWORK_ERROR/UI_SERVER", [](DialogDriver& error) { error.CheckLayout("network_error_server"); });
 }
 

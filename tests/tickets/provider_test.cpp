@@ -4,6 +4,7 @@
 #include "core/media/stock_list.h"
 #include "printticket/values/driver_tools.h"
 #include "printticket/xml/keywords.h"
+#include "printticket/xml/xml_writer.h"
 #include "tickets/ticket_fixture.h"
 
 using testing::HasSubstr;
@@ -159,6 +160,14 @@ TEST_F(Provider, CommonValueSelectsTheNearestSpeed) {
     EXPECT_EQ(Setting(TicketOf(DevmodeOf(ticket)), "PrintSpeed"), "opt140");
 }
 
+TEST_F(Provider, CommonValuesChangeOnlyTheSettingsTheyName) {
+    DevmodeWrapper base = DevmodeOf(TicketText(Parameter("psk:JobDarkness", "25", "integer")));
+    XmlDocument ticket(TicketText(CommonSpeed("200 mms")));
+    UI().ConvertPrintTicketToDevmode(&ticket, &base);
+    EXPECT_EQ(Setting(TicketOf(base), "PrintSpeed"), "opt200");
+    EXPECT_EQ(Setting(TicketOf(base), "Darkness"), "25");
+}
+
 TEST_F(Provider, KeepsWhatACommandInACapabilitiesRequestChanged) {
     EXPECT_EQ(Listed(Unique("TicketCommand", "SetPropertyValue") + Parameter("psk:PropertyName", "Darkness") +
                      Parameter("psk:PropertyValue", "50") + Parameter("psk:ValueType", "percent")),
@@ -189,6 +198,40 @@ TEST_F(Provider, RefreshStockListShowsANewStock) {
     EXPECT_THAT(Timeless(Capabilities()), Not(HasSubstr("StockCaf_")));
     Run("RefreshStockList");
     EXPECT_THAT(Timeless(Capabilities()), HasSubstr("StockCaf_"));
+}
+
+TEST_F(Provider, CallsTheModuleAtItsHooks) {
+    struct HookedUI : SampleUI {
+        HookedUI() { onlineConfigAvailable = true; }
+        int LoadOnlineConfiguration(HWND, ConfigurationType) override {
+            calls += "online ";
+            onlineConfigLoaded = true;
+            return 0;
+        }
+        void VerifyDevmode(DEVMODEW* devMode) override { devMode->dmCopies *= 2; }
+        void CommitPrintTicketPrinterConfiguration(HWND) override { calls += "commit "; }
+        void RunPrintTicketMetadataQuery(XmlReader*, const XmlString& query, XmlDocument* output) override {
+            XmlWriter(*output).AddProperty(query);
+        }
+        void RunTicketCommand_Derived(Types::PrintTicketCommand command, XmlDocument*, XmlDocument*) override {
+            calls += command == Types::PrintTicketCommand::None ? "own " : "standard ";
+        }
+
+        std::string calls;
+    };
+    const auto ui = MakeUI<HookedUI>(printer);
+    PrintTicketUiBridge bridge(ui.get());
+    const auto run = [&](const std::string& command) {
+        XmlDocument ticket(TicketText(Unique("TicketCommand", command) + Unique("Query", "Ribbons")));
+        return ChildNames(bridge.GetPrintCapabilities(ticket).GetRootNode());
+    };
+    EXPECT_EQ(run("QueryMetadata"), "Ribbons");
+    EXPECT_EQ(run("Calibrate"), "");
+    run("SetPrinterConfig");
+    EXPECT_EQ(ui->calls, "online standard own commit standard ");
+
+    XmlDocument ticket(TicketText(Copies(3)));
+    EXPECT_EQ(bridge.ConvertPrintTicketToDevMode(ticket).GetDevmode()->dmCopies, 6);
 }
 
 TEST_F(Provider, ModuleWithoutTicketSupportAnswersNothing) {

@@ -68,6 +68,16 @@ TEST_F(UIObject, SavesOnlyWhatWasLoadedAndNoStandardPreset) {
     EXPECT_EQ(UI().GetStocks().Find("4 x 4"), nullptr);
 }
 
+TEST_F(UIObject, LoadingAgainShowsWhatAnotherObjectSaved) {
+    ASSERT_NE(UI().GetStocks().Find("4 x 4"), nullptr);
+    const auto other = MakeUI(printer);
+    delete other->GetStocks().Find("4 x 4");
+    other->Settings_Save();
+    EXPECT_NE(UI().GetStocks().Find("4 x 4"), nullptr);
+    UI().Settings_Load();
+    EXPECT_EQ(UI().GetStocks().Find("4 x 4"), nullptr);
+}
+
 TEST_F(UIObject, RestrictsUsersBelowThePrintersAccessLevel) {
     printer.SetAccessLevel(UserInfo::kUser);
     EXPECT_FALSE(UI().IsRestricted());

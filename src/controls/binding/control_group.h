@@ -44,6 +44,7 @@ using PrintPropertyControlAccessWrapper_DecimalRange =
 using PrintPropertyControlAccessWrapper_TextBox = PrintPropertyControlAccessWrapper<PrintPropertyControl_TextBox>;
 using PrintPropertyControlAccessWrapper_Radio = PrintPropertyControlAccessWrapper<PrintPropertyControl_Radio>;
 
+// A factory's controls by type and name: access.dropList["MediaSize"].
 class CONFIGBASE_API PrintPropertyControlAccess {
 public:
     void SetPrintPropertyControlFactory(PrintPropertyControlFactory* value);
@@ -76,6 +77,7 @@ private:
     PrintPropertyControlFactory::ControlList controls;
 };
 
+// For UI modules that keep typed pointers to the controls they register.
 class PrintPropertyControlGroup_Bindings {
 public:
     static void RegisterControl(PrintPropertyControlFactory* factory,

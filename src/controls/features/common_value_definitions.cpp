@@ -22,6 +22,28 @@ std::optional<XmlString> FormatCommonValue(PrintPropertyControl& control) {
     return std::nullopt;
 }
 
+// Calls `visit` with each ScoredProperty below the element and the control that answers to its name.
+template <class Visitor>
+void VisitValues(const XmlNode& element, const PrintPropertyControlFactory& factory, Visitor visit) {
+    for (XmlNode* child : element.GetChildNodes()) {
+        if (!child->Is(Types::ElementType::ScoredProperty))
+            VisitValues(*child, factory, visit);
+        else if (PrintPropertyControl* control = factory.GetProperty(child->GetAttributeValue(kNameAttribute), {},
+                                                                     PrintPropertyControlFactory::kCommonNameOrAlias))
+            visit(child, *control);
+    }
+}
+
+void ImportValue(XmlNode* scoredProperty, PrintPropertyControl& control) {
+    XmlString value = XmlReader(scoredProperty).GetScoredPropertyValueTagContent();
+    const Types::CommonValueType unit = CommonValueTypeFromOptionName(value);
+
+    // A common value is truncated, so setting the one a control already has would move its exact value.
+    if (XmlString current; control.GetNormalizedValue(current, unit) && current.View() == value.View())
+        return;
+    control.SetNormalizedValue(value, unit);
+}
+
 }  // namespace
 
 void PropertyControl_CommonValueDefinitions::GetControlConfiguration(PrintPropertyControlConfig& configuration) {
@@ -44,28 +66,13 @@ void PropertyControl_CommonValueDefinitions::ExportCargo(XmlWriter& writer, bool
 
 void PropertyControl_CommonValueDefinitions::ImportXml_Derived(XmlReader& reader) {
     if (reader.IsValid() && GetFactory())
-        ImportValuesBelow(*reader.GetWorkingNode());
+        VisitValues(*reader.GetWorkingNode(), *GetFactory(), ImportValue);
 }
 
-void PropertyControl_CommonValueDefinitions::ImportValuesBelow(const XmlNode& element) {
-    for (XmlNode* child : element.GetChildNodes()) {
-        if (child->Is(Types::ElementType::ScoredProperty))
-            ImportValue(child);
-        else
-            ImportValuesBelow(*child);
-    }
-}
-
-void PropertyControl_CommonValueDefinitions::ImportValue(XmlNode* scoredProperty) {
-    PrintPropertyControl* control = GetFactory()->GetProperty(scoredProperty->GetAttributeValue(kNameAttribute), {},
-                                                              PrintPropertyControlFactory::kCommonNameOrAlias);
-    if (!control)
-        return;
-    XmlString value = XmlReader(scoredProperty).GetScoredPropertyValueTagContent();
-    const Types::CommonValueType unit = CommonValueTypeFromOptionName(value);
-
-    // A common value is truncated, so setting the one a control already has would move its exact value.
-    if (XmlString current; control->GetNormalizedValue(current, unit) && current.View() == value.View())
-        return;
-    control->SetNormalizedValue(value, unit);
+std::vector<PrintPropertyControl*> PropertyControl_CommonValueDefinitions::FindReceivers(const XmlNode& element) const {
+    std::vector<PrintPropertyControl*> receivers;
+    if (GetFactory())
+        VisitValues(element, *GetFactory(),
+                    [&](XmlNode*, PrintPropertyControl& control) { receivers.push_back(&control); });
+    return receivers;
 }

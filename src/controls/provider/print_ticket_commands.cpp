@@ -4,6 +4,7 @@
 #include "controls/features/standard_feature.h"
 #include "controls/provider/print_ticket_driver_interface.h"
 #include "controls/typed/measurement_box.h"
+#include "core/base/event_log.h"
 #include "core/printer/printer_handle.h"
 #include "core/printer/printer_model.h"
 #include "frame/prtui.h"
@@ -28,6 +29,18 @@ XmlString UniqueParameter(const XmlReader& reader, const XmlString& name) {
 XmlString Argument(const XmlReader& reader, const XmlString& name) {
     const XmlString value = reader.GetParameterInitValueTagContent(name);
     return value.IsEmpty() ? UniqueParameter(reader, name) : value;
+}
+
+bool StoreDefaultDevmode(const OString& printerName, DEVMODEW* devMode) {
+    constexpr DWORD kLevel = 2;
+    PrinterHandle printer;
+    if (!printer.Open(printerName, PRINTER_ALL_ACCESS))
+        return false;
+    ByteVector record = ReadPrinterRecord(printer, kLevel);
+    if (record.empty())
+        return false;
+    reinterpret_cast<PRINTER_INFO_2W*>(record.data())->pDevMode = devMode;
+    return SetPrinterW(printer, kLevel, record.data(), 0);
 }
 
 }  // namespace
@@ -86,16 +99,12 @@ Disposition PrintTicketDriverInterface::RunCommand_SetPrinterConfiguration(XmlDo
 
 void PrintTicketDriverInterface::SetDevmodeAsDefaultSettings(DevmodeWrapper& devmode) {
     // A model context has no printer, not even when one happens to bear the model's name.
-    PrinterHandle printer;
-    if (!devmode.GetDevmode() || ui->GetModel()->IsPrinterlessMode() ||
-        !printer.Open(ui->GetPrinterName(), PRINTER_ALL_ACCESS))
+    if (!devmode.GetDevmode() || ui->GetModel()->IsPrinterlessMode())
         return;
-    constexpr DWORD kLevel = 2;
-    ByteVector record = ReadPrinterRecord(printer, kLevel);
-    if (record.empty())
-        return;
-    reinterpret_cast<PRINTER_INFO_2W*>(record.data())->pDevMode = devmode.GetDevmode();
-    SetPrinterW(printer, kLevel, record.data(), 0);
+    // The command's answer has no place for a failure.
+    if (!StoreDefaultDevmode(ui->GetPrinterName(), devmode.GetDevmode()))
+        ui->GetPrtUILog()->LogErrorEvent(
+            "SetDevmodeAsDefaultSettings: the printer's default settings were not changed");
 }
 
 Disposition PrintTicketDriverInterface::RunCommand_QueryMetadata(XmlReader* reader, XmlDocument* output) {

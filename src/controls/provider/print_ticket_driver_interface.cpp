@@ -1,6 +1,7 @@
 #include "controls/provider/print_ticket_driver_interface.h"
 
 #include "controls/base/control_factory.h"
+#include "controls/features/common_value_definitions.h"
 #include "core/base/handles.h"
 #include "core/printer/prtconfig.h"
 #include "frame/prtui.h"
@@ -58,15 +59,12 @@ private:
 };
 
 // Common values land in other controls, whose own elements the ticket need not hold.
-std::vector<PrintPropertyControl*> ControlsSetByCommonValues(const PrintPropertyControlFactory& factory,
-                                                             const std::vector<PropertyElementPair>& pairs) {
-    const auto isCarrier = [](const PropertyElementPair& pair) {
-        return pair.control->GetName() == XmlElement::kCommonValuesName;
-    };
+std::vector<PrintPropertyControl*> ControlsSetByCommonValues(const std::vector<PropertyElementPair>& pairs) {
     std::vector<PrintPropertyControl*> controls;
-    if (std::ranges::any_of(pairs, isCarrier))
-        std::ranges::copy_if(factory.GetPropertyList(), std::back_inserter(controls),
-                             &PrintPropertyControl::HasCommonName);
+    for (const auto& [control, element] : pairs) {
+        if (const auto* carrier = dynamic_cast<const PropertyControl_CommonValueDefinitions*>(control))
+            std::ranges::copy(carrier->FindReceivers(*element), std::back_inserter(controls));
+    }
     return controls;
 }
 
@@ -136,7 +134,7 @@ ValidationStatus PrintTicketDriverInterface::ApplySettingsFromPrintTicket(XmlDoc
     for (int index = -1; GetNextDelayedPropertyIndex(index, pairs);)
         apply(pairs[index]);
     if (commit) {
-        for (PrintPropertyControl* control : ControlsSetByCommonValues(*factory, pairs))
+        for (PrintPropertyControl* control : ControlsSetByCommonValues(pairs))
             CommitIfUsable(*control);
     }
     return total;
@@ -290,6 +288,6 @@ void PrintTicketDriverInterface::ConvertPrintTicketToDevmode(XmlDocument* ticket
         control->ImportXml(element);
         write(control);
     }
-    std::ranges::for_each(ControlsSetByCommonValues(*factory, pairs), write);
+    std::ranges::for_each(ControlsSetByCommonValues(pairs), write);
     ui->VerifyDevmode(devmode->GetDevmode());
 }

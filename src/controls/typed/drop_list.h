@@ -2,6 +2,7 @@
 
 #include "controls/typed/pick_one.h"
 
+// One option out of a list. A list of speeds can also give and take its selection in units that other drivers know.
 class CONFIGBASE_API PrintPropertyControl_DropList : public PrintPropertyControl_PickOne {
 public:
     static constexpr Types::ControlType kControlType = Types::ControlType::DropList;
