@@ -156,8 +156,9 @@ void prtui::ShareWorkingDevMode() {
     if (size <= 0)
         return;
     ByteVector current(size);
-    DocumentPropertiesW(nullptr, printerHandle, name, reinterpret_cast<DEVMODEW*>(current.data()), nullptr,
-                        DM_OUT_BUFFER);
+    auto* buffer = reinterpret_cast<DEVMODEW*>(current.data());
+    if (DocumentPropertiesW(nullptr, printerHandle, name, buffer, nullptr, DM_OUT_BUFFER) < 0)
+        return;
     DevMode shared(GetPrtConfigDependencies());
     shared.CreateCopy(workingDevMode);
     shared.MergeDocumentSettings(AsDevMode(current), model);

@@ -24,6 +24,8 @@ bool UDragDropListView::OnParentNotify(const NMHDR* header, LRESULT*) {
 
 void UDragDropListView::OnBeginDrag() {
     GetSelItems(draggedRows);
+    // Until the mouse moves on, the row is aimed at its own place, not at that of the last drag.
+    dropTarget = draggedRows.IsEmpty() ? -1 : draggedRows[0];
     OTypedArray<int> widths;
     GetColumnWidths(widths);
     columnsWidth = std::accumulate(widths.begin(), widths.end(), 0);

@@ -1,5 +1,6 @@
 #include "frame/bitmap_control.h"
 #include "frame_pages/probe.h"
+#include "support/api_redirect.h"
 #include "support/temp_folder.h"
 #include "support/window_tools.h"
 #include "ui/gdi.h"
@@ -64,6 +65,27 @@ TEST_F(PageControls, RichTextTravelsThroughAFile) {
     EXPECT_EQ(page.EM_FileStreamIn(IDC_PROBE_RICH, folder.Path("absent.rtf")), 0);
     page.EM_FileStreamIn(IDC_PROBE_RICH, folder.Path("report.rtf"));
     EXPECT_TRUE(user.Text(IDC_PROBE_RICH).StartsWith("Report"));
+}
+
+TEST_F(PageControls, EscapeInARichEditClosesTheWholeSheet) {
+    UEdit rich;
+    rich.Bind(&page, IDC_PROBE_RICH);
+    user.Press(IDC_PROBE_RICH, VK_ESCAPE);
+    user.WaitUntilClosed();
+}
+
+TEST(TextFile, OpensInNotepadWhenNoProgramClaimsIt) {
+    static OString started;
+    const ApiRedirect shell(
+        L"shell32.dll", "ShellExecuteW", +[]() -> INT_PTR { return SE_ERR_NOASSOC; });
+    const ApiRedirect process(
+        L"kernelbase.dll", "CreateProcessW", +[](const wchar_t*, wchar_t* commandLine) -> BOOL {
+            started = commandLine;
+            return FALSE;
+        });
+    prtpage::ShowTextFile("C:\\job logs\\may.log");
+    EXPECT_TRUE(started.Contains("C:\\windows\\system32\\notepad.exe")) << started.ToUTF8();
+    EXPECT_TRUE(started.EndsWith(" \"C:\\job logs\\may.log\"")) << started.ToUTF8();
 }
 
 TEST_F(PageControls, PlaceholdersAreReplaced) {

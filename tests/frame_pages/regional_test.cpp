@@ -1,3 +1,5 @@
+#include "core/base/driver_utility.h"
+#include "core/base/resource_file.h"
 #include "frame/pages/regional_ids.h"
 #include "support/page_test.h"
 
@@ -13,6 +15,20 @@ TEST_F(RegionalPage, OffersTheLanguagesThatAreInstalled) {
     page.CheckLayout("regional_options");
     EXPECT_THAT(page.Items(IDC_REGIONAL_LANGUAGE), ElementsAre("Same as Windows", "English"));
     EXPECT_EQ(page.Text(IDC_REGIONAL_LANGUAGE), "Same as Windows");
+}
+
+TEST_F(RegionalPage, StoresALanguageUnlessItsScriptIsDeclined) {
+    UI().GetModel()->GetResource().Load(DriverUtility::GetDriverFile("frame_pages_tests.ddz"));
+    TestSheet& page = Open();
+    EXPECT_THAT(page.Items(IDC_REGIONAL_LANGUAGE), ElementsAre("Same as Windows", "English", "French", "Russian"));
+    page.Choose(IDC_REGIONAL_LANGUAGE, "French");
+    page.Apply();
+
+    page.Choose(IDC_REGIONAL_LANGUAGE, "Russian");
+    ExpectMessage("", IDCANCEL);
+    page.Apply();
+    EXPECT_EQ(page.Text(IDC_REGIONAL_LANGUAGE), "French");
+    EXPECT_EQ(Printer().Registry().GetString("UserSettings:Language"), "fra");
 }
 
 TEST_F(RegionalPage, NewUnitsShowAtOnceAndAreKept) {

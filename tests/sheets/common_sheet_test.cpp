@@ -113,3 +113,17 @@ TEST_F(DocumentSheet, TheFamilysPageShowsWhatARefusedApplyRestored) {
     EXPECT_EQ(result, ULONG_PTR{CPSUI_OK});
     EXPECT_TRUE(output == input);
 }
+
+TEST_F(DocumentSheet, ADocumentSharesItsSettingsButNotItsCopies) {
+    NetworkPolicy policy(Printer().Name());
+    policy.SetShareSettingsBetweenUsers(true);
+    policy.SetShareSettingsBetweenDocuments(true);
+    input.SetCopies(4);
+    Prompt(input.GetDevMode(), output.GetDevMode(), [](DialogDriver& sheet) {
+        SetDarkness(sheet, 21);
+        sheet.Ok();
+    });
+    EXPECT_EQ(output.GetCopies(), 4);
+    EXPECT_EQ(SettingsOf(UI().GetWorkingDevMode()).darkness, 21);
+    EXPECT_EQ(Working().GetCopies(), 1);
+}

@@ -2,6 +2,7 @@
 #include "frame/module/module.h"
 #include "frame/print_system.h"
 #include "frame/prtspool.h"
+#include "host/sheets/common_sheet.h"
 #include "support/api_redirect.h"
 #include "support/page_test.h"
 #include "support/scripted_monitor.h"
@@ -37,18 +38,28 @@ struct FakeHost {
     std::vector<std::pair<LPARAM, LPARAM>> results{};
 };
 
+HWND AddChild(HWND parent, INT_PTR id) {
+    return CreateWindowW(WC_STATICW, L"", WS_CHILD, 0, 0, 0, 0, parent, reinterpret_cast<HMENU>(id), nullptr, nullptr);
+}
+
+// For one call only: the library also asks for its own file name.
+void PoseOnceAs(const wchar_t* program) {
+    static const wchar_t* name;
+    static std::optional<ApiRedirect> once;
+    name = program;
+    once.emplace(
+        L"kernelbase.dll", "GetModuleFileNameW", +[](HMODULE, wchar_t* path, DWORD) -> DWORD {
+            once.reset();
+            return lstrlenW(lstrcpyW(path, name));
+        });
+}
+
 }  // namespace
 
 class DeviceSheet : public PageTest {
 protected:
     void StartInRundll32(prtui& ui) {
-        // For one call only: installing the hook asks for the library's own file name.
-        static std::optional<ApiRedirect> once;
-        once.emplace(
-            L"kernelbase.dll", "GetModuleFileNameW", +[](HMODULE, wchar_t* path, DWORD) -> DWORD {
-                once.reset();
-                return lstrlenW(lstrcpyW(path, L"C:\\windows\\system32\\RunDll32.exe"));
-            });
+        PoseOnceAs(L"C:\\windows\\system32\\RunDll32.exe");
         host.Start(ui);
     }
     static bool IsHooked() { return PrinterPropertiesHookState::Get().GetHook() != nullptr; }
@@ -67,6 +78,29 @@ TEST_F(DeviceSheet, AnApplicationsRequestIsConsumedOnce) {
     EXPECT_FALSE(IsHooked());
 }
 
+TEST_F(DeviceSheet, ItsPagesFollowTheModelAndTheRequest) {
+    const struct {
+        const char* sample;
+        DWORD request;
+        std::vector<OString> tabs;
+    } cases[] = {
+        {"Label", 0, {"Fonts", "Tools"}},
+        {"Label", 3, {"Fonts", "Tools"}},
+        {"Label", 4, {"Cache Settings", "Cache Contents"}},
+        {"Color", 0, {"Tools"}},
+    };
+    for (const auto& expected : cases) {
+        UsePrinter(expected.sample).Registry().SetDWORD("DATA:QM Message", expected.request);
+        ExpectDialog(Printer().Name() + " Properties", [&](DialogDriver& sheet) {
+            const OStringArray all = sheet.Tabs();
+            std::vector<OString> tabs(all.begin(), all.end());
+            std::erase(tabs, "About");
+            EXPECT_EQ(tabs, expected.tabs);
+        });
+        ShowPrinterProperties(Printer().Name());
+    }
+}
+
 TEST_F(DeviceSheet, ResultsGoToAPageThatExists) {
     for (const int pages : {0, 1, 2, 5}) {
         host.pages = pages;
@@ -81,21 +115,37 @@ TEST_F(DeviceSheet, ResultsGoToAPageThatExists) {
 TEST_F(DeviceSheet, TheHookTakesOverTheSystemsTestPageButton) {
     StartInRundll32(NextUI<RecordingUI>());
     const UniqueWindow sheet(CreateWindowW(WC_STATICW, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr));
-    const auto addChild = [](HWND parent, INT_PTR id) {
-        return CreateWindowW(WC_STATICW, L"", WS_CHILD, 0, 0, 0, 0, parent, reinterpret_cast<HMENU>(id), nullptr,
-                             nullptr);
-    };
-    const HWND general = addChild(sheet.get(), 0);
-    const HWND printerName = addChild(general, 3001);
+    const HWND general = AddChild(sheet.get(), 0);
+    const HWND printerName = AddChild(general, 3001);
     SetWindowTextW(printerName, L"Label");
     EXPECT_TRUE(IsHooked());
 
-    addChild(general, 3007);
+    AddChild(general, 3007);
     SetWindowTextW(printerName, L"Label");
     EXPECT_FALSE(IsHooked());
     EXPECT_EQ(WindowUtility::GetSharedWindow(Printer().Name() + ":Properties"), sheet.get());
     SendMessageW(general, WM_COMMAND, 3007, 0);
     EXPECT_THAT(Printer().PortBytes(), testing::HasSubstr("^BARCODE"));
+}
+
+TEST_F(DeviceSheet, TheHookOpensTheLastTabForASplash) {
+    UsePrinter("Label", {{"OEM.About.Default", "true"}});
+    StartInRundll32(NextUI<RecordingUI>());
+    TestSheet& sheet = OpenSheet({"*:TOOLS", "*:DRIVER/REGIONAL_OPTIONS"});
+    AddChild(sheet.Page(), 3007);
+    SetWindowTextW(AddChild(sheet.Page(), 3001), L"Label");
+    PumpMessages();
+    EXPECT_EQ(sheet.CurrentTab(), "Regional Options");
+}
+
+TEST_F(DeviceSheet, TheHookGivesUpAtTheSystemsOtherDialog) {
+    StartInRundll32(NextUI<RecordingUI>());
+    const UniqueWindow dialog(CreateWindowW(WC_STATICW, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr));
+    for (const int item : {3227, 3228}) {
+        EXPECT_TRUE(IsHooked());
+        SendMessageW(AddChild(dialog.get(), item), BM_SETCHECK, BST_CHECKED, 0);
+    }
+    EXPECT_FALSE(IsHooked());
 }
 
 TEST_F(DeviceSheet, TheHookEndsWithItsOwner) {
@@ -130,6 +180,16 @@ TEST_F(DeviceSheet, ASilentServerIsRetriedUntilItAnswersOrNetworkingIsTurnedOff)
     UI().ValidateNetworkConnection(false);
     EXPECT_FALSE(policy.GetNetworkEnabled());
     RunDialog("*:^NETWORK_ERROR/UI_SERVER", [](DialogDriver& error) { error.CheckLayout("network_error_server"); });
+}
+
+TEST_F(DeviceSheet, InTheShellASilentServerIsReportedWhileTheUIObjectStarts) {
+    ScriptedMonitor monitor;
+    Printer().MakeClient();
+    monitor.AnswerState(std::nullopt);
+    ExpectDialog("Network Error - " + Printer().Name(),
+                 [](DialogDriver& error) { error.Click(IDC_NETWORK_ERROR_TURN_OFF); });
+    PoseOnceAs(L"C:\\windows\\Explorer.exe");
+    EXPECT_FALSE(NextUI().GetNetworkPolicy().GetNetworkEnabled());
 }
 
 TEST_F(DeviceSheet, ASmallJobBlocksTheShadowAndReportsFailure) {

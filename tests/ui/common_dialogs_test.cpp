@@ -2,6 +2,10 @@
 
 #include "ui/controls_fixture.h"
 
+#include <objbase.h>
+
+#include <thread>
+
 using testing::ElementsAre;
 
 namespace {
@@ -52,6 +56,17 @@ TEST_F(Controls, AFolderChooserIgnoresAnOverlongStart) {
     EXPECT_TRUE(chooser.Choose());
     EXPECT_EQ(start, "");
     EXPECT_EQ(chooser.GetPath(), "C:\\windows");
+}
+
+TEST_F(Controls, AFolderChooserLeavesTheCallersComAlone) {
+    std::thread([] {
+        // With this threading model the chooser's own attempt to start COM fails.
+        ASSERT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), S_OK);
+        ExpectFolderChooser();
+        EXPECT_FALSE(UChooseDirectory(nullptr).Choose());
+        EXPECT_EQ(CoInitialize(nullptr), RPC_E_CHANGED_MODE);
+        CoUninitialize();
+    }).join();
 }
 
 TEST_F(Controls, AColourChooserOpensAtTheLastChoice) {

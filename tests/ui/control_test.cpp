@@ -1,4 +1,5 @@
 #include "core/base/exception.h"
+#include "core/base/handles.h"
 #include "ui/button.h"
 #include "ui/controls_fixture.h"
 #include "ui/edit.h"
@@ -83,6 +84,26 @@ TEST_F(Controls, ASliderScalesItsValueAndReportsIt) {
     slider->SetMultiplier(0);
     slider->SetValue(-66000);
     EXPECT_EQ(slider->GetValue(), -66000);
+    slider->SetStyle(slider->GetStyle() | TBS_ENABLESELRANGE);
+    slider->SetSel(-40000, 40000);
+    EXPECT_EQ(std::pair(slider->GetSelStart(), slider->GetSelEnd()), std::pair(-40000L, 40000L));
+}
+
+TEST_F(Controls, AWindowIsCentredOnAnotherUnlessThatLeavesTheScreen) {
+    const auto create = [](int x, int y, int size) {
+        return UniqueWindow(
+            CreateWindowW(WC_STATICW, L"", WS_POPUP, x, y, size, size, nullptr, nullptr, nullptr, nullptr));
+    };
+    const UniqueWindow window = create(0, 0, 100);
+    const auto cornerOver = [&](const UniqueWindow& reference) {
+        WindowUtility::CenterOnWindow(window.get(), reference.get());
+        const RECT bounds = WindowUtility::GetBoundsIn(window.get(), HWND_DESKTOP);
+        return OPoint(bounds.left, bounds.top);
+    };
+    const OPoint onScreen((GetSystemMetrics(SM_CXSCREEN) - 100) / 2, (GetSystemMetrics(SM_CYSCREEN) - 100) / 2);
+    EXPECT_EQ(cornerOver(create(10, 20, 200)), OPoint(60, 70));
+    EXPECT_EQ(cornerOver(create(10, 20, 50)), onScreen);
+    EXPECT_EQ(cornerOver({}), onScreen);
 }
 
 TEST_F(Controls, AnAddressFieldTakesFourNumbersOrNothing) {

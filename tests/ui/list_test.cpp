@@ -104,3 +104,24 @@ TEST_F(Controls, ADraggedRowLandsWithItsColumnsDataAndCheck) {
     EXPECT_EQ(drops, 3);
     dialog.onNotify = nullptr;
 }
+
+TEST_F(Controls, ADragStaysPutUntilItMovesAndScrollsBeyondTheEdge) {
+    const auto view = Bound<UDragDropListView>(IDC_VIEW);
+    view->AddColumn("Number", 80);
+    for (int row = 0; row < 40; ++row)
+        view->AddString(OString::FromNumber(row));
+    const auto pickUp = [&](int row) {
+        user.ChooseIndex(IDC_VIEW, row);
+        NMHDR begin{view->GetHwnd(), IDC_VIEW, LVN_BEGINDRAG};
+        SendMessageW(dialog.GetDialog(), WM_NOTIFY, IDC_VIEW, reinterpret_cast<LPARAM>(&begin));
+    };
+    pickUp(1);
+    view->Send(WM_LBUTTONUP);
+    EXPECT_EQ(view->FindString("1"), 1);
+
+    pickUp(1);
+    view->Send(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(10, view->GetBounds().Height() + 10));
+    EXPECT_TRUE(PumpUntil([&] { return view->GetTopIndex() > 0; }));
+    view->Send(WM_LBUTTONUP);
+    EXPECT_GT(view->FindString("1"), 1);
+}

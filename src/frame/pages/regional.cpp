@@ -76,8 +76,7 @@ bool ppRegional::Command(WORD id, WORD code, long) {
 
 void ppRegional::Apply() {
     prtlocale& locale = *GetLocale();
-    if (language != PackLanguage(locale.GetSelectedLanguage()))
-        locale.SelectLanguage(GetDialog(), std::bit_cast<LanguageCode>(language).data());
+    locale.SelectLanguage(GetDialog(), std::bit_cast<LanguageCode>(language).data());
     locale.SelectUnits(units);
     locale.Save();
 
