@@ -53,6 +53,16 @@ function(corvane_sources variable)
     set(${variable} ${sources} PARENT_SCOPE)
 endfunction()
 
+# For the version resources. Only a release names its commit: other builds would be linked anew after every one.
+string(TIMESTAMP CORVANE_BUILD_DATE "%Y-%m-%d" UTC)
+set(CORVANE_SOURCE_REVISION "unreleased")
+if(CMAKE_BUILD_TYPE STREQUAL "Release" AND EXISTS "${PROJECT_SOURCE_DIR}/.git")
+    set(git git -C "${PROJECT_SOURCE_DIR}" rev-parse)
+    execute_process(COMMAND ${git} --short HEAD OUTPUT_VARIABLE CORVANE_SOURCE_REVISION OUTPUT_STRIP_TRAILING_WHITESPACE)
+    execute_process(COMMAND ${git} --path-format=absolute --git-path logs/HEAD OUTPUT_VARIABLE history OUTPUT_STRIP_TRAILING_WHITESPACE)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${history})
+endif()
+
 # Makes <target> part of the product under the file name <name>, with a version resource and the manifest that selects
 # version 6 of the common controls.
 function(corvane_ship target name description)

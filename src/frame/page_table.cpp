@@ -30,6 +30,16 @@
 #include "comm/pages/network/network_settings.h"
 #include "comm/pages/network/network_setup.h"
 #include "comm/pages/status/status_monitoring.h"
+#include "pages/tools/about/about.h"
+#include "pages/tools/development/development.h"
+#include "pages/tools/information/driver_report.h"
+#include "pages/tools/logging/log_field_dialogs.h"
+#include "pages/tools/logging/log_fields.h"
+#include "pages/tools/logging/log_list.h"
+#include "pages/tools/logging/log_names.h"
+#include "pages/tools/logging/log_options.h"
+#include "pages/tools/logging/log_wizard.h"
+#include "pages/tools/logging/printer_code.h"
 
 #include <algorithm>
 
@@ -88,6 +98,26 @@ const PageTableEntry kPages[] = {
     // Encoders
 
     // Tools, logging and information
+    {"*:ABOUT", ppAbout::WinProc},
+    {"*:^INFORMATION", ppVersion::WinProc},
+    {"*:DEVELOPMENT/CONTROL", ppDevelopment::WinProc},
+    {"*:DEVELOPMENT/PERFORMANCE", ppDevelopmentPerformance::WinProc},
+    {"*:DEVELOPMENT/OUTPUT", ppDevelopmentOutput::WinProc},
+    {"*:DEVELOPMENT/MONITOR", ppDevelopmentMonitor::WinProc},
+    {"*:TOOLS/^LOGGING/LOGGING", ppLogging_Logging::WinProc},
+    {"*:TOOLS/^LOGGING/PRINTER_CODE", ppLogging_PrinterCode::WinProc},
+    {"*:TOOLS/^LOGGING/ADD_LEGACY", ppLogging_AddLegacyLog::WinProc},
+    {"*:TOOLS/^LOGGING/LOG_RENAME", ppLogging_LogRename::WinProc},
+    {"*:TOOLS/^LOGGING/WIZARD_WELCOME", ppLoggingWizard_Welcome::WinProc},
+    {"*:TOOLS/^LOGGING/WIZARD_LOG", ppLoggingWizard_LogType::WinProc},
+    {"*:TOOLS/^LOGGING/WIZARD_FORMAT", ppLoggingWizard_Format::WinProc},
+    {"*:TOOLS/^LOGGING/WIZARD_FILESETUP", ppLoggingWizard_FileSetup::WinProc},
+    {"*:TOOLS/^LOGGING/LOG_OPTIONS_CSV", ppLoggingEdit_OptionsCSV::WinProc},
+    {"*:TOOLS/^LOGGING/LOG_OPTIONS_LINEAR", ppLoggingEdit_OptionsLinear::WinProc},
+    {"*:TOOLS/^LOGGING/LOG_EVENT_SELECT", ppLoggingEdit_EventSelect::WinProc},
+    {"*:TOOLS/^LOGGING/LOG_FIELDS", ppLoggingEdit_Fields::WinProc},
+    {"*:TOOLS/^LOGGING/FIELD_NEW", ppLoggingEdit_FieldNew::WinProc},
+    {"*:TOOLS/^LOGGING/FIELD_RENAME", ppLoggingEdit_FieldRename::WinProc},
     {"*:TOOLS", ppTools::WinProc},
     {"*:DRIVER/ADMINISTRATION", ppAdministration::WinProc},
 };

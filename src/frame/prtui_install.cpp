@@ -29,10 +29,10 @@ void ExtractIfNewer(const PrinterModel& model, const OString& member) {
 }
 
 void RegisterAutomationLibrary() {
-    const auto inSystem = [](const char* name) { return FileUtility::JoinPath(FileUtility::SystemDirectory(), name); };
-    if (const OString library = inSystem("Corvane_Automation.dll"); OFile::Exists(library))
+    const OString registrar = FileUtility::JoinPath(FileUtility::SystemDirectory(), "regsvr32.exe");
+    if (const OString library = DriverUtility::GetAutomationFile(); OFile::Exists(library))
         ProcessUtility::RunCommandLine(
-            ProcessUtility::BuildCommandLine({inSystem("regsvr32.exe"), "/s", "/c", library}), SW_HIDE);
+            ProcessUtility::BuildCommandLine({registrar, "/s", "/c", library}), SW_HIDE);
 }
 
 void RegisterWithSystem(const std::shared_ptr<OEventLog>& log, const PrinterModel& model) {

@@ -14,3 +14,7 @@ OString DriverUtility::GetDriverDirectory() {
 OString DriverUtility::GetDriverFile(const OString& name) {
     return FileUtility::JoinPath(GetDriverDirectory(), name);
 }
+
+OString DriverUtility::GetAutomationFile() {
+    return FileUtility::JoinPath(FileUtility::SystemDirectory(), "Corvane_Automation.dll");
+}

@@ -12,4 +12,26 @@ CORE_API OString GetDriverFile(const OString& name);
 inline OString GetPrinterStatusDllFile() {
     return GetDriverFile("Corvane_Driver_Status.dll");
 }
+
+// The driver's other programs. Not every installation has them all.
+inline OString GetXPMLServerFile() {
+    return GetDriverFile("Corvane_Monitor.exe");
+}
+inline OString GetNetworkDispatcherFile() {
+    return GetDriverFile("Corvane_NetworkDispatcher.exe");
+}
+inline OString GetDriverStartupExeFile() {
+    return GetDriverFile("Corvane_Driver_Startup.exe");
+}
+inline OString GetEventMessagesFile() {
+    return GetDriverFile("Corvane_EventMessages.dll");
+}
+inline OString GetZUzizuToCPX3File() {
+    return GetDriverFile("ZUzizuToCPX3.exe");
+}
+inline OString GetCPXPrinterFile() {
+    return GetDriverFile("CPXPrinter.dll");
+}
+// This one is in the system folder.
+CORE_API OString GetAutomationFile();
 }  // namespace DriverUtility

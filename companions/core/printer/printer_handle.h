@@ -33,3 +33,9 @@ private:
 CORE_API ByteVector ReadSpoolerRecord(const std::function<BOOL(BYTE*, DWORD, DWORD*)>& read);
 // The PRINTER_INFO record of a level with the data it points at; empty when the spooler doesn't give it.
 CORE_API ByteVector ReadPrinterRecord(HANDLE printer, DWORD level);
+
+// The records at the start of what an Enum function of the spooler gave.
+template <class Record>
+std::span<const Record> RecordsIn(const ByteVector& bytes, size_t count) {
+    return {reinterpret_cast<const Record*>(bytes.data()), std::min(count, bytes.size() / sizeof(Record))};
+}

@@ -22,6 +22,16 @@ class OEventLog;
 class OResourceFile;
 class PrinterInfo;
 
+struct UTDriverInfo {
+    // Of the model's description.
+    long majorVersion, minorVersion;
+    OString family;
+};
+
+struct UTManufacturerInfo {
+    OString name, model, language;
+};
+
 // What a printer can do. Every answer is a fact from the model's description, "<model name>.model" in the family's
 // archive, unless the printer's settings override it. A fact that isn't stated is false, 0 or empty.
 class CORE_API PrinterModel {
@@ -85,6 +95,8 @@ public:
     const ODataSet& GetOEMDataset() const;
     OString GetDriverName() const { return GetModelName(); }
     OString GetManufacturerName() const { return Text("ManufacturerName"); }
+    UTDriverInfo GetDriverInfo() const { return {Number("MajorVersion"), Number("MinorVersion"), GetFamilyName()}; }
+    UTManufacturerInfo GetManufacturerInfo() const { return {GetManufacturerName(), GetModelName(), Text("PrinterLanguage")}; }
     bool IsPelvoConnectorDriver() const { return Flag("IsPelvoConnectorDriver"); }
     bool ShouldReplaceQuillmarkTrademark() const { return Flag("ShouldReplaceQuillmarkTrademark"); }
     // Copies a UTF-8 document of the model's facts when the buffer holds it. `needed` gets its size either way.

@@ -27,6 +27,7 @@ enum PrinterEscape : int {
     kEscapeCacheInformation = 15033,
     kEscapeCacheItemAction = 15034,
     kEscapeSendConfiguration = 15040,
+    kEscapePerformanceTest = 16001,
 };
 
 struct UTCacheAction {

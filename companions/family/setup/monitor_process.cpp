@@ -20,7 +20,7 @@ MonitorProcess::MonitorProcess() {
     const OString stopName = "Corvane:Monitor:Stop:" + owner;
     stop.reset(CreateEventW(nullptr, FALSE, FALSE, stopName));
     const OString commandLine =
-        ProcessUtility::BuildCommandLine({DriverUtility::GetDriverFile("Corvane_Monitor.exe"), owner, stopName});
+        ProcessUtility::BuildCommandLine({DriverUtility::GetXPMLServerFile(), owner, stopName});
     if (!stop || !ProcessUtility::RunCommandLine(commandLine, SW_HIDE, process.put()))
         throw OException::FromLastError("Can't start the port monitor");
 

@@ -1,0 +1,20 @@
+#include "core/logging/file_names.h"
+
+OString& MakeValidFileName(OString& text) {
+    text.Replace("<", "(");
+    text.Replace(">", ")");
+    for (const char* forbidden : {"/", "*", "?", "\"", "|", ":", "\\"})
+        text.Replace(forbidden, "-");
+    return text;
+}
+
+OString& StripColonsAfterDrive(OString& path) {
+    constexpr int kDriveLength = 3;
+    OString rest = path.Mid(kDriveLength);
+    rest.Replace(":", "");
+    return path = path.Left(kDriveLength) + rest;
+}
+
+OString DefaultLogFolder(const OString& printerName) {
+    return "C:\\Log Files\\" + MakeValidFileName(OString(printerName).TrimLeft("\\"));
+}

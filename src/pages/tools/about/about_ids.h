@@ -1,0 +1,11 @@
+#pragma once
+
+// A template may leave out either graphic.
+#define IDC_ABOUT_OEM_GRAPHIC 765
+#define IDC_ABOUT_MAKER_GRAPHIC 766
+#define IDC_ABOUT_LICENSE 767
+#define IDC_ABOUT_INFORMATION 768
+#define IDC_ABOUT_FOOTER 1021
+#define IDC_ABOUT_TITLE 1022
+#define IDC_ABOUT_COPYRIGHT 1023
+#define IDC_ABOUT_NOTICE 1024

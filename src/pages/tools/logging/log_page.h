@@ -1,0 +1,65 @@
+#pragma once
+
+// What the pages that edit one log definition share.
+
+#include "core/logging/log.h"
+#include "frame/prtpage.h"
+#include "ui/button.h"
+#include "ui/combo_box.h"
+
+class UListView;
+
+// The names under which the logging pages lend each other things.
+inline constexpr char kLogEntryData[] = "LogEntry";
+inline constexpr char kLogApplyData[] = "LogApply";
+inline constexpr char kIsClientData[] = "IsClient";
+
+class LoggingPage : public prtpage {
+protected:
+    const char* HelpTopic() override { return "/base/Logging.html"; }
+
+    // The object must have been lent.
+    template <class T>
+    T* Required(const char* name) const {
+        if (T* const object = UserData<T>(name))
+            return object;
+        throw OException(OString("A logging page was opened without ") + name);
+    }
+    bool IsClient() const;
+
+    // These two tell the user what is wrong.
+    bool CheckLogName(const OString& name, int editId);
+    bool SaveLog(const Log& definition);
+    // True when no log has the name, or the user agrees to replace it.
+    bool MayUseLogName(const Log& definition, const OString& name);
+
+    // At the mouse.
+    void ShowContextMenu(UMenu& menu);
+    void LoadColumnWidths(UListView& list, const char* path);
+    void SaveColumnWidths(const UListView& list, const char* path);
+};
+
+// A page that works on the definition that was lent as "LogEntry".
+class LogPage : public LoggingPage {
+protected:
+    void Init() override;
+
+    Log* definition = nullptr;
+};
+
+// One that has the controls for the folder and for how records are spread over files.
+class LogFilesPage : public LogPage {
+protected:
+    void Init() override;
+    void Refresh(bool full) override;
+    bool Command(WORD id, WORD code, long control) override;
+
+    UComboBox_Data<int> organization;
+
+private:
+    void FillOrganizations();
+    void Browse();
+
+    UEdit folder;
+    UButton browse;
+};
