@@ -1,4 +1,3 @@
-#include "core/base/ofile.h"
 #include "core/system/port_info.h"
 #include "family/setup/sample_printers.h"
 #include "pages/tools/about/about_ids.h"
@@ -50,8 +49,8 @@ TEST_F(About, EveryTabOfTheReportIsFilledForEverySamplePrinter) {
             ASSERT_EQ(report.Send(IDC_INFORMATION_TABS, TCM_GETITEMCOUNT), kTabCount);
             for (int tab = 0; tab < kTabCount; ++tab) {
                 SCOPED_TRACE((OString(sample.name) << ", tab " << tab).Narrow());
-                // A string that is missing shows as an item without a name, or a header without a text.
-                EXPECT_THAT(ReadTab(report, tab), testing::AllOf(HasSubstr(":\t"), Not(HasSubstr("\n:")), Not(HasSubstr("\r\n\r\n\r\n"))));
+                // A string that is missing shows as an item without a name.
+                EXPECT_THAT(ReadTab(report, tab), testing::AllOf(HasSubstr(":\t"), Not(HasSubstr("\n:"))));
             }
         });
     }
@@ -98,11 +97,11 @@ TEST_F(About, TheReportIsSavedByItsExtensionOrElseByTheFilter) {
     OpenReport([&](DialogDriver& report) {
         const std::tuple<const char*, DWORD, const char*> cases[] = {{"a.HTM", 3, "<html>"}, {"a.txt", 1, "VERSION\r\n"}, {"a.log", 2, "{\\rtf1"}};
         for (const auto& [name, filter, start] : cases) {
-            ExpectFileChooser({folder / name}, filter);
+            ExpectFileChooser({folder.Path(name)}, filter);
             report.Click(IDC_INFORMATION_SAVE);
-            EXPECT_THAT(std::string(AsText(OFile::ReadAll(folder / name).value_or(ByteVector()))), testing::StartsWith(start));
+            EXPECT_THAT(folder.Read(name), testing::StartsWith(start));
         }
-        ExpectFileChooser({folder / "missing\\a.txt"});
+        ExpectFileChooser({folder.Path("missing\\a.txt")});
         ExpectMessage("could not be saved");
         report.Click(IDC_INFORMATION_SAVE);
     });

@@ -258,14 +258,14 @@ TEST_F(Logs, TheLogFileGoesOnlyWhenOtherFieldsAreApplied) {
     EXPECT_TRUE(OFile::Exists(file));
 
     const TempFolder other;
-    OFile::WriteAll(other / "Jobs.csv", {});
+    other.Write("Jobs.csv", "");
     Edit([&](DialogDriver& sheet) {
         removeFieldAndLeave(sheet);
         sheet.Type(IDC_LOG_FOLDER, other.Path());
         sheet.Ok();
     });
     EXPECT_FALSE(OFile::Exists(file));
-    EXPECT_TRUE(OFile::Exists(other / "Jobs.csv"));
+    EXPECT_TRUE(OFile::Exists(other.Path("Jobs.csv")));
     EXPECT_EQ(Titles("Jobs"), (OStringArray{"Who", "Size"}));
 }
 

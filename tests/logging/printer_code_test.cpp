@@ -1,6 +1,7 @@
 #include "core/base/ofile.h"
 #include "core/printer/driver_settings.h"
 #include "frame/printer_action.h"
+#include "frame/prtpage.h"
 #include "pages/tools/logging/logging_ids.h"
 #include "support/monitored_printer.h"
 #include "support/page_test.h"
@@ -26,7 +27,7 @@ protected:
         });
         prtpage(&UI(), nullptr).PrinterAction(kActionLogging);
     }
-    void Record(const OString& name, std::string_view code = "^PRINT") { OFile::WriteAll(folder / name, AsBytes(code)); }
+    void Record(const OString& name, std::string_view code = "^PRINT") { folder.Write(name, code); }
 
     TempFolder folder;
 };
@@ -44,14 +45,14 @@ TEST_F(PrinterCode, ANewRecordingShowsUpAndIsSentAgainAsItIs) {
         EXPECT_EQ(EmulatedPrinter(Printer().Name()).Received(), "a\0\xFF\r\n"s);
         const OString& opened = ExpectProgram();
         page.Click(IDC_RECORDING_OPEN);
-        EXPECT_EQ(opened, folder / "b.prn");
+        EXPECT_EQ(opened, folder.Path("b.prn"));
     });
 }
 
 TEST_F(PrinterCode, TheButtonsActOnTheFolderThatIsListed) {
     const TempFolder other;
     Record("a.prn");
-    OFile::WriteAll(other / "z.prn", {});
+    other.Write("z.prn", "");
     Open([&](DialogDriver& page) {
         page.Enter(IDC_RECORDING_FOLDER, other.Path() + "\\");
         EXPECT_EQ(page.Items(IDC_RECORDING_LIST), OStringArray{"z.prn"});
@@ -60,8 +61,8 @@ TEST_F(PrinterCode, TheButtonsActOnTheFolderThatIsListed) {
         page.Check(IDC_RECORDING_OVERWRITE);
         page.Ok();
     });
-    EXPECT_FALSE(OFile::Exists(other / "z.prn"));
-    EXPECT_TRUE(OFile::Exists(folder / "a.prn"));
+    EXPECT_FALSE(OFile::Exists(other.Path("z.prn")));
+    EXPECT_TRUE(OFile::Exists(folder.Path("a.prn")));
     DriverSettings settings;
     settings.Load(Printer().Registry());
     EXPECT_EQ(settings.GetLogDir(), other.Path());
@@ -71,12 +72,15 @@ TEST_F(PrinterCode, TheButtonsActOnTheFolderThatIsListed) {
 TEST_F(PrinterCode, ARestrictedUserMayOnlyOpenAndSend) {
     RestrictUser();
     Record("a.prn");
-    Open([](DialogDriver& page) {
+    DriverSettings settings;
+    settings.SetGenerateFile(true);
+    settings.SetLogDir(folder.Path());
+    const UserDataLoan loan(UI(), "DriverSettings", &settings);
+    TestSheet page(UI(), {"*:TOOLS/^LOGGING/PRINTER_CODE"});
         page.ChooseIndex(IDC_RECORDING_LIST, 0);
         for (const int id : {IDC_RECORDING_GENERATE, IDC_RECORDING_FOLDER, IDC_RECORDING_DELETE, IDC_RECORDING_DELETE_ALL})
             EXPECT_FALSE(page.IsEnabled(id)) << id;
         EXPECT_TRUE(page.IsEnabled(IDC_RECORDING_OPEN) && page.IsEnabled(IDC_RECORDING_SEND));
-    });
 }
 
 }  // namespace

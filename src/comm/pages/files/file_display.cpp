@@ -1,6 +1,7 @@
 #include "comm/pages/files/file_display.h"
 
 #include "comm/pages/files/file_manager_ids.h"
+#include "frame/common_ids.h"
 #include "core/base/regex.h"
 #include "frame/prtpage.h"
 
@@ -11,7 +12,7 @@ constexpr uint64_t kMega = kKilo * kKilo;
 
 constexpr std::pair<EntryType, EntryLook> kLooks[] = {
     {FST_NONE, {IDS_FILE_TYPE_FILE, IDI_FILES_FILE}},
-    {FST_TEXT, {IDS_FILE_TYPE_TEXT, IDI_FILES_TEXT}},
+    {FST_TEXT, {IDS_FORMAT, IDI_FILES_TEXT}},
     {FST_IMAGE, {IDS_FILE_TYPE_IMAGE, IDI_FILES_IMAGE}},
     {FST_BAR_CODE, {IDS_FILE_TYPE_BAR_CODE, IDI_FILES_BAR_CODE}},
     {FST_FONT, {IDS_FILE_TYPE_FONT, IDI_FILES_FONT}},

@@ -1,5 +1,6 @@
 #include "pages/tools/logging/log_list.h"
 
+#include "frame/common_ids.h"
 #include "frame/prop_sheet.h"
 #include "pages/tools/logging/logging_ids.h"
 
