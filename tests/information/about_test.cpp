@@ -119,10 +119,10 @@ TEST(PortInfo, ReadsTheSettingsOfItsKind) {
     registry.SetString(network + "/Ports/Dock 4/IPAddress", "10.0.0.9");
     registry.SetDWORD(network + "/Ports/Dock 4/PortNumber", 9100);
 
-    const PortInfo com = PortInfo::Describe("COM77:", "Local Port"), tcp = PortInfo::Describe("Dock 4", "Standard TCP/IP Port");
+    const PortInfo com = PortInfo::Describe("COM77:", "Local Monitor"), tcp = PortInfo::Describe("Dock 4", "Standard TCP/IP Port");
     EXPECT_EQ(std::tie(com.speed, com.dataBits, com.parity, com.flowControl), std::tuple(19200ul, 7ul, DWORD{EVENPARITY}, PortInfo::kXonXoff));
     EXPECT_EQ(tcp.address + ":" + OString::FromNumber(tcp.portNumber), "10.0.0.9:9100");
-    EXPECT_EQ(PortInfo::Describe("COMPANY", "Local Port").kind, PortInfo::kOther);
+    EXPECT_EQ(PortInfo::Describe("COMPANY", "Local Monitor").kind, PortInfo::kOther);
 }
 
 SHORT WINAPI EveryKeyIsDown(int) {

@@ -26,7 +26,7 @@ struct CORE_API PortInfo {
     // Empty when the spooler doesn't list its ports.
     static std::vector<PortInfo> EnumPortInfo();
     static PortInfo Describe(const OString& name, const OString& monitor);
-    static OString GetLocalMonitorName() { return "Local Port"; }
+    static OString GetLocalMonitorName() { return "Local Monitor"; }
     // The monitor of a kind of network port; null for any other kind.
     static const char* GetNetworkMonitorName(Kind kind);
 
