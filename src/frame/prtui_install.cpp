@@ -31,8 +31,7 @@ void ExtractIfNewer(const PrinterModel& model, const OString& member) {
 void RegisterAutomationLibrary() {
     const OString registrar = FileUtility::JoinPath(FileUtility::SystemDirectory(), "regsvr32.exe");
     if (const OString library = DriverUtility::GetAutomationFile(); OFile::Exists(library))
-        ProcessUtility::RunCommandLine(
-            ProcessUtility::BuildCommandLine({registrar, "/s", "/c", library}), SW_HIDE);
+        ProcessUtility::RunCommandLine(ProcessUtility::BuildCommandLine({registrar, "/s", "/c", library}), SW_HIDE);
 }
 
 void RegisterWithSystem(const std::shared_ptr<OEventLog>& log, const PrinterModel& model) {

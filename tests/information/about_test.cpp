@@ -14,7 +14,18 @@ using testing::Not;
 
 namespace {
 
-enum ReportTab { kVersion, kSystem, kCommunication, kSoftware, kPorts, kPrinters, kModel, kStocks, kBarCodes, kTabCount };
+enum ReportTab {
+    kVersion,
+    kSystem,
+    kCommunication,
+    kSoftware,
+    kPorts,
+    kPrinters,
+    kModel,
+    kStocks,
+    kBarCodes,
+    kTabCount
+};
 
 std::string ReadTab(DialogDriver& report, int tab) {
     report.Send(IDC_INFORMATION_TABS, TCM_SETCURFOCUS, tab);
@@ -68,11 +79,16 @@ TEST_F(About, TheReportTellsWhatIsSoNow) {
         report.CheckLayout("information_model");
         EXPECT_THAT(ReadTab(report, kBarCodes), HasSubstr("ECC:\t000, 200\r\nRestrictions:\tNo rotation"));
         EXPECT_THAT(ReadTab(report, kBarCodes), HasSubstr("Code 93\r\n\r\nSupported:\tNo\r\n"));
-        EXPECT_THAT(ReadTab(report, kCommunication), testing::AllOf(HasSubstr("monitor version:\t7.4"), HasSubstr("system:\tServer 2031")));
+        EXPECT_THAT(ReadTab(report, kCommunication),
+                    testing::AllOf(HasSubstr("monitor version:\t7.4"), HasSubstr("system:\tServer 2031")));
+
+        EXPECT_THAT(ReadTab(report, kCommunication),
+                    testing::AllOf(Not(HasSubstr("User name:\t\r")), HasSubstr("Groups:\t")));
 
         Printer().SetBidirectional(false);
         report.Click(IDC_INFORMATION_REBUILD);
-        EXPECT_THAT(report.Text(IDC_INFORMATION_TEXT).Narrow(), testing::AllOf(HasSubstr("Connected:\tNo"), Not(HasSubstr("7.4"))));
+        EXPECT_THAT(report.Text(IDC_INFORMATION_TEXT).Narrow(),
+                    testing::AllOf(HasSubstr("Connected:\tNo"), Not(HasSubstr("7.4"))));
     });
 }
 
@@ -95,7 +111,8 @@ TEST_F(About, ATabIsFoundAsItWasLeft) {
 TEST_F(About, TheReportIsSavedByItsExtensionOrElseByTheFilter) {
     const TempFolder folder;
     OpenReport([&](DialogDriver& report) {
-        const std::tuple<const char*, DWORD, const char*> cases[] = {{"a.HTM", 3, "<html>"}, {"a.txt", 1, "VERSION\r\n"}, {"a.log", 2, "{\\rtf1"}};
+        const std::tuple<const char*, DWORD, const char*> cases[] = {
+            {"a.HTM", 3, "<html>"}, {"a.txt", 1, "VERSION\r\n"}, {"a.log", 2, "{\\rtf1"}};
         for (const auto& [name, filter, start] : cases) {
             ExpectFileChooser({folder.Path(name)}, filter);
             report.Click(IDC_INFORMATION_SAVE);
@@ -119,8 +136,10 @@ TEST(PortInfo, ReadsTheSettingsOfItsKind) {
     registry.SetString(network + "/Ports/Dock 4/IPAddress", "10.0.0.9");
     registry.SetDWORD(network + "/Ports/Dock 4/PortNumber", 9100);
 
-    const PortInfo com = PortInfo::Describe("COM77:", "Local Monitor"), tcp = PortInfo::Describe("Dock 4", "Standard TCP/IP Port");
-    EXPECT_EQ(std::tie(com.speed, com.dataBits, com.parity, com.flowControl), std::tuple(19200ul, 7ul, DWORD{EVENPARITY}, PortInfo::kXonXoff));
+    const PortInfo com = PortInfo::Describe("COM77:", "Local Monitor"),
+                   tcp = PortInfo::Describe("Dock 4", "Standard TCP/IP Port");
+    EXPECT_EQ(std::tie(com.speed, com.dataBits, com.parity, com.flowControl),
+              std::tuple(19200ul, 7ul, DWORD{EVENPARITY}, PortInfo::kXonXoff));
     EXPECT_EQ(tcp.address + ":" + OString::FromNumber(tcp.portNumber), "10.0.0.9:9100");
     EXPECT_EQ(PortInfo::Describe("COMPANY", "Local Monitor").kind, PortInfo::kOther);
 }
@@ -158,7 +177,8 @@ TEST_F(About, ShiftCtrlAltOpensTheDevelopmentOptions) {
 TEST_F(About, EachPerformanceTestAddsALine) {
     TestSheet& page = OpenPage("*:DEVELOPMENT/PERFORMANCE");
     page.ChooseFromMenu(IDC_PERFORMANCE_DRIVER_TESTS, IDM_PERFORMANCE_LAST_DRIVER_TEST);
-    EXPECT_THAT(EmulatedPrinter(Printer().Name()).Escapes(kEscapePerformanceTest), testing::ElementsAre(ByteVector{5, 0, 0, 0, 10, 0, 0, 0}));
+    EXPECT_THAT(EmulatedPrinter(Printer().Name()).Escapes(kEscapePerformanceTest),
+                testing::ElementsAre(ByteVector{5, 0, 0, 0, 10, 0, 0, 0}));
     page.ChooseFromMenu(IDC_PERFORMANCE_SYSTEM_TESTS, IDM_PERFORMANCE_TEXT_JOB);
     EXPECT_THAT(Printer().PortBytes(), HasSubstr("Performance Test"));
     EXPECT_THAT(page.Text(IDC_PERFORMANCE_RESULTS).Narrow(), HasSubstr("\t0 ms\r\nPrint a Page of Text\t"));

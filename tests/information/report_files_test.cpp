@@ -22,8 +22,12 @@ TEST(ReportFiles, EachFormatSaysALineInItsOwnWay) {
     } cases[] = {
         {L"Name:\ta<b&{c}", "Name:" + std::string(24, ' ') + "a<b&{c}", R"(Name:\tab a<b&\{c\})",
          "<td valign='top'>Name:</td><td>a&lt;b&amp;{c}</td>"},
-        {L"[B]caf\u00E9[/B]1 up", "CAF\xE9" "1 up", "\\b caf\xE9\\b0 1 up", "colspan='2'><b>caf\xC3\xA9</b>1 up</td>"},
-        {L"[i]C:\\[/i][u]\"x\" [open", "C:\\\"x\" [open", R"(C:\\"x" [open)", "colspan='2'>C:\\&quot;x&quot; [open</td>"},
+        {L"[B]caf\u00E9[/B]1 up",
+         "CAF\xE9"
+         "1 up",
+         "\\b caf\xE9\\b0 1 up", "colspan='2'><b>caf\xC3\xA9</b>1 up</td>"},
+        {L"[i]C:\\[/i][u]\"x\" [open", "C:\\\"x\" [open", R"(C:\\"x" [open)",
+         "colspan='2'>C:\\&quot;x&quot; [open</td>"},
     };
     for (const auto& each : cases) {
         std::vector<TextPanel> report(1);

@@ -65,21 +65,27 @@ TEST_F(Logs, TheWizardMakesALogOfEachTypeAndOpensIt) {
         ExpectDialog("Edit Log", [=](DialogDriver& sheet) { EXPECT_EQ(sheet.Tabs(), tabs); });
         page.ChooseFromMenu(IDC_LOGS_TOOLS, IDM_LOG_NEW);
     };
-    make(IDC_LOG_TYPE_JOB, [](DialogDriver& wizard) {
-        wizard.Next();
-        EXPECT_EQ(wizard.Items(IDC_LOG_ORGANIZATION).GetSize(), 3);
-    }, {"Options", "Fields"});
-    make(IDC_LOG_TYPE_PAGE, [](DialogDriver& wizard) {
-        wizard.Check(IDC_LOG_FORMAT_LINEAR);
-        wizard.Next();
-        wizard.ChooseValue(IDC_LOG_ORGANIZATION, Log::kFilePerJob);
-        wizard.Type(IDC_LOG_FOLDER, "C:\\Dock:4");
-        wizard.CheckLayout("log_wizard_files");
-    }, {"Options", "Fields"});
-    make(IDC_LOG_TYPE_EVENT, [](DialogDriver& wizard) {
-        wizard.Check(IDC_LOG_FORMAT_NO_FILE);
-        wizard.CheckLayout("log_wizard_format");
-    }, {"Events", "Fields"});
+    make(IDC_LOG_TYPE_JOB,
+         [](DialogDriver& wizard) {
+             wizard.Next();
+             EXPECT_EQ(wizard.Items(IDC_LOG_ORGANIZATION).GetSize(), 3);
+         },
+         {"Options", "Fields"});
+    make(IDC_LOG_TYPE_PAGE,
+         [](DialogDriver& wizard) {
+             wizard.Check(IDC_LOG_FORMAT_LINEAR);
+             wizard.Next();
+             wizard.ChooseValue(IDC_LOG_ORGANIZATION, Log::kFilePerJob);
+             wizard.Type(IDC_LOG_FOLDER, "C:\\Dock:4");
+             wizard.CheckLayout("log_wizard_files");
+         },
+         {"Options", "Fields"});
+    make(IDC_LOG_TYPE_EVENT,
+         [](DialogDriver& wizard) {
+             wizard.Check(IDC_LOG_FORMAT_NO_FILE);
+             wizard.CheckLayout("log_wizard_format");
+         },
+         {"Events", "Fields"});
 
     page.CheckLayout("logs");
     EXPECT_EQ(page.Items(IDC_LOGS_LIST), (OStringArray{"Event Log", "Job Log", "Page Log"}));

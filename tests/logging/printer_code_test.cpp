@@ -39,7 +39,11 @@ TEST_F(PrinterCode, ANewRecordingShowsUpAndIsSentAgainAsItIs) {
     Open([&](DialogDriver& page) {
         page.Choose(IDC_RECORDING_LIST, "b.prn");
         Record("a.prn");
-        EXPECT_TRUE(PumpUntil([&] { return page.Items(IDC_RECORDING_LIST) == OStringArray{"a.prn", "b.prn"}; }, kTwoTicks));
+        EXPECT_TRUE(PumpUntil(
+            [&] {
+                return page.Items(IDC_RECORDING_LIST) == OStringArray{"a.prn", "b.prn"};
+            },
+            kTwoTicks));
         page.CheckLayout("printer_code");
         page.Click(IDC_RECORDING_SEND);
         EXPECT_EQ(EmulatedPrinter(Printer().Name()).Received(), "a\0\xFF\r\n"s);
@@ -77,10 +81,10 @@ TEST_F(PrinterCode, ARestrictedUserMayOnlyOpenAndSend) {
     settings.SetLogDir(folder.Path());
     const UserDataLoan loan(UI(), "DriverSettings", &settings);
     TestSheet page(UI(), {"*:TOOLS/^LOGGING/PRINTER_CODE"});
-        page.ChooseIndex(IDC_RECORDING_LIST, 0);
-        for (const int id : {IDC_RECORDING_GENERATE, IDC_RECORDING_FOLDER, IDC_RECORDING_DELETE, IDC_RECORDING_DELETE_ALL})
-            EXPECT_FALSE(page.IsEnabled(id)) << id;
-        EXPECT_TRUE(page.IsEnabled(IDC_RECORDING_OPEN) && page.IsEnabled(IDC_RECORDING_SEND));
+    page.ChooseIndex(IDC_RECORDING_LIST, 0);
+    for (const int id : {IDC_RECORDING_GENERATE, IDC_RECORDING_FOLDER, IDC_RECORDING_DELETE, IDC_RECORDING_DELETE_ALL})
+        EXPECT_FALSE(page.IsEnabled(id)) << id;
+    EXPECT_TRUE(page.IsEnabled(IDC_RECORDING_OPEN) && page.IsEnabled(IDC_RECORDING_SEND));
 }
 
 }  // namespace

@@ -62,9 +62,34 @@ struct UTSymbologyData {
 
 struct UTCapabilitiesData {
     // Any support at all includes black.
-    enum LineFlag : uint16_t { kBlackLines = 0x01, kColorLines = 0x02, kBlackDiagonals = 0x04, kWhiteLines = 0x10, kWhiteDiagonals = 0x20, kInvertingLines = 0x40, kInvertingDiagonals = 0x80, };
-    enum BoxFlag : uint16_t { kBlackBoxes = 0x01, kColorBoxes = 0x02, kEllipses = 0x08, kRoundedBoxes = 0x10, kCircles = 0x20, kWhiteBoxes = 0x40, kInvertingBoxes = 0x80, };
-    enum Feature : uint16_t { kSerialization = 0x01, kStoredGraphics = 0x02, kStoredFormats = 0x04, kGraphicsInFormats = 0x08, kGraphicsInJobs = 0x10, kClock = 0x20, kVariableFields = 0x40, kReverseText = 0x100, };
+    enum LineFlag : uint16_t {
+        kBlackLines = 0x01,
+        kColorLines = 0x02,
+        kBlackDiagonals = 0x04,
+        kWhiteLines = 0x10,
+        kWhiteDiagonals = 0x20,
+        kInvertingLines = 0x40,
+        kInvertingDiagonals = 0x80,
+    };
+    enum BoxFlag : uint16_t {
+        kBlackBoxes = 0x01,
+        kColorBoxes = 0x02,
+        kEllipses = 0x08,
+        kRoundedBoxes = 0x10,
+        kCircles = 0x20,
+        kWhiteBoxes = 0x40,
+        kInvertingBoxes = 0x80,
+    };
+    enum Feature : uint16_t {
+        kSerialization = 0x01,
+        kStoredGraphics = 0x02,
+        kStoredFormats = 0x04,
+        kGraphicsInFormats = 0x08,
+        kGraphicsInJobs = 0x10,
+        kClock = 0x20,
+        kVariableFields = 0x40,
+        kReverseText = 0x100,
+    };
 
     uint16_t lineSupport = 0;
     uint16_t boxSupport = 0;

@@ -20,7 +20,8 @@ PrinterRegistry RegistryOf(const OString& printerName, const OString& name) {
 
 OStringArray DefaultFieldNames(int type, int format) {
     if (type == Log::kEventLog)
-        return format == Log::kNoFile ? OStringArray{"PrinterName", "Description"} : OStringArray{"Time", "Type", "PrinterName", "UserName", "Description"};
+        return format == Log::kNoFile ? OStringArray{"PrinterName", "Description"}
+                                      : OStringArray{"Time", "Type", "PrinterName", "UserName", "Description"};
     if (type == Log::kPageLog)
         return {"StartTime", "PrinterName", "UserName", "JobName", "PageIndex"};
     return {"StartTime", "EndTime", "PrinterName", "UserName", "JobName", "PageCount", "Status"};
@@ -59,11 +60,12 @@ bool Log::SaveToRegistry() const {
         titles.Add(field.title);
     }
     const PrinterRegistry registry = RegistryOf(printerName, name);
-    return registry.SetInt("LogType", type) && registry.SetInt("Format", format) && registry.SetString("Directory", directory) &&
-           registry.SetInt("Organization", organization) && registry.SetInt("DataOffset", dataOffset) && registry.SetBool("PadName", padName) &&
-           registry.SetBool("DisplayEmptyFields", displayEmptyFields) && registry.SetBool("IncludeHeaderRecord", includeHeader) &&
-           registry.SetDWORD("EventsFilter", eventsFilter) && registry.SetMultiString("FieldNames", names) &&
-           registry.SetMultiString("FieldTitles", titles);
+    return registry.SetInt("LogType", type) && registry.SetInt("Format", format) &&
+           registry.SetString("Directory", directory) && registry.SetInt("Organization", organization) &&
+           registry.SetInt("DataOffset", dataOffset) && registry.SetBool("PadName", padName) &&
+           registry.SetBool("DisplayEmptyFields", displayEmptyFields) &&
+           registry.SetBool("IncludeHeaderRecord", includeHeader) && registry.SetDWORD("EventsFilter", eventsFilter) &&
+           registry.SetMultiString("FieldNames", names) && registry.SetMultiString("FieldTitles", titles);
 }
 
 bool Log::IsValidName(const OString& name) {
@@ -124,7 +126,8 @@ void Log::AddFieldsDefault() {
 void Log::AddFieldsFromUI(const OStringArray& names, const OStringArray& titles) {
     fields.clear();
     for (int index = 0; index < names.GetSize(); ++index)
-        fields.push_back({names[index], titles.IsValidIndex(index) ? titles[index] : names[index], GetDefaultFieldParameters(names[index])});
+        fields.push_back({names[index], titles.IsValidIndex(index) ? titles[index] : names[index],
+                          GetDefaultFieldParameters(names[index])});
 }
 
 OString Log::GetDefaultFieldParameters(const OString& fieldName) {

@@ -96,7 +96,9 @@ public:
     OString GetDriverName() const { return GetModelName(); }
     OString GetManufacturerName() const { return Text("ManufacturerName"); }
     UTDriverInfo GetDriverInfo() const { return {Number("MajorVersion"), Number("MinorVersion"), GetFamilyName()}; }
-    UTManufacturerInfo GetManufacturerInfo() const { return {GetManufacturerName(), GetModelName(), Text("PrinterLanguage")}; }
+    UTManufacturerInfo GetManufacturerInfo() const {
+        return {GetManufacturerName(), GetModelName(), Text("PrinterLanguage")};
+    }
     bool IsPelvoConnectorDriver() const { return Flag("IsPelvoConnectorDriver"); }
     bool ShouldReplaceQuillmarkTrademark() const { return Flag("ShouldReplaceQuillmarkTrademark"); }
     // Copies a UTF-8 document of the model's facts when the buffer holds it. `needed` gets its size either way.

@@ -33,7 +33,10 @@ ByteVector ReadToken(TOKEN_INFORMATION_CLASS kind) {
     DWORD size = 0;
     GetTokenInformation(token.get(), kind, nullptr, 0, &size);
     ByteVector information(size);
-    return GetTokenInformation(token.get(), kind, information.data(), size, &size) ? information : ByteVector();
+    if (!GetTokenInformation(token.get(), kind, information.data(), size, &size))
+        return {};
+    // Never a copy: the record points into itself.
+    return information;
 }
 
 int OwnAccessLevel() {

@@ -21,7 +21,8 @@ PortInfo::Kind KindOf(const OString& name, const OString& monitor) {
         if (monitor.EqualsNoCase(networkMonitor))
             return kind;
     }
-    for (const auto& [kind, prefix] : {std::pair{PortInfo::kSerial, "COM"}, {PortInfo::kParallel, "LPT"}, {PortInfo::kUsb, "USB"}}) {
+    for (const auto& [kind, prefix] :
+         {std::pair{PortInfo::kSerial, "COM"}, {PortInfo::kParallel, "LPT"}, {PortInfo::kUsb, "USB"}}) {
         if (IsNumbered(name, prefix))
             return kind;
     }
@@ -31,7 +32,8 @@ PortInfo::Kind KindOf(const OString& name, const OString& monitor) {
 }
 
 void ReadSerialSettings(PortInfo& port) {
-    const OString mode = ORegistry().GetString("LOCAL_MACHINE:SOFTWARE/Microsoft/Windows NT/CurrentVersion/Ports:: " + port.name);
+    const OString mode =
+        ORegistry().GetString("LOCAL_MACHINE:SOFTWARE/Microsoft/Windows NT/CurrentVersion/Ports:: " + port.name);
     DCB line{};
     line.DCBlength = sizeof line;
     if (mode.IsEmpty() || !BuildCommDCBW(mode, &line))
@@ -40,13 +42,15 @@ void ReadSerialSettings(PortInfo& port) {
     port.dataBits = line.ByteSize;
     port.parity = line.Parity;
     port.stopBits = line.StopBits;
-    port.flowControl = line.fOutX ? PortInfo::kXonXoff : line.fOutxCtsFlow ? PortInfo::kHardware : PortInfo::kNoFlowControl;
+    port.flowControl = line.fOutX          ? PortInfo::kXonXoff
+                       : line.fOutxCtsFlow ? PortInfo::kHardware
+                                           : PortInfo::kNoFlowControl;
 }
 
 void ReadNetworkSettings(PortInfo& port) {
     ORegistry registry;
-    registry.SetKey("LOCAL_MACHINE:SYSTEM/CurrentControlSet/Control/Print/Monitors/" + ORegistry::EscapeName(port.monitor) + "/Ports/" +
-                    ORegistry::EscapeName(port.name));
+    registry.SetKey("LOCAL_MACHINE:SYSTEM/CurrentControlSet/Control/Print/Monitors/" +
+                    ORegistry::EscapeName(port.monitor) + "/Ports/" + ORegistry::EscapeName(port.name));
     port.address = registry.GetString("HostName");
     if (port.address.IsEmpty())
         port.address = registry.GetString("IPAddress");
@@ -74,8 +78,8 @@ PortInfo PortInfo::Describe(const OString& name, const OString& monitor) {
 
 std::vector<PortInfo> PortInfo::EnumPortInfo() {
     DWORD count = 0;
-    const ByteVector records =
-        ReadSpoolerRecord([&](BYTE* buffer, DWORD size, DWORD* needed) { return EnumPortsW(nullptr, 2, buffer, size, needed, &count); });
+    const ByteVector records = ReadSpoolerRecord(
+        [&](BYTE* buffer, DWORD size, DWORD* needed) { return EnumPortsW(nullptr, 2, buffer, size, needed, &count); });
     std::vector<PortInfo> ports;
     for (const PORT_INFO_2W& record : RecordsIn<PORT_INFO_2W>(records, count))
         ports.push_back(Describe(record.pPortName, record.pMonitorName));

@@ -19,8 +19,7 @@ MonitorProcess::MonitorProcess() {
     const OString owner = OString::FromNumber(GetCurrentProcessId());
     const OString stopName = "Corvane:Monitor:Stop:" + owner;
     stop.reset(CreateEventW(nullptr, FALSE, FALSE, stopName));
-    const OString commandLine =
-        ProcessUtility::BuildCommandLine({DriverUtility::GetXPMLServerFile(), owner, stopName});
+    const OString commandLine = ProcessUtility::BuildCommandLine({DriverUtility::GetXPMLServerFile(), owner, stopName});
     if (!stop || !ProcessUtility::RunCommandLine(commandLine, SW_HIDE, process.put()))
         throw OException::FromLastError("Can't start the port monitor");
 

@@ -14,7 +14,8 @@ constexpr char kOemGraphicEntry[] = "About.Graphic.OEM";
 constexpr int kRightMargin = 6, kBottomMargin = 4, kGapBelowGraphic = 12;
 
 bool AreShiftCtrlAltHeld() {
-    return std::ranges::all_of(std::array{VK_SHIFT, VK_CONTROL, VK_MENU}, [](int key) { return GetAsyncKeyState(key) < 0; });
+    return std::ranges::all_of(std::array{VK_SHIFT, VK_CONTROL, VK_MENU},
+                               [](int key) { return GetAsyncKeyState(key) < 0; });
 }
 
 }  // namespace
@@ -45,7 +46,8 @@ ByteSpan ppAbout::GetBitmapFile(const char* entry) const {
 
 void ppAbout::MakeRoomForMakerGraphic() {
     // No bitmap may push the buttons out of reach by claiming to be huge. A negative height is that of a top-down one.
-    const long long statedHeight = ByteReader(GetBitmapFile(kMakerGraphicEntry)).Skip(sizeof(BITMAPFILEHEADER)).Read<BITMAPINFOHEADER>().biHeight;
+    const long long statedHeight =
+        ByteReader(GetBitmapFile(kMakerGraphicEntry)).Skip(sizeof(BITMAPFILEHEADER)).Read<BITMAPINFOHEADER>().biHeight;
     const ORect graphic = makerGraphic.GetBounds(), button = information.GetBounds();
     const int room = GetBounds().bottom - graphic.top - kGapBelowGraphic - button.Height() - kBottomMargin;
     const int height = static_cast<int>(std::min<long long>(std::abs(statedHeight), room));

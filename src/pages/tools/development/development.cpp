@@ -42,7 +42,8 @@ constexpr DevelopmentSwitch kMonitorSwitches[] = {
 
 void ShowDevelopmentOptions(prtui* ui, HWND owner) {
     prtPropSheet sheet(ui, "Development Options", prtPropSheet::kNoContextHelp);
-    for (const char* page : {"*:DEVELOPMENT/CONTROL", "*:DEVELOPMENT/PERFORMANCE", "*:DEVELOPMENT/OUTPUT", "*:DEVELOPMENT/MONITOR"})
+    for (const char* page :
+         {"*:DEVELOPMENT/CONTROL", "*:DEVELOPMENT/PERFORMANCE", "*:DEVELOPMENT/OUTPUT", "*:DEVELOPMENT/MONITOR"})
         sheet.AddPage(page);
     sheet.Display(owner);
 }

@@ -26,8 +26,9 @@ constexpr int kValueColumn = 120, kWideValueColumn = 140;
 // With their folders. Empty where the spooler names none.
 struct DriverPaths {
     explicit DriverPaths(HANDLE printer) {
-        const ByteVector record = ReadSpoolerRecord(
-            [&](BYTE* buffer, DWORD size, DWORD* needed) { return printer && GetPrinterDriverW(printer, nullptr, 2, buffer, size, needed); });
+        const ByteVector record = ReadSpoolerRecord([&](BYTE* buffer, DWORD size, DWORD* needed) {
+            return printer && GetPrinterDriverW(printer, nullptr, 2, buffer, size, needed);
+        });
         for (const DRIVER_INFO_2W& paths : RecordsIn<DRIVER_INFO_2W>(record, 1)) {
             config = paths.pConfigFile;
             driver = paths.pDriverPath;
@@ -149,8 +150,11 @@ void ppVersion::AddInstalledPrograms() {
 }
 
 void ppVersion::AddComponentVersions() {
-    constexpr std::pair<const char*, const char*> kSystemComponents[] = {
-        {"comctl32.dll", "Comctl32.dll"}, {"shell32.dll", "Shell32.dll"}, {"RichEdit", "RichEdit"}, {"Winsock", "Windows Sockets"}, {"HTML Help", "HTML Help"}};
+    constexpr std::pair<const char*, const char*> kSystemComponents[] = {{"comctl32.dll", "Comctl32.dll"},
+                                                                         {"shell32.dll", "Shell32.dll"},
+                                                                         {"RichEdit", "RichEdit"},
+                                                                         {"Winsock", "Windows Sockets"},
+                                                                         {"HTML Help", "HTML Help"}};
     Info_Header(IDS_REPORT_COMPONENTS);
     AddDriverFileVersions();
     for (const auto& [component, label] : kSystemComponents)
@@ -179,13 +183,15 @@ void ppVersion::AddDriverFileVersions() {
     }
 
     using namespace DriverUtility;
-    for (const OString& path : {GetNetworkDispatcherFile(), GetXPMLServerFile(), GetDriverStartupExeFile(), GetEventMessagesFile(), GetAutomationFile()}) {
+    for (const OString& path : {GetNetworkDispatcherFile(), GetXPMLServerFile(), GetDriverStartupExeFile(),
+                                GetEventMessagesFile(), GetAutomationFile()}) {
         if (OFile::Exists(path))
             add(path);
     }
     wchar_t system32Bit[MAX_PATH] = {};
     if (ProcessUtility::IsWin64() && SHGetSpecialFolderPathW(nullptr, system32Bit, CSIDL_SYSTEMX86, FALSE)) {
-        if (const OString path = FileUtility::JoinPath(system32Bit, FileUtility::FilePart(GetAutomationFile())); OFile::Exists(path))
+        if (const OString path = FileUtility::JoinPath(system32Bit, FileUtility::FilePart(GetAutomationFile()));
+            OFile::Exists(path))
             add(path, " (x86)");
     }
 }
@@ -214,7 +220,8 @@ void ppVersion::AddPrinter(const PrinterInfo& printer) {
     const OString configPath = FileUtility::JoinPath(printer.GetDriverDirectory(), printer.GetConfigFile());
     if (printer.GetConfigFile().IsEmpty()) {
         Info_Item(IDS_REPORT_VERSION, IDS_REPORT_NOT_GIVEN);
-    } else if (FileVersionStrings strings; !FileUtility::IsDirectory(configPath) && GetFileVersionStrings(configPath, strings)) {
+    } else if (FileVersionStrings strings;
+               !FileUtility::IsDirectory(configPath) && GetFileVersionStrings(configPath, strings)) {
         AddUnlessEmpty(IDS_REPORT_VERSION, TryGetComponentVersion(configPath));
         AddUnlessEmpty(IDS_REPORT_COMPANY, strings.companyName);
         AddUnlessEmpty(IDS_DESCRIPTION, strings.fileDescription);
@@ -222,7 +229,8 @@ void ppVersion::AddPrinter(const PrinterInfo& printer) {
     }
 
     Info_Item(IDS_ROLE_SERVER, printer.GetServerName());
-    AddOrElse(IDS_CONNECTION_SHARE_NAME, printer.IsShared() ? printer.GetShareName() : OString(), IDS_REPORT_NOT_SHARED);
+    AddOrElse(IDS_CONNECTION_SHARE_NAME, printer.IsShared() ? printer.GetShareName() : OString(),
+              IDS_REPORT_NOT_SHARED);
     Info_Item(IDS_REPORT_DRIVER_FILE, printer.GetDriverFile());
     AddOrElse(IDS_REPORT_CONFIG_FILE, printer.GetConfigFile(), IDS_REPORT_NOT_GIVEN);
     AddOrElse(IDS_REPORT_DATA_FILE, printer.GetDataFile(), IDS_REPORT_NOT_GIVEN);

@@ -12,10 +12,14 @@ namespace {
 
 UStringResource TrackingName(int tracking) {
     switch (tracking) {
-    case PrinterModel::kTrackLeft: return IDS_TRACKING_LEFT;
-    case PrinterModel::kTrackRight: return IDS_TRACKING_RIGHT;
-    case PrinterModel::kTrackCenter: return IDS_TRACKING_CENTER;
-    default: return "";
+    case PrinterModel::kTrackLeft:
+        return IDS_TRACKING_LEFT;
+    case PrinterModel::kTrackRight:
+        return IDS_TRACKING_RIGHT;
+    case PrinterModel::kTrackCenter:
+        return IDS_TRACKING_CENTER;
+    default:
+        return "";
     }
 }
 
@@ -32,23 +36,29 @@ void ppVersion::AddModelSection() {
     const PrinterModel& model = *GetModel();
     DriverSettings settings;
     settings.Load(registry);
-    Info_Header(GetString(IDS_REPORT_SPECIFICATIONS) + (settings.OverrideSpecifications() ? " " + GetString(IDS_REPORT_OVERRIDDEN) : OString()));
+    Info_Header(GetString(IDS_REPORT_SPECIFICATIONS) +
+                (settings.OverrideSpecifications() ? " " + GetString(IDS_REPORT_OVERRIDDEN) : OString()));
     Info_Item(IDS_REPORT_TRACKING, TrackingName(model.GetTracking()));
     Info_Item(IDS_REPORT_NATURAL_ORIENTATION, IDS_ROTATION_0 + model.GetNaturalOrientation());
 
     const std::pair<int, Measurement> lengths[] = {
-        {IDS_REPORT_MINIMUM_WIDTH, model.GetPaperWidthMin()},    {IDS_REPORT_MINIMUM_LENGTH, model.GetPaperLengthMin()},
-        {IDS_REPORT_MAXIMUM_WIDTH, model.GetPaperWidthMax()},    {IDS_REPORT_MAXIMUM_LENGTH, model.GetPaperLengthMax()},
-        {IDS_REPORT_PRINTABLE_WIDTH, model.GetPrintableWidth()}, {IDS_REPORT_UNPRINTABLE_WIDTH, model.GetUnprintableWidth()},
+        {IDS_REPORT_MINIMUM_WIDTH, model.GetPaperWidthMin()},
+        {IDS_REPORT_MINIMUM_LENGTH, model.GetPaperLengthMin()},
+        {IDS_REPORT_MAXIMUM_WIDTH, model.GetPaperWidthMax()},
+        {IDS_REPORT_MAXIMUM_LENGTH, model.GetPaperLengthMax()},
+        {IDS_REPORT_PRINTABLE_WIDTH, model.GetPrintableWidth()},
+        {IDS_REPORT_UNPRINTABLE_WIDTH, model.GetUnprintableWidth()},
     };
     for (const auto& [nameId, length] : lengths)
         Info_Item(nameId, microns_to_string(length.Microns()));
     AddNumber(IDS_REPORT_X_RESOLUTION, model.GetXResolution(), IDS_UNIT_DOTS_PER_INCH);
     AddNumber(IDS_REPORT_Y_RESOLUTION, model.GetYResolution(), IDS_UNIT_DOTS_PER_INCH);
-    AddNumber(IDS_REPORT_MAP_RESOLUTION, model.GetMapResolution() ? model.GetMapResolution() : model.GetYResolution(), IDS_UNIT_DOTS_PER_INCH);
+    AddNumber(IDS_REPORT_MAP_RESOLUTION, model.GetMapResolution() ? model.GetMapResolution() : model.GetYResolution(),
+              IDS_UNIT_DOTS_PER_INCH);
     AddSupported(IDS_REPORT_MIRROR, model.CanMirror());
     AddSupported(IDS_REPORT_NEGATIVE, model.CanNegative());
-    Info_Item(IDS_REPORT_COLOR, model.ColorSupport(PrinterModel::kAnyColor) ? OString("CMYK") : GetString(IDS_MONOCHROME));
+    Info_Item(IDS_REPORT_COLOR,
+              model.ColorSupport(PrinterModel::kAnyColor) ? OString("CMYK") : GetString(IDS_MONOCHROME));
 
     const Capabilities capabilities = model.GetUTM();
     Info_Header(IDS_REPORT_LINES_AND_BOXES);
@@ -62,21 +72,32 @@ void ppVersion::AddLines(uint16_t support) {
         Info_Item(IDS_REPORT_LINES, IDS_NOT_PRESENT);
         return;
     }
-    Info_Item(IDS_REPORT_LINES, NamesOf(support | kAlways, {{kAlways, IDS_COLOR_BLACK}, {Capabilities::kWhiteLines, IDS_COLOR_WHITE},
-              {Capabilities::kInvertingLines, IDS_REPORT_INVERTING}, {Capabilities::kColorLines, IDS_REPORT_COLOR}}, ","));
+    Info_Item(IDS_REPORT_LINES, NamesOf(support | kAlways,
+                                        {{kAlways, IDS_COLOR_BLACK},
+                                         {Capabilities::kWhiteLines, IDS_COLOR_WHITE},
+                                         {Capabilities::kInvertingLines, IDS_REPORT_INVERTING},
+                                         {Capabilities::kColorLines, IDS_REPORT_COLOR}},
+                                        ","));
     if (const int thickness = GetModel()->GetMaxLineThickness())
         AddNumber(IDS_REPORT_LINE_THICKNESS, thickness, IDS_REPORT_DOTS);
-    AddUnlessEmpty(IDS_REPORT_DIAGONAL_LINES, NamesOf(support, {{Capabilities::kBlackDiagonals, IDS_COLOR_BLACK},
-                   {Capabilities::kWhiteDiagonals, IDS_COLOR_WHITE}, {Capabilities::kInvertingDiagonals, IDS_REPORT_INVERTING}}, ","));
+    AddUnlessEmpty(IDS_REPORT_DIAGONAL_LINES, NamesOf(support,
+                                                      {{Capabilities::kBlackDiagonals, IDS_COLOR_BLACK},
+                                                       {Capabilities::kWhiteDiagonals, IDS_COLOR_WHITE},
+                                                       {Capabilities::kInvertingDiagonals, IDS_REPORT_INVERTING}},
+                                                      ","));
 }
 
 void ppVersion::AddBoxes(uint16_t support) {
     if (support == 0) {
         Info_Item(IDS_REPORT_BOXES, IDS_NOT_PRESENT);
     } else {
-        Info_Item(IDS_REPORT_BOXES, NamesOf(support | kAlways, {{kAlways, IDS_COLOR_BLACK}, {Capabilities::kWhiteBoxes, IDS_COLOR_WHITE},
-                  {Capabilities::kInvertingBoxes, IDS_REPORT_INVERTING}, {Capabilities::kColorBoxes, IDS_REPORT_COLOR},
-                  {Capabilities::kRoundedBoxes, IDS_REPORT_ROUNDED}}, ","));
+        Info_Item(IDS_REPORT_BOXES, NamesOf(support | kAlways,
+                                            {{kAlways, IDS_COLOR_BLACK},
+                                             {Capabilities::kWhiteBoxes, IDS_COLOR_WHITE},
+                                             {Capabilities::kInvertingBoxes, IDS_REPORT_INVERTING},
+                                             {Capabilities::kColorBoxes, IDS_REPORT_COLOR},
+                                             {Capabilities::kRoundedBoxes, IDS_REPORT_ROUNDED}},
+                                            ","));
         if (const int thickness = GetModel()->GetMaxBoxThickness())
             AddNumber(IDS_REPORT_BOX_THICKNESS, thickness, IDS_REPORT_DOTS);
     }
@@ -89,9 +110,10 @@ void ppVersion::AddFeatures(uint16_t features) {
     AddNumber(IDS_REPORT_MAXIMUM_COPIES, GetModel()->GetMaxExtendedCopies());
     AddSupported(IDS_REPORT_SERIALIZATION, features & Capabilities::kSerialization);
     AddSupported(IDS_REPORT_FORMAT_STORAGE, features & Capabilities::kStoredFormats);
-    Info_Item(IDS_REPORT_GRAPHIC_STORAGE, features & Capabilities::kStoredGraphics ? IDS_SUPPORTED
+    Info_Item(IDS_REPORT_GRAPHIC_STORAGE, features & Capabilities::kStoredGraphics      ? IDS_SUPPORTED
                                           : features & Capabilities::kGraphicsInFormats ? IDS_REPORT_IN_FORMATS_ONLY
-                                          : features & Capabilities::kGraphicsInJobs ? IDS_REPORT_IN_JOBS_ONLY : IDS_NOT_PRESENT);
+                                          : features & Capabilities::kGraphicsInJobs    ? IDS_REPORT_IN_JOBS_ONLY
+                                                                                        : IDS_NOT_PRESENT);
     AddSupported(IDS_REPORT_CLOCK, features & Capabilities::kClock);
     AddSupported(IDS_REPORT_VARIABLE_FIELDS, features & Capabilities::kVariableFields);
     AddSupported(IDS_REPORT_REVERSE_TEXT, features & Capabilities::kReverseText);

@@ -33,12 +33,18 @@ OString LanguageName(LCID locale) {
 
 int DriveKindId(UINT kind) {
     switch (kind) {
-    case DRIVE_REMOVABLE: return IDS_REPORT_DRIVE_REMOVABLE;
-    case DRIVE_FIXED: return IDS_REPORT_DRIVE_FIXED;
-    case DRIVE_REMOTE: return IDS_REPORT_DRIVE_REMOTE;
-    case DRIVE_CDROM: return IDS_REPORT_DRIVE_OPTICAL;
-    case DRIVE_RAMDISK: return IDS_REPORT_DRIVE_RAM;
-    default: return IDS_UNKNOWN;
+    case DRIVE_REMOVABLE:
+        return IDS_REPORT_DRIVE_REMOVABLE;
+    case DRIVE_FIXED:
+        return IDS_REPORT_DRIVE_FIXED;
+    case DRIVE_REMOTE:
+        return IDS_REPORT_DRIVE_REMOTE;
+    case DRIVE_CDROM:
+        return IDS_REPORT_DRIVE_OPTICAL;
+    case DRIVE_RAMDISK:
+        return IDS_REPORT_DRIVE_RAM;
+    default:
+        return IDS_UNKNOWN;
     }
 }
 
@@ -46,10 +52,14 @@ UStringResource PortTypeName(const PortInfo& port) {
     if (PortInfo::GetNetworkMonitorName(port.kind))
         return "TCP/IP";
     switch (port.kind) {
-    case PortInfo::kSerial: return IDS_REPORT_PORT_SERIAL;
-    case PortInfo::kParallel: return IDS_REPORT_PORT_PARALLEL;
-    case PortInfo::kUsb: return "USB";
-    default: return port.monitor == PortInfo::GetLocalMonitorName() ? IDS_REPORT_PORT_LOCAL : IDS_UNKNOWN;
+    case PortInfo::kSerial:
+        return IDS_REPORT_PORT_SERIAL;
+    case PortInfo::kParallel:
+        return IDS_REPORT_PORT_PARALLEL;
+    case PortInfo::kUsb:
+        return "USB";
+    default:
+        return port.monitor == PortInfo::GetLocalMonitorName() ? IDS_REPORT_PORT_LOCAL : IDS_UNKNOWN;
     }
 }
 
@@ -62,7 +72,8 @@ UStringResource NameAt(DWORD index, std::initializer_list<UStringResource> names
 void ppVersion::AddSystemSection() {
     const VersionUtility::OSInformation system = VersionUtility::GetOSInformation();
     Info_Header(IDS_REPORT_OPERATING_SYSTEM);
-    Info_Item(IDS_REPORT_SYSTEM_NAME, system.servicePack.IsEmpty() ? system.name : system.name + " - " + system.servicePack);
+    Info_Item(IDS_REPORT_SYSTEM_NAME,
+              system.servicePack.IsEmpty() ? system.name : system.name + " - " + system.servicePack);
     AddUnlessEmpty(IDS_REPORT_SYSTEM_VERSION, system.version);
     Info_Item(IDS_REPORT_WINDOWS_FOLDER, FileUtility::WindowsDirectory());
     Info_Item(IDS_REPORT_SYSTEM_FOLDER, FileUtility::SystemDirectory());
@@ -74,7 +85,8 @@ void ppVersion::AddSystemSection() {
         Info_Item(IDS_REPORT_MEMORY, FormatMemorySize(memory.ullTotalPhys));
 
     Info_Header(IDS_REPORT_DISPLAY);
-    Info_Item(IDS_REPORT_SCREEN_SIZE, OString() << GetSystemMetrics(SM_CXSCREEN) << " x " << GetSystemMetrics(SM_CYSCREEN));
+    Info_Item(IDS_REPORT_SCREEN_SIZE, OString()
+                                          << GetSystemMetrics(SM_CXSCREEN) << " x " << GetSystemMetrics(SM_CYSCREEN));
     AddRegion();
     AddDrives();
 }
@@ -136,7 +148,8 @@ void ppVersion::AddCommunicationSection() {
 
 void ppVersion::AddMonitor(const PrinterInfo& printer, const OStringArray& answers) {
     AddNumber(IDS_CONNECTION_TCP_PORT, ui->GetNetworkPolicy().GetTCPPort());
-    AddOrElse(IDS_CONNECTION_SHARE_NAME, printer.IsShared() ? printer.GetShareName() : OString(), IDS_REPORT_NOT_SHARED);
+    AddOrElse(IDS_CONNECTION_SHARE_NAME, printer.IsShared() ? printer.GetShareName() : OString(),
+              IDS_REPORT_NOT_SHARED);
     Info_Item(IDS_CONNECTION_MONITOR_VERSION, answers[answers[kNewVersion].IsEmpty() ? kVersion : kNewVersion]);
     AddOrElse(IDS_CONNECTION_SOCKETS, TryGetComponentVersion("Winsock"), IDS_NOT_INSTALLED);
 
@@ -160,7 +173,8 @@ void ppVersion::AddUser() {
     Info_Item(IDS_REPORT_USER_NAME, user.GetName());
     Info_Item(IDS_REPORT_COMPUTER, user.GetComputer());
     AddUnlessEmpty(IDS_REPORT_DOMAIN, user.GetDomain());
-    Info_Item(IDS_REPORT_ACCESS_LEVEL, GetString(IDS_REPORT_LEVEL_GUEST + user.GetAccessLevel()) << " (" << user.GetAccessLevel() << ")");
+    Info_Item(IDS_REPORT_ACCESS_LEVEL, GetString(IDS_REPORT_LEVEL_GUEST + user.GetAccessLevel())
+                                           << " (" << user.GetAccessLevel() << ")");
 
     const OStringArray groups = user.GetGroups();
     if (!groups.IsEmpty())
@@ -195,7 +209,9 @@ void ppVersion::AddPort(const PortInfo& port) {
 void ppVersion::AddSerialSettings(const PortInfo& port) {
     AddNumber(IDS_REPORT_BAUD_RATE, port.speed);
     AddNumber(IDS_REPORT_DATA_BITS, port.dataBits);
-    Info_Item(IDS_REPORT_PARITY, NameAt(port.parity, {IDS_SERIAL_NONE, IDS_PARITY_ODD, IDS_PARITY_EVEN, IDS_PARITY_MARK, IDS_PARITY_SPACE}));
+    Info_Item(IDS_REPORT_PARITY, NameAt(port.parity, {IDS_SERIAL_NONE, IDS_PARITY_ODD, IDS_PARITY_EVEN, IDS_PARITY_MARK,
+                                                      IDS_PARITY_SPACE}));
     Info_Item(IDS_REPORT_STOP_BITS, NameAt(port.stopBits, {"1", "1.5", "2"}));
-    Info_Item(IDS_REPORT_FLOW_CONTROL, NameAt(port.flowControl, {IDS_FLOW_XON_XOFF, IDS_FLOW_HARDWARE, IDS_SERIAL_NONE}));
+    Info_Item(IDS_REPORT_FLOW_CONTROL,
+              NameAt(port.flowControl, {IDS_FLOW_XON_XOFF, IDS_FLOW_HARDWARE, IDS_SERIAL_NONE}));
 }

@@ -3,8 +3,10 @@
 namespace {
 
 MarkupToken::Kind KindOfTag(const OString& tag) {
-    constexpr std::pair<const char*, MarkupToken::Kind> kTags[] = {
-        {"[b]", MarkupToken::kBoldOn}, {"[/b]", MarkupToken::kBoldOff}, {"[i]", MarkupToken::kItalicOn}, {"[/i]", MarkupToken::kItalicOff}};
+    constexpr std::pair<const char*, MarkupToken::Kind> kTags[] = {{"[b]", MarkupToken::kBoldOn},
+                                                                   {"[/b]", MarkupToken::kBoldOff},
+                                                                   {"[i]", MarkupToken::kItalicOn},
+                                                                   {"[/i]", MarkupToken::kItalicOff}};
     for (const auto& [known, kind] : kTags) {
         if (tag.EqualsNoCase(known))
             return kind;

@@ -26,7 +26,8 @@ OString PlainLine(const OString& line) {
             plain << std::wstring(std::max(kValueColumn - token.position, 0), L' ');
         } else if (token.kind == MarkupToken::kText) {
             for (const wchar_t character : token.text)
-                plain << (bold && character >= L'a' && character <= L'z' ? static_cast<wchar_t>(character - L'a' + L'A') : character);
+                plain << (bold && character >= L'a' && character <= L'z' ? static_cast<wchar_t>(character - L'a' + L'A')
+                                                                         : character);
         }
     }
     return plain;
@@ -61,7 +62,8 @@ struct Dialect {
 };
 
 constexpr std::pair<const char*, const char*> kRichTextEscapes[] = {{"\\", "\\\\"}, {"{", "\\{"}, {"}", "\\}"}};
-constexpr std::pair<const char*, const char*> kHtmlEscapes[] = {{"&", "&amp;"}, {"<", "&lt;"}, {">", "&gt;"}, {"\"", "&quot;"}};
+constexpr std::pair<const char*, const char*> kHtmlEscapes[] = {
+    {"&", "&amp;"}, {"<", "&lt;"}, {">", "&gt;"}, {"\"", "&quot;"}};
 // The blank ends a control word, and isn't shown.
 constexpr Dialect kRichText{"\\b ", "\\b0 ", "\\tab ", kRichTextEscapes};
 constexpr Dialect kHtml{"<b>", "</b>", "</td><td>", kHtmlEscapes};
@@ -69,7 +71,8 @@ constexpr Dialect kHtml{"<b>", "</b>", "</td><td>", kHtmlEscapes};
 OString HtmlRow(const OString& line) {
     if (line.IsEmpty())
         return "<tr><td height='10'></td></tr>";
-    return (line.Contains("\t") ? "<tr><td valign='top'>" : "<tr><td valign='top' colspan='2'>") + kHtml.Translate(line) + "</td></tr>";
+    return (line.Contains("\t") ? "<tr><td valign='top'>" : "<tr><td valign='top' colspan='2'>") +
+           kHtml.Translate(line) + "</td></tr>";
 }
 
 }  // namespace
@@ -88,7 +91,8 @@ void WriteReportRichText(OCore::OStream& out, std::span<const TextPanel> report,
     const OString charSet = OString::FromNumber(int{LocaleUtility::CodePageToCharSet(codePage)});
     out.SetCodePage(codePage);
     WriteLines(out, {R"({\rtf1\ansi\ansicpg)" + OString::FromNumber(codePage) + R"(\deff0)", R"({\fonttbl)",
-                     R"({\f0\fswiss\fprq2\fcharset)" + charSet + " Verdana;}", R"({\f1\fswiss\fprq2\fcharset)" + charSet + " Arial;}", "}"});
+                     R"({\f0\fswiss\fprq2\fcharset)" + charSet + " Verdana;}",
+                     R"({\f1\fswiss\fprq2\fcharset)" + charSet + " Arial;}", "}"});
     out << R"(\viewkind4\uc1)";
     for (const TextPanel& tab : report) {
         out << R"(\pard\fi-2880\li2880\tx2880\tx8640\ul\b\f1\fs24 )" << kRichText.Escape(tab.title)
@@ -102,13 +106,16 @@ void WriteReportRichText(OCore::OStream& out, std::span<const TextPanel> report,
 
 void WriteReportHtml(OCore::OStream& out, std::span<const TextPanel> report) {
     out.SetCodePage(CP_UTF8);
-    WriteLines(out, {"<html>", "<head>", "<meta http-equiv='Content-Type' content='text/html; charset=UTF-8'>", "<title>Driver Information</title>",
-                     "<style type='text/css'>", "h1 { font-family: Tahoma; font-size: 18pt; color: teal; margin-bottom: 2pt; }",
-                     "table { font-family: Verdana; font-size: 10pt; }", "</style>", "</head>", "<body>",
-                     "<table width='100%' cellspacing='0' cellpadding='0' border='0'>", "<col width='35%'><col width='65%'>"});
+    WriteLines(
+        out, {"<html>", "<head>", "<meta http-equiv='Content-Type' content='text/html; charset=UTF-8'>",
+              "<title>Driver Information</title>", "<style type='text/css'>",
+              "h1 { font-family: Tahoma; font-size: 18pt; color: teal; margin-bottom: 2pt; }",
+              "table { font-family: Verdana; font-size: 10pt; }", "</style>", "</head>", "<body>",
+              "<table width='100%' cellspacing='0' cellpadding='0' border='0'>", "<col width='35%'><col width='65%'>"});
     for (const TextPanel& tab : report) {
         WriteLines(out, {"<tr>", "<td colspan='2'><h1>" + kHtml.Escape(tab.title) + "</h1></td>", "</tr>",
-                         "<tr><td colspan='2' height='2' bgcolor='black'></td></tr>", "<tr><td colspan='2' height='10'></td></tr>"});
+                         "<tr><td colspan='2' height='2' bgcolor='black'></td></tr>",
+                         "<tr><td colspan='2' height='10'></td></tr>"});
         for (const OString& line : tab)
             out << HtmlRow(line) << endl;
         out << "<tr><td>&nbsp;</td></tr>" << endl;

@@ -43,7 +43,10 @@ constexpr struct {
 };
 
 Offer OfferFor(const Log& definition) {
-    return definition.IsJobLog() ? kJob : definition.IsPageLog() ? kPage : definition.IsEventLog() ? kEvent : kUnknownType;
+    return definition.IsJobLog()     ? kJob
+           : definition.IsPageLog()  ? kPage
+           : definition.IsEventLog() ? kEvent
+                                     : kUnknownType;
 }
 
 // A title must survive as a cell of the list of fields.

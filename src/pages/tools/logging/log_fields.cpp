@@ -15,7 +15,8 @@ constexpr int kMostJobFields = 15, kMostPageFields = 11, kMostOtherFields = 10;
 constexpr char kParametersStart[] = " (";
 
 OString RowOf(const logField& field) {
-    return field.title + "\t" + field.name + (field.parameters.IsEmpty() ? OString() : kParametersStart + field.parameters + ")");
+    return field.title + "\t" + field.name +
+           (field.parameters.IsEmpty() ? OString() : kParametersStart + field.parameters + ")");
 }
 
 }  // namespace
@@ -48,7 +49,9 @@ ppLoggingEdit_Fields::Fields ppLoggingEdit_Fields::GetFields() const {
 }
 
 bool ppLoggingEdit_Fields::CanAdd() const {
-    return list.GetCount() < (definition->IsJobLog() ? kMostJobFields : definition->IsPageLog() ? kMostPageFields : kMostOtherFields);
+    return list.GetCount() < (definition->IsJobLog()    ? kMostJobFields
+                              : definition->IsPageLog() ? kMostPageFields
+                                                        : kMostOtherFields);
 }
 
 void ppLoggingEdit_Fields::Refresh(bool) {

@@ -17,10 +17,14 @@ int TypeNameId(const Log& definition) {
 
 UStringResource FormatName(const Log& definition) {
     switch (definition.GetLogFormat()) {
-    case Log::kCsv: return "CSV";
-    case Log::kNoFile: return IDS_LOG_FORMAT_NO_FILE;
-    case Log::kLegacyLinear: return IDS_LOG_FORMAT_LEGACY;
-    default: return IDS_LOG_FORMAT_LINEAR;
+    case Log::kCsv:
+        return "CSV";
+    case Log::kNoFile:
+        return IDS_LOG_FORMAT_NO_FILE;
+    case Log::kLegacyLinear:
+        return IDS_LOG_FORMAT_LEGACY;
+    default:
+        return IDS_LOG_FORMAT_LINEAR;
     }
 }
 
@@ -69,8 +73,8 @@ void ppLogging_Logging::UpdateLogMenu() {
 bool ppLogging_Logging::IsValidLogFolder(const Log& definition) const {
     const OString& folder = definition.GetLoggingDirectory();
     return definition.HasFiles() && (!IsClient() || folder.StartsWith("\\\\")) &&
-           UniqueHandle(CreateFileW(folder, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                    FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+           UniqueHandle(CreateFileW(folder, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
 }
 
 bool ppLogging_Logging::Command(WORD id, WORD code, long) {
@@ -105,7 +109,8 @@ bool ppLogging_Logging::RunOnSelectedLog(WORD command) {
         logs.InvalidateContent();
         return true;
     case IDM_LOG_EXPLORE:
-        ShellExecuteW(GetDesktopWindow(), L"explore", definition.GetLoggingDirectory(), nullptr, nullptr, SW_SHOWNORMAL);
+        ShellExecuteW(GetDesktopWindow(), L"explore", definition.GetLoggingDirectory(), nullptr, nullptr,
+                      SW_SHOWNORMAL);
         return true;
     }
     return false;
@@ -131,8 +136,8 @@ void ppLogging_Logging::NewLog() {
     {
         const UserDataLoan entry(*ui, kLogEntryData, &definition), apply(*ui, kLogApplyData, &finished);
         prtPropSheet wizard(ui, GetString(IDS_LOG_WIZARD_CAPTION), prtPropSheet::kNoContextHelp);
-        for (const char* page : {"*:TOOLS/^LOGGING/WIZARD_WELCOME", "*:TOOLS/^LOGGING/WIZARD_LOG", "*:TOOLS/^LOGGING/WIZARD_FORMAT",
-                                 "*:TOOLS/^LOGGING/WIZARD_FILESETUP"})
+        for (const char* page : {"*:TOOLS/^LOGGING/WIZARD_WELCOME", "*:TOOLS/^LOGGING/WIZARD_LOG",
+                                 "*:TOOLS/^LOGGING/WIZARD_FORMAT", "*:TOOLS/^LOGGING/WIZARD_FILESETUP"})
             wizard.AddPage(page);
         wizard.SetFlags(PSH_WIZARD);
         wizard.Display(GetDialog());
@@ -147,7 +152,8 @@ void ppLogging_Logging::EditLog(Log& definition) {
     const UserDataLoan entry(*ui, kLogEntryData, &definition);
     prtPropSheet sheet(ui, GetString(IDS_LOG_EDIT_CAPTION), prtPropSheet::kNoContextHelp);
     if (definition.HasFiles())
-        sheet.AddPage(definition.IsLinear() ? "*:TOOLS/^LOGGING/LOG_OPTIONS_LINEAR" : "*:TOOLS/^LOGGING/LOG_OPTIONS_CSV");
+        sheet.AddPage(definition.IsLinear() ? "*:TOOLS/^LOGGING/LOG_OPTIONS_LINEAR"
+                                            : "*:TOOLS/^LOGGING/LOG_OPTIONS_CSV");
     if (definition.IsEventLog())
         sheet.AddPage("*:TOOLS/^LOGGING/LOG_EVENT_SELECT");
     sheet.AddPage("*:TOOLS/^LOGGING/LOG_FIELDS");

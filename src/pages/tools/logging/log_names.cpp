@@ -16,7 +16,8 @@ void ppLogging_AddLegacyLog::Init() {
 }
 
 bool ppLogging_AddLegacyLog::VerifyOkay() {
-    return CheckLogName(name.GetText(), IDC_LOG_LEGACY_NAME) && MayUseLogName(Log(ui->GetPrinterName()), name.GetText());
+    return CheckLogName(name.GetText(), IDC_LOG_LEGACY_NAME) &&
+           MayUseLogName(Log(ui->GetPrinterName()), name.GetText());
 }
 
 void ppLogging_AddLegacyLog::Apply() {
@@ -39,7 +40,8 @@ void ppLogging_LogRename::Init() {
 
 bool ppLogging_LogRename::VerifyOkay() {
     const OString newName = name.GetText();
-    return newName == definition->GetLogName() || (CheckLogName(newName, IDC_LOG_NAME) && MayUseLogName(*definition, newName));
+    return newName == definition->GetLogName() ||
+           (CheckLogName(newName, IDC_LOG_NAME) && MayUseLogName(*definition, newName));
 }
 
 void ppLogging_LogRename::Apply() {

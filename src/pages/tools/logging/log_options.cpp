@@ -8,8 +8,9 @@
 namespace {
 
 constexpr UChoice<unsigned long> kEvents[] = {
-    {IDS_LOG_EVENT_DIAGNOSTICS, Log::kDiagnostics}, {IDS_LOG_EVENT_WARNINGS, Log::kWarnings},  {IDS_LOG_EVENT_ERRORS, Log::kErrors},
-    {IDS_LOG_EVENT_JOB_STARTED, Log::kJobStarted},  {IDS_LOG_EVENT_JOB_ENDED, Log::kJobEnded}, {IDS_LOG_EVENT_PAGE_STARTED, Log::kPageStarted},
+    {IDS_LOG_EVENT_DIAGNOSTICS, Log::kDiagnostics}, {IDS_LOG_EVENT_WARNINGS, Log::kWarnings},
+    {IDS_LOG_EVENT_ERRORS, Log::kErrors},           {IDS_LOG_EVENT_JOB_STARTED, Log::kJobStarted},
+    {IDS_LOG_EVENT_JOB_ENDED, Log::kJobEnded},      {IDS_LOG_EVENT_PAGE_STARTED, Log::kPageStarted},
     {IDS_LOG_EVENT_PAGE_ENDED, Log::kPageEnded},
 };
 
@@ -38,7 +39,8 @@ void ppLoggingEdit_OptionsCSV::Apply() {
 }
 
 unsigned long ppLoggingEdit_OptionsCSV::GetCurrentCRC32() const {
-    return CRC32Of(definition->GetLoggingDirectory(), definition->GetLogOrganization(), definition->IncludeHeaderRecord());
+    return CRC32Of(definition->GetLoggingDirectory(), definition->GetLogOrganization(),
+                   definition->IncludeHeaderRecord());
 }
 
 void ppLoggingEdit_OptionsLinear::Init() {
@@ -76,7 +78,8 @@ void ppLoggingEdit_OptionsLinear::Apply() {
 }
 
 unsigned long ppLoggingEdit_OptionsLinear::GetCurrentCRC32() const {
-    return CRC32Of(definition->GetLogFilePath(), definition->GetDataOffset(), definition->PadName(), definition->DisplayEmptyFields());
+    return CRC32Of(definition->GetLogFilePath(), definition->GetDataOffset(), definition->PadName(),
+                   definition->DisplayEmptyFields());
 }
 
 void ppLoggingEdit_EventSelect::Init() {
@@ -115,7 +118,8 @@ void ppLoggingEdit_EventSelect::ReadChecks(int changedRow) {
 bool ppLoggingEdit_EventSelect::Notify(WORD id, UINT code, NMHDR* header) {
     if (id != IDC_LOG_EVENTS || IsRefreshing())
         return kNoRefresh;
-    if (const auto* change = reinterpret_cast<const NMLISTVIEW*>(header); code == LVN_ITEMCHANGED && IsCheckChange(*change)) {
+    if (const auto* change = reinterpret_cast<const NMLISTVIEW*>(header);
+        code == LVN_ITEMCHANGED && IsCheckChange(*change)) {
         ReadChecks(change->iItem);
         return kRefresh;
     }

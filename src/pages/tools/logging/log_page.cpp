@@ -75,7 +75,8 @@ void LogFilesPage::Refresh(bool full) {
 void LogFilesPage::FillOrganizations() {
     organization.ResetContent();
     for (int each = Log::kSingleFile; each <= (definition->IsPageLog() ? Log::kFilePerJob : Log::kFilePerDay); ++each)
-        organization.AddString(GetString(IDS_LOG_SINGLE_FILE + each) + " (" + definition->GetLogFileName(each) + ")", each);
+        organization.AddString(GetString(IDS_LOG_SINGLE_FILE + each) + " (" + definition->GetLogFileName(each) + ")",
+                               each);
     organization.SetCurSelData(definition->GetLogOrganization());
 }
 

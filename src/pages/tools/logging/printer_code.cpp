@@ -17,7 +17,8 @@ constexpr int kRootLength = 3;
 OStringArray FindRecordings(const OString& folder) {
     OStringArray names;
     WIN32_FIND_DATAW found;
-    const UniqueFind search(folder.IsEmpty() ? nullptr : FindFirstFileW(FileUtility::JoinPath(folder, "*.prn"), &found));
+    const UniqueFind search(folder.IsEmpty() ? nullptr
+                                             : FindFirstFileW(FileUtility::JoinPath(folder, "*.prn"), &found));
     for (bool more = static_cast<bool>(search); more; more = FindNextFileW(search.get(), &found)) {
         if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
             names.Add(found.cFileName);
@@ -52,7 +53,8 @@ void ppLogging_PrinterCode::Refresh(bool full) {
     const bool mayChange = !IsRestricted();
     const int selected = list.GetSelCount();
     generate.Enable(mayChange);
-    WM_Enable({IDC_RECORDING_OVERWRITE, IDC_RECORDING_FOLDER_LABEL, IDC_RECORDING_FOLDER, IDC_RECORDING_BROWSE}, mayChange && settings->GetGenerateFile());
+    WM_Enable({IDC_RECORDING_OVERWRITE, IDC_RECORDING_FOLDER_LABEL, IDC_RECORDING_FOLDER, IDC_RECORDING_BROWSE},
+              mayChange && settings->GetGenerateFile());
     WM_Enable(IDC_RECORDING_OPEN, mayChange ? selected > 0 : selected == 1);
     WM_Enable(IDC_RECORDING_SEND, selected > 0);
     WM_Enable(IDC_RECORDING_DELETE, mayChange && selected > 0);
