@@ -18,6 +18,13 @@
 #include "pages/setup/options/passthrough.h"
 #include "pages/setup/printer/specifications.h"
 #include "pages/setup/printer/printhead.h"
+#include "pages/setup/cards/card_graphics_page.h"
+#include "pages/setup/cards/coverage_page.h"
+#include "pages/setup/cards/transfer_film.h"
+#include "pages/setup/graphics/color_adjustment.h"
+#include "pages/setup/graphics/color_setup.h"
+#include "pages/setup/graphics/dithering_setup.h"
+#include "pages/setup/graphics/graphics_page.h"
 #include "pages/tools/administration_page.h"
 #include "pages/tools/tools_page.h"
 #include "comm/pages/cache/cache_contents.h"
@@ -87,6 +94,13 @@ const PageTableEntry kPages[] = {
     {"*:TOOLS/^CONFIGURE/PRINTHEAD", ppPrintheadSetup::WinProc},
 
     // Graphics and cards
+    {"*:GRAPHICS", ppGraphics::WinProc},
+    {"*:GRAPHICS/^COLOR_ADJUSTMENT", ppDitherColor::WinProc},
+    {"*:GRAPHICS/^DITHERING_SETUP", ppDitherSetup::WinProc},
+    {"*:GRAPHICS/^COLOR_SETUP", ppColorSetup::WinProc},
+    {"*:GRAPHICS/^ADVANCED_RIBBON_SETUP", ppTransferFilmSetup::WinProc},
+    {"*:GRAPHICS_CARD", ppGraphics_Card::WinProc},
+    {"*:GRAPHICS_CARD/^CARD_COVERAGE_SETUP", ppCardCoverageSetup::WinProc},
 
     // Fonts
     {"*:FONTS", PageProc<ppFonts>},

@@ -12,6 +12,8 @@
 #include "core/fonts/data_font.h"
 #include "core/fonts/downloaded_font.h"
 #include "core/fonts/optional_font.h"
+#include "core/media/card_coverage.h"
+#include "core/media/card_ribbon.h"
 #include "core/media/preset.h"
 #include "core/printer/printer_info.h"
 #include "core/printer/printer_model.h"
@@ -77,6 +79,7 @@ void prtui::init(void* printer, DEVMODEW* callerDevMode, unsigned long initFlags
         MergeDevModes(information, callerDevMode);
     }
 
+    InitializeCardPrinterSettings(GetWorkingSettings());
     configurationType = type;
     InitControls();
     InitEx();

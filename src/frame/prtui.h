@@ -17,6 +17,7 @@
 #include <vector>
 
 class AliasFontManager;
+class CardCoverageSettings;
 class CustomCharSetManager;
 class DataFontManager;
 class DevMode;
@@ -39,6 +40,8 @@ class RFIDSettingsFeliCa;
 class RFIDSettingsISO14443;
 class RFIDSettingsISO15693;
 class RFIDSettingsPJM;
+class RibbonSettings;
+class TransferFilmSettings;
 struct _PROPSHEETUI_INFO;
 struct _PROPSHEETUI_INFO_HEADER;
 struct _SETRESULT_INFO;
@@ -264,6 +267,12 @@ public:
 
     // Card printers. The names of a ribbon type are pairs of a string id and a name id.
     virtual void GetCardRibbonNameId(int ribbonType, std::vector<std::pair<int, int>>& names) const;
+    // Reads the settings below, which are null unless the model is a thermal card printer. Their pages save them.
+    void InitializeCardPrinterSettings(const DevMode& devMode);
+    RibbonSettings* GetRibbonSettings() const { return ribbonSettings.get(); }
+    TransferFilmSettings* GetTransferFilmSettings() const { return transferFilmSettings.get(); }
+    // By CardSide.
+    CardCoverageSettings* GetCardCoverageSettings(int side) const { return coverageSettings.at(side).get(); }
 
     // Cache and storage
     // Both are made on first use and stay this object's. The printer's supports nothing until a UI module supplies one.
@@ -392,6 +401,9 @@ private:
     std::unique_ptr<RFIDSettingsISO14443> rfidSettingsISO14443;
     std::unique_ptr<RFIDSettingsFeliCa> rfidSettingsFeliCa;
     std::unique_ptr<MifareSecurity> mifareSecurity;
+    std::unique_ptr<RibbonSettings> ribbonSettings;
+    std::unique_ptr<TransferFilmSettings> transferFilmSettings;
+    std::array<std::unique_ptr<CardCoverageSettings>, 2> coverageSettings;
     std::unique_ptr<AliasFontManager> aliasFonts;
     std::unique_ptr<CustomCharSetManager> customCharSets;
     std::unique_ptr<DataFontManager> dataFonts;

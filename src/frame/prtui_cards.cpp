@@ -1,5 +1,8 @@
-// The ribbons of card printers.
+// The ribbons and panels of card printers.
 
+#include "core/media/card_coverage.h"
+#include "core/media/card_ribbon.h"
+#include "core/printer/devmode.h"
 #include "core/printer/printer_model.h"
 #include "frame/prtui.h"
 #include "frame/ribbon_ids.h"
@@ -82,4 +85,15 @@ void prtui::GetCardRibbonNameId(int ribbonType, std::vector<std::pair<int, int>>
         if (use.ribbonType == ribbonType && (use.printers & printer))
             names.emplace_back(use.stringId, use.nameId);
     }
+}
+
+void prtui::InitializeCardPrinterSettings(const DevMode& devMode) {
+    if (!model->IsThermalCardPrinter())
+        return;
+    ribbonSettings = std::make_unique<RibbonSettings>(model);
+    transferFilmSettings = std::make_unique<TransferFilmSettings>(model);
+    const OSize cardSize(devMode.GetPaperWidth(), devMode.GetPaperLength());
+    const OString panel = model->SupportsInhibitorPanel() ? "Inhibitor" : "Overlay";
+    for (const CardSide side : {kCardFront, kCardBack})
+        coverageSettings[side] = std::make_unique<CardCoverageSettings>(panel, side, model, cardSize);
 }

@@ -113,3 +113,4 @@ private:
 };
 
 inline constexpr long kMicronsPerPaperUnit = 100;
+inline constexpr int kPaperUnitsPerInch = 254;

@@ -9,8 +9,8 @@ struct DitherSettings {
     enum HalftonePattern : std::uint16_t { kHalftone2x2, kHalftone4x4, kHalftone6x6, kHalftone8x8 };
     enum DiffusionFilter : std::uint16_t { kFloydSteinberg, kJarvis, kStucki, kBurkes, kSierra };
     enum Option : std::uint16_t {
-        kAdjustOption1 = 0x01,
-        kAdjustOption2 = 0x02,
+        kSharpen = 0x01,
+        kCompensateDotGain = 0x02,
         kNegativeImage = 0x04,
         kBlackPanel = 0x20,
     };
@@ -30,6 +30,8 @@ struct DitherSettings {
     std::uint16_t options = 0;
     std::uint16_t reserved = 0;
 
+    bool Has(Option option) const { return (options & option) != 0; }
+    void Set(Option option, bool on) { options = on ? options | option : options & ~option; }
     bool operator==(const DitherSettings&) const = default;
 };
 static_assert(sizeof(DitherSettings) == 24);

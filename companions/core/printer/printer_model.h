@@ -39,7 +39,12 @@ public:
     enum ModuleType : int { kUserInterface = 0 };
     enum Tracking : int { kTrackLeft = 0, kTrackRight = 1, kTrackCenter = 2 };
     enum ColorBits : int {
+        kTwoSpotColors = 0x01,
+        kThreeSpotColors = 0x02,
+        kFourSpotColors = 0x04,
         kSpotColors = 0x07,
+        kProcessCmyk = 0x08,
+        kProcessKcmy = 0x10,
         kColor16Bit = 0x20,
         kColor24Bit = 0x40,
         kColor32Bit = 0x80,
@@ -206,6 +211,7 @@ public:
     bool IsCardPrinter() const { return Flag("IsCardPrinter"); }
     bool IsThermalCardPrinter() const { return Flag("IsThermalCardPrinter"); }
     bool SupportsInhibitorPanel() const { return Flag("SupportsInhibitorPanel"); }
+    int GetDefaultCardRibbonType() const { return Number("DefaultCardRibbonType"); }
     void GetSupportedCardRibbons(OStringArray& ribbons) const { ribbons = List("SupportedCardRibbons"); }
     void GetSupportedCardTransferFilms(OStringArray& films) const { films = List("SupportedCardTransferFilms"); }
 

@@ -5,6 +5,7 @@
 #include "core/base/win32.h"
 #include "core/core_api.h"
 #include "core/printer/dither_settings.h"
+#include "core/printer/halftone_settings.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -45,6 +46,7 @@ struct CORE_API prtconfig {
     std::uint32_t lineSubstitutionLength = 0;  // microns
     DitherSettings dither;
     wchar_t presetName[kPresetNameSize] = {};
+    HalftoneSettings halftone;
 
     // Null for a DEVMODE of another driver, and for one whose sizes contradict each other.
     static const endconfig_pt* get_tail(const DEVMODEW* devMode);
@@ -79,4 +81,4 @@ struct CORE_API prtconfig {
     void Validate(const PrinterModel* model);
 };
 static_assert(offsetof(prtconfig, pageFlags) == 1028 && offsetof(prtconfig, dither) == 1036);
-static_assert(sizeof(prtconfig) == 1192);
+static_assert(sizeof(prtconfig) == 1224);

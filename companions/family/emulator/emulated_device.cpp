@@ -72,7 +72,7 @@ int EmulatedDevice::EndPage() {
 int EmulatedDevice::EndDoc() {
     const int result = PrinterDevice::EndDoc();
     const std::optional<Job> finished = std::exchange(job, std::nullopt);
-    return !finished || Deliver(*finished) ? result : SP_ERROR;
+    return result <= 0 || !finished || Deliver(*finished) ? result : SP_ERROR;
 }
 
 int EmulatedDevice::AbortDoc() {

@@ -1,0 +1,179 @@
+#include "core/imaging/dither.h"
+
+#include "core/imaging/dither_patterns.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+using Raster = ImageProcessor_Dither::Raster;
+
+constexpr int kPixelSize = RgbImage::kPixelSize;
+constexpr int kFullLevel = UCHAR_MAX;
+constexpr int kMiddleLevel = kFullLevel / 2;
+// Hot dots spread, and darken the middle tones by about the inverse of this.
+constexpr double kDotGainGamma = 0.7;
+
+using ToneCurve = std::array<uint8_t, kFullLevel + 1>;
+
+double Fraction(int adjustment) {
+    return std::clamp(adjustment / double{DitherSettings::kMaxAdjustment}, -1.0, 1.0);
+}
+
+ToneCurve MakeToneCurve(const DitherSettings& settings, int colorAdjustment) {
+    // Contrast goes from a quarter to four times, and a color's gamma from 10 to a tenth.
+    const double slope = std::pow(4, Fraction(settings.contrast));
+    const double gamma = std::pow(10, -Fraction(colorAdjustment));
+    ToneCurve curve;
+    for (int level = 0; level <= kFullLevel; ++level) {
+        double tone = std::pow(level / double{kFullLevel}, gamma);
+        tone = std::clamp((tone - 0.5) * slope + 0.5 + Fraction(settings.brightness) / 2, 0.0, 1.0);
+        if (settings.Has(DitherSettings::kNegativeImage))
+            tone = 1 - tone;
+        if (settings.Has(DitherSettings::kCompensateDotGain))
+            tone = std::pow(tone, kDotGainGamma);
+        curve[level] = static_cast<uint8_t>(std::lround(tone * kFullLevel));
+    }
+    return curve;
+}
+
+// Pushes each level away from those of its four neighbors.
+void Sharpen(const Raster& raster) {
+    const int rowSize = raster.width * kPixelSize;
+    ByteVector above, current;
+    for (int y = 0; y < raster.height; ++y) {
+        uint8_t* row = raster.Row(y);
+        current.assign(row, row + rowSize);
+        const uint8_t* up = y > 0 ? above.data() : current.data();
+        const uint8_t* down = y + 1 < raster.height ? raster.Row(y + 1) : current.data();
+        for (int i = 0; i < rowSize; ++i) {
+            const int left = current[i >= kPixelSize ? i - kPixelSize : i];
+            const int right = current[i + kPixelSize < rowSize ? i + kPixelSize : i];
+            const int edge = 4 * current[i] - left - right - up[i] - down[i];
+            row[i] = static_cast<uint8_t>(std::clamp(current[i] + edge, 0, kFullLevel));
+        }
+        above.swap(current);
+    }
+}
+
+// The two kinds of dots. `Put` writes the dot that is nearest to some levels, of which the first kChannels count.
+struct MonochromeDots {
+    static constexpr int kChannels = 1;
+
+    void Put(uint8_t* pixel, const int* levels) const {
+        pixel[0] = pixel[1] = pixel[2] = levels[0] > kMiddleLevel ? kFullLevel : 0;
+    }
+};
+
+struct PaletteDots {
+    static constexpr int kChannels = kPixelSize;
+
+    void Put(uint8_t* pixel, const int* levels) const {
+        const COLORREF color = palette.Nearest(levels[2], levels[1], levels[0]);
+        pixel[0] = GetBValue(color);
+        pixel[1] = GetGValue(color);
+        pixel[2] = GetRValue(color);
+    }
+
+    const Palette& palette;
+};
+
+template <class Dots>
+void ApplyThresholds(const Raster& raster, const ThresholdTile& tile, const Dots& dots) {
+    for (int y = 0; y < raster.height; ++y) {
+        const uint8_t* thresholds = &tile.levels[y % tile.side * tile.side];
+        uint8_t* pixel = raster.Row(y);
+        for (int x = 0; x < raster.width; ++x, pixel += kPixelSize) {
+            int levels[Dots::kChannels];
+            for (int channel = 0; channel < Dots::kChannels; ++channel)
+                levels[channel] = pixel[channel] + kMiddleLevel - thresholds[x % tile.side];
+            dots.Put(pixel, levels);
+        }
+    }
+}
+
+template <class Dots>
+void DiffuseErrors(const Raster& raster, const std::vector<DiffusionTap>& taps, const Dots& dots) {
+    constexpr int kReach = DiffusionTap::kReach;
+    constexpr int kHalfShare = 1 << (DiffusionTap::kShareBits - 1);
+    // What is owed to this row and those below it, with margins that take what falls off the sides.
+    const ptrdiff_t rowSize = ptrdiff_t{raster.width + 2 * kReach} * Dots::kChannels;
+    std::vector<int> owed(rowSize * (kReach + 1));
+    std::vector<std::pair<ptrdiff_t, int>> shares;
+    for (const DiffusionTap& tap : taps)
+        shares.emplace_back(tap.dy * rowSize + tap.dx * Dots::kChannels, tap.share);
+
+    for (int y = 0; y < raster.height; ++y) {
+        int* here = &owed[kReach * Dots::kChannels];
+        uint8_t* pixel = raster.Row(y);
+        for (int x = 0; x < raster.width; ++x, pixel += kPixelSize, here += Dots::kChannels) {
+            int levels[Dots::kChannels];
+            for (int channel = 0; channel < Dots::kChannels; ++channel) {
+                // The error of a color that the palette can't mix would otherwise grow without end.
+                const int wanted = pixel[channel] + ((here[channel] + kHalfShare) >> DiffusionTap::kShareBits);
+                levels[channel] = std::clamp(wanted, -kMiddleLevel, kFullLevel + kMiddleLevel);
+            }
+            dots.Put(pixel, levels);
+            for (int channel = 0; channel < Dots::kChannels; ++channel) {
+                const int error = levels[channel] - pixel[channel];
+                for (const auto& [offset, share] : shares)
+                    here[offset + channel] += error * share;
+            }
+        }
+        std::fill(std::shift_left(owed.begin(), owed.end(), rowSize), owed.end(), 0);
+    }
+}
+
+template <class Dots>
+void Dither(const Raster& raster, const DitherSettings& settings, const Dots& dots) {
+    if (settings.method == DitherSettings::kErrorDiffusion)
+        DiffuseErrors(raster, MakeDiffusionTaps(settings.diffusionFilter), dots);
+    else if (settings.method != DitherSettings::kDevice)
+        ApplyThresholds(raster, MakeThresholdTile(settings), dots);
+}
+
+// ITU-R BT.601, in 256ths.
+uint8_t Luminance(int red, int green, int blue) {
+    return static_cast<uint8_t>((77 * red + 150 * green + 29 * blue) >> CHAR_BIT);
+}
+
+}  // namespace
+
+void ImageProcessor_Dither::GetAlgebraicSequence(int index, int& a, int& b, int& c) {
+    const AlgebraicSequence sequence = FindAlgebraicSequence(index);
+    a = sequence.a;
+    b = sequence.b;
+    c = sequence.c;
+}
+
+void ImageProcessor_Dither::SetBitmap(uint8_t* pixels, int width, int height, int rowPadding) {
+    raster = {pixels, width, height, size_t{kPixelSize} * width + rowPadding};
+}
+
+void ImageProcessor_Dither::Adjust() const {
+    if (settings.Has(DitherSettings::kSharpen))
+        Sharpen(raster);
+    const ToneCurve reds = MakeToneCurve(settings, settings.red);
+    const ToneCurve greens = MakeToneCurve(settings, settings.green);
+    const ToneCurve blues = MakeToneCurve(settings, settings.blue);
+    for (int y = 0; y < raster.height; ++y) {
+        uint8_t* pixel = raster.Row(y);
+        for (int x = 0; x < raster.width; ++x, pixel += kPixelSize) {
+            uint8_t blue = blues[pixel[0]], green = greens[pixel[1]], red = reds[pixel[2]];
+            if (monochrome)
+                blue = green = red = Luminance(red, green, blue);
+            pixel[0] = blue;
+            pixel[1] = green;
+            pixel[2] = red;
+        }
+    }
+}
+
+void ImageProcessor_Dither::DitherSmooth() const {
+    Adjust();
+    if (monochrome)
+        Dither(raster, settings, MonochromeDots());
+    else
+        Dither(raster, settings, PaletteDots{palette});
+}
