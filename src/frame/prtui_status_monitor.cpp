@@ -2,6 +2,7 @@
 
 #include "core/base/driver_utility.h"
 #include "core/base/process_utility.h"
+#include "core/monitor/status_window_settings.h"
 #include "core/printer/printer_cleaning.h"
 #include "core/printer/driver_settings.h"
 #include "core/printer/printer_model.h"
@@ -41,14 +42,11 @@ void prtui::StatusMonitor_UpdateFromSettings(PrinterRegistry& registry, DriverSe
                                              VisabiltyOptionEnum option) {
     if (!settings)
         return;
-    const bool showIcon =
-        registry.GetBool("UserSettings:Status Window/Show Icon", settings->IsMonitorDisplayShowIcon());
-    const bool showOnError =
-        registry.GetBool("UserSettings:Status Window/Show On Error", settings->IsMonitorDisplayShowOnError());
+    const auto window = StatusWindowSettings::Load(registry, *settings);
     PrinterCleaningSettings cleaning;
     cleaning.Load(registry);
     const bool wanted = cleaning.GetCleaningRemindersEnabled() ||
-                        (settings->MonitorStatus() && (option == kVisible || showOnError || showIcon));
+                        (settings->MonitorStatus() && (option == kVisible || window.showOnError || window.showIcon));
 
     if (!StatusMonitor_GetStatusWindow()) {
         if (wanted)

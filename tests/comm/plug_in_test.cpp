@@ -6,6 +6,7 @@
 
 #include "comm/monitor/communication_interface.h"
 #include "comm/monitor/protocol_interface.h"
+#include "core/base/handles.h"
 #include "core/printer/printer_info.h"
 #include "support/sample_printer.h"
 
@@ -218,6 +219,26 @@ TEST(Level1Table, FindsTheFamilysPlugInOrElseThePlainOne) {
         EXPECT_EQ(capabilities.features, 0u);
         table.DestroyPrinterContext(context);
     }
+}
+
+TEST(ProtocolTable, FindsTheAddressOfAStandardTcpPort) {
+    struct TcpPlugIn : ProtocolInterface {
+        using ProtocolInterface::GetTcpIpPortAddress;
+    } plugIn;
+    PROTOCOL_INTERFACE table{};
+    ASSERT_TRUE(ProtocolInterface::InitializeProtocolInterface(1, &table));
+    Context context(static_cast<ProtocolInterface*>(&plugIn), kPortTcpIp);
+    table.Event(&context, kEventStartJob);
+
+    const wchar_t* port =
+        L"System\\CurrentControlSet\\Control\\Print\\Monitors\\Standard TCP/IP Port\\Ports\\Test Port";
+    const ScopeExit forget([&] { RegDeleteKeyW(HKEY_LOCAL_MACHINE, port); });
+    OString host, address;
+    RegSetKeyValueW(HKEY_LOCAL_MACHINE, port, L"HostName", REG_SZ, L"bench", sizeof L"bench");
+    EXPECT_FALSE(plugIn.GetTcpIpPortAddress(host, address));
+    RegSetKeyValueW(HKEY_LOCAL_MACHINE, port, L"IPAddress", REG_SZ, L"10.0.0.5", sizeof L"10.0.0.5");
+    EXPECT_TRUE(plugIn.GetTcpIpPortAddress(host, address));
+    EXPECT_EQ(host + " " + address, "bench 10.0.0.5");
 }
 
 TEST(ProtocolTable, ReadsUntilItHasEnoughTimesOutOrIsStopped) {

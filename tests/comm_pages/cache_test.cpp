@@ -54,6 +54,7 @@ TEST_F(Cache, SettingsGoToTheDriverAndComeBack) {
         sheet.CheckLayout("cache_settings");
         EXPECT_FALSE(sheet.IsEnabled(IDC_CACHE_FORMATS_LOWER) || sheet.IsEnabled(IDC_CACHE_STORAGE));
         sheet.Enter(IDC_CACHE_SIZE, "9999");
+        EXPECT_EQ(sheet.Text(IDC_CACHE_SIZE), "2048");
         sheet.Enter(IDC_CACHE_GRAPHICS_UPPER, "50");
         sheet.Enter(IDC_CACHE_GRAPHICS_LOWER, "70");
         sheet.ChooseValue(IDC_CACHE_LOCATION, kCacheInFlash);
@@ -103,6 +104,7 @@ TEST_F(Cache, AFaultyDriverIsNotBelievedAndNotOverwritten) {
     driver.block =
         ByteWriter().Write(UTCacheHeader{.length = 60000, .itemCount = 999}).Write(item).Bytes(AsBytes("torn")).Take();
     TestSheet& sheet = OpenSheet({"*:CACHE/SETTINGS", "*:CACHE/CONTENTS"});
+    EXPECT_FALSE(sheet.IsEnabled(IDC_CACHE_SIZE));
     sheet.SelectTab("Cache Contents");
     ASSERT_EQ(sheet.Items(kList).GetSize(), 1);
     EXPECT_EQ(sheet.Row(kList, 0)[4], std::string(32, 'N'));

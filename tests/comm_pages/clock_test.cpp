@@ -2,6 +2,7 @@
 #include "comm/pages/clock/clock_ids.h"
 #include "comm_pages/management_test.h"
 #include "core/printer/spooler_interface.h"
+#include "support/api_redirect.h"
 
 using Clock = ManagementTest;
 
@@ -52,8 +53,28 @@ TEST_F(Clock, IsSetThroughTheMonitorOrElseDirectly) {
     EXPECT_TRUE(Printer().Registry().GetBool("UserSettings:Clock/Set Each Job"));
 }
 
-TEST_F(Clock, ItsTestPageIsAJobOfItsOwnKind) {
+TEST_F(Clock, ARestrictedUserSetsNothing) {
+    RestrictUser();
+    ExpectDialog([](DialogDriver& dialog) { dialog.Ok(); });
+    prtpage::DialogModal(&UI(), nullptr, "*:TOOLS/^SET_PRINTER_CLOCK");
+    EXPECT_TRUE(Machine().Jobs().IsEmpty());
+}
+
+TEST_F(Clock, ItsTestPageHasClockFieldsInAFontOfThePrinter) {
+    static OStringArray lines;
+    static OString typeface;
+    const ApiRedirect textOut(
+        L"gdi32.dll", "TextOutW", +[](HDC dc, int, int, const wchar_t* text, int length) -> BOOL {
+            LOGFONTW font{};
+            GetObjectW(GetCurrentObject(dc, OBJ_FONT), sizeof font, &font);
+            typeface = font.lfFaceName;
+            lines.Add(OString(text, length));
+            return TRUE;
+        });
     prtpage(&UI(), nullptr).PrinterAction(kActionPrintClockTest);
+    EXPECT_EQ(typeface, "Corvane Mono");
+    ASSERT_EQ(lines.GetSize(), 5);
+    EXPECT_TRUE(lines[1].StartsWith(L"¶[Clock:Format(\"%") && lines[2].Contains("%M"));
     EXPECT_EQ(Machine().Jobs(), OStringArray{"Print Clock Test"});
     EXPECT_THAT(Machine().Escapes(kEscapeJobKind), testing::ElementsAre(ByteVector{2, 0, 0, 0}));
     EXPECT_THAT(Printer().PortBytes(), testing::HasSubstr("showpage"));

@@ -143,6 +143,19 @@ TEST_F(FileManager, WorksOnAnFtpServerButDoesNotCopyThere) {
     });
 }
 
+TEST_F(FileManager, EnterOpensTheSelectedItem) {
+    Manage([&](DialogDriver& dialog) {
+        dialog.Choose(kList, "E: (Flash)");
+        SetFocus(dialog.Item(kList));
+        ListView_SetItemState(dialog.Item(kList), 0, LVIS_FOCUSED, LVIS_FOCUSED);
+        MSG enter{dialog.Item(kList), WM_KEYDOWN, VK_RETURN, 1, 0, {}};
+        IsDialogMessageW(dialog.Window(), &enter);
+        PumpMessages();
+        ASSERT_TRUE(dialog.IsOpen());
+        EXPECT_EQ(dialog.Items(kList), OStringArray{"[..]"});
+    });
+}
+
 TEST_F(FileManager, CopiesAndMovesThroughItsClipboard) {
     Put("R:\\A.TXT", "a");
     Put("R:\\A2.TXT", "taken");

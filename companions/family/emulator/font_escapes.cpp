@@ -89,19 +89,21 @@ EscapeAnswer DescribeEncoding(const EscapeCall& call) {
 }
 
 EscapeAnswer ListTagTypes(const EscapeCall& call) {
+    constexpr size_t kEntrySize = 8;
     const OStringArray names = call.model.List("RFIDTags");
-    TableWriter table(names.GetCount(), 8);
+    TableWriter table(names.GetCount(), kEntrySize);
     for (const OString& name : names)
         table.entries.U32(call.model.Number(name.Narrow() + ".Type")).U16(table.Text(name)).U16(0);
     return table.Finish();
 }
 
 EscapeAnswer ListTagFormats(const EscapeCall& call) {
+    constexpr size_t kEntrySize = 12;
     const int tag = ZuzUrivoUtility::GetRFIDTagIndex(call.model.GetRFIDCapabilities(), ByteReader(call.input).I32());
     if (tag < 0)
         return std::nullopt;
     const OStringArray names = call.model.List(call.model.List("RFIDTags")[tag].Narrow() + ".Formats");
-    TableWriter table(names.GetCount(), 12);
+    TableWriter table(names.GetCount(), kEntrySize);
     for (uint16_t id = 0; const OString& name : names) {
         table.entries.U16(++id).U16(table.Text(name));
         table.entries.U16(table.Text(call.model.GetPropertyString(L"RFIDFormats", name))).Zeros(6);

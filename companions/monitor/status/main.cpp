@@ -8,6 +8,7 @@
 
 #include "core/base/exception.h"
 #include "core/base/locks.h"
+#include "core/monitor/status_window_settings.h"
 #include "core/printer/printer_info.h"
 #include "monitor/status/status_window.h"
 
@@ -33,7 +34,7 @@ int Run(const OStringArray& words) {
         return kWrongUsage;
     const OString& printerName = words[1];
     if (words[0] == "cleanup")
-        PrinterRegistry(printerName).Delete("UserSettings:Status Window");
+        StatusWindowSettings::Forget(PrinterRegistry(printerName));
 
     // Held until there is a window, so that a printer never gets two.
     OMutex mutex("Corvane Status Window");

@@ -2,6 +2,7 @@
 
 #include "comm/monitor/status_response.h"
 #include "comm/policy/network_policy.h"
+#include "core/monitor/status_window_settings.h"
 #include "core/printer/driver_settings.h"
 #include "monitor/status/status_ids.h"
 #include "ui/window.h"
@@ -145,17 +146,16 @@ void StatusWindow::ShowAnswers(const OStringArray& reply) {
 void StatusWindow::ApplySettings() {
     DriverSettings settings;
     settings.Load(registry);
-    showOnError = registry.GetBool("UserSettings:Status Window/Show On Error", settings.IsMonitorDisplayShowOnError());
-    SetIcon(registry.GetBool("UserSettings:Status Window/Show Icon", settings.IsMonitorDisplayShowIcon()));
+    const auto chosen = StatusWindowSettings::Load(registry, settings);
+    showOnError = chosen.showOnError;
+    SetIcon(chosen.showIcon);
 
     constexpr UINT kStayPut = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
-    const bool onTop = registry.GetBool("UserSettings:Status Window/Always On Top", true);
-    if (onTop != ((GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0))
-        SetWindowPos(window, onTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0, kStayPut);
+    if (chosen.alwaysOnTop != ((GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0))
+        SetWindowPos(window, chosen.alwaysOnTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0, kStayPut);
 
     const LONG style = GetWindowLongW(window, GWL_STYLE);
-    const LONG wanted =
-        registry.GetBool("UserSettings:Status Window/Hide Titlebar") ? style & ~WS_DLGFRAME : style | WS_CAPTION;
+    const LONG wanted = chosen.hideTitleBar ? style & ~WS_DLGFRAME : style | WS_CAPTION;
     if (wanted != style) {
         SetWindowLongW(window, GWL_STYLE, wanted);
         SetWindowPos(window, nullptr, 0, 0, 0, 0, kStayPut | SWP_NOZORDER | SWP_FRAMECHANGED);

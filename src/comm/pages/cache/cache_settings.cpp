@@ -38,20 +38,18 @@ void ppCacheSettings::ReadRecord() {
 }
 
 void ppCacheSettings::Refresh(bool full) {
-    if (full) {
-        FillLocations(cacheLocations, IDC_CACHE_LOCATION_LABEL, parameters.cacheLocationIds,
-                      parameters.cacheLocationNames, &prtui::ValidateLocationForCaching, record.cacheLocation);
-        FillLocations(storageLocations, IDC_CACHE_STORAGE_LABEL, parameters.storageLocationIds,
-                      parameters.storageLocationNames, &prtui::ValidateLocationForTemporaryStorage,
-                      record.storageLocation);
-    }
-    if (std::exchange(editsStale, false) || full) {
-        ShowRange(graphics, {IDC_CACHE_GRAPHICS_LABEL, IDC_CACHE_GRAPHICS_TO});
-        ShowRange(formats, {IDC_CACHE_FORMATS_LABEL, IDC_CACHE_FORMATS_TO});
-        sizeEdit.SetInt(
-            MathUtility::FitRangeS((record.size + kBytesPerKB - 1) / kBytesPerKB, 0, parameters.maximumSize));
-    }
-    DisableIfRestricted();
+    if (!full)
+        return;
+    FillLocations(cacheLocations, IDC_CACHE_LOCATION_LABEL, parameters.cacheLocationIds, parameters.cacheLocationNames,
+                  &prtui::ValidateLocationForCaching, record.cacheLocation);
+    FillLocations(storageLocations, IDC_CACHE_STORAGE_LABEL, parameters.storageLocationIds,
+                  parameters.storageLocationNames, &prtui::ValidateLocationForTemporaryStorage, record.storageLocation);
+    ShowRange(graphics, {IDC_CACHE_GRAPHICS_LABEL, IDC_CACHE_GRAPHICS_TO});
+    ShowRange(formats, {IDC_CACHE_FORMATS_LABEL, IDC_CACHE_FORMATS_TO});
+    sizeEdit.SetInt(MathUtility::FitRangeS((record.size + kBytesPerKB - 1) / kBytesPerKB, 0, parameters.maximumSize));
+    // Settings that couldn't be read are never written back, so changing them would be in vain.
+    if (!recordRead || IsRestricted())
+        WM_EnableAll(false);
 }
 
 void ppCacheSettings::FillLocations(UComboBox_Data<unsigned long>& box, int labelId, const OTypedArray<long>& ids,
@@ -97,7 +95,10 @@ bool ppCacheSettings::Command(WORD id, WORD code, long) {
         TakeRange(graphics, id);
         TakeRange(formats, id);
     } else if (code == EN_KILLFOCUS) {
-        editsStale = true;
+        for (UEdit* edit : {&sizeEdit, &graphics.lower, &graphics.upper, &formats.lower, &formats.upper}) {
+            if (edit->GetID() == id)
+                edit->ClampInt();
+        }
     } else if (id == IDC_CACHE_LOCATION && code == CBN_SELCHANGE) {
         record.cacheLocation = cacheLocations.GetCurSelData();
     } else if (id == IDC_CACHE_STORAGE && code == CBN_SELCHANGE) {

@@ -38,7 +38,6 @@ private:
     CacheParameters parameters;
     CacheSettingsRecord record;
     bool recordRead = false;
-    bool editsStale = false;
     UEdit sizeEdit;
     UComboBox_Data<unsigned long> cacheLocations;
     UComboBox_Data<unsigned long> storageLocations;

@@ -187,7 +187,7 @@ void ppPrinterCleaning_Advanced::ShowSources() {
     sourceList.Enable(sourceList.GetCount() > 1);
     sourceList.SetCurSelData(cleaning.GetUsageDataSource());
     const bool driverCanCount = sourceList.FindData(kDriver) >= 0;
-    WM_Enable({IDC_CLEANING_RESET_LABEL, IDC_CLEANING_RESET}, driverCanCount);
+    WM_Enable(IDC_CLEANING_RESET_NOTE, driverCanCount);
     WM_SetText(IDC_CLEANING_SOURCE_NOTE,
                GetString(driverCanCount ? IDS_CLEANING_DRIVER_CAN_COUNT : IDS_CLEANING_PRINTER_COUNTS));
 }
@@ -207,7 +207,7 @@ bool ppPrinterCleaning_Advanced::Command(WORD id, WORD code, long) {
         TakeReminderCount();
     } else if (id == IDC_CLEANING_SOURCE && code == CBN_SELCHANGE) {
         cleaning.SetUsageDataSource(static_cast<UsageCountSource>(sourceList.GetCurSelData()));
-        if (CountingNeedsBlock())
+        if (OffersBlock() && CountingNeedsBlock())
             cleaning.SetCleaningBlockEnabled(true);
         WM_Refresh(true);
     } else if (id == IDC_CLEANING_NO_BLOCK && code == BN_CLICKED) {
@@ -215,6 +215,7 @@ bool ppPrinterCleaning_Advanced::Command(WORD id, WORD code, long) {
         WM_Refresh(true);
     } else if (id == IDC_CLEANING_RESET && code == BN_CLICKED && !IsRestricted()) {
         GetModel()->ResetCleaningCount();
+        WM_Refresh(true);
     }
     return kNoRefresh;
 }

@@ -27,6 +27,14 @@ private:
         std::set<Column> available{kName};
     };
 
+    // Keeps Enter for opening the selected item. The dialog would take it for its Close button.
+    class List : public UListView_Data<int> {
+        UINT OnGetDialogCode(UINT code, const MSG* message) override {
+            const bool enter = message && message->message == WM_KEYDOWN && message->wParam == VK_RETURN;
+            return enter && GetCurSel() >= 0 ? code | DLGC_WANTMESSAGE : code;
+        }
+    };
+
     using Entries = OPointerArray<FileProperties*>;
 
     // The dialog (file_manager.cpp)
@@ -87,7 +95,7 @@ private:
     UImageList smallIcons;
     UImageList largeIcons;
     std::map<int, int> imageOfIcon;
-    UListView_Data<int> list;
+    List list;
     // Selecting many rows notifies once for each, so the dialog asks itself to catch up once, afterwards.
     bool selectionPending = false;
 

@@ -56,7 +56,7 @@ void ppNetworkSetup_Connection::Init() {
 }
 
 void ppNetworkSetup_Connection::Refresh(bool full) {
-    if (!std::exchange(editsStale, false) && !full)
+    if (!full)
         return;
     const bool usable = !data->serverTcpOff && !Policy().IsLanguageMonitorDisabled();
     for (size_t i = 0; i < edits.size(); ++i) {
@@ -66,16 +66,18 @@ void ppNetworkSetup_Connection::Refresh(bool full) {
         else
             edits[i].SetText("");
     }
-    if (full)
-        BuildStatusText();
+    BuildStatusText();
 }
 
 bool ppNetworkSetup_Connection::Command(WORD id, WORD code, long) {
     for (size_t i = 0; i < edits.size(); ++i) {
-        if (id == kNumbers[i].id && code == EN_UPDATE && !IsRefreshing())
+        if (id != kNumbers[i].id || IsRefreshing())
+            continue;
+        if (code == EN_UPDATE)
             data->*kNumbers[i].value = edits[i].GetInt();
+        else if (code == EN_KILLFOCUS)
+            edits[i].ClampInt();
     }
-    editsStale |= code == EN_KILLFOCUS;
     return kRefresh;
 }
 

@@ -17,6 +17,7 @@ struct NetworkSetupData {
     OString forceServerName;
 };
 
+// A page of the network setup sheet.
 class NetworkSetupPage : public prtpage {
 protected:
     void Init() override;
@@ -29,6 +30,7 @@ private:
     NetworkSetupData ownData;
 };
 
+// The XPML server's port, time-out and retries, and a report on the connection to it.
 class ppNetworkSetup_Connection : public NetworkSetupPage {
 public:
     DECLARE_PAGE(ppNetworkSetup_Connection)
@@ -50,9 +52,9 @@ private:
     std::array<UEdit, 3> edits;
     ReportView report;
     unsigned long appliedPort = 0;
-    bool editsStale = false;
 };
 
+// Whether TCP/IP is used at all, and another address for the print server.
 class ppNetworkSetup_Advanced : public NetworkSetupPage {
 public:
     DECLARE_PAGE(ppNetworkSetup_Advanced)

@@ -4,10 +4,6 @@
 
 namespace {
 
-constexpr const char* kShowIcon = "UserSettings:Status Window/Show Icon";
-constexpr const char* kShowOnError = "UserSettings:Status Window/Show On Error";
-constexpr const char* kHideTitleBar = "UserSettings:Status Window/Hide Titlebar";
-constexpr const char* kAlwaysOnTop = "UserSettings:Status Window/Always On Top";
 constexpr const char* kLentAlwaysOnTop = "Display:AlwaysOnTop";
 constexpr const char* kLentHideTitleBar = "Display:HideTitlebar";
 constexpr std::pair<int, const char*> kAppearanceBoxes[] = {{IDC_MONITORING_ALWAYS_ON_TOP, kLentAlwaysOnTop},
@@ -56,10 +52,8 @@ void ppStatusMonitoring_Status::Init() {
     modeChoice.Bind(
         this, {IDC_MONITORING_OFF, IDC_MONITORING_ON_DEMAND, IDC_MONITORING_CONTINUOUS, IDC_MONITORING_DURING_JOBS});
     visible = seenVisible = ui->StatusMonitor_IsStatusWindowVisible();
-    showIcon = seenShowIcon = StoredShowIcon();
-    showOnError = registry.GetBool(kShowOnError, settings->IsMonitorDisplayShowOnError());
-    hideTitleBar = registry.GetBool(kHideTitleBar, false);
-    alwaysOnTop = registry.GetBool(kAlwaysOnTop, true);
+    statusWindow = StatusWindowSettings::Load(registry, *settings);
+    seenShowIcon = statusWindow.showIcon;
     SetTimer(kFollowTimer, kFollowInterval);
 }
 
@@ -68,7 +62,7 @@ void ppStatusMonitoring_Status::Destroy() {
 }
 
 bool ppStatusMonitoring_Status::StoredShowIcon() const {
-    return registry.GetBool(kShowIcon, settings->IsMonitorDisplayShowIcon());
+    return StatusWindowSettings::Load(registry, *settings).showIcon;
 }
 
 void ppStatusMonitoring_Status::Refresh(bool full) {
@@ -76,9 +70,9 @@ void ppStatusMonitoring_Status::Refresh(bool full) {
         modeChoice.SetCurSel(settings->GetStatusMonitoringMode());
     const bool monitoring = settings->MonitorStatus();
     const std::pair<int, bool> boxes[] = {{IDC_MONITORING_COMMENT, settings->AdvancedStatusComment()},
-                                          {IDC_MONITORING_SHOW_ICON, showIcon},
+                                          {IDC_MONITORING_SHOW_ICON, statusWindow.showIcon},
                                           {IDC_MONITORING_VISIBLE, visible},
-                                          {IDC_MONITORING_SHOW_ON_ERROR, showOnError}};
+                                          {IDC_MONITORING_SHOW_ON_ERROR, statusWindow.showOnError}};
     for (const auto& [id, on] : boxes) {
         WM_Enable(id, monitoring);
         BM_SetCheck(id, monitoring && on);
@@ -93,11 +87,11 @@ bool ppStatusMonitoring_Status::Command(WORD id, WORD code, long) {
     if (id == IDC_MONITORING_COMMENT)
         settings->SetAdvancedStatusComment(BM_GetCheck(id));
     else if (id == IDC_MONITORING_SHOW_ICON)
-        showIcon = BM_GetCheck(id);
+        statusWindow.showIcon = BM_GetCheck(id);
     else if (id == IDC_MONITORING_VISIBLE)
         visible = BM_GetCheck(id);
     else if (id == IDC_MONITORING_SHOW_ON_ERROR)
-        showOnError = BM_GetCheck(id);
+        statusWindow.showOnError = BM_GetCheck(id);
     else if (id == IDC_MONITORING_APPEARANCE)
         EditAppearance();
     else if (modeChoice.GetCurSel() >= 0)
@@ -106,7 +100,8 @@ bool ppStatusMonitoring_Status::Command(WORD id, WORD code, long) {
 }
 
 void ppStatusMonitoring_Status::EditAppearance() {
-    const UserDataLoan top(*ui, kLentAlwaysOnTop, &alwaysOnTop), title(*ui, kLentHideTitleBar, &hideTitleBar);
+    const UserDataLoan top(*ui, kLentAlwaysOnTop, &statusWindow.alwaysOnTop),
+        title(*ui, kLentHideTitleBar, &statusWindow.hideTitleBar);
     DialogModal("*:STATUS/^STATUS_WINDOW");
 }
 
@@ -116,31 +111,28 @@ void ppStatusMonitoring_Status::Timer(WORD) {
         return;
     const bool iconNow = StoredShowIcon(), visibleNow = ui->StatusMonitor_IsStatusWindowVisible();
     if (std::exchange(seenShowIcon, iconNow) != iconNow)
-        BM_SetCheck(IDC_MONITORING_SHOW_ICON, showIcon = iconNow);
+        BM_SetCheck(IDC_MONITORING_SHOW_ICON, statusWindow.showIcon = iconNow);
     if (std::exchange(seenVisible, visibleNow) != visibleNow)
         BM_SetCheck(IDC_MONITORING_VISIBLE, visible = visibleNow);
     WM_SetChanged(CheckChanged());
 }
 
 bool ppStatusMonitoring_Status::CheckChanged() {
-    return IsSheetPage() && (ui->StatusMonitor_IsStatusWindowVisible() != visible || StoredShowIcon() != showIcon ||
-                             prtpage::CheckChanged());
+    return IsSheetPage() && (ui->StatusMonitor_IsStatusWindowVisible() != visible ||
+                             StoredShowIcon() != statusWindow.showIcon || prtpage::CheckChanged());
 }
 
 unsigned long ppStatusMonitoring_Status::GetCurrentCRC32() const {
-    return CRC32Of(settings->GetStatusMonitoringMode(), settings->AdvancedStatusComment(), showOnError, alwaysOnTop,
-                   hideTitleBar);
+    return CRC32Of(settings->GetStatusMonitoringMode(), settings->AdvancedStatusComment(), statusWindow.showOnError,
+                   statusWindow.alwaysOnTop, statusWindow.hideTitleBar);
 }
 
 void ppStatusMonitoring_Status::Apply() {
     settings->Save(registry);
-    registry.SetBool(kShowIcon, showIcon);
-    registry.SetBool(kShowOnError, showOnError);
-    registry.SetBool(kAlwaysOnTop, alwaysOnTop);
-    registry.SetBool(kHideTitleBar, hideTitleBar);
+    statusWindow.Save(registry);
     ui->StatusMonitor_UpdateFromSettings(registry, settings,
                                          visible ? VisabiltyOptionEnumNS::kVisible : VisabiltyOptionEnumNS::kHidden);
-    seenShowIcon = showIcon;
+    seenShowIcon = statusWindow.showIcon;
     seenVisible = visible;
     prtpage::Apply();
 }
@@ -189,7 +181,7 @@ void ppStatusMonitoring_Communication::Init() {
 }
 
 void ppStatusMonitoring_Communication::Refresh(bool full) {
-    if (std::exchange(editsStale, false) || full) {
+    if (full) {
         for (size_t i = 0; i < edits.size(); ++i)
             edits[i].SetInt((settings->*kTimes[i].get)());
     }
@@ -201,10 +193,14 @@ void ppStatusMonitoring_Communication::Refresh(bool full) {
 
 bool ppStatusMonitoring_Communication::Command(WORD id, WORD code, long) {
     for (size_t i = 0; i < edits.size(); ++i) {
-        if (id == kTimes[i].id && code == EN_UPDATE && !IsRefreshing())
-            (settings->*kTimes[i].set)(MathUtility::FitRangeS(edits[i].GetInt(), kTimes[i].minimum, kTimes[i].maximum));
+        const auto& time = kTimes[i];
+        if (id != time.id || IsRefreshing())
+            continue;
+        if (code == EN_UPDATE)
+            (settings->*time.set)(MathUtility::FitRangeS(edits[i].GetInt(), time.minimum, time.maximum));
+        else if (code == EN_KILLFOCUS)
+            edits[i].ClampInt(time.minimum, time.maximum);
     }
-    editsStale |= code == EN_KILLFOCUS;
     return kRefresh;
 }
 

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "core/monitor/status_window_settings.h"
 #include "core/printer/driver_settings.h"
 #include "frame/prtpage.h"
 #include "ui/button.h"
@@ -21,6 +22,7 @@ private:
     DriverSettings ownSettings;
 };
 
+// When the printer is asked for its status, and how the status window shows it.
 class ppStatusMonitoring_Status : public StatusMonitoringPage {
 public:
     DECLARE_PAGE(ppStatusMonitoring_Status)
@@ -41,16 +43,14 @@ private:
     void EditAppearance();
 
     URadioButton modeChoice;
-    bool showIcon = false;
+    StatusWindowSettings statusWindow;
     bool visible = false;
-    bool showOnError = false;
-    bool hideTitleBar = false;
-    bool alwaysOnTop = false;
     // What the status program had when the page last looked, so that the page follows only its changes.
     bool seenShowIcon = false;
     bool seenVisible = false;
 };
 
+// Whether a job, or each page, waits until the printer has finished it.
 class ppStatusMonitoring_JobVerification : public StatusMonitoringPage {
 public:
     DECLARE_PAGE(ppStatusMonitoring_JobVerification)
@@ -67,6 +67,7 @@ private:
     bool supported = true;
 };
 
+// The port monitor's time-outs and polling intervals.
 class ppStatusMonitoring_Communication : public StatusMonitoringPage {
 public:
     DECLARE_PAGE(ppStatusMonitoring_Communication)
@@ -79,7 +80,6 @@ private:
     const char* HelpTopic() override { return "/base/StatusMonitoring_Communication.html"; }
 
     std::array<UEdit, 4> edits;
-    bool editsStale = false;
 };
 
 // The status window's appearance. On OK it changes the flags that are lent as "Display:AlwaysOnTop" and
