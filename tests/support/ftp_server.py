@@ -13,7 +13,7 @@ import warnings
 
 from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.handlers import DTPHandler, FTPHandler
-from pyftpdlib.servers import FTPServer
+from pyftpdlib.servers import ThreadedFTPServer
 
 ALL_RIGHTS = "elradfmw"
 
@@ -59,7 +59,9 @@ def main():
         Handler.authorizer = DummyAuthorizer()
         Handler.authorizer.add_anonymous(folder, perm=ALL_RIGHTS)
         Handler.authorizer.add_user("packer", "a:b", folder, perm=ALL_RIGHTS)
-        server = FTPServer(("127.0.0.1", 0), Handler)
+        # In active mode pyftpdlib unregisters a data socket twice. In a loop that all clients share, the second time
+        # can hit a new client that has been given the same descriptor, and that client is never heard.
+        server = ThreadedFTPServer(("127.0.0.1", 0), Handler)
         print(server.address[1], flush=True)
         threading.Thread(target=server.serve_forever, daemon=True).start()
         sys.stdin.read()
