@@ -21,7 +21,7 @@ TEST(ResponseText, ShowsABulletForWhatCannotBeShown) {
 
 TEST(ControlCharacters, StandForBytesWhenTheyMeanSomething) {
     const std::pair<const char*, std::string> cases[] = {
-        {"a~<esc>~<NUL>~#7f~~", "a\x1B\0\x7F~"s}, {"~<NONE>~#G0~<ESC~", "~<NONE>~#G0~<ESC~"}, {"~?C:", "~?C:"}};
+        {"a~<esc>~<NUL>~#7f~~", "a\x1B\0\x7F~"s}, {"~<NONE>~#G0~<ESC~", "~<NONE>~#G0~<ESC~"}, {"~?", "?"}};
     for (const auto& [text, expected] : cases) {
         OTypedArray<char> bytes;
         ControlCharacters::InterpretFunctionCharacters(text, bytes, L'~');

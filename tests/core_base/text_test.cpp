@@ -5,6 +5,7 @@
 #include "core/base/measurement.h"
 #include "core/base/ostring_array.h"
 #include "core/base/process_utility.h"
+#include "core/base/regex.h"
 
 TEST(OString, KeepsEmbeddedNulsAndNarrowBytes) {
     OString text("a\0\xE9", 3);
@@ -113,4 +114,11 @@ TEST(ProcessUtility, WindowsReadsBackEveryQuotedArgument) {
     ASSERT_EQ(count, words.GetSize());
     for (int i = 0; i < count; ++i)
         EXPECT_EQ(words[i], parsed.get()[i]);
+}
+
+TEST(RegEx, ALongSubjectDoesNotOverflowTheStack) {
+    const OString filler = OString().PadRight(50'000, L'x');
+    OStringArray groups;
+    ASSERT_TRUE(RegEx::Match("<" + filler + ">", "<((x|y)*)>", groups));
+    EXPECT_EQ(groups[1].GetLength(), filler.GetLength());
 }

@@ -65,11 +65,31 @@ TEST(ComponentVersions, ComparesOnlyTheRequiredParts) {
     EXPECT_THROW(GetComponentVersion(L"missing.dll"), OException);
 }
 
+TEST(ComponentVersions, TheLibraryDescribesItself) {
+    FileVersionStrings strings;
+    EXPECT_FALSE(GetFileVersionStrings(L"missing.dll", strings));
+    ASSERT_TRUE(GetFileVersionStrings(GetModulePath(), strings));
+    EXPECT_TRUE(strings.productVersion.StartsWith(GetFileVersionString(GetModulePath())));
+    EXPECT_EQ(strings.companyName, L"Corvane");
+}
+
 TEST(ComponentVersions, RichEditThatIsTooOldIsNotAtLeast) {
     EXPECT_EQ(GetComponentVersion(L"richedit"), L"3.0");
     EXPECT_TRUE(IsComponentVersionAtLeast(L"RichEdit", L"2.0"));
     EXPECT_EQ(CompareComponentVersion(L"RichEdit", L"99.0"), 0);
     EXPECT_FALSE(IsComponentVersionAtLeast(L"RichEdit", L"99.0"));
+}
+
+TEST(ComponentVersions, HtmlHelpHasTheBrowsersVersion) {
+    const ORegistry registry;
+    const OString path = L"LOCAL_MACHINE:Software/Microsoft/Internet Explorer/Version";
+    const ScopeExit restore([&, earlier = registry.GetString(path)] { registry.SetString(path, earlier); });
+    registry.SetString(path, L"9.11");
+    EXPECT_EQ(GetComponentVersion(L"html help"), L"9.11");
+    EXPECT_TRUE(IsComponentVersionAtLeast(L"HTML Help", L"9.2"));
+    EXPECT_FALSE(IsComponentVersionAtLeast(L"HTML Help", L"9.11.1"));
+    registry.SetString(path, L"");
+    EXPECT_FALSE(IsComponentVersionAtLeast(L"HTML Help", L"0"));
 }
 
 TEST(ComponentVersions, ApplicationIsFoundThroughItsDocuments) {

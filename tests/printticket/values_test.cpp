@@ -5,6 +5,7 @@
 #include "printticket/values/print_ticket_ids.h"
 #include "printticket/values/print_ticket_measurement.h"
 #include "printticket/values/print_ticket_resource_manager.h"
+#include "printticket/values/stop_watch.h"
 #include "printticket/values/trace_log.h"
 #include "support/temp_folder.h"
 #include "support/ticket_text.h"
@@ -136,6 +137,20 @@ TEST_F(Measurements, TravelBetweenDriverAndClientExactly) {
     EXPECT_EQ(driver.GetCurrentValue(), 25400);
 }
 
+TEST_F(Measurements, KeepAUnitOfTheirOwnOnAClientAndInABag) {
+    PrintTicketMeasurement driver, client, restored;
+    driver.SetCustomSuffix("lines");
+    driver.SetOverrideLocaleUnits(true);
+    driver.SetValueFromText("3 lines");
+    client.SetControlParametersFromString(driver.CreateControlParameterString());
+    EXPECT_EQ(client.GetDisplayText(), L"3.00 lines");
+
+    restored.Deserialize(driver.Serialize());
+    restored.SetValueFromText("4");
+    EXPECT_EQ(restored.GetDisplayText(), L"4.00 lines");
+    EXPECT_TRUE(restored.GetOverrideLocaleUnits());
+}
+
 TEST(DevmodeWrapper, FindsOnlyABlockInsideThePrivatePart) {
     const struct {
         WORD privateSize, lengthCode;
@@ -219,4 +234,13 @@ TEST(TraceLog, WritesOnlyWhenEnabledAndWhileSomeoneHoldsIt) {
     TraceLog::LogNormal("after");
     EXPECT_EQ(folder.Read("trace.log"), "Normal: Café\r\n");
     EXPECT_EQ(TraceLog::GetRecordHistory().size(), 2u);
+}
+
+TEST(StopWatch, CountsMillisecondsFromStartToStop) {
+    StopWatch watch;
+    EXPECT_EQ(watch.GetElapsedTimeString(), "Elapsed time: 0ms.");
+    watch.Start();
+    Sleep(30);
+    watch.Stop();
+    EXPECT_THAT(watch.GetElapsedTime(), testing::AllOf(testing::Ge(10u), testing::Lt(1'000'000u)));
 }

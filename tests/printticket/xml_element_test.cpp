@@ -1,4 +1,5 @@
 #include "printticket/values/xml_element.h"
+#include "printticket/values/xml_ticket_processor.h"
 #include "printticket/xml/xml_reader.h"
 #include "support/ticket_text.h"
 
@@ -64,4 +65,16 @@ TEST(XmlElement, TakesATicketsValuesByScopeAndWritesThemBack) {
     EXPECT_EQ(reader.GetScoredPropertyValueTagContent("Heat"), L"3");
     EXPECT_EQ(reader.GetCurrentNodeAttributeValue("own"), L"urn:own");
     EXPECT_TRUE(ticket.HasNamespace("corvane.driver.printticket.required"));
+}
+
+TEST(XmlTicketProcessor, TakesChosenValuesByScope) {
+    XmlTicketProcessor processor;
+    processor.SetWorkingElementList(Elements());
+    XmlElement pageBin = Elements()[1];
+    pageBin.SelectOption("Rear");
+    processor.SetCurrentElementValues({pageBin});
+
+    const std::vector<XmlElement> held = processor.GetCurrentElementList();
+    EXPECT_FALSE(held[0].IsActive()) << "the job's bin has the same name";
+    EXPECT_EQ(held[1].GetSelectedData(), L"Rear");
 }

@@ -118,6 +118,31 @@ TEST_F(Client, QueuedRequestsReportInOrder) {
         "opt200");
 }
 
+TEST_F(Client, AttachesValidatesAndSendsOnItsWorker) {
+    std::vector<TicketNotification> results;
+    std::promise<void> sent;
+    API::Interface client(API::Interface::kQueued, nullptr, [&](TicketNotification* record) {
+        const std::unique_ptr<TicketNotification> owned(record);
+        if (record->kind != Kind::Busy && record->kind != Kind::Progress && record->kind != Kind::Idle &&
+            record->kind != Kind::Error)
+            results.push_back(*record);
+        if (record->kind == Kind::PropertiesSent)
+            sent.set_value();
+    });
+    const XmlDocument ticket(TicketText(Copies(3)));
+    client.AttachToPrinter(printer.Name().View());
+    client.ValidateAndReload(XmlString("no ticket"));
+    client.ValidateAndSend(&ticket);
+    ASSERT_EQ(sent.get_future().wait_for(kPatience), std::future_status::ready);
+
+    const auto is = [](Kind kind) { return testing::Field(&TicketNotification::kind, kind); };
+    ASSERT_THAT(results, ElementsAre(is(Kind::Attached), is(Kind::PropertiesValidated), is(Kind::ValidatedAndReloaded),
+                                     is(Kind::PropertiesValidated), is(Kind::DefaultsLoaded), is(Kind::PropertiesSent)))
+        << "a refused ticket is not reloaded; a valid one is sent";
+    EXPECT_TRUE(results[0].flag);
+    EXPECT_GE(static_cast<Types::ValidationStatus>(results[2].word), Types::ValidationStatus::FormatError);
+}
+
 TEST_F(Client, EndsWhileItsThreadsAreSendingToOurWindow) {
     const UniqueWindow window(CreateWindowW(L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr));
     SetWindowLongPtrW(window.get(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(CountNotifications));

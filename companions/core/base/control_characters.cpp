@@ -2,8 +2,6 @@
 
 #include <cwctype>
 
-#include "core/base/ofile.h"
-
 namespace {
 
 constexpr const char* kNames[] = {"NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL", "BS",  "HT",  "LF",
@@ -32,13 +30,7 @@ std::optional<Sequence> HexadecimalByte(const OString& rest) {
     return Sequence{{static_cast<char>(std::wcstol(rest.Mid(1, 2), nullptr, 16))}, 3};
 }
 
-std::optional<Sequence> FileContents(const OString& rest) {
-    const int end = (rest + "\n").FindOneOf("\r\n");
-    const auto bytes = OFile::ReadAll(rest.Mid(1, end - 1).Trim());
-    return bytes ? std::optional(Sequence{std::string(AsText(*bytes)), end}) : std::nullopt;
-}
-
-std::optional<Sequence> ReadSequence(const OString& rest, int options) {
+std::optional<Sequence> ReadSequence(const OString& rest) {
     switch (rest[0]) {
     case L'\0':
         return std::nullopt;
@@ -46,8 +38,6 @@ std::optional<Sequence> ReadSequence(const OString& rest, int options) {
         return NamedCharacter(rest);
     case L'#':
         return HexadecimalByte(rest);
-    case L'?':
-        return options & ControlCharacters::kIncludeFiles ? FileContents(rest) : std::nullopt;
     default:
         return Sequence{rest.Left(1).Narrow(), 1};
     }
@@ -59,12 +49,11 @@ OString ControlCharacters::ToName(int code) {
     return code == kDelete ? "DEL" : code >= 0 && code < std::ssize(kNames) ? kNames[code] : "";
 }
 
-void ControlCharacters::InterpretFunctionCharacters(const OString& text, OTypedArray<char>& bytes, wchar_t escape,
-                                                    int options) {
+void ControlCharacters::InterpretFunctionCharacters(const OString& text, OTypedArray<char>& bytes, wchar_t escape) {
     std::string result;
     int done = 0;
     for (int at = 0; escape && (at = text.Find(escape, at)) >= 0;) {
-        const auto sequence = ReadSequence(text.Mid(at + 1), options);
+        const auto sequence = ReadSequence(text.Mid(at + 1));
         if (!sequence) {
             ++at;
             continue;

@@ -7,14 +7,10 @@
 // byte in hexadecimal, and "\" before any other character is that character.
 namespace ControlCharacters {
 
-// For InterpretFunctionCharacters: "\?" and a path up to the end of the line stand for that file's bytes.
-inline constexpr int kIncludeFiles = 1;
-
 // "NUL" to "US", and "DEL"; empty for any other code.
 CORE_API OString ToName(int code);
 // Replaces `bytes` by the 8-bit form of the text. A sequence that means nothing stays as it is written, and an escape
 // character of 0 leaves all of the text so.
-CORE_API void InterpretFunctionCharacters(const OString& text, OTypedArray<char>& bytes, wchar_t escape,
-                                          int options = 0);
+CORE_API void InterpretFunctionCharacters(const OString& text, OTypedArray<char>& bytes, wchar_t escape);
 
 }  // namespace ControlCharacters

@@ -1,10 +1,20 @@
 #include "core/base/regex.h"
 
+#include <future>
 #include <regex>
+
+#include "core/base/exception.h"
+#include "core/base/handles.h"
 
 namespace {
 
-std::vector<std::wcmatch> Matches(const OString& subject, const OString& pattern, int options) {
+using MatchList = std::vector<std::wcmatch>;
+
+constexpr int kLongestShortSubject = 128;
+constexpr size_t kBaseStack = size_t{1} << 20;
+constexpr size_t kStackPerCharacter = 4096;
+
+MatchList Search(const OString& subject, const OString& pattern, int options) {
     try {
         const auto flags =
             options & RegEx::kIgnoreCase ? std::regex::ECMAScript | std::regex::icase : std::regex::ECMAScript;
@@ -13,6 +23,25 @@ std::vector<std::wcmatch> Matches(const OString& subject, const OString& pattern
     } catch (const std::regex_error&) {
         return {};
     }
+}
+
+// The standard matcher recurses for each character, and a printer's reply can be of any length. So a long subject is
+// searched on a thread whose stack is reserved to suit it.
+MatchList Matches(const OString& subject, const OString& pattern, int options) {
+    if (subject.GetLength() <= kLongestShortSubject)
+        return Search(subject, pattern, options);
+
+    std::packaged_task<MatchList()> search([&] { return Search(subject, pattern, options); });
+    const auto run = [](void* task) -> DWORD {
+        (*static_cast<decltype(search)*>(task))();
+        return 0;
+    };
+    const size_t stack = kBaseStack + subject.GetLength() * kStackPerCharacter;
+    const UniqueHandle thread(CreateThread(nullptr, stack, run, &search, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr));
+    if (!thread)
+        throw OException::FromLastError("The text is too long to search");
+    WaitForSingleObject(thread.get(), INFINITE);
+    return search.get_future().get();
 }
 
 }  // namespace

@@ -71,7 +71,7 @@ std::string ppSendPrinterCommand::CommandBytes() const {
     if (text.StartsWith(kXpmlMark))
         return text.Narrow() + '\0';
     OTypedArray<char> bytes;
-    ControlCharacters::InterpretFunctionCharacters(text, bytes, escapeCharacter, 0);
+    ControlCharacters::InterpretFunctionCharacters(text, bytes, escapeCharacter);
     return {bytes.begin(), bytes.end()};
 }
 
