@@ -1,4 +1,5 @@
-# Language modules and the archives that carry them.
+# Language modules and the archives that carry them. Installed, for model modules to use as well.
+# Resource scripts find their headers in the folders of CORVANE_RESOURCE_INCLUDES.
 
 find_program(PYTHON python3 HINTS /usr/bin REQUIRED)
 set(CORVANE_MODULE_DIR "${PROJECT_BINARY_DIR}/modules")
@@ -19,17 +20,16 @@ function(corvane_resource_module target)
     endforeach()
     file(CONFIGURE OUTPUT "${stem}.rc" CONTENT "${script}")
 
-    set(includes -I${PROJECT_SOURCE_DIR}/src -I${PROJECT_SOURCE_DIR}/companions -I${PROJECT_SOURCE_DIR}/tests
-        -I${PROJECT_SOURCE_DIR}/lang)
+    list(TRANSFORM CORVANE_RESOURCE_INCLUDES PREPEND -I OUTPUT_VARIABLE includes)
     set(module "${CORVANE_MODULE_DIR}/${target}.dll")
     add_custom_command(
         OUTPUT "${module}"
         COMMAND "${CMAKE_CXX_COMPILER}" -E -xc -Werror -DRC_INVOKED ${includes} -MD -MF "${stem}.d" -MT "${module}"
                 "${stem}.rc" -o "${stem}.i"
-        COMMAND "${PYTHON}" "${PROJECT_SOURCE_DIR}/cmake/check_resources.py" "${stem}.i"
+        COMMAND "${PYTHON}" "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/check_resources.py" "${stem}.i"
         COMMAND "${CMAKE_RC_COMPILER}" --codepage=65001 ${includes} "${stem}.rc" -O coff -o "${stem}.obj"
         COMMAND "${CMAKE_CXX_COMPILER}" -shared -nostdlib -s -Wl,--entry=0 "${stem}.obj" -o "${module}"
-        DEPENDS "${stem}.rc" "${PROJECT_SOURCE_DIR}/cmake/check_resources.py"
+        DEPENDS "${stem}.rc" "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/check_resources.py"
         DEPFILE "${stem}.d"
         COMMENT "Building resource module ${target}"
         VERBATIM)
@@ -51,7 +51,7 @@ function(corvane_archive target name)
     set(archive "${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/${name}")
     add_custom_command(
         OUTPUT "${archive}"
-        COMMAND "${PYTHON}" "${PROJECT_SOURCE_DIR}/cmake/make_archive.py" "${archive}" ${ARG_FILES}
+        COMMAND "${PYTHON}" "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/make_archive.py" "${archive}" ${ARG_FILES}
         DEPENDS ${paths} ${ARG_DEPENDS}
         WORKING_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}"
         COMMENT "Packing ${name}"

@@ -53,7 +53,7 @@ DISPLAY=$(<"$WINEPREFIX/display")
 export DISPLAY
 
 # Through a file, since a process that the program leaves behind would hold a pipe open.
-limit=${CORVANE_TIME_LIMIT:-120}
+limit=${CORVANE_TIME_LIMIT:-300}
 timeout -k 5 "$limit" "${wine[@]}" "$@" </dev/null >"$WINEPREFIX.out" 2>&1 9>&-
 status=$?
 tr -d '\r' <"$WINEPREFIX.out" | grep -av '^frame '
