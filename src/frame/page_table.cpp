@@ -109,8 +109,6 @@ const PageTableEntry kPages[] = {
     {"*:FONT_SETTINGS/UTILITY", PageProc<ppFontSettings_Utility>},
     {"*:FONTS/^FONT_OPTIONS/ENCODING", PageProc<ppFontEncoding>},
 
-    // Encoders
-
     // Tools, logging and information
     {"*:ABOUT", ppAbout::WinProc},
     {"*:^INFORMATION", ppVersion::WinProc},

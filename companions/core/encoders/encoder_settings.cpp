@@ -69,7 +69,8 @@ void EncoderSettings::SaveAs(PrinterRegistry& registry, const OString& name) con
     KdsSection secrets(kSecretsTag);
     const KdsSection section = ToSection(&secrets);
     const ByteVector encrypted = Protect(secrets);
-    registry.SetBinary(SecretsPath(name), encrypted);
+    if (!registry.SetBinary(SecretsPath(name), encrypted))
+        throw OException(L"Cannot store the encoder's passwords");
     KDS_Store(registry, SettingsPath(name), {section});
 }
 

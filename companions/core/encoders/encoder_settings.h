@@ -14,7 +14,7 @@ public:
 protected:
     // Fields that were never stored keep their values. False when the stored settings are damaged.
     bool LoadAs(const PrinterRegistry& registry, const OString& name);
-    // Throws OException when the secrets can't be encrypted, and then stores nothing.
+    // Throws OException when the secrets can't be encrypted and written, and then stores nothing.
     void SaveAs(PrinterRegistry& registry, const OString& name) const;
 };
 

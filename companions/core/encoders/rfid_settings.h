@@ -11,6 +11,8 @@ public:
     // An access code is a combination of these.
     enum Access : unsigned { kLock = 0x1, kUnlock = 0x2, kPermanent = 0x10000 };
     enum PermalockMode : unsigned { kNoPermalock, kPermalockAll, kPermalockRange };
+    // Which length of the EPC the protocol control word is given.
+    enum ProtocolControlAction { kLengthFromData, kKeepLength };
     static constexpr int kPasswordLength = 8;
 
     const wchar_t* GetTag() const override { return L"epcgen2"; }
@@ -102,8 +104,9 @@ private:
 class CORE_API RFIDSettingsISO14443 : public StoredOnce<RFIDSettingsISO14443> {
 public:
     enum AccessControl { kNoAction, kProtect, kLockBlocks, kProtectPermanently };
-    // Part of the lock options: the one-time programmable block and its lock bit.
-    static constexpr int kLockOneTimeBlock = 0x9;
+    // Freezing keeps the locks of blocks 4 to 9, or 10 to 15, as they are. The one-time programmable block is locked
+    // and frozen together.
+    enum LockOption { kFreezeLowBlocks = 0x2, kFreezeHighBlocks = 0x4, kLockOneTimeBlock = 0x9 };
     static constexpr int kPasswordLength = 8;
 
     const wchar_t* GetTag() const override { return L"iso14443"; }

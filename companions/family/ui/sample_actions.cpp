@@ -1,9 +1,19 @@
-// The family's own printer actions. A model lists them in its [Actions] section, each as its number and either the
-// name of a dialog or the commands to send.
+// The family's own printer actions. A model lists them in its [Actions] section, each as its number and the name of a
+// dialog, the names of the pages of a sheet, or the commands to send.
 
 #include "family/ui/sample_ui.h"
 #include "frame/printer_action.h"
+#include "frame/prop_sheet.h"
 #include "frame/prtpage.h"
+#include "pages/encoding/cards/contact_smart_card.h"
+#include "pages/encoding/cards/mag_stripe_setup.h"
+#include "pages/encoding/cards/smart_card_encoders.h"
+#include "pages/encoding/rfid/epc_gen2.h"
+#include "pages/encoding/rfid/felica.h"
+#include "pages/encoding/rfid/iso14443.h"
+#include "pages/encoding/rfid/iso15693.h"
+#include "pages/encoding/rfid/mifare.h"
+#include "pages/encoding/rfid/pjm.h"
 #include "pages/setup/printer/cutter.h"
 #include "pages/setup/printer/heat_rate.h"
 #include "pages/setup/printer/sensor_adjustment.h"
@@ -23,7 +33,28 @@ DLGPROC OwnDialog(const OString& name) {
     return dialogs.contains(name) ? dialogs.at(name) : nullptr;
 }
 
-bool IsDialog(const OStringArray& action) {
+// The library exports these pages, and leaves it to the family to put them on sheets. Null for any other name.
+DLGPROC EncoderPageOf(const OString& name) {
+    static const std::map<OString, DLGPROC> pages = {{"*:RFID_OPTIONS/EPC_GEN2", ppEPCGen2::WinProc},
+    {"*:RFID_OPTIONS/ISO15693", ppISO15693::WinProc},
+    {"*:RFID_OPTIONS/ISO14443", ppISO14443::WinProc},
+    {"*:RFID_OPTIONS/MIFARE", ppMifareSecurity::WinProc},
+    {"*:RFID_OPTIONS/FELICA", ppFeliCa::WinProc},
+    {"*:RFID_OPTIONS/PJM", ppRFID_PJM::WinProc},
+    {"*:SMART_CARD/ENCODERS", ppSmartCardEncoderSetup::WinProc},
+    {"*:SMART_CARD/CONTACT", ppContactSmartCard::WinProc},
+    {"*:MAGNETIC_STRIPE", ppStandardMagStripeSetup::WinProc}};
+    return pages.contains(name) ? pages.at(name) : nullptr;
+}
+
+void ShowEncoderSheet(prtui* ui, HWND owner, const OString& title, const OStringArray& pageNames) {
+    prtPropSheet sheet(ui, title);
+    for (const OString& name : pageNames)
+        sheet.AddPage(name, EncoderPageOf(name));
+    sheet.Display(owner);
+}
+
+bool OpensWindow(const OStringArray& action) {
     return action[0].StartsWith("*:") || OwnDialog(action[0]);
 }
 
@@ -33,15 +64,18 @@ unsigned long SampleUI::PrinterActionSupported(prtpage* page, printer_action act
     const OStringArray own = ActionOf(GetModel(), action);
     if (own.IsEmpty())
         return prtui::PrinterActionSupported(page, action);
-    return IsDialog(own) ? kActionAdminWindow : kActionAvailable;
+    return OpensWindow(own) ? kActionAdminWindow : kActionAvailable;
 }
 
 void SampleUI::PrinterAction(prtpage* page, printer_action action) {
     const OStringArray own = ActionOf(GetModel(), action);
+    const HWND owner = page ? page->GetDialog() : nullptr;
     if (own.IsEmpty())
         prtui::PrinterAction(page, action);
-    else if (IsDialog(own))
-        prtpage::DialogModal(this, page ? page->GetDialog() : nullptr, own[0], OwnDialog(own[0]));
+    else if (EncoderPageOf(own[0]))
+        ShowEncoderSheet(this, owner, PrinterActionName(action), own);
+    else if (OpensWindow(own))
+        prtpage::DialogModal(this, owner, own[0], OwnDialog(own[0]));
     else
         SendJob(PrinterActionName(action), [&](prtstream& job) { job << own.Join("\r\n") << endl; });
 }

@@ -1,0 +1,44 @@
+#include "pages/encoding/cards/mag_stripe_setup.h"
+
+#include "frame/common_ids.h"
+#include "pages/encoding/cards/card_encoder_ids.h"
+
+void ppStandardMagStripeSetup::Init() {
+    prtpage::Init();
+    const PrinterModel* model = GetModel();
+    settings.emplace(model);
+
+    location.Bind(this, IDC_STRIPE_LOCATION);
+    location.Fill({{IDS_FRONT, MagStripeSettings::kFront}, {IDS_BACK, MagStripeSettings::kBack}});
+    location.SetCurSelData(settings->location);
+    if (!model->MagStripeSupportsFrontBackLocations())
+        WM_Enable({IDC_STRIPE_LOCATION_LABEL, IDC_STRIPE_LOCATION}, false);
+
+    coercivity.Bind(this, IDC_STRIPE_COERCIVITY);
+    coercivity.Fill({{IDS_STRIPE_HIGH_COERCIVITY, MagStripeSettings::kHighCoercivity},
+                     {IDS_STRIPE_LOW_COERCIVITY, MagStripeSettings::kLowCoercivity}});
+    coercivity.SetCurSelData(settings->coercivity);
+    WM_Show({IDC_STRIPE_COERCIVITY_LABEL, IDC_STRIPE_COERCIVITY}, !model->MagStripeCoercivityFromCardSpecifications());
+
+    verification.Bind(this, IDC_STRIPE_VERIFY);
+    verification.SetCheck(settings->dataVerification);
+    verification.Show(model->MagStripeSupportsDataVerification());
+}
+
+bool ppStandardMagStripeSetup::Command(WORD id, WORD code, long) {
+    if (id == IDC_STRIPE_LOCATION && code == CBN_SELCHANGE)
+        settings->location = location.GetCurSelData();
+    else if (id == IDC_STRIPE_COERCIVITY && code == CBN_SELCHANGE)
+        settings->coercivity = coercivity.GetCurSelData();
+    else if (id == IDC_STRIPE_VERIFY && code == BN_CLICKED)
+        settings->dataVerification = verification.GetCheck();
+    else
+        return kNoRefresh;
+    return kRefresh;
+}
+
+void ppStandardMagStripeSetup::Apply() {
+    if (!IsRestricted())
+        settings->Save(GetModel());
+    prtpage::Apply();
+}

@@ -1,0 +1,4 @@
+#pragma once
+
+#define IDS_REPLACE_PASSWORD_CAPTION 4508
+#define IDS_REPLACE_PASSWORD 4509

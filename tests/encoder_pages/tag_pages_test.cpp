@@ -1,0 +1,133 @@
+#include "encoder_pages/encoder_fixture.h"
+#include "pages/encoding/rfid/iso14443.h"
+#include "pages/encoding/rfid/iso14443_ids.h"
+#include "pages/encoding/rfid/iso15693.h"
+#include "pages/encoding/rfid/iso15693_ids.h"
+#include "pages/encoding/rfid/pjm.h"
+#include "pages/encoding/rfid/pjm_ids.h"
+
+using testing::ElementsAre;
+
+class Iso15693 : public EncoderPageTest {
+protected:
+    using Settings = RFIDSettingsISO15693;
+
+    Iso15693() : EncoderPageTest("RFID", {"*:RFID_OPTIONS/ISO15693", ppISO15693::WinProc}) {}
+};
+
+TEST_F(Iso15693, EachGuardedSettingNeedsItsOwnPassword) {
+    TestSheet& page = Open();
+    const struct {
+        int list, access, edit;
+        const char* password;
+    } guarded[] = {{IDC_ISO15693_TAG_ACCESS, 64, IDC_ISO15693_TAG_PASSWORD, "11111111"},
+                   {IDC_ISO15693_USER_ACCESS, 8, IDC_ISO15693_USER_PASSWORD, "22222222"},
+                   {IDC_ISO15693_EAS_ACCESS, 32, IDC_ISO15693_EAS_PASSWORD, "33333333"}};
+    for (const auto& [list, access, edit, password] : guarded) {
+        EXPECT_FALSE(page.IsEnabled(edit));
+        page.ChooseValue(list, access);
+        page.Enter(edit, "123456");
+        ExpectRefusal(page, IDS_ISO15693_BAD_PASSWORD, edit);
+        page.Type(edit, password);
+    }
+    page.Apply();
+    page.Click(IDC_ISO15693_GENERATE_KILL);
+    page.CheckLayout("iso15693");
+    page.Ok();
+
+    const auto stored = Stored<Settings>();
+    EXPECT_EQ(stored.ISO15693_GetAccess(Settings::kEas), 32u);
+    EXPECT_EQ(stored.ISO15693_GetTagPassword(), "11111111");
+    EXPECT_EQ(stored.ISO15693_GetUserPassword(), "22222222");
+    EXPECT_EQ(stored.ISO15693_GetEASPassword(), "33333333");
+    EXPECT_TRUE(Hex::IsValidHexString(stored.ISO15693_GetKillPassword(), 8));
+}
+
+TEST_F(Iso15693, AModelWithoutPasswordsOnlyLocks) {
+    UsePrinter("RFID", {{"ISO15693Capabilities", "0"}});
+    UI().GetRFIDSettingsISO15693().ISO15693_SetAccess(Settings::kTag, Settings::kEnablePrivacy);
+    TestSheet& page = Open();
+    EXPECT_FALSE(page.IsShown(IDC_ISO15693_TAG_ACCESS) || page.IsShown(IDC_ISO15693_KILL_PASSWORD));
+    EXPECT_THAT(page.Values(IDC_ISO15693_USER_ACCESS), ElementsAre(0, 1));
+
+    page.ChooseValue(IDC_ISO15693_USER_ACCESS, Settings::kLockBlocks);
+    page.Enter(IDC_ISO15693_BLOCK_COUNT, "12x34");
+    page.CheckLayout("iso15693_without_passwords");
+    for (const unsigned block : {7u, 0u}) {
+        page.Enter(IDC_ISO15693_FIRST_BLOCK, OString::FromNumber(block));
+        page.Apply();
+        EXPECT_EQ(Stored<Settings>().ISO15693_GetLockStartingBlock(), block);
+    }
+    EXPECT_EQ(Stored<Settings>().ISO15693_GetLockBlockNumber(), 123u);
+}
+
+class Iso14443 : public EncoderPageTest {
+protected:
+    using Settings = RFIDSettingsISO14443;
+
+    Iso14443() : EncoderPageTest("RFID", {"*:RFID_OPTIONS/ISO14443", ppISO14443::WinProc}) {}
+};
+
+TEST_F(Iso14443, BlocksAreLockedUpToTheTagsHighest) {
+    for (const auto& [stated, highest] : {std::pair("129", 129), std::pair("0", 222)}) {
+        UsePrinter("RFID", {{"ISO 14443.HighestBlock", stated}});
+        TestSheet& page = Open();
+        page.CheckLayout("iso14443_no_change");
+        page.ChooseValue(IDC_ISO14443_MODE, Settings::kLockBlocks);
+        page.Enter(IDC_ISO14443_BLOCKS, "999");
+        EXPECT_EQ(page.Number(IDC_ISO14443_BLOCKS), highest);
+        page.ChooseValue(IDC_ISO14443_FREEZE, 4);
+        page.Check(IDC_ISO14443_LOCK_ONE_TIME_BLOCK);
+        page.ChooseValue(IDC_ISO14443_FREEZE, 2);
+        page.CheckLayout("iso14443_lock");
+        page.Ok();
+        EXPECT_EQ(Stored<Settings>().GetBlocksToLock(), highest);
+        EXPECT_EQ(Stored<Settings>().GetBLLockOptions(), 11);
+    }
+}
+
+TEST_F(Iso14443, ProtectionNeedsAPassword) {
+    TestSheet& page = Open();
+    page.ChooseValue(IDC_ISO14443_MODE, Settings::kProtectPermanently);
+    EXPECT_FALSE(page.IsShown(IDC_ISO14443_BLOCKS));
+    page.Enter(IDC_ISO14443_PASSWORD, "1234567");
+    ExpectRefusal(page, IDS_ISO14443_BAD_PASSWORD, IDC_ISO14443_PASSWORD);
+    page.Click(IDC_ISO14443_GENERATE);
+    page.Enter(IDC_ISO14443_START, "16");
+    page.Enter(IDC_ISO14443_ACKNOWLEDGEMENT, "65536");
+    page.Choose(IDC_ISO14443_SCOPE, String(IDS_ISO14443_READING_AND_WRITING));
+    page.CheckLayout("iso14443_password");
+    page.Ok();
+
+    const auto stored = Stored<Settings>();
+    EXPECT_TRUE(Hex::IsValidHexString(stored.GetPassword(), 8));
+    EXPECT_EQ(stored.GetProtectStartBlock(), 16);
+    EXPECT_EQ(stored.GetAcknowlegement(), 65535);
+    EXPECT_FALSE(stored.IsWriteOnly());
+}
+
+class Pjm : public EncoderPageTest {
+protected:
+    Pjm() : EncoderPageTest("RFID", {"*:RFID_OPTIONS/PJM", ppRFID_PJM::WinProc}) {}
+};
+
+TEST_F(Pjm, EachModeChecksItsOwnField) {
+    TestSheet& page = Open();
+    page.ChooseValue(IDC_PJM_MODE, RFIDSettingsPJM::kLockBlocks);
+    page.Enter(IDC_PJM_BLOCKS, "-3");
+    ExpectRefusal(page, IDS_PJM_BAD_BLOCKS, IDC_PJM_BLOCKS);
+    page.Type(IDC_PJM_BLOCKS, "+3");
+    page.CheckLayout("pjm_lock");
+    page.Apply();
+    EXPECT_EQ(Stored<RFIDSettingsPJM>().GetBlocksToLock(), 3);
+
+    page.ChooseValue(IDC_PJM_MODE, RFIDSettingsPJM::kProtect);
+    for (const char* bad : {"0123456789A", "0123456789AG"}) {
+        page.Enter(IDC_PJM_PASSWORD, bad);
+        ExpectRefusal(page, IDS_PJM_BAD_PASSWORD, IDC_PJM_PASSWORD);
+    }
+    page.Click(IDC_PJM_GENERATE);
+    page.CheckLayout("pjm_password");
+    page.Ok();
+    EXPECT_TRUE(Hex::IsValidHexString(Stored<RFIDSettingsPJM>().GetPassword(), 12));
+}
