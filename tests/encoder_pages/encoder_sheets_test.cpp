@@ -78,7 +78,8 @@ TEST_F(EncoderSheets, NoSecretCanBeReadInTheRegistryOrAnExportedFile) {
     using Epc = RFIDSettings;
     using Iso = RFIDSettingsISO15693;
     using Mifare = MifareSecurity;
-    StoreSecrets(registry, &Epc::EPCGen2_SetLockPassword, &Epc::EPCGen2_SetUnlockPassword, &Epc::EPCGen2_SetKillPassword);
+    StoreSecrets(registry, &Epc::EPCGen2_SetLockPassword, &Epc::EPCGen2_SetUnlockPassword,
+                 &Epc::EPCGen2_SetKillPassword);
     StoreSecrets(registry, &Iso::ISO15693_SetTagPassword, &Iso::ISO15693_SetUserPassword, &Iso::ISO15693_SetEASPassword,
                  &Iso::ISO15693_SetKillPassword);
     StoreSecrets(registry, &Mifare::SetDataAuthenticationKeyValue, &Mifare::SetSecurityAuthenticationKeyValue,

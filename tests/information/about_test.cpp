@@ -2,6 +2,7 @@
 #include "family/setup/sample_printers.h"
 #include "pages/tools/about/about_ids.h"
 #include "pages/tools/development/development_ids.h"
+#include "pages/tools/information/information.h"
 #include "pages/tools/information/information_ids.h"
 #include "support/api_redirect.h"
 #include "support/monitored_printer.h"
@@ -122,6 +123,42 @@ TEST_F(About, TheReportIsSavedByItsExtensionOrElseByTheFilter) {
         ExpectMessage("could not be saved");
         report.Click(IDC_INFORMATION_SAVE);
     });
+}
+
+// A model's own report, which has one tab fewer each time it is built.
+class ShrinkingReport : public ppInformation {
+    bool RefreshInformation() override {
+        Info_Clear();
+        for (int tab = 0; tab < tabs; ++tab) {
+            Info_Tab(OString("Tab ") << tab);
+            Info_Header("Head");
+            Info_Item("[u]Tab", OString("[I]") << tab << "[/i]");
+        }
+        return tabs-- > 0;
+    }
+
+    int tabs = 2;
+};
+
+TEST_F(About, AModelsOwnReportShowsItsMarkupAndOutlivesItsTabs) {
+    const int result = RunDialog({"*:^INFORMATION", PageProc<ShrinkingReport>}, [](DialogDriver& report) {
+        const auto emphasisAt = [&](int position) {
+            CHARFORMATW format{};
+            format.cbSize = sizeof format;
+            report.Send(IDC_INFORMATION_TEXT, EM_SETSEL, position, position + 1);
+            report.Send(IDC_INFORMATION_TEXT, EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&format));
+            return format.dwEffects & (CFE_BOLD | CFE_ITALIC);
+        };
+        EXPECT_EQ(ReadTab(report, 1), "Head\r\n\r\n[u]Tab:\t1");
+        EXPECT_THAT((std::array{emphasisAt(3), emphasisAt(13), emphasisAt(14)}),
+                    testing::ElementsAre(CFE_BOLD, 0, CFE_ITALIC));
+
+        report.Click(IDC_INFORMATION_REBUILD);
+        EXPECT_EQ(report.Text(IDC_INFORMATION_TEXT), "Head\r\n\r\n[u]Tab:\t0");
+        report.Click(IDC_INFORMATION_REBUILD);
+        EXPECT_FALSE(report.IsOpen());
+    });
+    EXPECT_EQ(result, IDCANCEL);
 }
 
 TEST(PortInfo, ReadsTheSettingsOfItsKind) {

@@ -123,7 +123,7 @@ TEST_F(Logs, RenamingKeepsTheDefinitionWhateverIsTyped) {
     };
     rename([](DialogDriver& dialog) {
         dialog.CheckLayout("log_rename");
-        for (const char* name : {"Daily/B", "Daily\\B", "Debug:", ""}) {
+        for (const char* name : {"Daily/B", "Daily\\B", "Debug:", "[PRINTER]", ""}) {
             dialog.Type(IDC_LOG_NAME, name);
             ExpectMessage("can't contain");
             dialog.Ok();
@@ -248,6 +248,30 @@ TEST_F(Logs, FieldsAreAddedRetitledAndReordered) {
     EXPECT_EQ(Titles("Jobs"), (OStringArray{"Where", "WHO", "Size", "When"}));
     EXPECT_EQ(Stored("Jobs").GetLogFields().at(1).name, "JobName");
     EXPECT_EQ(Stored("Jobs").GetLogFields().at(3).name, "StartTime");
+}
+
+TEST_F(Logs, FieldsThatAreChangedBackAfterApplyAreSavedAgain) {
+    Store("Jobs");
+    Edit([](DialogDriver& sheet) {
+        sheet.SelectTab("Fields");
+        for (int swaps = 0; swaps < 2; ++swaps) {
+            ExpectMenu(IDM_FIELD_DOWN);
+            sheet.RightClickRow(IDC_FIELDS_LIST, 0);
+            sheet.Apply();
+        }
+    });
+    EXPECT_EQ(Titles("Jobs"), (OStringArray{"Where", "Who", "Size"}));
+}
+
+TEST_F(Logs, ALogFileThatCannotBeDeletedIsReported) {
+    const OFile inUse(Store("Jobs").GetLogFilePath(), OFile::kCreateWrite);
+    Edit([](DialogDriver& sheet) {
+        sheet.SelectTab("Fields");
+        sheet.DragRow(IDC_FIELDS_LIST, 2, 0);
+        ExpectMessage("will be deleted", IDYES);
+        ExpectMessage("could not be deleted");
+        sheet.Ok();
+    });
 }
 
 TEST_F(Logs, TheLogFileGoesOnlyWhenOtherFieldsAreApplied) {

@@ -69,7 +69,7 @@ bool Log::SaveToRegistry() const {
 }
 
 bool Log::IsValidName(const OString& name) {
-    return !OString(name).Trim().IsEmpty() && name.FindOneOf("/\\:") < 0;
+    return !OString(name).Trim().IsEmpty() && name.FindOneOf("/\\:\t") < 0 && !name.Contains("[PRINTER]");
 }
 
 OStringArray Log::GetStoredNames(const OString& printerName) {

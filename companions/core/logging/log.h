@@ -38,7 +38,8 @@ public:
     // The stored one of that name.
     Log(const OString& printerName, const OString& name);
 
-    // A name becomes a registry key, so it can't be blank or hold "/", "\" or ":".
+    // A name becomes a registry key, so it can't be blank, or hold what a path gives a meaning to: "/", "\", ":" or
+    // "[PRINTER]". Nor a tab, which ends a cell of a list.
     static bool IsValidName(const OString& name);
     static OStringArray GetStoredNames(const OString& printerName);
     // These two do nothing, and fail, with a name that isn't valid.

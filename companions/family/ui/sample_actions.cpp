@@ -36,14 +36,14 @@ DLGPROC OwnDialog(const OString& name) {
 // The library exports these pages, and leaves it to the family to put them on sheets. Null for any other name.
 DLGPROC EncoderPageOf(const OString& name) {
     static const std::map<OString, DLGPROC> pages = {{"*:RFID_OPTIONS/EPC_GEN2", ppEPCGen2::WinProc},
-    {"*:RFID_OPTIONS/ISO15693", ppISO15693::WinProc},
-    {"*:RFID_OPTIONS/ISO14443", ppISO14443::WinProc},
-    {"*:RFID_OPTIONS/MIFARE", ppMifareSecurity::WinProc},
-    {"*:RFID_OPTIONS/FELICA", ppFeliCa::WinProc},
-    {"*:RFID_OPTIONS/PJM", ppRFID_PJM::WinProc},
-    {"*:SMART_CARD/ENCODERS", ppSmartCardEncoderSetup::WinProc},
-    {"*:SMART_CARD/CONTACT", ppContactSmartCard::WinProc},
-    {"*:MAGNETIC_STRIPE", ppStandardMagStripeSetup::WinProc}};
+                                                     {"*:RFID_OPTIONS/ISO15693", ppISO15693::WinProc},
+                                                     {"*:RFID_OPTIONS/ISO14443", ppISO14443::WinProc},
+                                                     {"*:RFID_OPTIONS/MIFARE", ppMifareSecurity::WinProc},
+                                                     {"*:RFID_OPTIONS/FELICA", ppFeliCa::WinProc},
+                                                     {"*:RFID_OPTIONS/PJM", ppRFID_PJM::WinProc},
+                                                     {"*:SMART_CARD/ENCODERS", ppSmartCardEncoderSetup::WinProc},
+                                                     {"*:SMART_CARD/CONTACT", ppContactSmartCard::WinProc},
+                                                     {"*:MAGNETIC_STRIPE", ppStandardMagStripeSetup::WinProc}};
     return pages.contains(name) ? pages.at(name) : nullptr;
 }
 

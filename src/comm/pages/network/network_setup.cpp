@@ -1,6 +1,6 @@
 #include "comm/pages/network/network_setup.h"
 
-#include "comm/connection_ids.h"
+#include "comm/connection_method.h"
 #include "comm/pages/network/network_ids.h"
 #include "core/base/event_log.h"
 #include "core/base/network_utility.h"
@@ -87,11 +87,8 @@ void ppNetworkSetup_Connection::BuildStatusText() {
     report.Clear();
     report.Add(IDS_CONNECTION_ROLE, GetString(registry.IsClient() ? IDS_ROLE_CLIENT : IDS_ROLE_SERVER));
     report.Add(IDS_CONNECTION_ANSWERED, GetString(result ? IDS_YES : IDS_NO));
-    const bool direct = result == ClientUtility::kAnswered;
-    report.Add(IDS_CONNECTION_METHOD, GetString(direct   ? IDS_CONNECTION_TCP
-                                                : result ? IDS_CONNECTION_SPOOLER
-                                                         : IDS_CONNECTION_NONE));
-    if (direct)
+    report.Add(IDS_CONNECTION_METHOD, GetString(ConnectionMethodId(result)));
+    if (result == ClientUtility::kAnswered)
         report.Add(IDS_CONNECTION_TCP_PORT, OString::FromNumber(data->tcpPort));
     if (result)
         DescribeServer(answers.GetSize() >= kServerAnswers ? answers : OStringArray{"", "", ""});

@@ -1,6 +1,6 @@
 // The report's tabs about the computer, its way to the port monitor, and its ports.
 
-#include "comm/connection_ids.h"
+#include "comm/connection_method.h"
 #include "core/base/file_utility.h"
 #include "core/base/network_utility.h"
 #include "core/fonts/char_sets.h"
@@ -135,19 +135,19 @@ void ppVersion::AddCommunicationSection() {
     const PrinterInfo printer(ui->GetPrinterName());
     const OStringArray answers = ui->GetNetworkPolicy().XPML_Ask(kMonitorRequests);
     const int connection = ui->GetNetworkPolicy().GetConnectionType();
-    const bool answered = connection != ClientUtility::kNoAnswer;
 
     Info_Header(IDS_NETWORK);
     Info_Item(IDS_CONNECTION_ROLE, printer.IsClient() ? "Client" : "Server");
-    Info_Item(IDS_CONNECTION_ANSWERED, answered ? IDS_YES : IDS_NO);
-    Info_Item(IDS_CONNECTION_METHOD, answered ? IDS_CONNECTION_TCP : IDS_CONNECTION_NONE);
+    Info_Item(IDS_CONNECTION_ANSWERED, connection != ClientUtility::kNoAnswer ? IDS_YES : IDS_NO);
+    Info_Item(IDS_CONNECTION_METHOD, ConnectionMethodId(connection));
     if (answers.GetSize() >= kMonitorAnswers)
         AddMonitor(printer, answers);
     AddUser();
 }
 
 void ppVersion::AddMonitor(const PrinterInfo& printer, const OStringArray& answers) {
-    AddNumber(IDS_CONNECTION_TCP_PORT, ui->GetNetworkPolicy().GetTCPPort());
+    if (const NetworkPolicy& policy = ui->GetNetworkPolicy(); policy.GetConnectionType() == ClientUtility::kAnswered)
+        AddNumber(IDS_CONNECTION_TCP_PORT, policy.GetTCPPort());
     AddOrElse(IDS_CONNECTION_SHARE_NAME, printer.IsShared() ? printer.GetShareName() : OString(),
               IDS_REPORT_NOT_SHARED);
     Info_Item(IDS_CONNECTION_MONITOR_VERSION, answers[answers[kNewVersion].IsEmpty() ? kVersion : kNewVersion]);

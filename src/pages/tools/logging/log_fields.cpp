@@ -171,8 +171,8 @@ void ppLoggingEdit_Fields::Apply() {
         definition->AddFieldsFromUI(fields.names, fields.titles);
         if (SaveLog(*definition)) {
             stored = fields;
-            if (!file.IsEmpty())
-                OFile::Delete(file);
+            if (!file.IsEmpty() && !OFile::Delete(file) && OFile::Exists(file))
+                Message(FormatString(IDS_FIELDS_FILE_NOT_DELETED, {file}), IDS_LOG_CAPTION, MB_ICONERROR);
         }
     }
     SaveColumnWidths(list, kColumnWidths);

@@ -104,8 +104,7 @@ bool ppLogging_Logging::RunOnSelectedLog(WORD command) {
         RenameLog(definition);
         return true;
     case IDM_LOG_DELETE:
-        if (!Log::DeleteStored(ui->GetPrinterName(), name))
-            Message(FormatString(IDS_LOG_NOT_DELETED, {name}), IDS_LOG_CAPTION, MB_ICONERROR);
+        DeleteLog(name);
         logs.InvalidateContent();
         return true;
     case IDM_LOG_EXPLORE:

@@ -51,5 +51,5 @@ void ppLogging_LogRename::Apply() {
     definition->SetLogName(newName);
     // Names that differ only in case are those of one key.
     if (SaveLog(*definition) && !newName.EqualsNoCase(oldName))
-        Log::DeleteStored(ui->GetPrinterName(), oldName);
+        DeleteLog(oldName);
 }

@@ -24,6 +24,11 @@ bool LoggingPage::SaveLog(const Log& definition) {
     return false;
 }
 
+void LoggingPage::DeleteLog(const OString& name) {
+    if (!Log::DeleteStored(ui->GetPrinterName(), name))
+        Message(FormatString(IDS_LOG_NOT_DELETED, {name}), IDS_LOG_CAPTION, MB_ICONERROR);
+}
+
 bool LoggingPage::MayUseLogName(const Log& definition, const OString& name) {
     return !definition.LogExists(name) || Message(IDS_LOG_NAME_TAKEN, name, MB_OKCANCEL | MB_ICONEXCLAMATION) == IDOK;
 }

@@ -27,9 +27,10 @@ protected:
     }
     bool IsClient() const;
 
-    // These two tell the user what is wrong.
+    // These three tell the user what is wrong.
     bool CheckLogName(const OString& name, int editId);
     bool SaveLog(const Log& definition);
+    void DeleteLog(const OString& name);
     // True when no log has the name, or the user agrees to replace it.
     bool MayUseLogName(const Log& definition, const OString& name);
 
