@@ -21,11 +21,10 @@ build() {
     if [[ ! -f $root/build/$preset/build.ninja ]]; then
         cmake -S "$root" --preset "$preset" --log-level=WARNING || return
     fi
-    if [[ -t 1 ]]; then
-        ninja -C "$root/build/$preset" -k 0 "$@"
-    else
-        ninja -C "$root/build/$preset" -k 0 --quiet "$@"
-    fi
+    # CORVANE_JOBS caps the compilers that run at once, for checkouts that build side by side.
+    local ninja=(ninja -C "$root/build/$preset" -k 0 ${CORVANE_JOBS:+-j "$CORVANE_JOBS"})
+    [[ -t 1 ]] || ninja+=(--quiet)
+    "${ninja[@]}" "$@"
 }
 
 # The prefix that all others are copied from, since a copy costs neither time nor space.
