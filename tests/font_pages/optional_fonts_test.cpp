@@ -1,4 +1,5 @@
 #include "core/fonts/custom_char_set.h"
+#include "core/fonts/font_download.h"
 #include "core/fonts/optional_font.h"
 #include "font_pages/fonts_tab_fixture.h"
 #include "pages/fonts/download/download_ids.h"
@@ -110,6 +111,36 @@ TEST_F(OptionalFonts, CustomFontIsCheckedAndKept) {
         editor.Ok();
     });
     EXPECT_FALSE(Tab().CanApply());
+}
+
+TEST_F(OptionalFonts, StorageThatAnotherTypeDoesNotUseIsKept) {
+    // Bitmap fonts of this printer are known by their ID alone.
+    struct IdForBitmapsUI : SampleUI {
+        void OptionalFont_GetParameters(FontDownloadParameters& parameters) override {
+            SampleUI::OptionalFont_GetParameters(parameters);
+            parameters.UseFileName = parameters.Type != kBitmapFont;
+        }
+        bool OptionalFont_ValidateParameters(FontDownloadValidateParameters& parameters) override {
+            return parameters.FileName.IsEmpty() ? OptionalFont_ValidateFontIDRange(parameters, 80, 255)
+                                                 : SampleUI::OptionalFont_ValidateParameters(parameters);
+        }
+    };
+    NextUI<IdForBitmapsUI>();
+    New(IDM_FONTS_NEW_CUSTOM, [](DialogDriver& editor) {
+        NameTheFont(editor);
+        editor.Ok();
+    });
+    const OString fileName = UI().GetOptionalFontManager().GetAt(0)->FileName;
+    ASSERT_FALSE(fileName.IsEmpty());
+    Edit(0, [](DialogDriver& editor) {
+        editor.Check(IDC_CUSTOM_BITMAP);
+        EXPECT_FALSE(editor.IsEnabled(IDC_CUSTOM_FILE_NAME));
+        editor.Type(IDC_CUSTOM_ID, "101");
+        editor.Ok();
+    });
+    const OptionalFontInfo& font = *UI().GetOptionalFontManager().GetAt(0);
+    EXPECT_EQ(font.FileName, fileName);
+    EXPECT_EQ(font.FontID, "101");
 }
 
 TEST_F(OptionalFonts, ChangedCharacterSetIsSavedUnderAName) {

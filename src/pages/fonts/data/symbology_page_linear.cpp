@@ -10,8 +10,10 @@ void ppBarFontSymbology::RefreshCheckDigit() {
     constexpr int kOptional[] = {kCode39FullAscii, kCode39, kInterleaved2Of5, kIndustrial2Of5, kMsi, kTelepen};
     const int symbology = font->get_symbology();
     UCheckBox& box = boxes[IDC_SYMBOLOGY_CHECK_DIGIT];
-    if (symbology == kFacingMark)
+    if (symbology == kFacingMark) {
+        box.SetCheck(false);
         return box.Hide();
+    }
     if (std::ranges::count(kOptional, symbology) != 0 && !(symbology == kMsi && Has(kMsiAlwaysChecks)))
         return ShowCheck(IDC_SYMBOLOGY_CHECK_DIGIT);
     box.SetCheck(true);

@@ -255,10 +255,13 @@ void ppCustomFont::ChangeScreenFont() {
 }
 
 bool ppCustomFont::IsComplete() const {
-    const bool hasName = !font.FileName.IsEmpty(), hasID = !font.FontID.IsEmpty();
-    if (Parameters().EitherSuffices)
+    const FontDownloadParameters& parameters = Parameters();
+    // Values that the printer doesn't use count as none.
+    const bool hasName = parameters.UseFileName && !font.FileName.IsEmpty();
+    const bool hasID = parameters.UseFileID && !font.FontID.IsEmpty();
+    if (parameters.EitherSuffices)
         return font.HasFontName() && (hasName || hasID);
-    return font.HasFontName() && (hasName || !Parameters().UseFileName) && (hasID || !Parameters().UseFileID);
+    return font.HasFontName() && (hasName || !parameters.UseFileName) && (hasID || !parameters.UseFileID);
 }
 
 bool ppCustomFont::VerifyOkay() {
@@ -280,10 +283,11 @@ bool ppCustomFont::VerifyOkay() {
                 explained && !storage.Caption.IsEmpty() ? storage.Caption : refused, MB_ICONHAND);
         return false;
     }
-    if (!parameters.UseFileName || !storage.FileName.IsEmpty())
+    // What the printer doesn't use is kept, as another type of font may use it.
+    if (parameters.UseFileName && !storage.FileName.IsEmpty())
         font.FileName = storage.FileName;
-    font.FontID = storage.FileID;
-    font.Location = storage.Location;
+    if (parameters.UseFileID)
+        font.FontID = storage.FileID;
     return true;
 }
 
