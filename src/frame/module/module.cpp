@@ -10,6 +10,10 @@ HINSTANCE moduleInstance;
 std::optional<PrinterPropertiesHookState> hookState;
 }  // namespace
 
+void SetModuleInstance(HINSTANCE module) {
+    moduleInstance = module;
+}
+
 HINSTANCE GetModuleInstance() {
     return moduleInstance;
 }
@@ -47,7 +51,7 @@ void PrinterPropertiesHookState::Release(const prtui* leaving) {
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID) {
     if (reason == DLL_PROCESS_ATTACH) {
-        moduleInstance = module;
+        SetModuleInstance(module);
         hookState.emplace();
     } else if (reason == DLL_PROCESS_DETACH) {
         hookState.reset();

@@ -9,7 +9,8 @@
 
 class prtui;
 
-// The library's own instance handle and file.
+// The library's own instance handle and file. The handle is set when the library is loaded.
+CONFIGBASE_API void SetModuleInstance(HINSTANCE module);
 CONFIGBASE_API HINSTANCE GetModuleInstance();
 CONFIGBASE_API OString GetModulePath();
 

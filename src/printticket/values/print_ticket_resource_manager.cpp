@@ -1,8 +1,9 @@
 #include "printticket/values/print_ticket_resource_manager.h"
 
-#include "core/base/driver_utility.h"
+#include "core/base/file_utility.h"
 #include "core/base/locale_utility.h"
 #include "core/base/ofile.h"
+#include "core/base/process_utility.h"
 #include "core/base/resource_file.h"
 #include "core/registry/printer_registry.h"
 
@@ -32,7 +33,13 @@ constexpr Language kLanguages[] = {{"enu", 1252}, {"fra", 1252}, {"deu", 1252}, 
 
 // Never the current directory: that is the application's, and anyone may have put a file there.
 OString BesideLibrary(const OString& name) {
-    return PathIsRelativeW(name.c_str()) ? DriverUtility::GetDriverFile(name) : name;
+    if (!PathIsRelativeW(name.c_str()))
+        return name;
+    static const char addressInThisLibrary = 0;
+    HMODULE library = nullptr;
+    GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                       reinterpret_cast<const wchar_t*>(&addressInThisLibrary), &library);
+    return FileUtility::JoinPath(FileUtility::PathPart(ProcessUtility::GetModuleName(library)), name);
 }
 
 OResourceFile OpenArchive() {
