@@ -37,8 +37,15 @@ void ppHeatRateAdjustment::HideThermalTransfer() {
     WM_Enable(controls, false);
     WM_Show(controls, false);
     ORect group = WM_GetBounds(IDC_HEAT_GROUP);
-    group.bottom = WM_GetBounds(IDC_HEAT_DIRECT_LOW).bottom + kGroupMargin;
+    const int freed = group.bottom - (WM_GetBounds(IDC_HEAT_DIRECT_LOW).bottom + kGroupMargin);
+    group.bottom -= freed;
     WM_SetBounds(IDC_HEAT_GROUP, group);
+    // A dialog of its own gives the room back; a sheet keeps the size of its other pages.
+    if (IsSheetPage())
+        return;
+    for (const int button : {IDOK, IDCANCEL, IDHELP})
+        WindowUtility::MoveWindowRelative(GetItem(button), 0, -freed, 0, 0);
+    WindowUtility::MoveWindowRelative(GetDialog(), 0, 0, 0, -freed);
 }
 
 void ppHeatRateAdjustment::Show(int rate) {
