@@ -142,6 +142,12 @@ TEST_F(Provider, ReadsThePublicFieldsOfAForeignDevmode) {
     EXPECT_EQ(Setting(ticket, "Orientation"), "Landscape");
     EXPECT_EQ(Setting(ticket, "MirrorEffect"), "OptNo");
     EXPECT_EQ(Setting(ticket, "OutputColor"), "Monochrome");
+
+    // One of our own, but for a colour printer: the monochrome one still offers only what it has.
+    const SamplePrinter card("Card");
+    const DevMode cards = card.DefaultDevMode();
+    ASSERT_EQ(cards.GetDevMode()->dmColor, DMCOLOR_COLOR);
+    EXPECT_EQ(Setting(TicketOf(DevmodeWrapper(cards.GetDevMode())), "OutputColor"), "Monochrome");
 }
 
 TEST_F(Provider, ValidationCorrectsWhatTheModelCannotDo) {

@@ -267,9 +267,9 @@ void PrintTicketDriverInterface::ConvertDevmodeToPrintTicket(DevmodeWrapper* dev
     for (PrintPropertyControl* control : factory->GetPropertyList()) {
         loan.LendTo(*control);
         control->Initialize();
-        // Another driver's DEVMODE may leave a feature without any option that we have.
-        if (!control->GetConfig())
-            control->ValidateSettings();
+        // A DEVMODE of another driver, or of another model of ours, may select what this printer lacks, and a
+        // ticket must not carry a feature without an option.
+        control->ValidateSettings();
     }
     ExportTicket(ticket);
 }
