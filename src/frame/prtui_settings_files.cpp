@@ -311,6 +311,7 @@ void prtui::ClearSettings(int filter) {
     if (filter & kSettingsDriver) {
         StatusMonitor_Cleanup();
         DeleteKeys(registry, {"Settings:"});
+        model->FlushDataCache();
         model->InitializeDriverSettings();
         const UTCacheAction reset{UTCacheAction::kResetSettings};
         if (printerStream)
