@@ -19,7 +19,8 @@ public:
     FileSystem* storage = nullptr;
 };
 
-// One disk whose every folder but "SUB" lists `names` and "SUB". A file holds its own path.
+// One disk whose every folder but "SUB" lists `names` and "SUB". A file holds its own path. "ODD" fails once with a
+// code that no file system documents.
 class ListedStorage : public FileSystem {
 public:
     FSRESULT GetDiskInformation(DiskInformation& disks) override {
@@ -36,6 +37,8 @@ public:
     }
     FSRESULT GetFile(const OString& path, OBuffer<char>& contents) override {
         contents = OBuffer<char>(path.Narrow());
+        if (path.EndsWith("ODD") && std::exchange(oddFailures, 0) > 0)
+            return static_cast<FSRESULT>(9);
         return path.EndsWith("GONE") ? FS_NOT_FOUND : path.EndsWith("STOP") ? FS_STOP_TRANSFER : FS_SUCCESS;
     }
     FSRESULT RemoveFile(const OString& path) override {
@@ -44,6 +47,7 @@ public:
     }
 
     OStringArray names, removed;
+    int oddFailures = 1;
 };
 
 class FileManager : public ManagementTest {
@@ -205,7 +209,7 @@ TEST_F(FileManager, SortsBelowTheUpEntryAndRemembersHow) {
 
 TEST_F(FileManager, RetrievesOnlyIntoTheChosenFolderAndLosesNoFile) {
     ListedStorage storage;
-    storage.names = {"..\\escaped", "A.TXT", "NUL", "GONE", "blocked"};
+    storage.names = {"..\\escaped", "A.TXT", "NUL", "GONE", "ODD", "blocked"};
     UseStorage(storage);
     local.Write("flat\\A2.TXT", "mine");
     local.Write("flat\\blocked\\a folder", "");
@@ -213,6 +217,7 @@ TEST_F(FileManager, RetrievesOnlyIntoTheChosenFolderAndLosesNoFile) {
     Manage([&](DialogDriver& dialog) {
         dialog.Choose(kList, "X:");
         ExpectFolderChooser(local.Path("flat"));
+        ExpectMessage("failed", IDRETRY);
         ExpectMessage("..\\escaped\nNUL");
         ExpectMessage("flat\\blocked");
         dialog.ChooseFromMenu(IDC_FILES_FILE_MENU, IDM_FILES_RETRIEVE);
@@ -227,6 +232,7 @@ TEST_F(FileManager, RetrievesOnlyIntoTheChosenFolderAndLosesNoFile) {
     });
     EXPECT_EQ(local.Read("flat\\A.TXT") + local.Read("flat\\A2.TXT") + local.Read("flat\\A3.TXT"),
               "X:\\A.TXTmineX:\\SUB\\A.TXT");
+    EXPECT_EQ(local.Read("flat\\ODD"), "X:\\ODD");
     EXPECT_EQ(local.Read("tree\\SUB\\A.TXT"), "X:\\SUB\\A.TXT");
     for (const char* absent : {"escaped", "flat\\GONE", "tree\\Z.TXT"})
         EXPECT_FALSE(OFile::Exists(local.Path(absent))) << absent;

@@ -12,6 +12,11 @@ namespace {
 constexpr int kMaxDepth = 64;
 constexpr int kMostNamesShown = 10;
 
+// The printer's own refusals pass a file over without a word. Any other failure may be worth another try.
+bool IsWorthAsking(FSRESULT result) {
+    return result != FS_SUCCESS && (result < FS_NOT_SUPPORTED || result > FS_STOP_TRANSFER);
+}
+
 }  // namespace
 
 void FileRetrieval::Run(const OString& source, const OString& target, const OPointerArray<FileProperties*>& entries) {
@@ -47,7 +52,7 @@ bool FileRetrieval::CopyEntries(const OString& source, const OString& target,
 bool FileRetrieval::CopyOneFile(const OString& source, const OString& target, const OString& name) {
     OBuffer<char> contents;
     FSRESULT result;
-    while ((result = storage.GetFile(source, contents)) == FS_FAILURE) {
+    while (IsWorthAsking(result = storage.GetFile(source, contents))) {
         if (!ReportStorageError(page, result))
             return false;
     }
