@@ -1,5 +1,6 @@
 // Settings files: export, import, and the reset to the driver's defaults.
 
+#include "comm/policy/network_policy.h"
 #include "core/base/driver_utility.h"
 #include "core/base/ofile.h"
 #include "core/base/resource_file.h"
@@ -226,7 +227,7 @@ bool prtui::ImportCurrentDevmode(OFile& file, const PrinterModel* printerModel) 
 }
 
 bool prtui::ImportNetworkSettings(OFile& file) {
-    const unsigned long portBefore = networkPolicy.GetTCPPort();
+    const unsigned long portBefore = networkPolicy->GetTCPPort();
     bool imported = false;
     for (const OStringArray& section : KDS_FindSections(KDS_ReadLines(file), kNetworkTag))
         imported |= KDS_ImportTree(WithOwnServerPort(section, GetRegistry()), GetRegistry(), kNetworkRoot);
@@ -243,9 +244,9 @@ bool prtui::ImportSecuritySettings(OFile& file) {
 }
 
 void prtui::RestartNetworkOnNewPort(unsigned long portBefore) {
-    if (!GetRegistry().IsClient() && networkPolicy.GetTCPPort() != portBefore &&
+    if (!GetRegistry().IsClient() && networkPolicy->GetTCPPort() != portBefore &&
         PrinterInfo::IsBidirectionalEnabled(printerName))
-        networkPolicy.XPML_Command("<network action='restart'/>");
+        networkPolicy->XPML_Command("<network action='restart'/>");
 }
 
 KDSettingsResult prtui::ImportDefaults(int filter) {
@@ -275,7 +276,7 @@ void prtui::Settings_LoadDefaults() {
 void prtui::Settings_Reset(int filter) {
     if (!model)
         return;
-    const unsigned long portBefore = networkPolicy.GetTCPPort();
+    const unsigned long portBefore = networkPolicy->GetTCPPort();
     ClearSettings(filter);
     ClearFonts(filter);
     const KDSettingsResult defaults = ImportDefaults(filter);
