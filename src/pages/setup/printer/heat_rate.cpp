@@ -37,8 +37,19 @@ void ppHeatRateAdjustment::HideThermalTransfer() {
     WM_Enable(controls, false);
     WM_Show(controls, false);
     ORect group = WM_GetBounds(IDC_HEAT_GROUP);
-    group.bottom = WM_GetBounds(IDC_HEAT_DIRECT_LOW).bottom + kGroupMargin;
+    const long shrink = group.bottom - (WM_GetBounds(IDC_HEAT_DIRECT_LOW).bottom + kGroupMargin);
+    group.bottom -= shrink;
     WM_SetBounds(IDC_HEAT_GROUP, group);
+
+    // The buttons and the dialog follow the group up, so that no empty band is left where the hidden part was.
+    for (const int button : {IDOK, IDCANCEL, IDHELP}) {
+        ORect bounds = WM_GetBounds(button);
+        bounds.OffsetRect(0, -shrink);
+        WM_SetBounds(button, bounds);
+    }
+    ORect window;
+    GetWindowRect(GetDialog(), &window);
+    SetWindowPos(GetDialog(), nullptr, 0, 0, window.Width(), window.Height() - shrink, SWP_NOMOVE | SWP_NOZORDER);
 }
 
 void ppHeatRateAdjustment::Show(int rate) {
