@@ -31,10 +31,9 @@ DriverSettings LoadDriverSettings(const PrinterRegistry& registry) {
     return settings;
 }
 
-// Older files name the port of the computer that wrote them. This one keeps its own.
-OStringArray WithOwnServerPort(const OStringArray& section, const PrinterRegistry& registry) {
-    OStringArray current, lines;
-    registry.Export(kNetworkRoot, current);
+// Older files name the port of the computer that wrote them. This one keeps the port it had before the import.
+OStringArray WithOwnServerPort(const OStringArray& section, const OStringArray& current) {
+    OStringArray lines;
     const auto own =
         std::ranges::find_if(current, [](const OString& line) { return line.Contains("XPML Server Port"); });
     for (const OString& line : section) {
@@ -228,9 +227,11 @@ bool prtui::ImportCurrentDevmode(OFile& file, const PrinterModel* printerModel) 
 
 bool prtui::ImportNetworkSettings(OFile& file) {
     const unsigned long portBefore = networkPolicy->GetTCPPort();
+    OStringArray current;
+    GetRegistry().Export(kNetworkRoot, current);
     bool imported = false;
     for (const OStringArray& section : KDS_FindSections(KDS_ReadLines(file), kNetworkTag))
-        imported |= KDS_ImportTree(WithOwnServerPort(section, GetRegistry()), GetRegistry(), kNetworkRoot);
+        imported |= KDS_ImportTree(WithOwnServerPort(section, current), GetRegistry(), kNetworkRoot);
     if (imported)
         RestartNetworkOnNewPort(portBefore);
     return imported;
@@ -312,6 +313,7 @@ void prtui::ClearSettings(int filter) {
     if (filter & kSettingsDriver) {
         StatusMonitor_Cleanup();
         DeleteKeys(registry, {"Settings:"});
+        model->FlushDataCache();
         model->InitializeDriverSettings();
         const UTCacheAction reset{UTCacheAction::kResetSettings};
         if (printerStream)

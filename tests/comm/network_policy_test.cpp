@@ -3,6 +3,7 @@
 #include "comm/policy/network_policy.h"
 #include "core/base/base64.h"
 #include "core/base/lz77.h"
+#include "core/encoders/rfid_settings.h"
 #include "support/sample_printer.h"
 #include "support/scripted_monitor.h"
 
@@ -16,14 +17,20 @@ class Policy : public testing::Test {
 protected:
     size_t StateRequests() const { return monitor.Commands("Monitor Version").size(); }
 
-    // The key paths of each push so far.
-    std::vector<OString> Pushes() const {
-        std::vector<OString> pushes;
+    // The lines of each push so far.
+    std::vector<OStringArray> PushedLines() const {
+        std::vector<OStringArray> pushes;
         for (const std::string& command : monitor.Commands("action='update'")) {
             const size_t start = command.find("lz77'>") + 6;
             const auto block = Base64::Decode(command.substr(start, command.find("</encode>") - start));
-            OStringArray lines;
-            lines.Unpack(OBuffer<char>(LZ77::Decode(block.value()).value()));
+            pushes.emplace_back().Unpack(OBuffer<char>(LZ77::Decode(block.value()).value()));
+        }
+        return pushes;
+    }
+    // The key paths of each push so far.
+    std::vector<OString> Pushes() const {
+        std::vector<OString> pushes;
+        for (const OStringArray& lines : PushedLines()) {
             OString& keys = pushes.emplace_back();
             for (const OString& line : lines)
                 keys << (line.StartsWith("[") ? line : OString());
@@ -129,6 +136,28 @@ TEST_F(Policy, PushesAChangedKeyOnceAndRepeatsAFailedPush) {
     EXPECT_TRUE(policy.CommitShadow());
     EXPECT_TRUE(policy.CommitShadow());
     EXPECT_THAT(Pushes(), ElementsAre("[Presets]", "[Presets]"));
+}
+
+TEST_F(Policy, EncoderPasswordsStayOnTheirMachine) {
+    printer.MakeClient();
+    ASSERT_TRUE(policy.CreateShadow());
+    RFIDSettingsPJM settings;
+    settings.SetBlocksToLock(7);
+    settings.SetPassword("5EC12E755EC1");
+    settings.Save(printer.Registry());
+
+    monitor.Answer("action='update'", "");
+    EXPECT_TRUE(policy.CommitShadow());
+    EXPECT_THAT(Pushes(), ElementsAre("[Settings][Settings/Encoders]"));
+    // The record travels as binary data, in Base64.
+    const OStringArray lines = PushedLines().front();
+    const auto record = std::ranges::find_if(lines, [](const OString& line) { return line.StartsWith("\"pjm\"=3:"); });
+    ASSERT_NE(record, lines.end());
+    const auto bytes = Base64::Decode(record->Mid(8).ToUTF8());
+    ASSERT_TRUE(bytes);
+    const std::string text(bytes->begin(), bytes->end());
+    EXPECT_THAT(text, testing::HasSubstr("BlocksToLock=7"));
+    EXPECT_THAT(text, testing::Not(testing::HasSubstr("5EC12E755EC1")));
 }
 
 TEST_F(Policy, ABlockedShadowStaysAsItIs) {

@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include <cstring>
 #include <deque>
 
 #include "comm/monitor/communication_interface.h"
@@ -262,4 +263,52 @@ TEST(ProtocolTable, ReadsUntilItHasEnoughTimesOutOrIsStopped) {
     EXPECT_EQ(readFive({"abc"}, 60), std::tuple(false, "abc", false, true));
     context.stopping = true;
     EXPECT_EQ(readFive({}, INFINITE), std::tuple(false, "", true, false));
+}
+
+namespace {
+
+// Where a virtual operation lies in its class's table. A family's module, built apart, calls it there. Under the
+// Itanium ABI a pointer to a virtual member holds 1 plus the entry's byte offset, and the destructor has two entries.
+template <class Member>
+ptrdiff_t SlotOf(Member member) {
+    ptrdiff_t word[2];
+    static_assert(sizeof member == sizeof word);
+    std::memcpy(word, &member, sizeof word);
+    const ptrdiff_t entry = (word[0] - 1) / static_cast<ptrdiff_t>(sizeof(void*));
+    return entry < 1 ? entry : entry - 1;
+}
+
+}  // namespace
+
+TEST(PlugInClasses, KeepTheOrderOfTheirVirtualOperations) {
+    using C = CommunicationInterface;
+    using P = ProtocolInterface;
+    const std::vector<ptrdiff_t> status = {SlotOf(&C::Initialize),
+                                           SlotOf(&C::GetStatusCapabilities),
+                                           SlotOf(&C::GetTCPStatusPortNumber),
+                                           SlotOf(&C::GetStatusCommand),
+                                           SlotOf(&C::InterpretResponse),
+                                           SlotOf(&C::IsQueryComplete),
+                                           SlotOf(&C::RequestStatus),
+                                           SlotOf(&C::SmartCardEncode),
+                                           SlotOf(&C::SendDriverCommand),
+                                           SlotOf(&C::OnStartJob),
+                                           SlotOf(&C::OnEndJob),
+                                           SlotOf(&C::OnLastJob),
+                                           SlotOf(&C::OnStartPage),
+                                           SlotOf(&C::OnEndPage),
+                                           SlotOf(&C::OnPreStatus),
+                                           SlotOf(&C::OnPostStatus),
+                                           SlotOf(&C::OnPreQuery),
+                                           SlotOf(&C::OnQueryCommandSent),
+                                           SlotOf(&C::OnPostQuery),
+                                           SlotOf(&C::OnReadTimeout)};
+    EXPECT_THAT(status, testing::ElementsAre(0, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20));
+
+    const std::vector<ptrdiff_t> data = {
+        SlotOf(&P::Initialize),        SlotOf(&P::Send),        SlotOf(&P::Receive),     SlotOf(&P::SmartCardEncode),
+        SlotOf(&P::SendDriverCommand), SlotOf(&P::OnStartJob),  SlotOf(&P::OnEndJob),    SlotOf(&P::OnLastJob),
+        SlotOf(&P::OnStartPage),       SlotOf(&P::OnEndPage),   SlotOf(&P::OnPreQuery),  SlotOf(&P::OnQueryCommandSent),
+        SlotOf(&P::OnPostQuery),       SlotOf(&P::OnPreStatus), SlotOf(&P::OnPostStatus)};
+    EXPECT_THAT(data, testing::ElementsAre(0, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15));
 }

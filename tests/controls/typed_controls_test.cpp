@@ -108,8 +108,9 @@ TEST(Range, PercentagesSurviveEmptyAndHugeRanges) {
         int value;
         const char* readBack;
     };
-    for (const Case& c : {Case{0, 200, "50", 100, "50"}, Case{-100, 100, "25", -50, "25"}, Case{7, 7, "50", 7, "0"},
-                          Case{INT_MIN, INT_MAX, "100", INT_MAX, "100"}, Case{0, INT_MAX, "900", INT_MAX, "100"}}) {
+    for (const Case& c : {Case{0, 200, "50", 100, "50"}, Case{-100, 100, "25", -50, "25"}, Case{0, 100, "29", 29, "29"},
+                          Case{7, 7, "50", 7, "0"}, Case{INT_MIN, INT_MAX, "100", INT_MAX, "100"},
+                          Case{0, INT_MAX, "900", INT_MAX, "100"}}) {
         PrintPropertyControl_Range range;
         range.SetMinimumValue(c.minimum);
         range.SetMaximumValue(c.maximum);

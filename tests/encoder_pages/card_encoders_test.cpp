@@ -122,11 +122,15 @@ TEST_F(MagneticStripe, ItsSettingsAreSavedUnlessTheUserIsRestricted) {
 }
 
 TEST_F(MagneticStripe, WhatTheEncoderCannotDoIsNotOffered) {
-    UsePrinter("Card", {{"MagStripeSupportsFrontBackLocations", "false"},
-                        {"MagStripeCoercivityFromCardSpecifications", "true"},
-                        {"MagStripeSupportsDataVerification", "false"}});
-    TestSheet& page = Open();
-    page.CheckLayout("magnetic_stripe_limited");
-    EXPECT_FALSE(page.IsEnabled(IDC_STRIPE_LOCATION));
-    EXPECT_FALSE(page.IsShown(IDC_STRIPE_COERCIVITY) || page.IsShown(IDC_STRIPE_VERIFY));
+    for (const bool verifies : {false, true}) {
+        UsePrinter("Card", {{"MagStripeSupportsFrontBackLocations", "false"},
+                            {"MagStripeCoercivityFromCardSpecifications", "true"},
+                            {"MagStripeSupportsDataVerification", verifies ? "true" : "false"}});
+        TestSheet& page = Open();
+        page.CheckLayout(verifies ? "magnetic_stripe_verified" : "magnetic_stripe_limited");
+        EXPECT_FALSE(page.IsEnabled(IDC_STRIPE_LOCATION));
+        EXPECT_FALSE(page.IsShown(IDC_STRIPE_COERCIVITY));
+        EXPECT_EQ(page.IsShown(IDC_STRIPE_VERIFY), verifies);
+        page.Cancel();
+    }
 }

@@ -118,6 +118,11 @@ TEST_F(GraphicsPage, HalftoneHasDialogsOfItsOwn) {
 
     ExpectDialog([](DialogDriver& dialog) {
         EXPECT_EQ(dialog.SliderPosition(IDC_HALFTONE_CONTRAST), 20);
+        // Brightness 0 is the middle of its range, and its thumb must be drawn there.
+        RECT thumb{}, channel{};
+        dialog.Send(IDC_HALFTONE_BRIGHTNESS, TBM_GETTHUMBRECT, 0, reinterpret_cast<LPARAM>(&thumb));
+        dialog.Send(IDC_HALFTONE_BRIGHTNESS, TBM_GETCHANNELRECT, 0, reinterpret_cast<LPARAM>(&channel));
+        EXPECT_NEAR(thumb.left + thumb.right, channel.left + channel.right, thumb.right - thumb.left);
         dialog.CheckLayout("halftone_color_adjustment");
         dialog.Slide(IDC_HALFTONE_BRIGHTNESS, -5);
         dialog.Slide(IDC_HALFTONE_GRAY_GAMMA, 200);

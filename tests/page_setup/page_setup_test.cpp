@@ -90,11 +90,16 @@ TEST_F(PageSetup, WhoMayChangeTheStocksDependsOnUserSheetAndPrinter) {
 
 TEST_F(PageSetup, ARefusedEditKeepsTheOriginalStock) {
     TestSheet& page = Open();
+    page.ChooseIndex(IDC_SETUP_STOCKS, 1);
     const OStringArray before = page.Items(IDC_SETUP_STOCKS);
     Edit(page, [&](DialogDriver& editor) {
         static_cast<Stock*>(UI().GetUserData("Stock"))->SetID(StockNamed("4 x 4").GetID());
         editor.Ok();
     });
+    EXPECT_EQ(page.Items(IDC_SETUP_STOCKS), before);
+    EXPECT_FALSE(page.CanApply());
+    // Nor does an edit that changes nothing move the stock to the end of the list.
+    Edit(page, [](DialogDriver& editor) { editor.Ok(); });
     EXPECT_EQ(page.Items(IDC_SETUP_STOCKS), before);
     EXPECT_FALSE(page.CanApply());
 }

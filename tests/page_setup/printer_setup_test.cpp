@@ -125,6 +125,11 @@ TEST_F(PrinterSetup, ADirectThermalPrinterHasNoTransferRates) {
     RunAction(kActionAdjustHeatRate, [](DialogDriver& dialog) {
         dialog.CheckLayout("heat_rate_direct");
         EXPECT_FALSE(dialog.IsShown(IDC_HEAT_TRANSFER_LOW));
+        // The buttons follow the group up, rather than under an empty band.
+        RECT group{}, ok{};
+        GetWindowRect(dialog.Item(IDC_HEAT_GROUP), &group);
+        GetWindowRect(dialog.Item(IDOK), &ok);
+        EXPECT_LT(ok.top - group.bottom, ok.bottom - ok.top);
         dialog.Ok();
     });
     EXPECT_EQ(Sent(), "");

@@ -95,15 +95,18 @@ TEST_F(PageSetup, TheKindOfStockDecidesItsMargins) {
 }
 
 TEST_F(PageSetup, TheEditorIsLaidOutForEachKindOfMedia) {
-    for (const auto& [fact, value] :
-         {std::pair{"StockKind", "3"}, {"IsDirectMarking", "true"}, {"IsLineMedia", "true"}}) {
-        UsePrinter("Label", {{fact, value}});
+    const auto check = [this](const char* fact, ModelFacts facts) {
+        UsePrinter("Label", facts);
         AddPreset("Pairs", 2);
         Edit(Open(), [&](DialogDriver& editor) {
             editor.CheckLayout(OString("edit_stock_") + fact);
             EXPECT_FALSE(editor.IsShown(IDC_STOCK_LEFT));
         });
-    }
+    };
+    check("StockKind", {{"StockKind", "3"}});
+    // A printer that marks directly has continuous stocks.
+    check("IsDirectMarking", {{"IsDirectMarking", "true"}, {"StockKind", "1"}});
+    check("IsLineMedia", {{"IsLineMedia", "true"}});
 }
 
 TEST_F(PageSetup, BadNamesAndIdsAreRefused) {

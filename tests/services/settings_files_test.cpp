@@ -114,6 +114,11 @@ TEST_F(SettingsFiles, ANetworkSectionStaysUnderItsRootAndRestartsOnANewPort) {
     ASSERT_GT(hostile.Replace("[]", "[Global:Planted]"), 0);
     Import(hostile.Narrow());
     EXPECT_FALSE(printer.Registry().KeyExists("Global:Planted"));
+
+    // A later section keeps the port that was here before the file, not the one an earlier section brought.
+    printer.Registry().SetDWORD(ClientUtility::kTcpPortPath, 7000);
+    Import(text + legacy.Narrow());
+    EXPECT_EQ(UI().GetNetworkPolicy().GetTCPPort(), 7000u);
 }
 
 TEST_F(SettingsFiles, AnInstallGivesDefaultsAndAnUpgradeKeepsTheUsersSettings) {

@@ -42,9 +42,12 @@ protected:
     }
 };
 
+std::string CommonValues(const std::string& values) {
+    return Feature("corvane.driver.printticket.required:CommonValueDefinitions", "psk:strCorvaneDriver", values);
+}
+
 std::string CommonSpeed(const std::string& value) {
-    return Feature("corvane.driver.printticket.required:CommonValueDefinitions", "psk:strCorvaneDriver",
-                   ValueElement("ScoredProperty", "psk:Ptxcn_PrintSpeed", value));
+    return CommonValues(ValueElement("ScoredProperty", "psk:Ptxcn_PrintSpeed", value));
 }
 
 std::string Resolution(const std::string& dots) {
@@ -142,6 +145,12 @@ TEST_F(Provider, ReadsThePublicFieldsOfAForeignDevmode) {
     EXPECT_EQ(Setting(ticket, "Orientation"), "Landscape");
     EXPECT_EQ(Setting(ticket, "MirrorEffect"), "OptNo");
     EXPECT_EQ(Setting(ticket, "OutputColor"), "Monochrome");
+
+    // One of our own, but for a colour printer: the monochrome one still offers only what it has.
+    const SamplePrinter card("Card");
+    const DevMode cards = card.DefaultDevMode();
+    ASSERT_EQ(cards.GetDevMode()->dmColor, DMCOLOR_COLOR);
+    EXPECT_EQ(Setting(TicketOf(DevmodeWrapper(cards.GetDevMode())), "OutputColor"), "Monochrome");
 }
 
 TEST_F(Provider, ValidationCorrectsWhatTheModelCannotDo) {
@@ -166,6 +175,30 @@ TEST_F(Provider, CommonValuesChangeOnlyTheSettingsTheyName) {
     UI().ConvertPrintTicketToDevmode(&ticket, &base);
     EXPECT_EQ(Setting(TicketOf(base), "PrintSpeed"), "opt200");
     EXPECT_EQ(Setting(TicketOf(base), "Darkness"), "25");
+}
+
+// Common values are applied after every other setting, wherever they stand, and so when converting as when validating.
+TEST_F(Provider, ATicketGivesTheSameSettingsWhenValidatedAndWhenConverted) {
+    const auto common = [](const std::string& speed, const std::string& darkness) {
+        return CommonValues(ValueElement("ScoredProperty", "psk:Ptxcn_PrintSpeed", speed) +
+                            ValueElement("ScoredProperty", "psk:Ptxcn_PrintDarkness", darkness));
+    };
+    const std::string exact =
+        Parameter("psk:JobDarkness", "20", "integer") + Feature("psk:JobPrintSpeed", "psk:opt200");
+    // The last ticket names a speed that this printer lacks.
+    const std::tuple<std::string, long, const char*, const char*> cases[] = {
+        {common("100 mms", "33 pct") + exact, kTicketNoConflict, "opt100", "9"},
+        {exact + common("100 mms", "33 pct"), kTicketNoConflict, "opt100", "9"},
+        {Feature("psk:JobPrintSpeed", "psk:opt250") + common("150 mms", "50 pct"), kTicketConflictResolved, "opt140",
+         "15"},
+    };
+    for (const auto& [elements, code, speed, darkness] : cases) {
+        const XmlString ticket = TicketText(elements);
+        for (const XmlDocument& settled : {Validated(ticket, code), TicketOf(DevmodeOf(ticket))}) {
+            EXPECT_EQ(Setting(settled, "PrintSpeed"), speed) << elements;
+            EXPECT_EQ(Setting(settled, "Darkness"), darkness) << elements;
+        }
+    }
 }
 
 TEST_F(Provider, KeepsWhatACommandInACapabilitiesRequestChanged) {

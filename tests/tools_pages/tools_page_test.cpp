@@ -48,6 +48,12 @@ TEST_F(ToolsPage, SendsAChosenFileWithItsExactBytes) {
     page.ChooseFromMenu(IDC_TOOLS_ACTION_MENU, Item(kActionSendFileToPrinter));
     EXPECT_TRUE(Machine().Received() == bytes);
     EXPECT_EQ(Machine().Jobs(), OStringArray{"logo.prn"});
+
+    // Of several files only the first is sent.
+    ExpectFileChooser({folder.Write("first.prn", "^FIRST\r\n"), folder.Write("second.prn", "^SECOND\r\n")});
+    page.ChooseFromMenu(IDC_TOOLS_ACTION_MENU, Item(kActionSendFileToPrinter));
+    EXPECT_TRUE(Machine().Received() == bytes + "^FIRST\r\n");
+    EXPECT_EQ(Machine().Jobs(), (OStringArray{"logo.prn", "first.prn"}));
 }
 
 TEST_F(ToolsPage, ARestrictedUserMayPrintButNotCancelJobs) {

@@ -57,6 +57,14 @@ TEST_F(Controls, ListBoxesSelectOneOrSeveral) {
     EXPECT_EQ(several->GetCurSel(), -1);
     user.ChooseValue(IDC_MULTI_LIST, 26);
     EXPECT_EQ(several->GetCurSelString(), "z");
+
+    // Replacing another item keeps a multiple selection, but clears a single one.
+    several->SetSelItems({0, 2});
+    several->ReplaceString(1, "y", 25);
+    EXPECT_THAT(user.Selection(IDC_MULTI_LIST), ElementsAre("a", "z"));
+    single->ReplaceString(1, "y", 25);
+    EXPECT_EQ(single->GetCurSel(), -1);
+    EXPECT_EQ(single->GetItemData(1), 25);
 }
 
 TEST_F(Controls, AListViewSplitsRowsAtTabs) {

@@ -50,12 +50,24 @@ TEST_F(Grid, ClicksSelectByMode) {
 
 TEST_F(Grid, AReadOnlyGridStillReportsClicks) {
     grid.ReadOnly(true);
-    grid.SetNotification(UCharacterGrid::kNotifyLeftDown);
-    CharacterGridNotification seen{};
-    dialog.onNotify = [&](const NMHDR& header) { seen = reinterpret_cast<const CharacterGridNotification&>(header); };
+    grid.SetNotification(UCharacterGrid::kNotifyLeftDown | UCharacterGrid::kNotifyRightAndDraw);
+    std::vector<CharacterGridNotification> seen;
+    dialog.onNotify = [&](const NMHDR& header) {
+        seen.push_back(reinterpret_cast<const CharacterGridNotification&>(header));
+    };
     Click(65);
+    user.RightClick(IDC_GRID, PointOf(66));
+    grid.Invalidate();
+    PumpMessages();
     dialog.onNotify = nullptr;
-    EXPECT_EQ(std::tuple(seen.header.code, seen.character, seen.row, seen.column), std::tuple(0x1402u, 65, 2, 1));
+
+    std::vector<std::tuple<UINT, int, int, int, LONG>> notices;
+    for (const CharacterGridNotification& notice : seen)
+        notices.emplace_back(notice.header.code, notice.character, notice.row, notice.column, notice.point.x);
+    const LONG left = PointOf(65).x;
+    const LONG right = PointOf(66).x;
+    EXPECT_THAT(notices, ElementsAre(std::tuple(0x1402u, 65, 2, 1, left), std::tuple(0x1404u, 66, 2, 2, right),
+                                     std::tuple(0x1405u, 66, 2, 2, right), std::tuple(0x1407u, 0, -1, -1, -1)));
     EXPECT_THAT(Selected(), ElementsAre());
 }
 
@@ -69,6 +81,7 @@ TEST_F(Grid, TheLastCharacterGetsARowOfItsOwn) {
     EXPECT_EQ(grid.GetPosition(PointOf(48)), 48);
 
     grid.SetColumns(0);
+    EXPECT_EQ(grid.MinimumSizeRequired().cx, oneRow / 2);
     grid.Invalidate();
     PumpMessages();
     EXPECT_EQ(grid.GetPosition(OPoint(50, 50)), -1);
@@ -108,7 +121,7 @@ TEST_F(Controls, AnImageFreesOnlyTheBitmapThatItLoaded) {
         DWORD pixel = 0xFF;
     } bytes;
 #pragma pack(pop)
-    const auto image = Bound<UImage>(IDC_PICTURE);
+    auto image = Bound<UImage>(IDC_PICTURE);
     image->SetBitmapFile(&bytes.file);
     const HBITMAP loaded = image->GetBitmap();
     EXPECT_EQ(GetObjectType(loaded), DWORD{OBJ_BITMAP});
@@ -116,6 +129,11 @@ TEST_F(Controls, AnImageFreesOnlyTheBitmapThatItLoaded) {
     BITMAP info;
     EXPECT_EQ(GetObjectW(loaded, sizeof(info), &info), 0);
     EXPECT_EQ(image->GetIcon(), LoadIconW(nullptr, IDI_WARNING));
+
+    image->SetBitmapFile(&bytes.file);
+    const HBITMAP reloaded = image->GetBitmap();
+    image.reset();
+    EXPECT_EQ(GetObjectW(reloaded, sizeof(info), &info), 0);
 }
 
 TEST(HandleOwners, TheLastCopyReleasesTheHandle) {

@@ -49,6 +49,8 @@ protected:
         Send(id, TBM_SETRANGEMIN, FALSE, minimum);
         Send(id, TBM_SETRANGEMAX, TRUE, maximum);
         Send(id, TBM_SETPAGESIZE, 0, kSliderPage);
+        // A new range leaves the thumb where the old one put it, until the position changes.
+        Send(id, TBM_SETPOS, TRUE, minimum);
         for (const int part : {id, id + HALFTONE_LABEL, id + HALFTONE_VALUE})
             ShowWindow(GetDlgItem(window, part), shown ? SW_SHOW : SW_HIDE);
     }

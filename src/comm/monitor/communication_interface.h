@@ -30,10 +30,16 @@ public:
     virtual int IsQueryComplete(const QueryCommand&, const QueryResponse&) { return 0; }
     // True when it gave the status without an exchange with the printer.
     virtual bool RequestStatus(StatusResponse&) { return false; }
+    virtual unsigned long SmartCardEncode(const wchar_t*, const wchar_t*, int, const unsigned char*, unsigned long) {
+        return kSmartCardNotSupported;
+    }
     // Knows "setclock", whose input is a SYSTEMTIME.
-    unsigned long SendDriverCommand(const char* name, const void* input, unsigned long inputSize,
-                                    void* output) override;
-
+    virtual unsigned long SendDriverCommand(const char* name, const void* input, unsigned long inputSize, void* output);
+    virtual void OnStartJob() {}
+    virtual void OnEndJob() {}
+    virtual void OnLastJob() {}
+    virtual void OnStartPage() {}
+    virtual void OnEndPage() {}
     virtual void OnPreStatus(const QueryCommand&) {}
     virtual void OnPostStatus(const QueryCommand&, const QueryResponse&) {}
     virtual void OnPreQuery(const QueryCommand&) {}

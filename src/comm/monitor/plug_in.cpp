@@ -25,21 +25,6 @@ void PlugIn::Bind(IO_INTERFACE_2* context) {
         portName = context->portName;
 }
 
-void PlugIn::OnJobEvent(DWORD event) {
-    switch (event) {
-    case kEventStartJob:
-        return OnStartJob();
-    case kEventEndJob:
-        return OnEndJob();
-    case kEventLastJob:
-        return OnLastJob();
-    case kEventStartPage:
-        return OnStartPage();
-    case kEventEndPage:
-        return OnEndPage();
-    }
-}
-
 bool PlugIn::Write(const void* data, unsigned long length, unsigned long* written) {
     return io && io->Write(io, data, length, written);
 }

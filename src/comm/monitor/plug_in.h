@@ -11,7 +11,8 @@ class PrinterModel;
 namespace CommunicationLayer {
 
 // What the status plug-in and the data-path plug-in have in common: a printer, and the monitor's way to its port.
-// The monitor calls one object on one thread at a time.
+// The monitor calls one object on one thread at a time. Each subclass declares its own virtual operations, in the
+// order that the families' modules were built against.
 class CONFIGBASE_API PlugIn {
 public:
     PlugIn() = default;
@@ -19,16 +20,6 @@ public:
     PlugIn& operator=(const PlugIn&) = delete;
     virtual void Initialize(const PrinterInfo& printer);
     virtual ~PlugIn();
-
-    virtual unsigned long SmartCardEncode(const wchar_t*, const wchar_t*, int, const unsigned char*, unsigned long) {
-        return kSmartCardNotSupported;
-    }
-    virtual unsigned long SendDriverCommand(const char*, const void*, unsigned long, void*) { return 0; }
-    virtual void OnStartJob() {}
-    virtual void OnEndJob() {}
-    virtual void OnLastJob() {}
-    virtual void OnStartPage() {}
-    virtual void OnEndPage() {}
 
     // Null for a printer of an unknown model.
     PrinterModel* GetModel() const { return model; }
@@ -60,7 +51,6 @@ private:
 
     bool IsPort(PortKind kind, bool byName) const { return io ? io->portKind == kind : byName; }
     void Bind(IO_INTERFACE_2* context);
-    void OnJobEvent(DWORD event);
 
     PrinterModel* model = nullptr;
     OString printerName;

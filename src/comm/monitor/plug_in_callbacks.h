@@ -34,6 +34,21 @@ struct PlugInCallbacks {
         });
     }
 
+    static void OnJobEvent(Interface& plugIn, DWORD event) {
+        switch (event) {
+        case kEventStartJob:
+            return plugIn.OnStartJob();
+        case kEventEndJob:
+            return plugIn.OnEndJob();
+        case kEventLastJob:
+            return plugIn.OnLastJob();
+        case kEventStartPage:
+            return plugIn.OnStartPage();
+        case kEventEndPage:
+            return plugIn.OnEndPage();
+        }
+    }
+
     // Handles the events that both tables have, and passes every event on to `more` while the object lives.
     template <class More>
     static void Dispatch(IO_INTERFACE_2* context, DWORD event, More more) {
@@ -47,7 +62,7 @@ struct PlugInCallbacks {
                 context->plugIn = nullptr;
                 return;
             }
-            plugIn.OnJobEvent(event);
+            OnJobEvent(plugIn, event);
             more(plugIn);
         });
     }

@@ -28,6 +28,15 @@ public:
     virtual bool Receive(unsigned char* /*buffer*/, unsigned long /*size*/, unsigned long* /*received*/) {
         return false;
     }
+    virtual unsigned long SmartCardEncode(const wchar_t*, const wchar_t*, int, const unsigned char*, unsigned long) {
+        return kSmartCardNotSupported;
+    }
+    virtual unsigned long SendDriverCommand(const char*, const void*, unsigned long, void*) { return 0; }
+    virtual void OnStartJob() {}
+    virtual void OnEndJob() {}
+    virtual void OnLastJob() {}
+    virtual void OnStartPage() {}
+    virtual void OnEndPage() {}
     virtual void OnPreQuery() {}
     virtual void OnQueryCommandSent() {}
     virtual void OnPostQuery() {}

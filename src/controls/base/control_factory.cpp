@@ -37,6 +37,7 @@ PrintPropertyControlFactory::PrintPropertyControlFactory() = default;
 
 PrintPropertyControlFactory::~PrintPropertyControlFactory() {
     DeleteProperties();
+    unlisted.clear();
     DriverTools::ReleaseLocale(locale);
 }
 
@@ -69,8 +70,12 @@ PrintPropertyControl* PrintPropertyControlFactory::RegisterControl(const Creator
     if (configurationType == ConfigurationType::DelayedAtRegistration)
         control->Initialize_DelayedConfig();
 
-    PrintPropertyControl* registered = control.release();
-    AddProperty(registered);
+    PrintPropertyControl* registered = control.get();
+    // A control without a name is no setting of the list, but its caller may still use it: keep it alive.
+    if (registered->GetName().IsEmpty())
+        unlisted.push_back(std::move(control));
+    else
+        AddProperty(control.release());
     return registered;
 }
 

@@ -108,6 +108,7 @@ private:
     PrinterModel* model = nullptr;
     prtconfig* config = nullptr;
     std::vector<std::unique_ptr<PrintPropertyControl>> controls;
+    std::vector<std::unique_ptr<PrintPropertyControl>> unlisted;
     prtlocale* locale = nullptr;
     const PrtConfigDependencies* configDependencies = nullptr;
     prtui* prtUi = nullptr;

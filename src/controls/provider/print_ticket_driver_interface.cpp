@@ -13,6 +13,7 @@
 #include "printticket/xml/xml_reader.h"
 
 #include <algorithm>
+#include <functional>
 
 using namespace Corvane::PrintTicketLib;
 using Types::ValidationStatus;
@@ -66,6 +67,10 @@ std::vector<PrintPropertyControl*> ControlsSetByCommonValues(const std::vector<P
             std::ranges::copy(carrier->FindReceivers(*element), std::back_inserter(controls));
     }
     return controls;
+}
+
+bool CarriesCommonValues(const PropertyElementPair& pair) {
+    return dynamic_cast<const PropertyControl_CommonValueDefinitions*>(pair.control) != nullptr;
 }
 
 void CommitIfUsable(PrintPropertyControl& control) {
@@ -267,9 +272,9 @@ void PrintTicketDriverInterface::ConvertDevmodeToPrintTicket(DevmodeWrapper* dev
     for (PrintPropertyControl* control : factory->GetPropertyList()) {
         loan.LendTo(*control);
         control->Initialize();
-        // Another driver's DEVMODE may leave a feature without any option that we have.
-        if (!control->GetConfig())
-            control->ValidateSettings();
+        // A DEVMODE of another driver, or of another model of ours, may select what this printer lacks, and a
+        // ticket must not carry a feature without an option.
+        control->ValidateSettings();
     }
     ExportTicket(ticket);
 }
@@ -283,7 +288,9 @@ void PrintTicketDriverInterface::ConvertPrintTicketToDevmode(XmlDocument* ticket
         loan.LendAsExtendedTo(*control);
         WriteToDevmode(*control, *devmode);
     };
-    const std::vector<PropertyElementPair> pairs = MatchElements(&copy);
+    // Common values go last, as when a ticket is validated, so that the same ticket gives the same settings.
+    std::vector<PropertyElementPair> pairs = MatchElements(&copy);
+    std::ranges::stable_partition(pairs, std::not_fn(CarriesCommonValues));
     for (const auto& [control, element] : pairs) {
         control->ImportXml(element);
         write(control);

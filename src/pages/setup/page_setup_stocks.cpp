@@ -98,17 +98,19 @@ void ppPageSetup::EditStock() {
         ApplyStock(edited);
 }
 
-// The original leaves the list first, so that the edited stock may keep its name and id.
+// The original leaves the list first, so that the edited stock may keep its name and id. The edited stock then takes
+// the original's place, so that an edit which changes nothing leaves the list as it was.
 void ppPageSetup::ApplyStock(const Stock& edited) {
     StockList& stocks = ui->GetStocks();
     std::unique_ptr<Stock> original(&CurrentStock());
     Stock* const next = stocks.GetNext(original.get());
     original->Remove();
     auto replacement = std::make_unique<Stock>(edited);
-    if (stocks.AddStock(replacement.get()))
-        UseStock(*replacement.release());
-    else
-        stocks.InsertBefore(next, original.release());
+    const bool accepted = stocks.AddStock(replacement.get());
+    Stock* const kept = accepted ? replacement.release() : original.release();
+    stocks.InsertBefore(next, kept);
+    if (accepted)
+        UseStock(*kept);
     stockList.InvalidateContent();
 }
 

@@ -167,8 +167,21 @@ void ppPrinterCleaning_Advanced::Init() {
         reminderCount.AddSpin(minimum, maximum);
     else
         reminderCount.Disable();
+    if (!OffersBlock())
+        HideBlock();
+}
+
+// The buttons take the place of the hidden group, so that no empty band is left above them.
+void ppPrinterCleaning_Advanced::HideBlock() {
     WM_Show({IDC_CLEANING_BLOCK_GROUP, IDC_CLEANING_BLOCK_LABEL, IDC_CLEANING_BLOCK_COUNT, IDC_CLEANING_NO_BLOCK},
-            OffersBlock());
+            false);
+    const int lift = WM_GetBounds(IDOK).top - WM_GetBounds(IDC_CLEANING_BLOCK_GROUP).top;
+    for (const int id : {IDOK, IDCANCEL, IDHELP}) {
+        ORect bounds = WM_GetBounds(id);
+        bounds.OffsetRect(0, -lift);
+        WM_SetBounds(id, bounds);
+    }
+    WindowUtility::MoveWindowRelative(GetDialog(), 0, 0, 0, -lift);
 }
 
 void ppPrinterCleaning_Advanced::Refresh(bool full) {

@@ -52,6 +52,7 @@ private:
 
     bool OffersBlock() const { return GetModel()->SupportsCleaningBlock() && !GetModel()->HidesCleaningBlock(); }
     bool CountingNeedsBlock() const;
+    void HideBlock();
     void ShowSources();
     void TakeReminderCount();
     bool ConfirmNoBlock();

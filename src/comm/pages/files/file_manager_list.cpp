@@ -18,19 +18,23 @@ constexpr int kFileTitles[] = {IDS_TITLE_NAME, IDS_SIZE};
 
 // What a row is sorted by.
 struct SortKey {
-    bool isFile;
+    int kind;        // the low flags: file, folder or disk
     long long size;  // -1 when it isn't reported
     const OString& name;
 };
+
+constexpr int kKindFlags = 0xF;
 
 long long SizeKey(uint32_t size) {
     return size == kSizeNotReported ? -1 : static_cast<long long>(size);
 }
 
+// Folders come first. Other entries of different kinds go by name alone.
 int Compare(const SortKey& left, const SortKey& right) {
-    if (left.isFile != right.isFile)
-        return left.isFile ? 1 : -1;
-    if (left.size != right.size)
+    const bool leftFolder = left.kind & FSF_DIRECTORY, rightFolder = right.kind & FSF_DIRECTORY;
+    if (leftFolder != rightFolder)
+        return leftFolder ? -1 : 1;
+    if (left.kind == right.kind && left.size != right.size)
         return left.size < right.size ? -1 : 1;
     return left.name.CompareNoCase(right.name);
 }
@@ -163,9 +167,9 @@ int ppManageFiles::CompareRows(int left, int right) const {
     const int column = std::abs(shownLayout->sortColumn);
     const auto keyOf = [&](int item) -> SortKey {
         if (!IsInside())
-            return {false, column >= kSize ? SizeKey(disks[item]->*kDiskSizes[column - kSize]) : 0, disks[item]->name};
+            return {0, column >= kSize ? SizeKey(disks[item]->*kDiskSizes[column - kSize]) : 0, disks[item]->name};
         const FileProperties& entry = *folder.entries[item];
-        return {!(entry.flags & FSF_DIRECTORY), column == kSize ? SizeKey(entry.size) : 0, entry.name};
+        return {entry.flags & kKindFlags, column == kSize ? SizeKey(entry.size) : 0, entry.name};
     };
     const int byValue = Compare(keyOf(left), keyOf(right));
     const int order = byValue != 0 ? byValue : left - right;

@@ -18,11 +18,26 @@ void ppStandardMagStripeSetup::Init() {
     coercivity.Fill({{IDS_STRIPE_HIGH_COERCIVITY, MagStripeSettings::kHighCoercivity},
                      {IDS_STRIPE_LOW_COERCIVITY, MagStripeSettings::kLowCoercivity}});
     coercivity.SetCurSelData(settings->coercivity);
-    WM_Show({IDC_STRIPE_COERCIVITY_LABEL, IDC_STRIPE_COERCIVITY}, !model->MagStripeCoercivityFromCardSpecifications());
+    const bool coercivityShown = !model->MagStripeCoercivityFromCardSpecifications();
+    WM_Show({IDC_STRIPE_COERCIVITY_LABEL, IDC_STRIPE_COERCIVITY}, coercivityShown);
 
     verification.Bind(this, IDC_STRIPE_VERIFY);
     verification.SetCheck(settings->dataVerification);
     verification.Show(model->MagStripeSupportsDataVerification());
+
+    frame.Bind(this, IDC_STRIPE_GROUP);
+    CloseUpRows(coercivityShown, model->MagStripeSupportsDataVerification());
+}
+
+void ppStandardMagStripeSetup::CloseUpRows(bool coercivityShown, bool verificationShown) {
+    const int margin = frame.GetBounds().bottom - verification.GetBounds().bottom;
+    int bottom = (coercivityShown ? coercivity : location).GetBounds().bottom;
+    if (verificationShown) {
+        if (!coercivityShown)
+            verification.TranslateBounds(0, coercivity.GetBounds().top - verification.GetBounds().top, 0, 0);
+        bottom = verification.GetBounds().bottom;
+    }
+    frame.TranslateBounds(0, 0, 0, bottom + margin - frame.GetBounds().bottom);
 }
 
 bool ppStandardMagStripeSetup::Command(WORD id, WORD code, long) {

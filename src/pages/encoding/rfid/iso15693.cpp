@@ -76,11 +76,11 @@ void ppISO15693::HidePasswords() {
     for (const Password& password : kPasswords)
         WM_Show({password.labelId, password.editId, password.generateId}, false);
 
-    const int bottom = WM_GetBounds(IDC_ISO15693_TAG_ACCESS).bottom;
+    const int room = WM_GetBounds(IDC_ISO15693_EAS_ACCESS).bottom - WM_GetBounds(IDC_ISO15693_DSFID_ACCESS).bottom;
     MoveUp({IDC_ISO15693_BLOCKS_GROUP, IDC_ISO15693_FIRST_BLOCK_LABEL, IDC_ISO15693_FIRST_BLOCK,
             IDC_ISO15693_BLOCK_COUNT_LABEL, IDC_ISO15693_BLOCK_COUNT},
-           WM_GetBounds(IDC_ISO15693_ACCESS_GROUP).bottom - bottom);
-    SetBottom(IDC_ISO15693_ACCESS_GROUP, bottom);
+           room);
+    SetBottom(IDC_ISO15693_ACCESS_GROUP, WM_GetBounds(IDC_ISO15693_ACCESS_GROUP).bottom - room);
 }
 
 bool ppISO15693::AccessNeedsPassword(int setting) const {

@@ -69,6 +69,7 @@ bool ppRFID_PJM::VerifyOkay() {
 }
 
 void ppRFID_PJM::Apply() {
-    settings.Validate();
+    if (IsUnsaved())
+        settings.Validate();
     TagSecurityPage::Apply();
 }

@@ -37,19 +37,15 @@ void ppHeatRateAdjustment::HideThermalTransfer() {
     WM_Enable(controls, false);
     WM_Show(controls, false);
     ORect group = WM_GetBounds(IDC_HEAT_GROUP);
-    const long shrink = group.bottom - (WM_GetBounds(IDC_HEAT_DIRECT_LOW).bottom + kGroupMargin);
-    group.bottom -= shrink;
+    const int freed = group.bottom - (WM_GetBounds(IDC_HEAT_DIRECT_LOW).bottom + kGroupMargin);
+    group.bottom -= freed;
     WM_SetBounds(IDC_HEAT_GROUP, group);
-
-    // The buttons and the dialog follow the group up, so that no empty band is left where the hidden part was.
-    for (const int button : {IDOK, IDCANCEL, IDHELP}) {
-        ORect bounds = WM_GetBounds(button);
-        bounds.OffsetRect(0, -shrink);
-        WM_SetBounds(button, bounds);
-    }
-    ORect window;
-    GetWindowRect(GetDialog(), &window);
-    SetWindowPos(GetDialog(), nullptr, 0, 0, window.Width(), window.Height() - shrink, SWP_NOMOVE | SWP_NOZORDER);
+    // A dialog of its own gives the room back; a sheet keeps the size of its other pages.
+    if (IsSheetPage())
+        return;
+    for (const int button : {IDOK, IDCANCEL, IDHELP})
+        WindowUtility::MoveWindowRelative(GetItem(button), 0, -freed, 0, 0);
+    WindowUtility::MoveWindowRelative(GetDialog(), 0, 0, 0, -freed);
 }
 
 void ppHeatRateAdjustment::Show(int rate) {

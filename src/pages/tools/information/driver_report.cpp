@@ -220,12 +220,13 @@ void ppVersion::AddPrinter(const PrinterInfo& printer) {
     const OString configPath = FileUtility::JoinPath(printer.GetDriverDirectory(), printer.GetConfigFile());
     if (printer.GetConfigFile().IsEmpty()) {
         Info_Item(IDS_REPORT_VERSION, IDS_REPORT_NOT_GIVEN);
-    } else if (FileVersionStrings strings;
-               !FileUtility::IsDirectory(configPath) && GetFileVersionStrings(configPath, strings)) {
+    } else if (OFile::Exists(configPath) && !FileUtility::IsDirectory(configPath)) {
         AddUnlessEmpty(IDS_REPORT_VERSION, TryGetComponentVersion(configPath));
-        AddUnlessEmpty(IDS_REPORT_COMPANY, strings.companyName);
-        AddUnlessEmpty(IDS_DESCRIPTION, strings.fileDescription);
-        AddUnlessEmpty(IDS_REPORT_COPYRIGHT, strings.legalCopyright);
+        if (FileVersionStrings strings; GetFileVersionStrings(configPath, strings)) {
+            AddUnlessEmpty(IDS_REPORT_COMPANY, strings.companyName);
+            AddUnlessEmpty(IDS_DESCRIPTION, strings.fileDescription);
+            AddUnlessEmpty(IDS_REPORT_COPYRIGHT, strings.legalCopyright);
+        }
     }
 
     Info_Item(IDS_ROLE_SERVER, printer.GetServerName());

@@ -60,12 +60,14 @@ UStringResource PortTypeName(const PortInfo& port) {
     case PortInfo::kUsb:
         return "USB";
     default:
-        return port.monitor == PortInfo::GetLocalMonitorName() ? IDS_REPORT_PORT_LOCAL : IDS_UNKNOWN;
+        return !port.monitor.IsEmpty() && port.monitor == PortInfo::GetLocalMonitorName() ? IDS_REPORT_PORT_LOCAL
+                                                                                          : IDS_UNKNOWN;
     }
 }
 
-UStringResource NameAt(DWORD index, std::initializer_list<UStringResource> names) {
-    return index < names.size() ? names.begin()[index] : UStringResource(IDS_UNKNOWN);
+UStringResource NameAt(DWORD index, std::initializer_list<UStringResource> names,
+                       const UStringResource& otherwise = IDS_UNKNOWN) {
+    return index < names.size() ? names.begin()[index] : otherwise;
 }
 
 }  // namespace
@@ -200,7 +202,7 @@ void ppVersion::AddPort(const PortInfo& port) {
     if (port.kind == PortInfo::kSerial) {
         AddSerialSettings(port);
     } else if (port.kind == PortInfo::kParallel) {
-        Info_Item(IDS_REPORT_PARALLEL_MODE, NameAt(port.parallelMode, {"SPP", "ECP", "EPP"}));
+        Info_Item(IDS_REPORT_PARALLEL_MODE, NameAt(port.parallelMode, {"SPP", "ECP", "EPP"}, "SPP"));
     } else if (networkMonitor) {
         Info_Item(IDS_REPORT_ADDRESS, port.address);
         AddNumber(IDS_REPORT_PORT_NUMBER, port.portNumber);
@@ -214,5 +216,5 @@ void ppVersion::AddSerialSettings(const PortInfo& port) {
                                                       IDS_PARITY_SPACE}));
     Info_Item(IDS_REPORT_STOP_BITS, NameAt(port.stopBits, {"1", "1.5", "2"}));
     Info_Item(IDS_REPORT_FLOW_CONTROL,
-              NameAt(port.flowControl, {IDS_FLOW_XON_XOFF, IDS_FLOW_HARDWARE, IDS_SERIAL_NONE}));
+              NameAt(port.flowControl, {IDS_FLOW_XON_XOFF, IDS_FLOW_HARDWARE}, IDS_SERIAL_NONE));
 }

@@ -246,8 +246,9 @@ void ppInformation::Save() {
     case kTextFile:
         SaveText(file);
         break;
-    default:
+    case kHtmlFile:
         SaveHTML(file);
+        break;
     }
     if (!file.IsOpen() || file.Failed())
         Message(FormatString(IDS_INFORMATION_NOT_SAVED, {path}), WindowUtility::GetText(GetDialog()), MB_ICONERROR);
