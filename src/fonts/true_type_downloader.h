@@ -3,7 +3,7 @@
 #include "configbase_api.h"
 #include "core/base/handles.h"
 #include "core/fonts/downloaded_font.h"
-#include "frame/printer_exception.h"
+#include "fonts/printer_exception.h"
 
 #include <vector>
 

@@ -1,5 +1,6 @@
 #include "frame/access_layer.h"
 
+#include "comm/policy/network_policy.h"
 #include "core/base/handles.h"
 #include "core/printer/printer_handle.h"
 #include "core/printer/printer_info.h"

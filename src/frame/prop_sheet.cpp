@@ -1,9 +1,9 @@
 #include "frame/prop_sheet.h"
 
-#include "frame/module/activation_context.h"
 #include "frame/module/module.h"
 #include "frame/page_table.h"
 #include "frame/prtui.h"
+#include "ui/activation_context.h"
 
 HPROPSHEETPAGE CreateSheetPage(prtui* ui, const void* dialogTemplate, DLGPROC procedure, const wchar_t* tabTitle) {
     if (!dialogTemplate || !procedure)

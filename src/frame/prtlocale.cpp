@@ -7,7 +7,7 @@
 #include "core/printer/printer_model.h"
 #include "frame/bitmap_control.h"
 #include "frame/locale_ids.h"
-#include "frame/module/activation_context.h"
+#include "ui/activation_context.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,8 +1,8 @@
-#include "frame/module/activation_context.h"
 #include "frame/module/module.h"
 #include "frame/page_ids.h"
 #include "frame/page_table.h"
 #include "frame/prtpage.h"
+#include "ui/activation_context.h"
 #include "ui/edit.h"
 #include "ui/simple_controls.h"
 

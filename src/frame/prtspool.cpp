@@ -1,5 +1,6 @@
 #include "frame/prtspool.h"
 
+#include "comm/policy/network_policy.h"
 #include "frame/prtui.h"
 
 prtspool::prtspool(prtui* ui) : ui(ui) {

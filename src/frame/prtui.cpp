@@ -1,5 +1,6 @@
 #include "frame/prtui.h"
 
+#include "comm/policy/network_policy.h"
 #include "controls/base/control_factory.h"
 #include "controls/features/standard_controls.h"
 #include "core/base/crc32.h"
@@ -24,6 +25,7 @@
 prtui::prtui()
     : inShell(ProcessUtility::GetCurrentProcessName().MakeLower().Contains("explorer.exe")),
       log(OEventLog::NewOEventLog("Corvane Print UI V3")),
+      networkPolicy(std::make_unique<NetworkPolicy>()),
       presets(std::make_unique<PresetList>()),
       aliasFonts(std::make_unique<AliasFontManager>()),
       customCharSets(std::make_unique<CustomCharSetManager>()),
@@ -38,8 +40,8 @@ prtui::~prtui() {
     if (ownedModel && !shadowDisabled) {
         ExceptionBoundary("prtui::~prtui", [this] {
             ValidateNetworkConnection(inShell);
-            networkPolicy.BlockShadow(false);
-            networkPolicy.CommitShadow();
+            networkPolicy->BlockShadow(false);
+            networkPolicy->CommitShadow();
         });
     }
     moduleObject.reset();
@@ -69,10 +71,10 @@ void prtui::init(void* printer, DEVMODEW* callerDevMode, unsigned long initFlags
     workingDevMode = reinterpret_cast<DEVMODEW*>(workingBytes.data());
     LoadDefaultDevMode();
     if (!printerless) {
-        networkPolicy.SetPrinterName(printerName);
+        networkPolicy->SetPrinterName(printerName);
         ValidateNetworkConnection(inShell);
-        networkPolicy.BlockShadow(false);
-        networkPolicy.CreateShadow();
+        networkPolicy->BlockShadow(false);
+        networkPolicy->CreateShadow();
         // The settings just pulled may override the model's answers.
         if (GetRegistry().IsClient())
             model->FlushDataCache();
@@ -99,15 +101,15 @@ void prtui::PrinterlessInit(PrinterModel* printerModel) {
 void prtui::MergeDevModes(const PrinterInfo& printer, const DEVMODEW* callerDevMode) {
     DevMode settings = GetWorkingSettings();
     settings.Merge(printer.GetDevMode(), model);
-    networkPolicy.MergeSharedDevMode(settings, model);
+    networkPolicy->MergeSharedDevMode(settings, model);
     if ((flags & kMergeCallerDevMode) && DevMode::IsValid(GetPrtConfigDependencies(), callerDevMode)) {
-        if (networkPolicy.GetShareSettingsBetweenDocuments())
+        if (networkPolicy->GetShareSettingsBetweenDocuments())
             settings.MergeDocumentSettings(callerDevMode, model);
         else
             settings.Merge(callerDevMode, model);
     }
     if (is_default_dm())
-        networkPolicy.MergeSharedDevMode(settings, model);
+        networkPolicy->MergeSharedDevMode(settings, model);
 }
 
 void prtui::InitControls() {

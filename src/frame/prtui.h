@@ -1,6 +1,5 @@
 #pragma once
 
-#include "comm/policy/network_policy.h"
 #include "configbase_api.h"
 #include "core/base/byte_reader.h"
 #include "core/base/containers.h"
@@ -25,6 +24,7 @@ class DownloadedFontManager;
 class DriverSettings;
 class FileSystem;
 class MifareSecurity;
+class NetworkPolicy;
 class OEventLog;
 class OFile;
 class OptionalFontManager;
@@ -132,7 +132,7 @@ public:
     long GetCopyrightStart();
     long GetCopyrightEnd();
 
-    NetworkPolicy& GetNetworkPolicy() const { return networkPolicy; }
+    NetworkPolicy& GetNetworkPolicy() const { return *networkPolicy; }
     void ValidateNetworkConnection(bool interactive);
     void DisableShadowRegistry() { shadowDisabled = true; }
 
@@ -384,7 +384,7 @@ private:
     bool inShell = false;
     std::shared_ptr<OEventLog> log;
     mutable prtlocale locale;
-    mutable NetworkPolicy networkPolicy;
+    std::unique_ptr<NetworkPolicy> networkPolicy;
     bool shadowDisabled = false;
 
     ByteVector workingBytes, acceptedBytes;

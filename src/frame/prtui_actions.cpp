@@ -1,5 +1,6 @@
 // The printer actions: what each is called, when it is offered, and what it does.
 
+#include "comm/policy/network_policy.h"
 #include "core/base/data_set.h"
 #include "core/printer/driver_settings.h"
 #include "core/printer/printer_diagnostics.h"
@@ -10,11 +11,11 @@
 #include "frame/action_ids.h"
 #include "frame/cache_parameters.h"
 #include "frame/common_ids.h"
-#include "frame/module/activation_context.h"
 #include "frame/printer_action.h"
 #include "frame/prtpage.h"
 #include "frame/prop_sheet.h"
 #include "frame/prtui.h"
+#include "ui/activation_context.h"
 #include "ui/common_dialogs.h"
 #include "ui/window.h"
 #include "comm/pages/clock/clock_test_page.h"

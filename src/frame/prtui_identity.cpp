@@ -1,5 +1,6 @@
 // Who the user is, which driver this is, and whether the printer's server can be reached.
 
+#include "comm/policy/network_policy.h"
 #include "core/base/file_version_info.h"
 #include "core/base/process_utility.h"
 #include "core/printer/printer_info.h"
@@ -30,7 +31,7 @@ bool prtui::IsUserAdmin() const {
 
 bool prtui::IsRestricted() const {
     if (!isRestricted)
-        isRestricted = UserInfo().GetAccessLevel() < networkPolicy.GetAccessLevel();
+        isRestricted = UserInfo().GetAccessLevel() < networkPolicy->GetAccessLevel();
     return *isRestricted;
 }
 
@@ -62,7 +63,7 @@ void prtui::GetCopyrightYears() {
 }
 
 void prtui::ValidateNetworkConnection(bool interactive) {
-    if (printerless || !networkPolicy.GetNetworkEnabled())
+    if (printerless || !networkPolicy->GetNetworkEnabled())
         return;
     const PrinterInfo printer(printerName);
     if (!UsesNetwork(printer))
@@ -75,9 +76,9 @@ void prtui::ValidateNetworkConnection(bool interactive) {
         return answer == IDC_NETWORK_ERROR_RETRY || answer == IDCANCEL;
     };
     do {
-        networkPolicy.RefreshNetworkState();
-        if (networkPolicy.GetConnectionType() != ClientUtility::kNoAnswer)
+        networkPolicy->RefreshNetworkState();
+        if (networkPolicy->GetConnectionType() != ClientUtility::kNoAnswer)
             return;
     } while (userRetries());
-    networkPolicy.SetNetworkEnabled(false);
+    networkPolicy->SetNetworkEnabled(false);
 }

@@ -1,5 +1,6 @@
 // Whether the printer's answers can be read back through its port.
 
+#include "comm/policy/network_policy.h"
 #include "core/printer/printer_info.h"
 #include "core/printer/printer_model.h"
 #include "frame/action_ids.h"
@@ -53,8 +54,8 @@ Complaint Explain(const prtui& ui, DWORD problem, const OString& port) {
 }  // namespace
 
 bool prtui::IsPortReadable() const {
-    networkPolicy.InvalidateNetworkState();
-    const DWORD problem = FindPortProblem(networkPolicy, model);
+    networkPolicy->InvalidateNetworkState();
+    const DWORD problem = FindPortProblem(*networkPolicy, model);
     SetLastError(problem);
     return problem == ERROR_SUCCESS;
 }

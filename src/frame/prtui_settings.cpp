@@ -1,5 +1,6 @@
 // The stored settings that the UI object holds for its pages.
 
+#include "comm/policy/network_policy.h"
 #include "core/encoders/mifare_security.h"
 #include "core/encoders/rfid_settings.h"
 #include "core/fonts/alias_font.h"
@@ -131,7 +132,7 @@ void prtui::SaveDefaultDevMode() {
 void prtui::Settings_Load() {
     if (!model)
         return;
-    networkPolicy.CreateShadow();
+    networkPolicy->CreateShadow();
     LoadPresets();
     LoadStocks();
     downloadedFonts->Load(model);
@@ -150,5 +151,5 @@ void prtui::Settings_Save() {
     optionalFonts->Save(model);
     SaveDefaultDevMode();
     if (!shadowDisabled)
-        networkPolicy.CommitShadow();
+        networkPolicy->CommitShadow();
 }

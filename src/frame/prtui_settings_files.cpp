@@ -1,5 +1,6 @@
 // Settings files: export, import, and the reset to the driver's defaults.
 
+#include "comm/policy/network_policy.h"
 #include "core/base/driver_utility.h"
 #include "core/base/ofile.h"
 #include "core/base/resource_file.h"
@@ -225,7 +226,7 @@ bool prtui::ImportCurrentDevmode(OFile& file, const PrinterModel* printerModel) 
 }
 
 bool prtui::ImportNetworkSettings(OFile& file) {
-    const unsigned long portBefore = networkPolicy.GetTCPPort();
+    const unsigned long portBefore = networkPolicy->GetTCPPort();
     OStringArray current;
     GetRegistry().Export(kNetworkRoot, current);
     bool imported = false;
@@ -244,9 +245,9 @@ bool prtui::ImportSecuritySettings(OFile& file) {
 }
 
 void prtui::RestartNetworkOnNewPort(unsigned long portBefore) {
-    if (!GetRegistry().IsClient() && networkPolicy.GetTCPPort() != portBefore &&
+    if (!GetRegistry().IsClient() && networkPolicy->GetTCPPort() != portBefore &&
         PrinterInfo::IsBidirectionalEnabled(printerName))
-        networkPolicy.XPML_Command("<network action='restart'/>");
+        networkPolicy->XPML_Command("<network action='restart'/>");
 }
 
 KDSettingsResult prtui::ImportDefaults(int filter) {
@@ -276,7 +277,7 @@ void prtui::Settings_LoadDefaults() {
 void prtui::Settings_Reset(int filter) {
     if (!model)
         return;
-    const unsigned long portBefore = networkPolicy.GetTCPPort();
+    const unsigned long portBefore = networkPolicy->GetTCPPort();
     ClearSettings(filter);
     ClearFonts(filter);
     const KDSettingsResult defaults = ImportDefaults(filter);

@@ -1,3 +1,4 @@
+#include "comm/policy/network_policy.h"
 #include "core/base/crc32.h"
 #include "core/base/data_set.h"
 #include "core/base/process_utility.h"
@@ -123,7 +124,7 @@ void prtui::Apply(HWND sheet) {
     if (flags & kNoSheet)
         return;
     if (workingDevMode && !acceptedBytes.empty() && CRC32(workingDevMode, DevModeSize(workingDevMode)) != baselineCRC) {
-        if (IsRestricted() && networkPolicy.GetShareSettingsBetweenUsers())
+        if (IsRestricted() && networkPolicy->GetShareSettingsBetweenUsers())
             RefuseChanges(sheet);
         else
             AcceptWorkingDevMode();
@@ -145,10 +146,10 @@ void prtui::RefuseChanges(HWND sheet) {
 
 void prtui::ShareWorkingDevMode() {
     if (is_default_dm()) {
-        networkPolicy.SaveSharedDevMode(GetWorkingSettings());
+        networkPolicy->SaveSharedDevMode(GetWorkingSettings());
         return;
     }
-    if (!networkPolicy.GetShareSettingsBetweenDocuments())
+    if (!networkPolicy->GetShareSettingsBetweenDocuments())
         return;
     // This document's paper and copies must not become everybody's, so the printer's own are put back first.
     auto* name = const_cast<wchar_t*>(printerName.c_str());
@@ -162,7 +163,7 @@ void prtui::ShareWorkingDevMode() {
     DevMode shared(GetPrtConfigDependencies());
     shared.CreateCopy(workingDevMode);
     shared.MergeDocumentSettings(AsDevMode(current), model);
-    networkPolicy.SaveSharedDevMode(shared);
+    networkPolicy->SaveSharedDevMode(shared);
 }
 
 // The print system passes a result on to whoever added the named page.

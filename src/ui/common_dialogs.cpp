@@ -1,7 +1,7 @@
 #include "ui/common_dialogs.h"
 
 #include "core/registry/oregistry.h"
-#include "frame/module/activation_context.h"
+#include "ui/activation_context.h"
 #include "ui/dialog.h"
 
 #include <shlobj.h>

@@ -1,6 +1,6 @@
 #include "ui/edit.h"
 
-#include "frame/module/activation_context.h"
+#include "ui/activation_context.h"
 #include "ui/dialog.h"
 #include "ui/locale.h"
 

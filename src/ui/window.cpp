@@ -1,7 +1,7 @@
 #include "ui/window.h"
 
 #include "core/base/handles.h"
-#include "frame/module/activation_context.h"
+#include "ui/activation_context.h"
 
 #include <shlwapi.h>
 #include <uxtheme.h>

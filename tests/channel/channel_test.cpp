@@ -1,5 +1,6 @@
 #include "comm/channel/spooler_interface_ui.h"
 
+#include "comm/policy/network_policy.h"
 #include "support/monitored_printer.h"
 #include "support/sample_ui.h"
 #include "support/scripted_monitor.h"

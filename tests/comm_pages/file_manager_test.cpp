@@ -244,7 +244,7 @@ TEST_F(FileManager, PropertiesDescribeADiskAndRenameAFile) {
     Manage([&](DialogDriver& dialog) {
         ExpectMenu(IDM_FILES_PROPERTIES);
         ExpectDialog([](DialogDriver& sheet) {
-            EXPECT_EQ(sheet.Text(IDC_FILE_PROPERTIES_DISK_NAME), "E:(Flash)");
+            EXPECT_EQ(sheet.Text(IDC_FILE_PROPERTIES_DISK_NAME), "E: (Flash)");
             EXPECT_EQ(sheet.Text(IDC_FILE_PROPERTIES_USED), "2 KB");
             sheet.CheckLayout("files_disk_properties");
         });

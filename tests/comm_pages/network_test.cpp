@@ -1,4 +1,5 @@
 #include "comm/pages/network/network_ids.h"
+#include "comm/policy/network_policy.h"
 #include "comm_pages/management_test.h"
 
 namespace {

@@ -131,6 +131,11 @@ TEST_F(MagneticStripe, WhatTheEncoderCannotDoIsNotOffered) {
         EXPECT_FALSE(page.IsEnabled(IDC_STRIPE_LOCATION));
         EXPECT_FALSE(page.IsShown(IDC_STRIPE_COERCIVITY));
         EXPECT_EQ(page.IsShown(IDC_STRIPE_VERIFY), verifies);
+        // The group closes up under the last row that is shown.
+        const RECT lastRow = page.Bounds(verifies ? IDC_STRIPE_VERIFY : IDC_STRIPE_LOCATION);
+        const RECT row = page.Bounds(IDC_STRIPE_LOCATION);
+        const long gap = page.Bounds(IDC_STRIPE_GROUP).bottom - lastRow.bottom;
+        EXPECT_TRUE(gap > 0 && gap < row.bottom - row.top) << gap;
         page.Cancel();
     }
 }

@@ -1,9 +1,9 @@
 #include "core/base/exception.h"
 #include "core/base/handles.h"
 #include "core/registry/oregistry.h"
-#include "frame/module/activation_context.h"
 #include "frame/module/component_versions.h"
 #include "frame/module/module.h"
+#include "ui/activation_context.h"
 
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+#include "comm/policy/network_policy.h"
 #include "frame/common_ids.h"
 #include "frame/page_ids.h"
 #include "frame/pages/panel_not_available_ids.h"

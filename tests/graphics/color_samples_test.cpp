@@ -1,4 +1,4 @@
-#include "frame/printer_exception.h"
+#include "fonts/printer_exception.h"
 #include "pages/setup/color_samples/neighbor_colors.h"
 #include "pages/setup/color_samples/sample_sheet.h"
 #include "pages/setup/color_samples/spot_color_presets.h"

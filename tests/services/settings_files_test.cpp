@@ -1,3 +1,4 @@
+#include "comm/policy/network_policy.h"
 #include "core/base/ofile.h"
 #include "core/fonts/data_font_bar_code.h"
 #include "core/media/preset.h"

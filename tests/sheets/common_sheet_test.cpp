@@ -1,3 +1,4 @@
+#include "comm/policy/network_policy.h"
 #include "host/sheets/common_sheet.h"
 
 #include "family/ui/sample_config.h"

@@ -1,4 +1,5 @@
 #include "comm/pages/network_error_ids.h"
+#include "comm/policy/network_policy.h"
 #include "frame/module/module.h"
 #include "frame/print_system.h"
 #include "frame/prtspool.h"

@@ -95,6 +95,12 @@ HWND DialogDriver::Page() const {
     return isSheet ? PropSheet_GetCurrentPageHwnd(window) : window;
 }
 
+RECT DialogDriver::Bounds(int id) const {
+    RECT bounds{};
+    GetWindowRect(FindItem(id), &bounds);
+    return bounds;
+}
+
 HWND DialogDriver::FindItem(int id) const {
     if (const HWND own = GetDlgItem(Page(), id))
         return own;

@@ -33,6 +33,8 @@ public:
 
     bool Has(int id) const { return FindItem(id) != nullptr; }
     bool IsShown(int id) const { return IsWindowVisible(FindItem(id)); }
+    // On the screen, in pixels.
+    RECT Bounds(int id) const;
     bool IsEnabled(int id) const { return IsWindowEnabled(Item(id)); }
     bool HasFocus(int id) const;
     bool IsChecked(int id) const { return Send(id, BM_GETCHECK) == BST_CHECKED; }

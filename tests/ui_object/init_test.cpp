@@ -1,3 +1,4 @@
+#include "comm/policy/network_policy.h"
 #include "controls/base/control_factory.h"
 #include "core/media/preset.h"
 #include "core/printer/printer_info.h"

@@ -276,7 +276,6 @@ public:
         keys.RemoveAll();
     }
 
-    const OString& GetKeyAt(int index) const { return keys[index]; }
     void GetKeys(OStringArray& out) const { out = keys; }
 
 private:

@@ -12,7 +12,6 @@ public:
     static constexpr int kPrinterNameTag = 40;
 
     void SetTag(int tag, std::function<OString()> value) { tags[tag] = std::move(value); }
-    void RemoveTag(int tag) { tags.erase(tag); }
 
 protected:
     std::map<int, std::function<OString()>> tags;
@@ -38,14 +37,12 @@ public:
     static std::shared_ptr<OEventLog> NewOEventLog(const OString& source, bool enabled = true,
                                                    unsigned long mask = kDefaultMask);
 
-    const OString& GetSource() const { return source; }
     bool IsLogEnabled(unsigned long kind) const { return (mask & kind) != 0; }
 
     // Each does nothing when its kind is not enabled.
     void LogEvent(unsigned long kind, const OString& text);
     void LogErrorEvent(const OString& text) { LogEvent(kError, text); }
     void LogWarningEvent(const OString& text) { LogEvent(kWarning, text); }
-    void LogInformationEvent(const OString& text, unsigned long kind = kInformation) { LogEvent(kind, text); }
 
 protected:
     virtual void Write(unsigned long kind, const OString& text);

@@ -31,8 +31,6 @@ struct ORect : RECT {
     OPoint TopLeft() const { return {left, top}; }
     OPoint BottomRight() const { return {right, bottom}; }
     OPoint CenterPoint() const { return {(left + right) / 2, (top + bottom) / 2}; }
-    bool IsRectEmpty() const { return Width() <= 0 || Height() <= 0; }
-    bool IsRectNull() const { return *this == ORect(); }
     bool PtInRect(const POINT& point) const { return ::PtInRect(this, point); }
 
     void OffsetRect(int dx, int dy) { ::OffsetRect(this, dx, dy); }

@@ -47,7 +47,6 @@ public:
     ONode* GetAt(int index) const;
     int IndexOf(const ONode* node) const;
 
-    void AddHead(ONode* node) { InsertBefore(head, node); }
     void AddTail(ONode* node) { InsertBefore(nullptr, node); }
     void InsertBefore(ONode* position, ONode* node);
     void DeleteAll();

@@ -1,5 +1,9 @@
 #pragma once
 
+#ifndef IDC_STATIC
+#define IDC_STATIC (-1)
+#endif
+
 #define IDD_HALFTONE_COLOR 100
 #define IDD_HALFTONE_DEVICE 101
 

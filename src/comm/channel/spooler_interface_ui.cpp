@@ -1,5 +1,6 @@
 #include "comm/channel/spooler_interface_ui.h"
 
+#include "comm/policy/network_policy.h"
 #include "core/printer/printer_device.h"
 #include "core/printer/printer_handle.h"
 #include "core/printer/printer_model.h"

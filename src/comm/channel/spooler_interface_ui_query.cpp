@@ -8,8 +8,8 @@
 #include "core/base/driver_utility.h"
 #include "core/base/lz77.h"
 #include "core/base/process_utility.h"
-#include "frame/module/activation_context.h"
 #include "frame/prtui.h"
+#include "ui/activation_context.h"
 
 using XPMLUtility::EncodeAttribute;
 

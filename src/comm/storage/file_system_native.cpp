@@ -3,7 +3,7 @@
 #include "core/base/exception.h"
 #include "core/base/file_utility.h"
 #include "core/base/handles.h"
-#include "frame/module/activation_context.h"
+#include "ui/activation_context.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
 #include "controls/automation/printer_status.h"
 
+#include "comm/policy/network_policy.h"
 #include "controls/automation/monitoring_mode.h"
 #include "core/printer/printer_model.h"
 #include "frame/prtui.h"

@@ -1,5 +1,6 @@
 #include "pages/tools/tools_page.h"
 
+#include "comm/policy/network_policy.h"
 #include "pages/tools/tools_ids.h"
 
 namespace {

@@ -1,6 +1,6 @@
-#include "frame/module/activation_context.h"
 #include "printticket/values/print_ticket_xml_proxy.h"
 #include "printticket/xml/keywords.h"
+#include "ui/activation_context.h"
 
 namespace Corvane::PrintTicketLib {
 namespace {

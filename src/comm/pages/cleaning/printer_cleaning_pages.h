@@ -1,5 +1,6 @@
 #pragma once
 
+#include "comm/policy/network_policy.h"
 #include "core/printer/driver_settings.h"
 #include "core/printer/printer_cleaning.h"
 #include "frame/prtpage.h"

@@ -1,6 +1,7 @@
 #include "comm/pages/clock/set_clock.h"
 
 #include "comm/pages/clock/clock_ids.h"
+#include "comm/policy/network_policy.h"
 #include "core/base/time_utility.h"
 #include "core/printer/prtstream.h"
 #include "frame/action_ids.h"

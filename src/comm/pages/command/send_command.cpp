@@ -2,6 +2,7 @@
 
 #include "comm/pages/command/send_command_ids.h"
 #include "comm/pages/files/file_manager_ids.h"
+#include "comm/policy/network_policy.h"
 #include "core/base/control_characters.h"
 #include "core/base/ofile.h"
 #include "core/printer/driver_settings.h"

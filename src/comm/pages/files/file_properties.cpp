@@ -35,7 +35,7 @@ void ppFileProperties_Disk::Refresh(bool full) {
         return;
     const DiskProperties& disk = *disks->GetAt(0);
     icon.SetIcon(GetLocale()->GetIcon(LookOf(disk).icon));
-    WM_SetText(IDC_FILE_PROPERTIES_DISK_NAME, disk.label.IsEmpty() ? disk.name : disk.name + "(" + disk.label + ")");
+    WM_SetText(IDC_FILE_PROPERTIES_DISK_NAME, disk.label.IsEmpty() ? disk.name : disk.name + " (" + disk.label + ")");
     const OString readOnly = disk.flags & FSF_READONLY ? " " + GetString(IDS_FILES_READ_ONLY_DISK) : OString();
     WM_SetText(IDC_FILE_PROPERTIES_TYPE, TypeName(*this, LookOf(disk)) + readOnly);
     ShowSum(IDC_FILE_PROPERTIES_CAPACITY, &DiskProperties::totalKB);

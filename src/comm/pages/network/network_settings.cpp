@@ -3,6 +3,7 @@
 #include "comm/connection_ids.h"
 #include "comm/pages/network/network_ids.h"
 #include "comm/pages/network/network_setup.h"
+#include "comm/policy/network_policy.h"
 #include "core/printer/user_info.h"
 #include "frame/common_ids.h"
 #include "frame/prop_sheet.h"

@@ -2,6 +2,7 @@
 
 #include "comm/connection_method.h"
 #include "comm/pages/network/network_ids.h"
+#include "comm/policy/network_policy.h"
 #include "core/base/event_log.h"
 #include "core/base/network_utility.h"
 #include "core/base/process_utility.h"

@@ -1,6 +1,7 @@
 #include "comm/pages/status/status_monitoring.h"
 
 #include "comm/pages/status/status_ids.h"
+#include "comm/policy/network_policy.h"
 
 namespace {
 

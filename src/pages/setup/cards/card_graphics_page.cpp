@@ -50,7 +50,8 @@ void ppGraphics_Card::FillRibbonList() {
 }
 
 void ppGraphics_Card::ShowRibbonOptions() {
-    WM_Enable(IDC_CARD_COVERAGE, HasCoveragePanel(kCardFront) || HasCoveragePanel(kCardBack));
+    WM_Enable(IDC_CARD_COVERAGE,
+              inhibitorModel ? ribbon->HasInhibitorPanel_EitherSide() : ribbon->HasOverlay_EitherSide());
 
     const bool allBlack = ribbon->GetRibbonType() <= RibbonSettings::kPremiumBlack;
     const bool optional = !allBlack && ribbon->HasBlackResinPanel_EitherSide();

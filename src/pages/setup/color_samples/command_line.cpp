@@ -1,6 +1,6 @@
 #include "pages/setup/color_samples/command_line.h"
 
-#include "frame/printer_exception.h"
+#include "fonts/printer_exception.h"
 
 #include <algorithm>
 #include <sstream>

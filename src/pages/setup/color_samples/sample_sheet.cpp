@@ -1,6 +1,6 @@
 #include "pages/setup/color_samples/sample_sheet.h"
 
-#include "frame/printer_exception.h"
+#include "fonts/printer_exception.h"
 #include "pages/setup/color_samples/neighbor_colors.h"
 
 ColorSampleSheet::ColorSampleSheet(const ColorSampleCommandLine& commandLine, const ColorSamplePageLayout& layout)

@@ -5,7 +5,7 @@
 #include "core/imaging/image.h"
 #include "core/imaging/palette.h"
 #include "core/printer/printer_device.h"
-#include "frame/printer_exception.h"
+#include "fonts/printer_exception.h"
 #include "pages/setup/color_samples/sample_sheet.h"
 
 namespace {

@@ -2,9 +2,9 @@
 
 #include "core/imaging/halftone_utility.h"
 #include "frame/common_ids.h"
-#include "frame/module/activation_context.h"
 #include "frame/printer_action.h"
 #include "pages/setup/graphics/graphics_ids.h"
+#include "ui/activation_context.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 // The report's tabs about the computer, its way to the port monitor, and its ports.
 
 #include "comm/connection_method.h"
+#include "comm/policy/network_policy.h"
 #include "core/base/file_utility.h"
 #include "core/base/network_utility.h"
 #include "core/fonts/char_sets.h"

@@ -1,4 +1,4 @@
-#include "frame/module/activation_context.h"
+#include "ui/activation_context.h"
 
 #include "core/base/handles.h"
 
