@@ -1,0 +1,139 @@
+// Work that is done again and again must leave the process as it found it. Each measure is shown to move when
+// something is leaked on purpose, through the same road.
+
+#include "sturdy/campaign.h"
+#include "sturdy/resource_counts.h"
+#include "sturdy/sheets.h"
+#include "sturdy/ticket_module.h"
+#include "support/sample_printer.h"
+#include "core/base/ofile.h"
+
+#include <gmock/gmock.h>
+
+using namespace Corvane::PrintTicketLib;
+
+namespace {
+
+// Heap that settles late, in allocator caches and the like, but not as much as a leak of a few bytes each time.
+constexpr int64_t kHeapSlack = 24 * 1024;
+
+struct Leaks {
+    bool heap = false, gdi = false, window = false, file = false;
+};
+
+// Leaks one of each that is asked for, and keeps what it leaked, so that the test can clean up afterwards.
+class DeliberateLeaks {
+public:
+    explicit DeliberateLeaks(Leaks leaks) : leaks(leaks) {}
+    ~DeliberateLeaks() {
+        for (void* block : blocks)
+            HeapFree(GetProcessHeap(), 0, block);
+        for (HGDIOBJ object : objects)
+            DeleteObject(object);
+        for (HWND window : windows)
+            DestroyWindow(window);
+        for (const OString& file : files)
+            OFile::Delete(file);
+    }
+
+    void Leak() {
+        if (leaks.heap)
+            blocks.push_back(HeapAlloc(GetProcessHeap(), 0, kHeapSlack));
+        if (leaks.gdi)
+            objects.push_back(CreatePen(PS_SOLID, 1, RGB(1, 2, 3)));
+        if (leaks.window)
+            windows.push_back(CreateWindowW(L"STATIC", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr));
+        if (leaks.file)
+            files.Add(OFile::TempName("lk"));
+    }
+
+private:
+    Leaks leaks;
+    std::vector<void*> blocks;
+    std::vector<HGDIOBJ> objects;
+    std::vector<HWND> windows;
+    OStringArray files;
+};
+
+// What `times` more runs of the work leave behind, after `warmUp` that fill the caches.
+ResourceCounts Growth(int warmUp, int times, const std::function<void()>& work) {
+    for (int i = 0; i < warmUp; ++i)
+        work();
+    const ResourceCounts before = ResourceCounts::Now();
+    for (int i = 0; i < times; ++i)
+        work();
+    return ResourceCounts::Now() - before;
+}
+
+void ExpectFlat(const ResourceCounts& growth) {
+    EXPECT_LT(growth.heapBytes, kHeapSlack) << growth;
+    EXPECT_LE(growth.gdiObjects, 0) << growth;
+    EXPECT_LE(growth.windows, 0) << growth;
+    EXPECT_LE(growth.temporaryFiles, 0) << growth;
+}
+
+// Every measure sees a leak of its own kind, and only that.
+void ExpectEachLeakSeen(int warmUp, int times, const std::function<void()>& work) {
+    const Leaks kinds[] = {{.heap = true}, {.gdi = true}, {.window = true}, {.file = true}};
+    for (const Leaks& kind : kinds) {
+        DeliberateLeaks leaks(kind);
+        const ResourceCounts growth = Growth(warmUp, times, [&] {
+            work();
+            leaks.Leak();
+        });
+        SCOPED_TRACE(testing::PrintToString(growth));
+        EXPECT_EQ(growth.heapBytes >= kHeapSlack * times, kind.heap);
+        EXPECT_EQ(growth.gdiObjects >= times, kind.gdi);
+        EXPECT_EQ(growth.windows >= times, kind.window);
+        EXPECT_EQ(growth.temporaryFiles >= times, kind.file);
+    }
+}
+
+constexpr unsigned short kRequests[] = {kRequestDefaultTicket,   kRequestValidation,    kRequestTicketToDevmode,
+                                        kRequestDevmodeToTicket, kRequestTicketCommand, kRequestCapabilities};
+constexpr int kRequestKinds = std::size(kRequests);
+
+class Leak : public testing::Test {
+protected:
+    // Each kind in turn.
+    void TicketRequest() {
+        const unsigned short request = kRequests[requests++ % kRequestKinds];
+        module.Ask(request, &ticket, devMode);
+    }
+
+    SamplePrinter printer;
+    TicketModule module{printer.Name()};
+    std::wstring ticket = module.Ask(kRequestDefaultTicket).ticket;
+    ByteVector devMode = [this] {
+        const ByteSpan bytes = DevModeBytes(printer.DefaultDevMode().GetDevMode());
+        return ByteVector(bytes.begin(), bytes.end());
+    }();
+    size_t requests = 0;
+};
+
+}  // namespace
+
+TEST_F(Leak, TicketRequestsLeaveNothingBehind) {
+    ASSERT_TRUE(module.IsOpen());
+    // Two of each kind fill the caches.
+    const int warmUp = 2 * kRequestKinds;
+    ExpectFlat(Growth(warmUp, Rounds(100, 10000), [&] { TicketRequest(); }));
+    ExpectEachLeakSeen(warmUp, kRequestKinds, [&] { TicketRequest(); });
+}
+
+TEST(LeakOf, SheetsLeaveNothingBehind) {
+    const int openings = Rounds(2, 200);
+    for (const SheetOfSample& each : EverySheet()) {
+        SCOPED_TRACE(each.Name());
+        const SamplePrinter printer(each.sample);
+        const auto open = [&] {
+            ShowSheet(printer, each.kind, [](DialogDriver& sheet) {
+                VisitEveryPage(sheet);
+                sheet.Cancel();
+            });
+        };
+        ExpectFlat(Growth(1, openings, open));
+        if (each.sample == "Label" && each.kind == SheetKind::Preferences)
+            ExpectEachLeakSeen(1, 1, open);
+    }
+}
