@@ -90,30 +90,33 @@ Random RandomFor(int round) {
     return Random(sequence);
 }
 
-// A walk is replayed whole: its rounds build on each other.
-template <class Body>
-void Run(const char* name, int rounds, bool replayable, Body body) {
+void Begin(const char* name, bool replayable) {
     static Watchdog watchdog;
     current.name = name;
     current.replayable = replayable;
-    const std::optional<int> only = replayable ? OnlyRound() : std::nullopt;
-    for (int round = only.value_or(0); round < (only ? *only + 1 : rounds); ++round) {
-        current.round = round;
-        current.since = Now();
-        body(round);
-        const bool heapCheck = round % kHeapCheckEvery == kHeapCheckEvery - 1;
-        if (heapCheck && !HeapsAreIntact())
-            ADD_FAILURE() << "The heap is damaged";
-        if (testing::Test::HasFailure()) {
-            ADD_FAILURE() << name << ": replay with CORVANE_SEED=" << Seed()
-                          << (replayable ? " CORVANE_ROUND=" + std::to_string(round)
-                                         : " (round " + std::to_string(round) + ")")
-                          << (heapCheck ? " (or an earlier round: the heap is checked every " +
-                                              std::to_string(kHeapCheckEvery) + ")"
-                                        : "");
-            break;
-        }
-    }
+}
+
+void StartRound(int round) {
+    current.round = round;
+    current.since = Now();
+}
+
+// False, after a report, when the round failed or the heap is damaged.
+bool RoundPassed(int round) {
+    const bool heapCheck = round % kHeapCheckEvery == kHeapCheckEvery - 1;
+    if (heapCheck && !HeapsAreIntact())
+        ADD_FAILURE() << "The heap is damaged";
+    if (!testing::Test::HasFailure())
+        return true;
+    ADD_FAILURE() << current.name << ": replay with CORVANE_SEED=" << Seed()
+                  << (current.replayable ? " CORVANE_ROUND=" : " (round ") << round << (current.replayable ? "" : ")")
+                  << (heapCheck
+                          ? " (or an earlier one: the heap is checked every " + std::to_string(kHeapCheckEvery) + ")"
+                          : "");
+    return false;
+}
+
+void End() {
     current.round = -1;
     current.since = 0;
 }
@@ -248,15 +251,37 @@ void Mutator::MutateOnce(std::string& bytes, const std::vector<std::string>& cor
 
 void RunCampaign(const char* input, const std::vector<std::string>& corpus, const Mutator& mutator, int rounds,
                  const std::function<void(const std::string&)>& check) {
-    Run(input, rounds, true, [&](int round) {
+    Begin(input, true);
+    const std::optional<int> only = OnlyRound();
+    for (int round = only.value_or(0); round < (only ? *only + 1 : rounds); ++round) {
+        StartRound(round);
         Random random = RandomFor(round);
-        const std::string bytes = mutator.Mutate(corpus, random);
-        check(bytes);
-    });
+        check(mutator.Mutate(corpus, random));
+        if (!RoundPassed(round))
+            break;
+    }
+    End();
 }
 
-void RunWalk(const char* name, int rounds, const std::function<void(Random&, int)>& step) {
+Walk::Walk(const char* name, int steps) : steps(steps) {
     std::seed_seq sequence{Seed(), static_cast<uint64_t>(std::hash<std::string_view>()(name))};
-    Random random(sequence);
-    Run(name, rounds, false, [&](int round) { step(random, round); });
+    random.seed(sequence);
+    Begin(name, false);
+}
+
+Walk::~Walk() {
+    if (step >= 0 && !stopped)
+        RoundPassed(step);
+    End();
+}
+
+bool Walk::Next() {
+    if (Done())
+        return false;
+    if (step >= 0 && !RoundPassed(step)) {
+        stopped = true;
+        return false;
+    }
+    StartRound(++step);
+    return step < steps;
 }

@@ -37,6 +37,23 @@ const std::vector<std::string>& XmlTokens();
 void RunCampaign(const char* input, const std::vector<std::string>& corpus, const Mutator& mutator, int rounds,
                  const std::function<void(const std::string&)>& check);
 
-// A seeded walk, whose rounds build on each other: it is replayed whole, with CORVANE_SEED. Crashes and hangs report
-// as above.
-void RunWalk(const char* name, int rounds, const std::function<void(Random&, int round)>& step);
+// A seeded walk, whose steps build on each other: it is replayed whole, with CORVANE_SEED. Crashes, hangs and a
+// damaged heap report as above.
+class Walk {
+public:
+    Walk(const char* name, int steps);
+    Walk(const Walk&) = delete;
+    Walk& operator=(const Walk&) = delete;
+    ~Walk();
+
+    // Starts the next step; false once all are done, or after one failed.
+    bool Next();
+    bool Done() const { return step >= steps || stopped; }
+
+    Random random;
+
+private:
+    int steps;
+    int step = -1;
+    bool stopped = false;
+};
