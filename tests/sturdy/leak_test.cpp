@@ -1,14 +1,21 @@
 // Work that is done again and again must leave the process as it found it. Each measure is shown to move when
 // something is leaked on purpose, through the same road.
+//
+// Wine's heap checking holds freed blocks back for a while, which looks like growth, so the measures run in a child
+// process of this program without it.
 
 #include "sturdy/campaign.h"
 #include "sturdy/resource_counts.h"
 #include "sturdy/sheets.h"
 #include "sturdy/ticket_module.h"
 #include "support/sample_printer.h"
+#include "support/temp_folder.h"
+#include "core/base/handles.h"
 #include "core/base/ofile.h"
 
 #include <gmock/gmock.h>
+
+#include <iostream>
 
 using namespace Corvane::PrintTicketLib;
 
@@ -66,6 +73,7 @@ ResourceCounts Growth(int warmUp, int times, const std::function<void()>& work) 
 }
 
 void ExpectFlat(const ResourceCounts& growth) {
+    std::cout << "Grew by " << growth << "\n";
     EXPECT_LT(growth.heapBytes, kHeapSlack) << growth;
     EXPECT_LE(growth.gdiObjects, 0) << growth;
     EXPECT_LE(growth.windows, 0) << growth;
@@ -93,7 +101,7 @@ constexpr unsigned short kRequests[] = {kRequestDefaultTicket,   kRequestValidat
                                         kRequestDevmodeToTicket, kRequestTicketCommand, kRequestCapabilities};
 constexpr int kRequestKinds = std::size(kRequests);
 
-class Leak : public testing::Test {
+class DISABLED_Unchecked : public testing::Test {
 protected:
     // Each kind in turn.
     void TicketRequest() {
@@ -111,9 +119,61 @@ protected:
     size_t requests = 0;
 };
 
+// Sets an environment variable for the processes that are started while it lives.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(const wchar_t* name, const wchar_t* value) : name(name) {
+        wchar_t old[1024] = {};
+        if (GetEnvironmentVariableW(name, old, std::size(old)))
+            before = old;
+        SetEnvironmentVariableW(name, value);
+    }
+    ~ScopedEnvironment() { SetEnvironmentVariableW(name, before ? before->c_str() : nullptr); }
+
+private:
+    const wchar_t* name;
+    std::optional<std::wstring> before;
+};
+
+// Runs a disabled test of this program in a child process without heap checking, and fails with its output.
+void ExpectPassesUnchecked(const std::string& test) {
+    wchar_t program[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, program, MAX_PATH);
+    const TempFolder folder;
+    const OString output = folder.Path("out.txt");
+    SECURITY_ATTRIBUTES inherit{sizeof(inherit), nullptr, TRUE};
+    const UniqueHandle file(
+        CreateFileW(output.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS, 0, nullptr));
+    std::wstring line = L"\"" + std::wstring(program) + L"\" --gtest_also_run_disabled_tests --gtest_filter=" +
+                        OString::FromUTF8(test).c_str();
+    const ScopedEnvironment unchecked(L"WINEDEBUG", L"-all");
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = startup.hStdError = file.get();
+    PROCESS_INFORMATION child{};
+    ASSERT_TRUE(CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &child));
+    const UniqueHandle process(child.hProcess), thread(child.hThread);
+    WaitForSingleObject(process.get(), INFINITE);
+    DWORD code = 1;
+    GetExitCodeProcess(process.get(), &code);
+    const std::string said = ReadWholeFile(output);
+    EXPECT_EQ(code, 0u) << said;
+    EXPECT_THAT(said, testing::HasSubstr("[  PASSED  ] 1 test.")) << said;
+    std::cout << said.substr(0, said.find("[==========] 1 test")) << "\n";
+}
+
 }  // namespace
 
-TEST_F(Leak, TicketRequestsLeaveNothingBehind) {
+TEST(Leak, TicketRequestsLeaveNothingBehind) {
+    ExpectPassesUnchecked("DISABLED_Unchecked.TicketRequestsLeaveNothingBehind");
+}
+
+TEST(Leak, SheetsLeaveNothingBehind) {
+    ExpectPassesUnchecked("DISABLED_UncheckedSheets.SheetsLeaveNothingBehind");
+}
+
+TEST_F(DISABLED_Unchecked, TicketRequestsLeaveNothingBehind) {
     ASSERT_TRUE(module.IsOpen());
     // Two of each kind fill the caches.
     const int warmUp = 2 * kRequestKinds;
@@ -121,13 +181,13 @@ TEST_F(Leak, TicketRequestsLeaveNothingBehind) {
     ExpectEachLeakSeen(warmUp, kRequestKinds, [&] { TicketRequest(); });
 }
 
-TEST(LeakOf, SheetsLeaveNothingBehind) {
+TEST(DISABLED_UncheckedSheets, SheetsLeaveNothingBehind) {
     const int openings = Rounds(2, 200);
     for (const SheetOfSample& each : EverySheet()) {
         SCOPED_TRACE(each.Name());
-        const SamplePrinter printer(each.sample);
+        const SamplePrinter sample(each.sample);
         const auto open = [&] {
-            ShowSheet(printer, each.kind, [](DialogDriver& sheet) {
+            ShowSheet(sample, each.kind, [](DialogDriver& sheet) {
                 VisitEveryPage(sheet);
                 sheet.Cancel();
             });
