@@ -50,8 +50,16 @@ bool PrinterRegistry::ReplaceTree(const OString& root, const OStringArray& lines
     // The first import proves the lines sound before anything is deleted.
     const bool replaced = SafeImport(nullptr, lines, false, {root}) && ApplyReplacement(root, lines);
     if (recorded)
-        Delete(record);
+        DeleteRecord(record);
     return replaced;
+}
+
+// The key goes with its last record, so that opening a printer costs one look.
+void PrinterRegistry::DeleteRecord(const OString& record) const {
+    Delete(record);
+    OStringArray left;
+    if (EnumValues(kPendingPath, left) && left.IsEmpty())
+        Delete(kPendingPath, true);
 }
 
 bool PrinterRegistry::ApplyReplacement(const OString& root, const OStringArray& lines) const {
@@ -69,7 +77,7 @@ void PrinterRegistry::FinishReplacements() const {
         const std::optional<ByteVector> bytes = GetBinary(record);
         if (const auto pending = bytes ? ReadRecord(*bytes) : std::nullopt)
             ApplyReplacement(pending->first, pending->second);
-        Delete(record);
+        DeleteRecord(record);
     }
 }
 

@@ -47,6 +47,7 @@ private:
     // Of the replacements that were cut off.
     void FinishReplacements() const;
     bool ApplyReplacement(const OString& root, const OStringArray& lines) const;
+    void DeleteRecord(const OString& record) const;
 
     bool client = false;
     mutable std::shared_ptr<OMutex> mutex;
