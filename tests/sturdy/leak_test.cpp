@@ -10,6 +10,8 @@
 #include "sturdy/ticket_module.h"
 #include "support/sample_printer.h"
 #include "support/temp_folder.h"
+#include "support/window_tools.h"
+#include "frame/module/activation_context.h"
 #include "core/base/handles.h"
 #include "core/base/ofile.h"
 
@@ -72,9 +74,10 @@ ResourceCounts Growth(int warmUp, int times, const std::function<void()>& work) 
     return ResourceCounts::Now() - before;
 }
 
-void ExpectFlat(const ResourceCounts& growth) {
-    std::cout << "Grew by " << growth << "\n";
-    EXPECT_LT(growth.heapBytes, kHeapSlack) << growth;
+// `allowed` is heap that Wine, and not this library, is known to keep.
+void ExpectFlat(const ResourceCounts& growth, int64_t allowed = 0) {
+    std::cout << "Grew by " << growth << (allowed ? ", of which Wine may keep " + std::to_string(allowed) : "") << "\n";
+    EXPECT_LT(growth.heapBytes, kHeapSlack + allowed) << growth;
     EXPECT_LE(growth.gdiObjects, 0) << growth;
     EXPECT_LE(growth.windows, 0) << growth;
     EXPECT_LE(growth.temporaryFiles, 0) << growth;
@@ -181,18 +184,46 @@ TEST_F(DISABLED_Unchecked, TicketRequestsLeaveNothingBehind) {
     ExpectEachLeakSeen(warmUp, kRequestKinds, [&] { TicketRequest(); });
 }
 
+// Wine's themed static control keeps a few bytes of each one that is given a font, as every control of a dialog is,
+// whoever makes it: this many.
+int64_t WineBytesPerStaticControl() {
+    const auto make = [] {
+        const ActivationContextScope themed(true);
+        const UniqueWindow parent(
+            CreateWindowW(WC_STATICW, L"", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr));
+        for (int i = 0; i < 10; ++i) {
+            const HWND control =
+                CreateWindowW(WC_STATICW, L"Text", WS_CHILD, 0, 0, 50, 20, parent.get(), nullptr, nullptr, nullptr);
+            SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
+        }
+    };
+    return Growth(2, 8, make).heapBytes / 80;
+}
+
+BOOL CALLBACK CountStatic(HWND window, LPARAM count) {
+    *reinterpret_cast<int*>(count) += IsOfClass(window, WC_STATICW);
+    return TRUE;
+}
+
 TEST(DISABLED_UncheckedSheets, SheetsLeaveNothingBehind) {
     const int openings = Rounds(2, 200);
+    const SamplePrinter first("Label");
+    const int64_t perStatic = WineBytesPerStaticControl();
+    std::cout << "Wine keeps " << perStatic << " bytes of each static control\n";
     for (const SheetOfSample& each : EverySheet()) {
         SCOPED_TRACE(each.Name());
         const SamplePrinter sample(each.sample);
+        int statics = 0;
         const auto open = [&] {
-            ShowSheet(sample, each.kind, [](DialogDriver& sheet) {
+            ShowSheet(sample, each.kind, [&](DialogDriver& sheet) {
                 VisitEveryPage(sheet);
+                statics = 0;
+                EnumChildWindows(sheet.Window(), CountStatic, reinterpret_cast<LPARAM>(&statics));
                 sheet.Cancel();
             });
         };
-        ExpectFlat(Growth(1, openings, open));
+        const ResourceCounts growth = Growth(1, openings, open);
+        ExpectFlat(growth, perStatic * statics * openings);
         if (each.sample == "Label" && each.kind == SheetKind::Preferences)
             ExpectEachLeakSeen(1, 1, open);
     }
