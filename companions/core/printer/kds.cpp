@@ -171,10 +171,7 @@ bool KDS_ImportTree(const OStringArray& section, const PrinterRegistry& registry
     if (lines.IsEmpty() || !lines[0].StartsWith("["))
         return false;
     PrinterRegistry::RelativeToAbsolute(lines, root);
-    // The first import proves the lines sound before anything is deleted.
-    const OAutoLock lock(registry.GetMutex());
-    return registry.SafeImport(nullptr, lines, false, {root}) && registry.Delete(root, true) &&
-           registry.SafeImport(nullptr, lines, true, {root});
+    return registry.ReplaceTree(root, lines);
 }
 
 OString KDS_FindAttribute(const OString& line, const OString& name) {

@@ -1,12 +1,84 @@
 #include "core/registry/printer_registry.h"
 
+#include "core/base/locks.h"
 #include "core/printer/printer_info.h"
 #include "core/registry/registry_path.h"
 
 void PrinterRegistry::init(const OString& name) {
     SetPrinterName(name);
+    FinishReplacements();
     client = name.StartsWith("\\\\") || GetBool(kClientPath);
     shadow = client;
+}
+
+namespace {
+
+ByteVector RecordOf(const OString& root, const OStringArray& lines) {
+    ByteWriter record;
+    record.String(root).U32(static_cast<uint32_t>(lines.GetCount()));
+    for (const OString& line : lines)
+        record.String(line);
+    return record.Take();
+}
+
+std::optional<std::pair<OString, OStringArray>> ReadRecord(ByteSpan bytes) {
+    ByteReader reader(bytes);
+    const auto text = [&] {
+        const uint32_t length = reader.U32();
+        const ByteSpan characters = reader.Bytes(size_t{length} * sizeof(wchar_t));
+        return OString(std::wstring(reinterpret_cast<const wchar_t*>(characters.data()), characters.size() / 2));
+    };
+    const OString root = text();
+    OStringArray lines;
+    for (uint32_t count = reader.U32(); reader.Ok() && count > 0; --count)
+        lines.Add(text());
+    if (!reader.Ok() || root.IsEmpty())
+        return std::nullopt;
+    return std::pair(root, lines);
+}
+
+}  // namespace
+
+bool PrinterRegistry::ReplaceTree(const OString& root, const OStringArray& lines) const {
+    OString name = root;
+    name.Replace(":", "");
+    const OString record = OString(kPendingPath) + "/" + name;
+    const OAutoLock lock(GetMutex());
+    // A client's copy of the shared settings lies where the user may write, but the record may not; it is replaced
+    // in place, as it always was.
+    const bool recorded = !shadow && SetBinary(record, RecordOf(root, lines));
+    // The first import proves the lines sound before anything is deleted.
+    const bool replaced = SafeImport(nullptr, lines, false, {root}) && ApplyReplacement(root, lines);
+    if (recorded)
+        DeleteRecord(record);
+    return replaced;
+}
+
+// The key goes with its last record, so that opening a printer costs one look.
+void PrinterRegistry::DeleteRecord(const OString& record) const {
+    Delete(record);
+    OStringArray left;
+    if (EnumValues(kPendingPath, left) && left.IsEmpty())
+        Delete(kPendingPath, true);
+}
+
+bool PrinterRegistry::ApplyReplacement(const OString& root, const OStringArray& lines) const {
+    return Delete(root, true) && SafeImport(nullptr, lines, true, {root});
+}
+
+void PrinterRegistry::FinishReplacements() const {
+    if (printerName.IsEmpty() || !KeyExists(kPendingPath))
+        return;
+    const OAutoLock lock(GetMutex());
+    OStringArray names;
+    EnumValues(kPendingPath, names);
+    for (const OString& name : names) {
+        const OString record = OString(kPendingPath) + "/" + name;
+        const std::optional<ByteVector> bytes = GetBinary(record);
+        if (const auto pending = bytes ? ReadRecord(*bytes) : std::nullopt)
+            ApplyReplacement(pending->first, pending->second);
+        DeleteRecord(record);
+    }
 }
 
 void PrinterRegistry::SetPrinterName(const OString& name) {

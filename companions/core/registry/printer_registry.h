@@ -31,12 +31,24 @@ public:
     // Held by whoever exports or imports the shadow keys, in any process.
     OMutex& GetMutex() const;
 
+    // Replaces the keys below `root` with those of exported lines, as one change. The lines are first kept whole in a
+    // single value, so that a replacement that is cut off, by a process that is killed, say, is finished by whoever
+    // opens the printer's registry next. False, and nothing changed, for damaged lines.
+    bool ReplaceTree(const OString& root, const OStringArray& lines) const;
+
     // Takes `root` off the key paths of exported lines, and puts it back. Whatever the lines say, every path lies
     // below `root` afterwards.
     static void AbsoluteToRelative(OStringArray& lines, const OString& root);
     static void RelativeToAbsolute(OStringArray& lines, const OString& root);
 
 private:
+    static constexpr const char* kPendingPath = "LOCAL:Pending Replacements";
+
+    // Of the replacements that were cut off.
+    void FinishReplacements() const;
+    bool ApplyReplacement(const OString& root, const OStringArray& lines) const;
+    void DeleteRecord(const OString& record) const;
+
     bool client = false;
     mutable std::shared_ptr<OMutex> mutex;
 };

@@ -1,0 +1,59 @@
+// Seeded runs of many inputs. Every input follows from the seed and its round alone, so a failure names both and is
+// replayed with CORVANE_SEED and CORVANE_ROUND.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+using Random = std::mt19937_64;
+
+// The short count in ./test, and a long one under CORVANE_SOAK.
+int Rounds(int shortRun, int soak = 100000);
+
+// Takes a valid input apart in the ways that outside bytes come damaged: bits, lengths, counts, cuts, repeats, and
+// tokens of the format in the wrong places.
+class Mutator {
+public:
+    explicit Mutator(std::vector<std::string> tokens = {}) : tokens(std::move(tokens)) {}
+
+    std::string Mutate(const std::vector<std::string>& corpus, Random& random) const;
+
+private:
+    void MutateOnce(std::string& bytes, const std::vector<std::string>& corpus, Random& random) const;
+
+    std::vector<std::string> tokens;
+};
+
+// The tokens of XML and of the texts inside it.
+const std::vector<std::string>& XmlTokens();
+
+// Runs `check` on mutated inputs, with the heap checked now and then. A crash or a round that hangs prints the
+// replay; a failing round stops the run.
+void RunCampaign(const char* input, const std::vector<std::string>& corpus, const Mutator& mutator, int rounds,
+                 const std::function<void(const std::string&)>& check);
+
+// A seeded walk, whose steps build on each other: it is replayed whole, with CORVANE_SEED. Crashes, hangs and a
+// damaged heap report as above.
+class Walk {
+public:
+    Walk(const char* name, int steps);
+    Walk(const Walk&) = delete;
+    Walk& operator=(const Walk&) = delete;
+    ~Walk();
+
+    // Starts the next step; false once all are done, or after one failed.
+    bool Next();
+    bool Done() const { return step >= steps || stopped; }
+
+    Random random;
+
+private:
+    int steps;
+    int step = -1;
+    bool stopped = false;
+};

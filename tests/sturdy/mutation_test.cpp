@@ -1,0 +1,394 @@
+// Damaged copies of every kind of input that comes from outside the library. None may crash it or hang it, and one
+// that is refused stores nothing.
+
+#include "controls/automation/printer_instance_context_manager.h"
+#include "comm/policy/network_policy.h"
+#include "core/base/ofile.h"
+#include "core/base/resource_file.h"
+#include "core/encoders/rfid_tags.h"
+#include "core/fonts/data_font_bar_code.h"
+#include "core/media/preset.h"
+#include "core/monitor/xpml_pipe.h"
+#include "core/printer/printer_device.h"
+#include "family/ui/sample_config.h"
+#include "family/ui/sheet_exports.h"
+#include "fonts/character_set_file.h"
+#include "fonts/device_fonts.h"
+#include "fonts/metrics/font_metrics_data.h"
+#include "frame/settings_file.h"
+#include "graphics/pictures.h"
+#include "printticket/values/property_bag.h"
+#include "sturdy/campaign.h"
+#include "sturdy/stored_settings.h"
+#include "sturdy/ticket_module.h"
+#include "support/monitored_printer.h"
+#include "support/sample_ui.h"
+#include "support/scripted_monitor.h"
+#include "support/temp_folder.h"
+#include "support/ticket_text.h"
+#include "support/zip_builder.h"
+
+using namespace Corvane::PrintTicketLib;
+
+namespace {
+
+std::string Text(ByteSpan bytes) {
+    return std::string(AsText(bytes));
+}
+
+std::wstring Wide(const std::string& narrow) {
+    return OString::FromUTF8(narrow).c_str();
+}
+
+// Outside bytes padded to the length that their DEVMODE claims, as the caller of a DEVMODE promises.
+ByteVector AsCallerBuffer(const std::string& bytes) {
+    ByteVector buffer(bytes.begin(), bytes.end());
+    if (buffer.size() >= offsetof(DEVMODEW, dmFields)) {
+        const auto* head = reinterpret_cast<const DEVMODEW*>(buffer.data());
+        buffer.resize(std::max<size_t>(buffer.size(), size_t{head->dmSize} + head->dmDriverExtra));
+    }
+    buffer.resize(std::max(buffer.size(), sizeof(DEVMODEW)));
+    return buffer;
+}
+
+// The elements that the sample family's tickets hold, as a start for mutations.
+std::string SampleTicket() {
+    return TicketText(Parameter("psk:JobCopiesAllDocuments", "4", "integer") +
+                      Feature("psk:PageMediaSize", "psk:StockUSER",
+                              ValueElement("ScoredProperty", "psk:MediaSizeWidth", "50800", "integer") +
+                                  ValueElement("ScoredProperty", "psk:MediaSizeHeight", "25400", "integer")) +
+                      Feature("psk:PageOrientation", "psk:Landscape") +
+                      Parameter("corvane.driver.unique:JobUniqueParameter_Darkness", "12", "integer"))
+        .GetAsStdString();
+}
+
+class Mutation : public SampleUITest {
+protected:
+    std::string Stored() { return StoredSettings(printer.Name()); }
+};
+
+}  // namespace
+
+TEST_F(Mutation, Tickets) {
+    const TicketModule module(printer.Name());
+    ASSERT_TRUE(module.IsOpen());
+    const TicketModule::Answer defaults = module.Ask(kRequestDefaultTicket);
+    const TicketModule::Answer capabilities = module.Ask(kRequestCapabilities);
+    const ByteVector devMode(DevModeBytes(printer.DefaultDevMode().GetDevMode()).begin(),
+                             DevModeBytes(printer.DefaultDevMode().GetDevMode()).end());
+    const TicketModule::Answer converted = module.Ask(kRequestDevmodeToTicket, nullptr, devMode);
+    ASSERT_FALSE(defaults.ticket.empty());
+    const std::vector<std::string> corpus = {OString(defaults.ticket).ToUTF8(), OString(converted.ticket).ToUTF8(),
+                                             SampleTicket(), OString(capabilities.ticket).ToUTF8().substr(0, 4000)};
+    // Each ticket goes to one of the slower requests, chosen by its bytes, and to the quick ticket command.
+    const unsigned short requests[] = {kRequestValidation, kRequestCapabilities, kRequestTicketToDevmode};
+    RunCampaign("tickets", corpus, Mutator(XmlTokens()), Rounds(60), [&](const std::string& text) {
+        const std::wstring ticket = Wide(text);
+        const unsigned short request = requests[std::hash<std::string>()(text) % std::size(requests)];
+        const TicketModule::Answer made = module.Ask(request, &ticket);
+        if (!made.devMode.empty()) {
+            EXPECT_TRUE(DevMode::IsValid(SampleConfigDependencies(), AsDevMode(made.devMode)));
+        }
+        const std::string before = Stored();
+        const TicketModule::Answer command = module.Ask(kRequestTicketCommand, &ticket);
+        if (command.status != kRequestSucceeded) {
+            EXPECT_EQ(Stored(), before) << "A refused ticket command stored something";
+        }
+    });
+}
+
+TEST_F(Mutation, DevModes) {
+    const TicketModule module(printer.Name());
+    DevMode changed = printer.DefaultDevMode();
+    changed.SetCopies(7);
+    changed.SetOrientation(DevMode::kLandscape180);
+    changed.SetMirror(true);
+    DEVMODEW bare{};
+    bare.dmSize = sizeof(DEVMODEW);
+    bare.dmFields = DM_COPIES | DM_ORIENTATION;
+    bare.dmCopies = 3;
+    const std::vector<std::string> corpus = {Text(DevModeBytes(printer.DefaultDevMode().GetDevMode())),
+                                             Text(DevModeBytes(changed.GetDevMode())),
+                                             Text(AsBytes(&bare, sizeof bare))};
+    std::wstring name(printer.Name().View());
+    RunCampaign("DEVMODEs", corpus, Mutator(), Rounds(250), [&](const std::string& bytes) {
+        module.Ask(kRequestDevmodeToTicket, nullptr, AsBytes(bytes));
+
+        ByteVector in = AsCallerBuffer(bytes);
+        const DEVMODEW* caller = reinterpret_cast<const DEVMODEW*>(in.data());
+        if (DevMode::IsValid(SampleConfigDependencies(), caller)) {
+            DevMode merged = printer.DefaultDevMode();
+            merged.Merge(caller, printer.Model());
+            EXPECT_TRUE(DevMode::IsValid(SampleConfigDependencies(), merged.GetDevMode()));
+        }
+
+        // As DocumentProperties gives it to the driver.
+        ByteVector out(DevMode::GetDefaultDevModeSize(SampleConfigDependencies()));
+        DOCUMENTPROPERTYHEADER header{sizeof(header),
+                                      0,
+                                      printer.Handle(),
+                                      name.data(),
+                                      reinterpret_cast<DEVMODEW*>(in.data()),
+                                      reinterpret_cast<DEVMODEW*>(out.data()),
+                                      static_cast<DWORD>(out.size()),
+                                      DM_IN_BUFFER | DM_OUT_BUFFER};
+        if (DrvDocumentPropertySheets(nullptr, reinterpret_cast<LPARAM>(&header)) == IDOK) {
+            EXPECT_TRUE(DevMode::IsValid(SampleConfigDependencies(), AsDevMode(out)));
+        }
+    });
+}
+
+TEST(MutationOf, BagRecords) {
+    PropertyBag inner;
+    inner.SetName("Inner");
+    inner.Set("Count", 12);
+    inner.Set("Wide", L"w\u00E9");
+    inner.Set("Big", 1LL << 40);
+    PropertyBag bag;
+    bag.SetName("Outer");
+    bag.Set("Narrow", "text");
+    bag.Set("Flag", true);
+    bag.Set("Ratio", 2.5);
+    bag.Set("Child", inner);
+    bag.Set("Empty", XmlString());
+    const PropertyBag::Bytes record = bag.Serialize();
+    const std::vector<std::string> corpus = {Text(record), Text(inner.Serialize()),
+                                             PropertyBag::PropertyBagDataToString(record).GetAsStdString()};
+    RunCampaign("bag records", corpus, Mutator(), Rounds(2000), [&](const std::string& bytes) {
+        PropertyBag read;
+        const size_t used = read.Unserialize(AsBytes(bytes));
+        EXPECT_LE(used, bytes.size());
+        // What was read writes out as a record that reads back the same.
+        const PropertyBag::Bytes again = read.Serialize();
+        PropertyBag reread;
+        reread.Unserialize(again);
+        EXPECT_EQ(reread.Serialize(), again);
+        read.GetValueAsString();
+        for (const PropertyBag& child : read.GetProperties())
+            child.GetValueAsString();
+        PropertyBag fromText;
+        fromText.Unserialize(PropertyBag::StringToPropertyBagData(XmlString(bytes)));
+    });
+}
+
+TEST_F(Mutation, SettingsFiles) {
+    UI().GetStocks().Find("4 x 4")->SetHeight(99000);
+    UI().GetWorkingSettings().SetCopies(12);
+    auto* preset = new Preset(UI().GetPrtConfigDependencies());
+    preset->SetName("Mirrored");
+    preset->SetDevMode(UI().GetWorkingDevMode());
+    UI().GetPresets().AddTail(preset);
+    UI().GetDataFontManager().Add(std::make_unique<DataFont_BarCode>())->SetFontName("Shipping code");
+    UI().Settings_Save();
+    const TempFolder folder;
+    std::vector<std::string> corpus = {"KFM1\n<stock>\nName=Tiny\nID=400\nWidth=20000\nHeight=10000\n</stock>\n"};
+    for (int filter : {int{kSettingsAll}, kSettingsPresets | kSettingsDevMode, kSettingsDataFonts | kSettingsDriver,
+                       kSettingsNetwork | kSettingsStocks}) {
+        UI().Settings_Export(folder.Path("all.kds"), filter, nullptr);
+        corpus.push_back(folder.Read("all.kds"));
+    }
+    const OString path = folder.Path("in.kds");
+    RunCampaign("settings files", corpus,
+                Mutator({"<driver version='6.6'>", "<stock>", "</stock>", "<preset>", "</preset>", "<network>",
+                         "</network>", "Data=", "Name=", "=", "\n", "[", "]", "KPR1", "KBF1", "KFM1"}),
+                Rounds(40), [&](const std::string& bytes) {
+                    OFile::WriteAll(path, AsBytes(bytes));
+                    const std::string before = Stored();
+                    KDSettingsResult result{.stocks = 99};
+                    UI().Settings_Import(path.c_str(), kSettingsAll, &result);
+                    if (result == KDSettingsResult()) {
+                        EXPECT_EQ(Stored(), before) << "A refused settings file stored something";
+                    }
+                });
+}
+
+TEST(MutationOf, CharacterSetFiles) {
+    CharacterSetFile file;
+    file.sourceCodePage = 1252;
+    for (int i = 0; i < kEncodingTableSize; ++i)
+        file.table.Add(static_cast<uint16_t>(0x2500 + i));
+    CharacterSetFile subset = file;
+    subset.selection = PrintablePositions();
+    const std::vector<std::string> corpus = {Text(file.ToBytes()), Text(subset.ToBytes())};
+    RunCampaign(".kcs files", corpus, Mutator(), Rounds(2000), [&](const std::string& bytes) {
+        const auto read = CharacterSetFile::Parse(AsBytes(bytes));
+        if (!read)
+            return;
+        const auto again = CharacterSetFile::Parse(read->ToBytes());
+        ASSERT_TRUE(again);
+        EXPECT_EQ(again->table, read->table);
+        EXPECT_EQ(again->sourceCodePage, read->sourceCodePage);
+        EXPECT_EQ(again->selection, read->selection);
+    });
+}
+
+TEST(MutationOf, Bitmaps) {
+    const ByteVector rows4 = {0x01, 0x23, 0, 0, 0x45, 0x67, 0, 0};
+    const std::vector<std::string> corpus = {
+        Text(MakeBitmapFile(3, 2, 1, {0x000000, 0xFFFFFF}, {0xA0, 0, 0, 0, 0x40, 0, 0, 0})),
+        Text(MakeBitmapFile(4, -2, 4, {0x000000, 0xFF0000, 0x00FF00, 0x0000FF, 0x808080, 0x111111, 0x222222, 0x333333},
+                            rows4)),
+        Text(MakeBitmapFile(2, 2, 8, {0x102030, 0x405060, 0x708090}, {0, 1, 0, 0, 2, 1, 0, 0})),
+        Text(MakeBitmapFile(2, 1, 24, {}, {1, 2, 3, 4, 5, 6, 0, 0})),
+        Text(MakeBitmapFile(1, 2, 16, {0xF800, 0x07E0, 0x001F}, {0x1F, 0xF8, 0, 0, 0xE0, 0x07, 0, 0})),
+        Text(MakeBitmapFile(1, 1, 32, {0xFF0000, 0x00FF00, 0x0000FF}, {9, 8, 7, 0}))};
+    RunCampaign("BMPs", corpus, Mutator(), Rounds(3000), [&](const std::string& bytes) {
+        const auto bitmap = BitmapFile::Parse(AsBytes(bytes));
+        if (!bitmap)
+            return;
+        const OSize size = bitmap->GetSize();
+        ASSERT_LE(int64_t{size.cx} * size.cy, int64_t{8} * static_cast<int64_t>(bytes.size()));
+        unsigned sum = 0;
+        for (int row = 0; row < size.cy; ++row) {
+            for (int x = 0; x < size.cx; ++x)
+                sum += bitmap->GetColor(x, row).rgbtGreen;
+        }
+        (void)sum;
+    });
+}
+
+TEST(MutationOf, Archives) {
+    const TempFolder folder;
+    const std::vector<std::string> corpus = {BuildZip("Sample.txt", std::string(500, 'x') + "end"), BuildZip("a", ""),
+                                             BuildZip("Model.ini", "[Model]\nName=Label\nDpi=203\n")};
+    const OString path = folder.Path("in.ddz");
+    RunCampaign("archives", corpus, Mutator(), Rounds(1500), [&](const std::string& bytes) {
+        OFile::WriteAll(path, AsBytes(bytes));
+        OResourceFile archive;
+        if (!archive.Load(path))
+            return;
+        OStringArray names;
+        archive.Enumerate(names);
+        for (const OString& name : names) {
+            const auto read = archive.Read(name);
+            if (read) {
+                EXPECT_EQ(read->size(), archive.Find(name)->GetSize());
+            }
+            archive.ExtractFile(name, folder.Path("out"), OResourceFile::kTemporary);
+        }
+    });
+}
+
+TEST(MutationOf, FontMetrics) {
+    SamplePrinter printer("Label", {{"YResolution", "254"}});
+    const auto describe = [&](const OString& font, const OString& facts) {
+        for (const OString& fact : OStringArray::FromSplit(facts, " "))
+            printer.SetFact("Metrics/" + font + "." + fact.Left(fact.Find(L'=')), fact.Mid(fact.Find(L'=') + 1));
+    };
+    describe("Small", "Resolution=254 CellHeight=12 InternalLeading=2 AverageWidth=6 MaximumWidth=9 FirstChar=65 "
+                      "Widths=4,0,8 LargestMagnification=3");
+    describe("Large", "Resolution=254 CellHeight=30 InternalLeading=5 AverageWidth=15 FirstChar=65 Widths=10 "
+                      "LargestMagnification=2 HalfSteps=true");
+    describe("Japanese", "Resolution=254 CellHeight=12 InternalLeading=2 CharSet=128 AverageWidth=5 MaximumWidth=12 "
+                         "Widths=1 LargestMagnification=3");
+    describe("Outline", "Scalable=true Resolution=254 CellHeight=1000 AverageWidth=500 FirstChar=65 Widths=700");
+    std::vector<std::string> corpus;
+    for (const char* font : {"Small", "Large", "Japanese", "Outline"}) {
+        OBuffer<unsigned char> block;
+        ASSERT_TRUE(printer.Model()->GetPFM(font, block)) << font;
+        corpus.push_back(Text(block.Bytes()));
+    }
+    RunCampaign("font metrics", corpus, Mutator(), Rounds(2000), [&](const std::string& bytes) {
+        for (const bool adjust : {false, true}) {
+            const auto font = FontMetricsData::Parse(AsBytes(bytes), 203, adjust);
+            if (!font)
+                continue;
+            for (const long height : {0L, 1L, 100L, 2540L, 1000000L}) {
+                const FontMetricsData::Size size = font->GetClosestSize(height);
+                for (int byte = 0; byte < 256; ++byte)
+                    font->ScaleWidth(font->GetWidth(static_cast<uint8_t>(byte)), size, adjust);
+            }
+        }
+    });
+}
+
+TEST(MutationOf, EscapeAnswers) {
+    const SamplePrinter rfid("RFID");
+    const auto device = PrinterDevice::Open(rfid.Name());
+    ASSERT_TRUE(device);
+    const ByteVector types = AskEscape(device.get(), kEscapeRfidTagTypes);
+    const std::vector<RFIDTagName> known = ParseRFIDTagTypes(types);
+    ASSERT_FALSE(known.empty());
+    const ByteVector formats =
+        AskEscape(device.get(), kEscapeRfidTagFormats, ByteWriter().I32(known.front().type).Data());
+    const std::vector<std::string> corpus = {
+        Text(types), Text(formats), Text(ByteWriter().U16(0).U16(6).U16(10).CString("Text").Zeros(511).Data()),
+        Text(ByteWriter().Zeros(4).U16(DeviceFontProperties::kResident).U8(1).Zeros(5).U16(2).U16(3).U32(100).Data())};
+    RunCampaign("escape answers", corpus, Mutator(), Rounds(3000), [&](const std::string& bytes) {
+        for (const RFIDTagName& tag : ParseRFIDTagTypes(AsBytes(bytes)))
+            tag.name.GetLength();
+        ParseRFIDTagFormats(AsBytes(bytes));
+        if (const auto encoding = DeviceEncodingInfo::Parse(AsBytes(bytes))) {
+            EXPECT_LE(encoding->table.GetSize(), kEncodingTableSize);
+        }
+        DeviceFontProperties::Parse(AsBytes(bytes));
+    });
+}
+
+TEST(MutationOf, XpmlReplies) {
+    ScriptedMonitor monitor;
+    const SamplePrinter printer;
+    SampleUI ui;
+    PrinterInstanceContextManager& manager = *PrinterInstanceContextManager::GetInstance();
+    void* const context = manager.CreatePrinterInstanceContext(printer.Name(), &ui);
+    const std::vector<std::string> corpus = {"7.0.1;8.1;1;1;USB;1", "7.0.1;;0;1;COM;0;1", "Ready;1;2;1;0",
+                                             "a<b;4294967295;12;;7", std::string("One\0Two\0Three\0", 14)};
+    RunCampaign("XPML replies", corpus, Mutator({";", std::string(1, '\0'), "&lt;", "<", "'", "4294967295", "-1", ""}),
+                Rounds(150), [&](const std::string& reply) {
+                    monitor.AnswerState(reply);
+                    monitor.Answer("Status Details", reply);
+                    NetworkPolicy policy(printer.Name());
+                    policy.RefreshNetworkState();
+                    policy.XPML_GetState("OS");
+                    UniqueHeap<unsigned char> block;
+                    unsigned long size = 0;
+                    manager.GetPrinterStatus(context, nullptr, block.put(), &size, 0);
+                });
+    manager.DestroyPrinterInstanceContext(context);
+}
+
+TEST(MutationOf, PipeRequests) {
+    MonitoredPrinter printer;
+    printer.SetMonitoring(0);
+    const std::string type = "<port action='get' name='type' />";
+    const std::vector<std::string> corpus = {
+        type,
+        "<state name='Status Details' action='get' language='sys'/>;<state name='Printer Contacted' action='get' />",
+        "<xpml>" + type + type + "</xpml>",
+        "<encode out='base64'>" + type + "</encode>",
+        "<settings action='update'><encode in='base64;lz77'>AAAA</encode></settings>",
+        "<request query='q' id='1' get='status' />",
+        "<state name='Total Count' action='get'/>"};
+    RunCampaign("pipe requests", corpus, Mutator(XmlTokens()), Rounds(300), [&](const std::string& command) {
+        ASSERT_TRUE(AskXpmlPipe(printer.Name(), command)) << "The monitor gave no reply";
+    });
+    EXPECT_EQ(AskXpmlPipe(printer.Name(), type), "USB");
+}
+
+TEST(MutationOf, CommandScripts) {
+    const SamplePrinter printer;
+    SampleUI ui;
+    PrinterInstanceContextManager& manager = *PrinterInstanceContextManager::GetInstance();
+    void* const context = manager.CreatePrinterInstanceContext(printer.Name(), &ui);
+    const std::vector<std::string> corpus = {
+        R"(<CommandScript>
+        <Command Action="ConfigureStatusMonitoring"><MonitoringMode>continuous</MonitoringMode>
+            <DisplayOptions><ShowWindowOnError>no</ShowWindowOnError></DisplayOptions>
+            <Verification><VerifyPageComplete>true</VerifyPageComplete></Verification></Command>
+        <Command Action="ConfigureStatusMonitoring"><MonitoringMode>Often</MonitoringMode>
+            <PollingInterval><WhenIdle>750ms</WhenIdle></PollingInterval></Command>
+        </CommandScript>)",
+        R"(<CommandScript><Command Action="ConfigureStatusMonitoring"><MonitoringMode>Disabled</MonitoringMode>)"
+        R"(</Command></CommandScript>)"};
+    RunCampaign("command scripts", corpus, Mutator(XmlTokens()), Rounds(150), [&](const std::string& script) {
+        const std::string before = StoredSettings(printer.Name());
+        UniqueHeap<unsigned char> block;
+        unsigned long size = 0;
+        const int succeeded =
+            manager.ExecuteCommandScript(context, AsBytes(script).data(), script.size(), block.put(), &size, 0);
+        if (succeeded == 0) {
+            EXPECT_EQ(StoredSettings(printer.Name()), before) << "A refused script stored something";
+        }
+    });
+    manager.DestroyPrinterInstanceContext(context);
+}

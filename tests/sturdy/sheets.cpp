@@ -1,0 +1,78 @@
+#include "sturdy/sheets.h"
+
+#include "family/setup/sample_printers.h"
+#include "host/sheets/common_sheet.h"
+#include "support/window_tools.h"
+#include "ui/window.h"
+
+#include <gtest/gtest.h>
+
+std::string SheetOfSample::Name() const {
+    return sample.ToUTF8() + (kind == SheetKind::Preferences ? " preferences" : " properties");
+}
+
+std::vector<SheetOfSample> EverySheet() {
+    std::vector<SheetOfSample> sheets;
+    for (const SamplePrinters::Sample& sample : SamplePrinters::All()) {
+        for (const SheetKind kind : {SheetKind::Preferences, SheetKind::Properties})
+            sheets.push_back({sample.name, kind});
+    }
+    return sheets;
+}
+
+namespace {
+
+constexpr UINT kPollMilliseconds = 20;
+
+struct PendingSheet {
+    OString title;
+    DialogScript script;
+};
+std::optional<PendingSheet> pending;
+
+BOOL CALLBACK FindSheet(HWND window, LPARAM found) {
+    if (IsDialog(window) && IsWindowVisible(window) && IsWindowEnabled(window) && !GetWindow(window, GW_OWNER) &&
+        WindowUtility::GetText(window).Contains(pending->title)) {
+        *reinterpret_cast<HWND*>(found) = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// Runs the script inside the sheet's own loop, as the scripted answers would.
+void CALLBACK RunScript(HWND, UINT, UINT_PTR, DWORD) {
+    HWND sheet = nullptr;
+    if (!pending || (EnumThreadWindows(GetCurrentThreadId(), FindSheet, reinterpret_cast<LPARAM>(&sheet)), !sheet))
+        return;
+    ClaimDialog(sheet);
+    const DialogScript script = std::exchange(pending, std::nullopt)->script;
+    try {
+        DialogDriver driver(sheet);
+        script(driver);
+        if (driver.IsOpen())
+            driver.Cancel();
+    } catch (const std::exception& error) {
+        ADD_FAILURE() << "The sheet's script threw: " << error.what();
+    }
+}
+
+}  // namespace
+
+// The scripted answers keep every script until the test ends, which a count of the heap would see; so the sheet is
+// found by a timer of this thread instead.
+void ShowSheet(const SamplePrinter& printer, SheetKind kind, DialogScript script) {
+    pending = PendingSheet{printer.Name(), std::move(script)};
+    const UINT_PTR timer = SetTimer(nullptr, 0, kPollMilliseconds, RunScript);
+    if (kind == SheetKind::Preferences)
+        ShowPrintingPreferences(printer.Name());
+    else
+        ShowPrinterProperties(printer.Name());
+    KillTimer(nullptr, timer);
+    EXPECT_FALSE(pending) << "The sheet of " << printer.Name().ToUTF8() << " never came up";
+    pending.reset();
+}
+
+void VisitEveryPage(DialogDriver& sheet) {
+    for (const OString& tab : sheet.Tabs())
+        sheet.SelectTab(tab);
+}

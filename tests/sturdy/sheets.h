@@ -1,0 +1,25 @@
+#pragma once
+
+#include "support/dialog_driver.h"
+#include "support/sample_printer.h"
+
+#include <vector>
+
+// The two sheets that the print system shows for a printer.
+enum class SheetKind { Preferences, Properties };
+
+struct SheetOfSample {
+    OString sample;
+    SheetKind kind;
+
+    std::string Name() const;
+};
+
+// Both sheets of every sample printer.
+std::vector<SheetOfSample> EverySheet();
+
+// Shows the sheet as the print system does, and runs the script on it.
+void ShowSheet(const SamplePrinter& printer, SheetKind kind, DialogScript script);
+
+// Shows every page of a sheet once, so that each is made.
+void VisitEveryPage(DialogDriver& sheet);

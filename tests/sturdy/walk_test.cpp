@@ -1,0 +1,340 @@
+// A user who clicks and types anywhere, on every page of every sheet of every sample printer, and answers whatever
+// pops up at random. Nothing may crash, hang or let an exception reach an entry point.
+
+#include "sturdy/campaign.h"
+#include "sturdy/sheets.h"
+#include "support/api_redirect.h"
+#include "support/window_tools.h"
+#include "ui/window.h"
+
+#include <shlobj.h>
+
+#include <list>
+#include <mutex>
+#include <set>
+
+namespace {
+
+constexpr int kLongestNestedWalk = 8;
+constexpr UINT kNestedPollMilliseconds = 50;
+
+const wchar_t* const kTexts[] = {L"",    L"0", L"-1",   L"1",    L"99999999999",  L"2.5",       L"12,5",
+                                 L"abc", L" ", L"%s%n", L"<&>'", L"\u00E9\u20AC", L"4294967296"};
+const UINT kKeys[] = {VK_SPACE, VK_DELETE, VK_UP, VK_DOWN, VK_HOME, VK_END, VK_NEXT, 'A', '7'};
+
+template <class T, size_t size>
+const T& AnyOf(const T (&choices)[size], Random& random) {
+    return choices[std::uniform_int_distribution<size_t>(0, size - 1)(random)];
+}
+
+int Below(Random& random, int limit) {
+    return limit <= 0 ? 0 : std::uniform_int_distribution<int>(0, limit - 1)(random);
+}
+
+bool OneIn(Random& random, int chances) {
+    return Below(random, chances) == 0;
+}
+
+OString RandomText(Random& random) {
+    if (OneIn(random, 10))
+        return OString(std::wstring(300, L'9').c_str());
+    return AnyOf(kTexts, random);
+}
+
+// The control that the driver finds for an id, as DialogDriver looks it up.
+HWND Resolved(const DialogDriver& driver, int id) {
+    if (const HWND own = GetDlgItem(driver.Page(), id))
+        return own;
+    for (const HWND child : VisibleChildrenOf(driver.Page())) {
+        if (const HWND nested = IsDialog(child) ? GetDlgItem(child, id) : nullptr)
+            return nested;
+    }
+    return GetDlgItem(driver.Window(), id);
+}
+
+void CollectControls(HWND parent, const DialogDriver& driver, std::vector<HWND>& controls) {
+    for (const HWND child : VisibleChildrenOf(parent)) {
+        if (IsDialog(child)) {
+            CollectControls(child, driver, controls);
+            continue;
+        }
+        const int id = GetDlgCtrlID(child);
+        const bool inert = IsOfClass(child, WC_STATICW) && !(GetWindowLongW(child, GWL_STYLE) & SS_NOTIFY);
+        if (!inert && IsWindowEnabled(child) && id > 0 && id < 0xFFFF && Resolved(driver, id) == child)
+            controls.push_back(child);
+    }
+}
+
+// CORVANE_WALK_TRACE=1 prints every step, for a replay.
+void Trace(const DialogDriver& driver, const char* action, HWND control = nullptr) {
+    static const bool tracing = std::getenv("CORVANE_WALK_TRACE") != nullptr;
+    if (!tracing)
+        return;
+    wchar_t className[64] = {};
+    if (control)
+        GetClassNameW(control, className, 64);
+    std::printf("%s: %s %s %d \"%s\"\n", driver.Title().ToUTF8().c_str(), action, OString(className).ToUTF8().c_str(),
+                control ? GetDlgCtrlID(control) : 0, control ? WindowUtility::GetText(control).ToUTF8().c_str() : "");
+    std::fflush(stdout);
+}
+
+// What a user can do to one control, by its kind.
+void ActOn(DialogDriver& driver, HWND control, Random& random) {
+    const int id = GetDlgCtrlID(control);
+    const LONG style = GetWindowLongW(control, GWL_STYLE);
+    Trace(driver, "act on", control);
+    if (IsOfClass(control, WC_BUTTONW)) {
+        if ((style & BS_TYPEMASK) != BS_GROUPBOX)
+            driver.Click(id);
+    } else if (IsOfClass(control, WC_EDITW)) {
+        if (style & ES_READONLY)
+            return;
+        if (OneIn(random, 3))
+            driver.Enter(id, RandomText(random));
+        else
+            driver.Type(id, RandomText(random));
+    } else if (IsOfClass(control, WC_COMBOBOXW)) {
+        const int count = static_cast<int>(SendMessageW(control, CB_GETCOUNT, 0, 0));
+        if ((style & 3) == CBS_DROPDOWN && OneIn(random, 3))
+            driver.Enter(id, RandomText(random));
+        else if (count > 0)
+            driver.ChooseIndex(id, Below(random, count));
+    } else if (IsOfClass(control, WC_LISTBOXW) || IsOfClass(control, WC_LISTVIEWW)) {
+        const bool listView = IsOfClass(control, WC_LISTVIEWW);
+        const int count =
+            static_cast<int>(listView ? ListView_GetItemCount(control) : SendMessageW(control, LB_GETCOUNT, 0, 0));
+        const int row = Below(random, count);
+        switch (count > 0 ? Below(random, 4) : 3) {
+        case 0:
+            driver.ChooseIndex(id, row);
+            break;
+        case 1:
+            driver.Activate(id, row);
+            break;
+        case 2:
+            if (listView)
+                driver.RightClickRow(id, row);
+            else
+                driver.ChooseIndex(id, row);
+            break;
+        default:
+            driver.Press(id, AnyOf(kKeys, random));
+        }
+    } else if (IsOfClass(control, TRACKBAR_CLASSW)) {
+        const int low = static_cast<int>(SendMessageW(control, TBM_GETRANGEMIN, 0, 0));
+        const int high = static_cast<int>(SendMessageW(control, TBM_GETRANGEMAX, 0, 0));
+        driver.Slide(id, low + Below(random, high - low + 1));
+    } else if (!IsOfClass(control, WC_STATICW)) {
+        if (OneIn(random, 2))
+            driver.Press(id, AnyOf(kKeys, random));
+        else
+            driver.ClickAt(id, ClientRectOf(control).CenterPoint());
+    }
+}
+
+void Step(DialogDriver& driver, Random& random) {
+    const OStringArray tabs = driver.Tabs();
+    if (!tabs.IsEmpty() && OneIn(random, 6)) {
+        Trace(driver, "select a tab");
+        driver.SelectTab(tabs[Below(random, tabs.GetSize())]);
+        return;
+    }
+    if (OneIn(random, 25) && driver.CanApply()) {
+        Trace(driver, "apply");
+        driver.Apply();
+        return;
+    }
+    std::vector<HWND> controls;
+    CollectControls(driver.Page(), driver, controls);
+    if (!controls.empty())
+        ActOn(driver, controls[Below(random, static_cast<int>(controls.size()))], random);
+}
+
+// The buttons of a message box.
+std::vector<int> ButtonsOf(UINT type) {
+    switch (type & MB_TYPEMASK) {
+    case MB_OKCANCEL:
+        return {IDCANCEL, IDOK};
+    case MB_ABORTRETRYIGNORE:
+        return {IDABORT, IDRETRY, IDIGNORE};
+    case MB_YESNOCANCEL:
+        return {IDCANCEL, IDYES, IDNO};
+    case MB_YESNO:
+        return {IDNO, IDYES};
+    case MB_RETRYCANCEL:
+        return {IDCANCEL, IDRETRY};
+    case MB_CANCELTRYCONTINUE:
+        return {IDCANCEL, IDTRYAGAIN, IDCONTINUE};
+    default:
+        return {IDOK};
+    }
+}
+
+// Answers everything that a walk brings up, at random, and notes what reaches an entry point's exception handler.
+class Improviser {
+public:
+    explicit Improviser(Walk& walk) : walk(walk) {
+        self = this;
+        timer = SetTimer(nullptr, 0, kNestedPollMilliseconds, Poll);
+    }
+    ~Improviser() {
+        KillTimer(nullptr, timer);
+        self = nullptr;
+    }
+
+    void Adopt(HWND sheet) { own.insert(sheet); }
+    // Fails the test for every exception that was reported since.
+    void CheckReports() {
+        const std::lock_guard guard(lock);
+        for (const std::wstring& report : reports)
+            ADD_FAILURE() << "An exception reached an entry point: " << OString(report.c_str()).ToUTF8();
+        reports.clear();
+    }
+
+private:
+    static int WINAPI Message(HWND, const wchar_t*, const wchar_t*, UINT type) {
+        const std::vector<int> buttons = ButtonsOf(type);
+        return buttons[Below(self->walk.random, static_cast<int>(buttons.size()))];
+    }
+    static int WINAPI IndirectMessage(const MSGBOXPARAMSW* box) {
+        return Message(nullptr, nullptr, nullptr, box->dwStyle);
+    }
+    static BOOL WINAPI Menu(HMENU menu, UINT flags, int, int, int, HWND owner, const RECT*) {
+        std::vector<UINT> commands;
+        for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+            const UINT state = GetMenuState(menu, i, MF_BYPOSITION);
+            if (!GetSubMenu(menu, i) && !(state & (MF_SEPARATOR | MF_GRAYED | MF_DISABLED)))
+                commands.push_back(GetMenuItemID(menu, i));
+        }
+        const int chosen = Below(self->walk.random, static_cast<int>(commands.size()) + 1);
+        const UINT command = chosen < std::ssize(commands) ? commands[chosen] : 0;
+        if (flags & TPM_RETURNCMD)
+            return command;
+        if (command != 0)
+            PostMessageW(owner, WM_COMMAND, command, 0);
+        return TRUE;
+    }
+    static BOOL WINAPI Refuse(void*) { return FALSE; }
+    static void* WINAPI NoFolder(void*) { return nullptr; }
+    static BOOL WINAPI NoProcess(const wchar_t*, wchar_t*, void*, void*, BOOL, DWORD, void*, const wchar_t*, void*,
+                                 PROCESS_INFORMATION* process) {
+        *process = {CreateEventW(nullptr, TRUE, TRUE, nullptr), CreateEventW(nullptr, TRUE, TRUE, nullptr), 0, 0};
+        return TRUE;
+    }
+    static INT_PTR WINAPI NoDocument(HWND, const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, int) {
+        return 33;
+    }
+    static void WINAPI Report(const wchar_t* text) {
+        if (self && text) {
+            const std::lock_guard guard(self->lock);
+            self->reports.emplace_back(text);
+        }
+    }
+    static void WINAPI ReportNarrow(const char* text) {
+        if (text)
+            Report(OString::FromUTF8(text).c_str());
+    }
+
+    // Walks a few steps on each modal dialog that came up, and closes it.
+    static void CALLBACK Poll(HWND, UINT, UINT_PTR, DWORD) {
+        if (!self)
+            return;
+        std::vector<HWND> dialogs;
+        EnumThreadWindows(
+            GetCurrentThreadId(),
+            [](HWND window, LPARAM found) {
+                // A sheet that the print system shows has no owner; what it brings up has.
+                if (IsDialog(window) && IsWindowVisible(window) && IsWindowEnabled(window) &&
+                    GetWindow(window, GW_OWNER))
+                    reinterpret_cast<std::vector<HWND>*>(found)->push_back(window);
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&dialogs));
+        for (const HWND dialog : dialogs) {
+            if (self->own.contains(dialog) || self->busy.contains(dialog))
+                continue;
+            ClaimDialog(dialog);
+            int& tries = self->closing[dialog];
+            if (tries > 0) {
+                // It stayed open: the harmless way, and in the end by force.
+                if (tries++ > 20)
+                    EndDialog(dialog, IDCANCEL);
+                else
+                    PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+                continue;
+            }
+            self->busy.insert(dialog);
+            DialogDriver driver(dialog);
+            Trace(driver, "walk a dialog");
+            const int steps = Below(self->walk.random, kLongestNestedWalk + 1);
+            for (int i = 0; i < steps && IsWindow(dialog) && IsWindowEnabled(dialog); ++i)
+                Step(driver, self->walk.random);
+            self->busy.erase(dialog);
+            if (!IsWindow(dialog))
+                continue;
+            tries = 1;
+            const HWND ok = GetDlgItem(dialog, IDOK);
+            const bool tryOk = OneIn(self->walk.random, 2) && ok && IsWindowVisible(ok) && IsWindowEnabled(ok);
+            PostMessageW(dialog, WM_COMMAND, tryOk ? IDOK : IDCANCEL, 0);
+            return;
+        }
+    }
+
+    static inline Improviser* self = nullptr;
+
+    Walk& walk;
+    UINT_PTR timer;
+    std::set<HWND> own, busy;
+    std::map<HWND, int> closing;
+    std::mutex lock;
+    std::vector<std::wstring> reports;
+    std::list<ApiRedirect> redirects = [] {
+        std::list<ApiRedirect> list;
+        list.emplace_back(L"user32.dll", "MessageBoxW", Message);
+        list.emplace_back(L"user32.dll", "MessageBoxIndirectW", IndirectMessage);
+        list.emplace_back(L"user32.dll", "TrackPopupMenu", Menu);
+        list.emplace_back(L"comdlg32.dll", "GetOpenFileNameW", Refuse);
+        list.emplace_back(L"comdlg32.dll", "GetSaveFileNameW", Refuse);
+        list.emplace_back(L"comdlg32.dll", "ChooseColorW", Refuse);
+        list.emplace_back(L"comdlg32.dll", "ChooseFontW", Refuse);
+        list.emplace_back(L"comdlg32.dll", "PrintDlgW", Refuse);
+        list.emplace_back(L"shell32.dll", "SHBrowseForFolderW", NoFolder);
+        list.emplace_back(L"kernelbase.dll", "CreateProcessW", NoProcess);
+        list.emplace_back(L"shell32.dll", "ShellExecuteW", NoDocument);
+        list.emplace_back(L"kernelbase.dll", "OutputDebugStringW", Report);
+        list.emplace_back(L"kernelbase.dll", "OutputDebugStringA", ReportNarrow);
+        return list;
+    }();
+};
+
+class SheetWalk : public testing::TestWithParam<SheetOfSample> {};
+
+}  // namespace
+
+TEST_P(SheetWalk, NothingACareLessUserDoesBreaksIt) {
+    const SheetOfSample& sheet = GetParam();
+    const std::string name = sheet.Name();
+    const SamplePrinter printer(sheet.sample);
+    Walk walk(name.c_str(), Rounds(40));
+    Improviser improviser(walk);
+    // A step that closes the sheet, as Enter or a button may, leaves the rest of the walk to the next showing.
+    while (!walk.Done()) {
+        ShowSheet(printer, sheet.kind, [&](DialogDriver& shown) {
+            improviser.Adopt(shown.Window());
+            while (shown.IsOpen() && walk.Next()) {
+                Step(shown, walk.random);
+                improviser.CheckReports();
+            }
+            if (shown.IsOpen())
+                OneIn(walk.random, 2) ? shown.Ok() : shown.Cancel();
+        });
+        improviser.CheckReports();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Every, SheetWalk, testing::ValuesIn(EverySheet()),
+                         [](const testing::TestParamInfo<SheetOfSample>& info) {
+                             std::string name = info.param.Name();
+                             std::ranges::replace(name, ' ', '_');
+                             return name;
+                         });
