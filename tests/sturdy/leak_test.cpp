@@ -11,7 +11,7 @@
 #include "support/sample_printer.h"
 #include "support/temp_folder.h"
 #include "support/window_tools.h"
-#include "frame/module/activation_context.h"
+#include "ui/activation_context.h"
 #include "core/base/handles.h"
 #include "core/base/ofile.h"
 
@@ -116,7 +116,8 @@ protected:
     TicketModule module{printer.Name()};
     std::wstring ticket = module.Ask(kRequestDefaultTicket).ticket;
     ByteVector devMode = [this] {
-        const ByteSpan bytes = DevModeBytes(printer.DefaultDevMode().GetDevMode());
+        const DevMode defaults = printer.DefaultDevMode();
+        const ByteSpan bytes = DevModeBytes(defaults.GetDevMode());
         return ByteVector(bytes.begin(), bytes.end());
     }();
     size_t requests = 0;

@@ -74,8 +74,9 @@ TEST_F(Mutation, Tickets) {
     ASSERT_TRUE(module.IsOpen());
     const TicketModule::Answer defaults = module.Ask(kRequestDefaultTicket);
     const TicketModule::Answer capabilities = module.Ask(kRequestCapabilities);
-    const ByteVector devMode(DevModeBytes(printer.DefaultDevMode().GetDevMode()).begin(),
-                             DevModeBytes(printer.DefaultDevMode().GetDevMode()).end());
+    const DevMode defaultDevMode = printer.DefaultDevMode();
+    const ByteSpan defaultBytes = DevModeBytes(defaultDevMode.GetDevMode());
+    const ByteVector devMode(defaultBytes.begin(), defaultBytes.end());
     const TicketModule::Answer converted = module.Ask(kRequestDevmodeToTicket, nullptr, devMode);
     ASSERT_FALSE(defaults.ticket.empty());
     const std::vector<std::string> corpus = {OString(defaults.ticket).ToUTF8(), OString(converted.ticket).ToUTF8(),

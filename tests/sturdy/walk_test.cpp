@@ -4,6 +4,7 @@
 #include "sturdy/campaign.h"
 #include "sturdy/sheets.h"
 #include "support/api_redirect.h"
+#include "support/scripted_answers.h"
 #include "support/window_tools.h"
 #include "ui/window.h"
 
@@ -150,26 +151,6 @@ void Step(DialogDriver& driver, Random& random) {
         ActOn(driver, controls[Below(random, static_cast<int>(controls.size()))], random);
 }
 
-// The buttons of a message box.
-std::vector<int> ButtonsOf(UINT type) {
-    switch (type & MB_TYPEMASK) {
-    case MB_OKCANCEL:
-        return {IDCANCEL, IDOK};
-    case MB_ABORTRETRYIGNORE:
-        return {IDABORT, IDRETRY, IDIGNORE};
-    case MB_YESNOCANCEL:
-        return {IDCANCEL, IDYES, IDNO};
-    case MB_YESNO:
-        return {IDNO, IDYES};
-    case MB_RETRYCANCEL:
-        return {IDCANCEL, IDRETRY};
-    case MB_CANCELTRYCONTINUE:
-        return {IDCANCEL, IDTRYAGAIN, IDCONTINUE};
-    default:
-        return {IDOK};
-    }
-}
-
 // Answers everything that a walk brings up, at random, and notes what reaches an entry point's exception handler.
 class Improviser {
 public:
@@ -193,7 +174,7 @@ public:
 
 private:
     static int WINAPI Message(HWND, const wchar_t*, const wchar_t*, UINT type) {
-        const std::vector<int> buttons = ButtonsOf(type);
+        const std::vector<int> buttons = MessageBoxButtons(type);
         return buttons[Below(self->walk.random, static_cast<int>(buttons.size()))];
     }
     static int WINAPI IndirectMessage(const MSGBOXPARAMSW* box) {

@@ -44,30 +44,10 @@ AnswerQueue<OString> programs("program");
 std::list<ApiRedirect> redirects;
 std::list<ApiRedirect> programRedirects;
 
-// The buttons of a message box, the most harmless first.
-std::vector<int> ButtonsOf(UINT type) {
-    switch (type & MB_TYPEMASK) {
-    case MB_OKCANCEL:
-        return {IDCANCEL, IDOK};
-    case MB_ABORTRETRYIGNORE:
-        return {IDABORT, IDRETRY, IDIGNORE};
-    case MB_YESNOCANCEL:
-        return {IDCANCEL, IDYES, IDNO};
-    case MB_YESNO:
-        return {IDNO, IDYES};
-    case MB_RETRYCANCEL:
-        return {IDCANCEL, IDRETRY};
-    case MB_CANCELTRYCONTINUE:
-        return {IDCANCEL, IDTRYAGAIN, IDCONTINUE};
-    default:
-        return {IDOK};
-    }
-}
-
 int WINAPI AnswerMessage(HWND, const wchar_t* text, const wchar_t* caption, UINT type) {
     const SeenMessage seen{text, caption, type};
     const std::string shown = (seen.caption + ": \"" + seen.text + "\"").ToUTF8();
-    const std::vector<int> buttons = ButtonsOf(type);
+    const std::vector<int> buttons = MessageBoxButtons(type);
     MessageAnswer* answer = messages.Take(shown);
     if (!answer)
         return buttons.front();
@@ -184,6 +164,25 @@ INT_PTR WINAPI AnswerShellExecute(HWND, const wchar_t*, const wchar_t* file, con
 }
 
 }  // namespace
+
+std::vector<int> MessageBoxButtons(UINT type) {
+    switch (type & MB_TYPEMASK) {
+    case MB_OKCANCEL:
+        return {IDCANCEL, IDOK};
+    case MB_ABORTRETRYIGNORE:
+        return {IDABORT, IDRETRY, IDIGNORE};
+    case MB_YESNOCANCEL:
+        return {IDCANCEL, IDYES, IDNO};
+    case MB_YESNO:
+        return {IDNO, IDYES};
+    case MB_RETRYCANCEL:
+        return {IDCANCEL, IDRETRY};
+    case MB_CANCELTRYCONTINUE:
+        return {IDCANCEL, IDTRYAGAIN, IDCONTINUE};
+    default:
+        return {IDOK};
+    }
+}
 
 const SeenMenu::Item* SeenMenu::Find(UINT id) const {
     const auto found = std::ranges::find(items, id, &Item::id);

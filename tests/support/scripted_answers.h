@@ -25,6 +25,8 @@ struct SeenMessage {
     UINT type = 0;
 };
 const SeenMessage& ExpectMessage(const OString& partOfText = {}, int answer = IDOK);
+// The buttons of a message box of this type, the most harmless first.
+std::vector<int> MessageBoxButtons(UINT type);
 
 struct SeenMenu {
     struct Item {
