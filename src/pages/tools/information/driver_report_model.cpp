@@ -72,32 +72,27 @@ void ppVersion::AddLines(uint16_t support) {
         Info_Item(IDS_REPORT_LINES, IDS_NOT_PRESENT);
         return;
     }
-    Info_Item(IDS_REPORT_LINES, NamesOf(support | kAlways,
-                                        {{kAlways, IDS_COLOR_BLACK},
-                                         {Capabilities::kWhiteLines, IDS_COLOR_WHITE},
-                                         {Capabilities::kInvertingLines, IDS_REPORT_INVERTING},
-                                         {Capabilities::kColorLines, IDS_REPORT_COLOR}},
-                                        ","));
+    Info_Item(IDS_REPORT_LINES, NamesOf(support | kAlways, {{kAlways, IDS_COLOR_BLACK},
+                                                            {Capabilities::kWhiteLines, IDS_COLOR_WHITE},
+                                                            {Capabilities::kInvertingLines, IDS_REPORT_INVERTING},
+                                                            {Capabilities::kColorLines, IDS_REPORT_COLOR}}));
     if (const int thickness = GetModel()->GetMaxLineThickness())
         AddNumber(IDS_REPORT_LINE_THICKNESS, thickness, IDS_REPORT_DOTS);
-    AddUnlessEmpty(IDS_REPORT_DIAGONAL_LINES, NamesOf(support,
-                                                      {{Capabilities::kBlackDiagonals, IDS_COLOR_BLACK},
-                                                       {Capabilities::kWhiteDiagonals, IDS_COLOR_WHITE},
-                                                       {Capabilities::kInvertingDiagonals, IDS_REPORT_INVERTING}},
-                                                      ","));
+    AddUnlessEmpty(IDS_REPORT_DIAGONAL_LINES,
+                   NamesOf(support, {{Capabilities::kBlackDiagonals, IDS_COLOR_BLACK},
+                                     {Capabilities::kWhiteDiagonals, IDS_COLOR_WHITE},
+                                     {Capabilities::kInvertingDiagonals, IDS_REPORT_INVERTING}}));
 }
 
 void ppVersion::AddBoxes(uint16_t support) {
     if (support == 0) {
         Info_Item(IDS_REPORT_BOXES, IDS_NOT_PRESENT);
     } else {
-        Info_Item(IDS_REPORT_BOXES, NamesOf(support | kAlways,
-                                            {{kAlways, IDS_COLOR_BLACK},
-                                             {Capabilities::kWhiteBoxes, IDS_COLOR_WHITE},
-                                             {Capabilities::kInvertingBoxes, IDS_REPORT_INVERTING},
-                                             {Capabilities::kColorBoxes, IDS_REPORT_COLOR},
-                                             {Capabilities::kRoundedBoxes, IDS_REPORT_ROUNDED}},
-                                            ","));
+        Info_Item(IDS_REPORT_BOXES, NamesOf(support | kAlways, {{kAlways, IDS_COLOR_BLACK},
+                                                                {Capabilities::kWhiteBoxes, IDS_COLOR_WHITE},
+                                                                {Capabilities::kInvertingBoxes, IDS_REPORT_INVERTING},
+                                                                {Capabilities::kColorBoxes, IDS_REPORT_COLOR},
+                                                                {Capabilities::kRoundedBoxes, IDS_REPORT_ROUNDED}}));
         if (const int thickness = GetModel()->GetMaxBoxThickness())
             AddNumber(IDS_REPORT_BOX_THICKNESS, thickness, IDS_REPORT_DOTS);
     }
