@@ -80,7 +80,7 @@ TEST_F(FontSettings, EncodingPropertiesShowATableWhenThereIsOne) {
 
 TEST_F(FontSettings, EncodingsHaveNames) {
     for (const auto& [key, name] : {std::pair{"932", "Japanese (ANSI, ShiftJIS)"},
-                                    {"iso-8859-2", "East European (ISO)"},
+                                    {"iso-8859-2", "Central European (ISO)"},
                                     {"ISO-21", "German (7-bit)"},
                                     {"utf-16", "UTF-16 (Unicode)"},
                                     {"Roman-8", "Western (Roman-8)"},

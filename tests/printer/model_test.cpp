@@ -74,3 +74,14 @@ TEST(PrinterModel, HonorsOverridesOnceItsCacheIsFlushed) {
     EXPECT_EQ(model.GetPrintableWidth().Microns(), 50000);
     EXPECT_EQ(model.GetOrientationAdjustment(), 2);
 }
+
+TEST(SampleFamily, OpeningADeviceKeepsThePrintersDefaultStock) {
+    const SamplePrinter printer("RFID");
+    const PrinterInfo info(printer.Handle());
+    const ByteSpan chosen = DevModeBytes(info.GetDevMode());
+    const ByteVector before(chosen.begin(), chosen.end());
+    ASSERT_NE(PrinterDevice::Open(printer.Name()), nullptr);
+    const PrinterInfo reread(printer.Handle());
+    const ByteSpan after = DevModeBytes(reread.GetDevMode());
+    EXPECT_EQ(ByteVector(after.begin(), after.end()), before);
+}

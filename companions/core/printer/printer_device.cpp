@@ -1,8 +1,11 @@
 #include "core/printer/printer_device.h"
 
 #include "core/base/handles.h"
+#include "core/printer/devmode.h"
 #include "core/printer/driver_factory.h"
 #include "core/printer/printer_info.h"
+
+#include <algorithm>
 
 std::unique_ptr<PrinterDevice> PrinterDevice::Open(const OString& printerName, const DEVMODEW* devMode) {
     const PrinterInfo printer(printerName);
@@ -20,7 +23,13 @@ PrinterDevice::~PrinterDevice() {
 }
 
 bool PrinterDevice::Connect(const OString& printerName, const DEVMODEW* devMode) {
+    // The rendering driver may store a DEVMODE of its own as the printer's default when it opens a context,
+    // one that knows none of the printer's stocks, so the default that the user chose is put back.
+    PrinterInfo before(printerName);
     context = CreateDCW(L"WINSPOOL", printerName.c_str(), nullptr, devMode);
+    const DEVMODEW* const chosen = before.GetDevMode();
+    if (chosen && !std::ranges::equal(DevModeBytes(chosen), DevModeBytes(PrinterInfo(printerName).GetDevMode())))
+        before.SetDevMode(chosen);
     return context != nullptr;
 }
 
