@@ -32,6 +32,31 @@ LRESULT CALLBACK CountNotifications(HWND window, UINT message, WPARAM record, LP
 
 }  // namespace
 
+// A module that, as the request contract allows, sets every result before it looks at the request.
+extern "C" __declspec(dllexport) void* CreatePrinterInstanceContext(const wchar_t*) {
+    static int context;
+    return &context;
+}
+
+extern "C" __declspec(dllexport) void DestroyPrinterInstanceContext(void*) {}
+
+extern "C" __declspec(dllexport) int ExecutePrinterInstancePrintTicketRequest(void*, unsigned short code,
+                                                                              unsigned long* status, const wchar_t*,
+                                                                              wchar_t** ticketOut, const unsigned char*,
+                                                                              unsigned long, unsigned char** devmodeOut,
+                                                                              unsigned long* devmodeOutSize) {
+    *ticketOut = nullptr;
+    *devmodeOut = nullptr;
+    *devmodeOutSize = 0;
+    if (code != kRequestDefaultTicket)
+        return 0;
+    constexpr wchar_t kTicket[] = L"<psf:PrintTicket/>";
+    *ticketOut = static_cast<wchar_t*>(HeapAlloc(GetProcessHeap(), 0, sizeof kTicket));
+    std::copy_n(kTicket, std::size(kTicket), *ticketOut);
+    *status = kRequestSucceeded;
+    return 1;
+}
+
 TEST_F(Client, ChoosesValuesAndHasThemValidated) {
     ASSERT_TRUE(Attach(processor) && processor.LoadPrintCapabilities(nullptr) && processor.LoadDefaultPrintTicket());
     EXPECT_TRUE(processor.DriverNativelySupportsPrintTicket());
@@ -157,4 +182,12 @@ TEST_F(Client, EndsWhileItsThreadsAreSendingToOurWindow) {
     }
     EXPECT_TRUE(wasImmediate && completed);
     EXPECT_EQ(GetWindowLongPtrW(window.get(), GWLP_USERDATA), 4 + 3);
+}
+
+TEST_F(Client, GivesAModuleEveryResultPointer) {
+    wchar_t self[MAX_PATH] = L"";
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    ASSERT_TRUE(processor.AttachToDriver("Any", self));
+    EXPECT_TRUE(processor.LoadDefaultPrintTicket());
+    EXPECT_EQ(processor.PrintTicketToDevmode(processor.GetDefaultPrintTicketDocument()).GetSize(), 0);
 }

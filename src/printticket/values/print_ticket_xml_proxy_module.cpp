@@ -78,8 +78,12 @@ bool PrintTicketXmlProxy::RequestFromModule(TicketRequestCode code, const XmlDoc
     const XmlString text = ticket ? ticket->ExportToString(false) : XmlString();
     unsigned long status = kRequestFailed;
     UniqueHeap<wchar_t> answer;
-    const int handled = executeRequest(context, code, &status, ticket ? TextOf(text) : nullptr, answer.put(),
-                                       reinterpret_cast<const unsigned char*>(devmode), devmodeSize, nullptr, nullptr);
+    // A module may set every result, also those that this request has no use for; what comes back is freed.
+    UniqueHeap<unsigned char> unwanted;
+    unsigned long unwantedSize = 0;
+    const int handled =
+        executeRequest(context, code, &status, ticket ? TextOf(text) : nullptr, answer.put(),
+                       reinterpret_cast<const unsigned char*>(devmode), devmodeSize, unwanted.put(), &unwantedSize);
     if (handled != kHandled || status != kRequestSucceeded || !answer)
         return false;
     result.ImportFromString(answer.get());
@@ -92,8 +96,9 @@ bool PrintTicketXmlProxy::RequestDevmodeFromModule(const XmlDocument& ticket, De
     unsigned long status = kRequestFailed;
     unsigned long size = 0;
     UniqueHeap<unsigned char> answer;
+    UniqueHeap<wchar_t> unwanted;
     const int handled = executeRequest(context, kRequestTicketToDevmode, &status, TextOf(ticket.ExportToString(false)),
-                                       nullptr, nullptr, 0, answer.put(), &size);
+                                       unwanted.put(), nullptr, 0, answer.put(), &size);
     // A module need not report the size, and sends an empty block when it has no DEVMODE.
     if (handled != kHandled || status != kRequestSucceeded || !answer ||
         !DevmodeWrapper::IsWholeDevmode(answer.get(), HeapSize(GetProcessHeap(), 0, answer.get())))
