@@ -177,6 +177,7 @@ TEST_F(StatusTable, APlugInReachesTheMonitor) {
     plugIn.Initialize(PrinterInfo(printer.Name()));
     const SYSTEMTIME time{2031, 12, 0, 24, 18, 30, 5, 0};
     EXPECT_EQ(table.SendDriverCommand(&context, "SetClock", &time, sizeof time, nullptr), 0u);
+    EXPECT_EQ(table.SendDriverCommand(&context, "setclock", &time, sizeof time - 1, nullptr), 0u);
     EXPECT_EQ(table.SendDriverCommand(&context, "setclock", &time, sizeof time, nullptr), 1u);
     EXPECT_EQ(context.written, "^CLOCK 2031-12-24 18:30:05\r\n");
 

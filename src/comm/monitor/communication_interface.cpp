@@ -23,8 +23,9 @@ CommunicationInterface* CommunicationInterface::Create(const PrinterInfo& printe
     return PlugInCallbacks<CommunicationInterface>::Create(printer);
 }
 
-unsigned long CommunicationInterface::SendDriverCommand(const char* name, const void* input, unsigned long, void*) {
-    if (!name || std::string_view(name) != kSetClockCommand || !input || !GetModel())
+unsigned long CommunicationInterface::SendDriverCommand(const char* name, const void* input, unsigned long inputSize,
+                                                        void*) {
+    if (!name || std::string_view(name) != kSetClockCommand || !input || inputSize < sizeof(SYSTEMTIME) || !GetModel())
         return 0;
     const std::string text = GetModel()->GetSetClockCommand(*static_cast<const SYSTEMTIME*>(input)).Narrow();
     unsigned long written = 0;
