@@ -98,7 +98,11 @@ bool prtui::AddPropertyPage(const OString& dialogName, DLGPROC procedure) {
                                         reinterpret_cast<ULONG_PTR>(page),
                                         0,
                                         0};
-    return CallSheet(CPSFUNC_INSERT_PSUIPAGEW, 0, reinterpret_cast<LPARAM>(&insertion)) != 0;
+    if (CallSheet(CPSFUNC_INSERT_PSUIPAGEW, 0, reinterpret_cast<LPARAM>(&insertion)) != 0)
+        return true;
+    // A page that no sheet took is still ours.
+    DestroyPropertySheetPage(page);
+    return false;
 }
 
 // The OEM chooses the template; the page class is the same for all of them.

@@ -8,12 +8,14 @@
 #include "sturdy/resource_counts.h"
 #include "sturdy/sheets.h"
 #include "sturdy/ticket_module.h"
+#include "support/page_test.h"
 #include "support/sample_printer.h"
 #include "support/temp_folder.h"
 #include "support/window_tools.h"
 #include "ui/activation_context.h"
 #include "core/base/handles.h"
 #include "core/base/ofile.h"
+#include "frame/page_table.h"
 
 #include <gmock/gmock.h>
 
@@ -177,6 +179,10 @@ TEST(Leak, SheetsLeaveNothingBehind) {
     ExpectPassesUnchecked("DISABLED_UncheckedSheets.SheetsLeaveNothingBehind");
 }
 
+TEST(Leak, PagesThatNoSheetTakesLeaveNothingBehind) {
+    ExpectPassesUnchecked("DISABLED_UncheckedPages.PagesThatNoSheetTakesLeaveNothingBehind");
+}
+
 TEST_F(DISABLED_Unchecked, TicketRequestsLeaveNothingBehind) {
     ASSERT_TRUE(module.IsOpen());
     // Two of each kind fill the caches.
@@ -228,4 +234,12 @@ TEST(DISABLED_UncheckedSheets, SheetsLeaveNothingBehind) {
         if (each.sample == "Label" && each.kind == SheetKind::Preferences)
             ExpectEachLeakSeen(1, 1, open);
     }
+}
+
+class DISABLED_UncheckedPages : public PageTest {};
+
+// A UI object outside any sheet has nowhere to put a page, so each page it makes is refused.
+TEST_F(DISABLED_UncheckedPages, PagesThatNoSheetTakesLeaveNothingBehind) {
+    const auto refused = [&] { EXPECT_FALSE(UI().AddPropertyPage("*:TOOLS", FindPageProcedure("*:TOOLS"))); };
+    ExpectFlat(Growth(2, Rounds(1000, 10000), refused));
 }
