@@ -172,7 +172,20 @@ bool ORegistry::SetKeySecurity(const OString& path, DWORD access) const {
     const OString users = (access & kUsersMayWrite)  ? "(A;CI;KRKWSD;;;AU)"
                           : (access & kUsersMayRead) ? "(A;CI;KR;;;AU)"
                                                      : "";
-    const OString permissions = "D:P(A;CI;KA;;;SY)(A;CI;KA;;;BA)" + users;
+    return SetPermissions(path, "D:P(A;CI;KA;;;SY)(A;CI;KA;;;BA)" + users);
+}
+
+bool ORegistry::AllowWriting(const OString& path, const OString& account) const {
+    PSID sid = nullptr;
+    if (!ConvertStringSidToSidW(account, &sid))
+        return false;
+    LocalFree(sid);
+    const OString permissions = GetKeySecurity(path);
+    const bool named = permissions.Contains(";;;" + account + ")");
+    return !permissions.IsEmpty() && (named || SetPermissions(path, permissions + "(A;CI;KRKWSD;;;" + account + ")"));
+}
+
+bool ORegistry::SetPermissions(const OString& path, const OString& permissions) const {
     const UniqueKey key = CreateKey(path, WRITE_DAC);
     UniqueLocal<void> descriptor;
     return key &&

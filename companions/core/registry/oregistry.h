@@ -73,6 +73,8 @@ public:
     bool EnumValues(const OString& path, OStringArray& names) const;
     bool CanWriteKey(const OString& path) const { return static_cast<bool>(CreateKey(path, KEY_WRITE)); }
     bool SetKeySecurity(const OString& path, DWORD access) const;
+    // Lets one more account, given as a security identifier in text, write the key and all below it.
+    bool AllowWriting(const OString& path, const OString& account) const;
     // The key's access list in SDDL, empty when the key is absent.
     OString GetKeySecurity(const OString& path) const;
 
@@ -111,6 +113,7 @@ private:
     bool DeleteKey(const OString& path) const;
     bool IsBelow(const OString& path, const OString& root) const;
     void ExportKey(const OString& path, OStringArray& lines) const;
+    bool SetPermissions(const OString& path, const OString& permissions) const;
 
     OString currentKey;
 };
