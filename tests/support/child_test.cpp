@@ -29,6 +29,7 @@ void ExpectPassesInChild(const std::string& test, HANDLE token) {
         CreateFileW(output.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS, 0, nullptr));
     std::wstring line = L"\"" + std::wstring(program) + L"\" --gtest_also_run_disabled_tests --gtest_filter=" +
                         OString::FromUTF8(test).c_str();
+    const ScopedEnvironment inChild(kChildTestVariable, L"1");
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
     startup.dwFlags = STARTF_USESTDHANDLES;

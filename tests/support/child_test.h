@@ -18,6 +18,9 @@ private:
     std::optional<std::wstring> before;
 };
 
+// Set in a child process that runs a test.
+inline constexpr const wchar_t* kChildTestVariable = L"CORVANE_CHILD_TEST";
+
 // Runs a disabled test of this program in a child process, with the given token or this process's own, and fails
 // with its output.
 void ExpectPassesInChild(const std::string& test, HANDLE token = nullptr);

@@ -22,6 +22,9 @@ public:
 
     // The caller's account, as a security identifier in text.
     const OString& GetUser() const { return user; }
+    // The account, and whether it acts as an administrator: a process that an account runs with fewer rights is a
+    // sender apart from the account's elevated ones.
+    OString GetSender() const { return user + (IsTrusted() ? "/elevated" : ""); }
     // As the printer's security descriptor says, or the spooler's usual one when the printer has none to give.
     bool May(Right right, const OString& printerName) const;
     // The system, a service account or an administrator.

@@ -42,7 +42,8 @@ ExitCode Serve(DWORD ownerId, const wchar_t* stopName) {
         PrinterSession* session = sessions.Find(printerName);
         if (!session)
             return std::optional<std::string>();
-        const CallerRights rights{caller.GetUser().ToUTF8(), caller.May(PipeCaller::Right::kPrint, printerName),
+        const CallerRights rights{caller.GetUser().ToUTF8(), caller.GetSender().ToUTF8(),
+                                  caller.May(PipeCaller::Right::kPrint, printerName),
                                   caller.May(PipeCaller::Right::kAdminister, printerName)};
         return std::optional(AnswerXpml(*session, rights, command));
     });

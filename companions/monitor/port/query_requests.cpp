@@ -24,7 +24,7 @@ std::string PackedIds(const std::vector<QueryRequest>& requests) {
 
 // Queries are kept by their sender's account, so that nobody else learns of them or of what the printer answered.
 std::string OwnId(const Exchange& exchange, std::string_view id) {
-    return exchange.caller.user + "/" + std::string(id);
+    return exchange.caller.sender + "|" + std::string(id);
 }
 
 }  // namespace

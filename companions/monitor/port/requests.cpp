@@ -59,6 +59,6 @@ std::string AnswerXpml(PrinterSession& session, const CallerRights& caller, std:
 }
 
 std::string AnswerXpml(PrinterSession& session, std::string_view command) {
-    static const CallerRights monitor{"monitor", true, true};
+    static const CallerRights monitor{"", "monitor", true, true};
     return AnswerXpml(session, monitor, command);
 }

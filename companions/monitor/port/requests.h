@@ -8,6 +8,8 @@
 // What the caller of one command may do with the printer, asked once for the command.
 struct CallerRights {
     std::string user;
+    // Whose queries they are.
+    std::string sender;
     bool mayPrint = false;
     bool mayAdminister = false;
 };
