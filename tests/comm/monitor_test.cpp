@@ -2,6 +2,9 @@
 
 #include <gmock/gmock.h>
 
+#include <aclapi.h>
+#include <sddl.h>
+
 #include "comm/policy/network_policy.h"
 #include "core/base/base64.h"
 #include "core/base/lz77.h"
@@ -265,4 +268,22 @@ TEST(DISABLED_PlainUser, AsksTheMonitor) {
          "1"}};
     for (const auto& [command, reply] : cases)
         EXPECT_EQ(ask(command), reply) << command;
+}
+
+TEST(Monitor, NoPlainUserMayStopIt) {
+    const MonitoredPrinter printer;
+    const OString name = "Corvane:Monitor:Stop:" + OString::FromNumber(GetCurrentProcessId());
+    const UniqueHandle stop(OpenEventW(READ_CONTROL, FALSE, name));
+    ASSERT_TRUE(stop);
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    ASSERT_EQ(GetSecurityInfo(stop.get(), SE_KERNEL_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, nullptr,
+                              nullptr, &descriptor),
+              ERROR_SUCCESS);
+    const UniqueLocal<void> owner(descriptor);
+    LPWSTR text = nullptr;
+    ASSERT_TRUE(ConvertSecurityDescriptorToStringSecurityDescriptorW(descriptor, SDDL_REVISION_1,
+                                                                     DACL_SECURITY_INFORMATION, &text, nullptr));
+    const UniqueLocal<wchar_t> permissions(text);
+    for (const char* users : {";WD)", ";AU)", ";BU)", ";IU)"})
+        EXPECT_FALSE(OString(text).Contains(users)) << users;
 }
