@@ -166,6 +166,18 @@ TEST(Monitor, RunsAQuerysRequestsInOrder) {
     }
 }
 
+TEST(Monitor, KeepsNoMoreThanAMebibyteOfAnAnswerWithoutEnd) {
+    constexpr size_t kKept = size_t{1} << 20;
+    const MonitoredPrinter printer;
+    printer.Machine().SetAnswer("FLOOD", std::string(2 * kKept, 'x'));
+    printer.Machine().SetAnswer("PING", "pong\r\n");
+    printer.Xpml("<query id='q' name='Test'>" + Request("flood", "FLOOD\r\n") + Request("ping", "PING\r\n") +
+                 "</query>");
+    EXPECT_EQ(printer.AwaitXpml(Get("ping", "status"), "2"), "2");
+    EXPECT_EQ(printer.Xpml(Get("flood", "response")), std::string(kKept, 'x'));
+    EXPECT_EQ(printer.Xpml(Get("ping", "response")), "pong\r\n");
+}
+
 TEST(Monitor, AFailedRequestWaitsForARetryOrACancel) {
     MonitoredPrinter printer;
     const std::string statuses = Get("a", "status") + ";" + Get("b", "status");
