@@ -166,6 +166,20 @@ TEST(Monitor, RunsAQuerysRequestsInOrder) {
     }
 }
 
+TEST(Monitor, BoundsWhatTheBlocksOfOneRequestExpandTo) {
+    const MonitoredPrinter printer;
+    // 16 MiB each, from a few kilobytes; one request may expand to 64 MiB in all.
+    const std::string block = Encoded(std::string(size_t{16} << 20, 'A'));
+    const auto request = [&](int blocks) {
+        std::string text = "<port action='get' name='type'>";
+        for (int i = 0; i < blocks; ++i)
+            text += block;
+        return text + "</port>";
+    };
+    EXPECT_EQ(printer.Xpml(request(1) + ";" + request(4)), "USB;USB");
+    EXPECT_EQ(printer.Xpml(request(5) + ";" + request(1)), ";USB");
+}
+
 TEST(Monitor, KeepsNoMoreThanAMebibyteOfAnAnswerWithoutEnd) {
     constexpr size_t kKept = size_t{1} << 20;
     const MonitoredPrinter printer;
