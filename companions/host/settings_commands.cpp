@@ -52,6 +52,9 @@ void ImportSettings(const Invocation& invocation) {
 
     DriverDLLProxy proxy;
     const uint64_t context = OpenPrinterContext(proxy, invocation);
+    SetLastError(ERROR_SUCCESS);
     proxy.DAL_Settings_Import(context, path, kSettingsAll);
+    if (GetLastError() == ERROR_ACCESS_DENIED)
+        throw CommandError{L"only a user with the rights may change the settings of " + invocation.printer};
     proxy.DAL_Settings_Save(context);
 }

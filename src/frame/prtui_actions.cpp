@@ -294,7 +294,8 @@ unsigned long prtui::DAL_ActionFlag(int action) {
 }
 
 bool prtui::DAL_Action(HWND owner, int action) {
-    if (!(DAL_ActionFlag(action) & kActionAvailable))
+    const unsigned long flags = DAL_ActionFlag(action);
+    if (!(flags & kActionAvailable) || !MayRunAction(flags))
         return false;
     const ActivationContextScope context;
     prtpage page(this, owner);
@@ -302,11 +303,17 @@ bool prtui::DAL_Action(HWND owner, int action) {
     return true;
 }
 
+void prtui::DAL_SendFile(const wchar_t* path) {
+    prtpage page(this, nullptr);
+    if (MayRunAction(PrinterActionSupported(&page, kActionSendFileToPrinter)))
+        SendFileToPrinter(path);
+}
+
 void prtpage::PrinterAction(printer_action action) {
     const unsigned long flags = PrinterActionSupported(action);
     if (!(flags & kActionAvailable))
         return;
-    if ((flags & kActionNeedsRights) && IsRestricted())
+    if (!ui->MayRunAction(flags))
         Message(IDS_ACTION_RESTRICTED, IDS_ACCESS_DENIED, MB_ICONERROR);
     else if (!(flags & kActionNeedsReadablePort) || ui->ValidatePortReadable(this, {}))
         ui->PrinterAction(this, action);

@@ -148,6 +148,13 @@ bool prtui::ExportSecuritySettings(OFile& file) {
 }
 
 void prtui::Settings_Import(const wchar_t* path, int filter, KDSettingsResult* result) {
+    const KDSettingsResult imported =
+        Permits(UserRight::kSharedSettings) ? ImportSettingsFile(path, filter) : KDSettingsResult();
+    if (result)
+        *result = imported;
+}
+
+KDSettingsResult prtui::ImportSettingsFile(const wchar_t* path, int filter) {
     KDSettingsResult imported;
     OFile file(path, OFile::kRead);
     switch (model ? IdentifySettingsFile(file) : SettingsFileKind::Unreadable) {
@@ -166,8 +173,7 @@ void prtui::Settings_Import(const wchar_t* path, int filter, KDSettingsResult* r
         imported = ImportSections(file, filter);
         break;
     }
-    if (result)
-        *result = imported;
+    return imported;
 }
 
 KDSettingsResult prtui::ImportSections(OFile& file, int filter) {
@@ -189,7 +195,8 @@ KDSettingsResult prtui::ImportSections(OFile& file, int filter) {
         result.devMode = ImportCurrentDevmode(file, model);
     if (filter & kSettingsNetwork) {
         result.networkSettings = ImportNetworkSettings(file);
-        ImportSecuritySettings(file);
+        if (Permits(UserRight::kSecuritySettings))
+            ImportSecuritySettings(file);
     }
     return result;
 }
@@ -254,9 +261,7 @@ KDSettingsResult prtui::ImportDefaults(int filter) {
     const OString path = DriverUtility::GetDriverFile(kDefaultsFile);
     if (!OFile::Exists(path))
         model->GetResource().ExtractFile(kDefaultsFile, path);
-    KDSettingsResult result;
-    Settings_Import(path, filter, &result);
-    return result;
+    return ImportSettingsFile(path, filter);
 }
 
 void prtui::AddInitialPrinterStocks() {
@@ -275,7 +280,7 @@ void prtui::Settings_LoadDefaults() {
 }
 
 void prtui::Settings_Reset(int filter) {
-    if (!model)
+    if (!model || !Permits(UserRight::kSharedSettings))
         return;
     const unsigned long portBefore = networkPolicy->GetTCPPort();
     ClearSettings(filter);
@@ -322,7 +327,9 @@ void prtui::ClearSettings(int filter) {
     if (filter & kSettingsDevMode)
         GetWorkingSettings().Reset(model);
     if (filter & kSettingsNetwork)
-        DeleteKeys(registry, {kNetworkRoot, kSecurityRoot});
+        DeleteKeys(registry, {kNetworkRoot});
+    if ((filter & kSettingsNetwork) && Permits(UserRight::kSecuritySettings))
+        DeleteKeys(registry, {kSecurityRoot});
 }
 
 void prtui::ClearFonts(int filter) {

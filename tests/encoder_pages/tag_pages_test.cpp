@@ -43,6 +43,22 @@ TEST_F(Iso15693, EachGuardedSettingNeedsItsOwnPassword) {
     EXPECT_TRUE(Hex::IsValidHexString(stored.ISO15693_GetKillPassword(), 8));
 }
 
+TEST_F(Iso15693, ARestrictedUserIsShownNoPasswordAndChangesNothing) {
+    Settings& settings = UI().GetRFIDSettingsISO15693();
+    settings.ISO15693_SetAccess(Settings::kTag, 64);
+    settings.ISO15693_SetTagPassword("5EC12E75");
+    settings.Save(Printer().Registry());
+    RestrictUser();
+
+    TestSheet& page = Open();
+    EXPECT_EQ(page.Text(IDC_ISO15693_TAG_PASSWORD), "********");
+    EXPECT_FALSE(page.IsEnabled(IDC_ISO15693_TAG_PASSWORD) || page.IsEnabled(IDC_ISO15693_GENERATE_TAG));
+    page.ChooseValue(IDC_ISO15693_TAG_ACCESS, 0);
+    page.Ok();
+    EXPECT_EQ(Stored<Settings>().ISO15693_GetAccess(Settings::kTag), 64u);
+    EXPECT_EQ(Stored<Settings>().ISO15693_GetTagPassword(), "5EC12E75");
+}
+
 TEST_F(Iso15693, AModelWithoutPasswordsOnlyLocks) {
     UsePrinter("RFID", {{"ISO15693Capabilities", "0"}});
     UI().GetRFIDSettingsISO15693().ISO15693_SetAccess(Settings::kTag, Settings::kEnablePrivacy);

@@ -106,6 +106,7 @@ void ShowPrintingPreferences(const OString& printerName) {
     DOCUMENTPROPERTYHEADER header{sizeof(header), 0, printer, name.data(), nullptr, nullptr, 0, 0};
     ByteVector settings(std::max<LONG>(DrvDocumentPropertySheets(nullptr, reinterpret_cast<LPARAM>(&header)), 0));
     header.pdmOut = reinterpret_cast<DEVMODEW*>(settings.data());
+    header.cbOut = static_cast<DWORD>(settings.size());
     header.fMode = DM_IN_PROMPT | DM_OUT_BUFFER | prtui::kDefaultDevMode;
 
     bool kept = true;

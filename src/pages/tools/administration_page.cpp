@@ -90,7 +90,7 @@ void ppAdministration::Refresh(bool full) {
     }
     exportButton.Enable(filter != 0);
     importButton.Enable(filter != 0 && !IsRestricted());
-    resetButton.Enable(filter != 0);
+    resetButton.Enable(filter != 0 && !IsRestricted());
 }
 
 void ppAdministration::CheckGroups(int mask) {

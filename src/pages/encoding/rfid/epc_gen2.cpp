@@ -91,12 +91,12 @@ void ppEPCGen2::Refresh(bool) {
     }
     lockRange.Enable(IsUserMemoryPermalocked());
 
-    ShowField(IDC_EPC_LOCK_PASSWORD, settings.EPCGen2_GetLockPassword(), NeedsPassword(kLock),
-              {IDC_EPC_LOCK_PASSWORD_LABEL, IDC_EPC_GENERATE_LOCK});
-    ShowField(IDC_EPC_UNLOCK_PASSWORD, settings.EPCGen2_GetUnlockPassword(), NeedsPassword(kUnlock),
-              {IDC_EPC_UNLOCK_PASSWORD_LABEL});
-    ShowField(IDC_EPC_KILL_PASSWORD, settings.EPCGen2_GetKillPassword(), ChangesKillPassword(),
-              {IDC_EPC_GENERATE_KILL});
+    ShowSecret(IDC_EPC_LOCK_PASSWORD, settings.EPCGen2_GetLockPassword(), NeedsPassword(kLock),
+               {IDC_EPC_LOCK_PASSWORD_LABEL, IDC_EPC_GENERATE_LOCK});
+    ShowSecret(IDC_EPC_UNLOCK_PASSWORD, settings.EPCGen2_GetUnlockPassword(), NeedsPassword(kUnlock),
+               {IDC_EPC_UNLOCK_PASSWORD_LABEL});
+    ShowSecret(IDC_EPC_KILL_PASSWORD, settings.EPCGen2_GetKillPassword(), ChangesKillPassword(),
+               {IDC_EPC_GENERATE_KILL});
     changeKillPassword.SetCheck(ChangesKillPassword());
     changeKillPassword.Enable(!ModelHas(kNoKillPassword));
     RefreshProtocolControl();

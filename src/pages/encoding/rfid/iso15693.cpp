@@ -101,7 +101,7 @@ void ppISO15693::Refresh(bool) {
 
     for (const Password& password : kPasswords) {
         const bool used = password.setting ? AccessNeedsPassword(*password.setting) : passwordsSupported;
-        ShowField(password.editId, (settings.*password.get)(), used, {password.labelId, password.generateId});
+        ShowSecret(password.editId, (settings.*password.get)(), used, {password.labelId, password.generateId});
     }
 }
 
