@@ -73,7 +73,8 @@ TEST_F(DocumentSheet, AnApplicationsShortDevModeKeepsItsSize) {
 }
 
 TEST_F(DocumentSheet, PreferencesAreKeptForTheNextRunAndForApplications) {
-    ExpectDialog([](DialogDriver& sheet) {
+    // Titled as Windows titles it, apart from the printer's properties.
+    ExpectDialog(Printer().Name() + " Printing Preferences", [](DialogDriver& sheet) {
         SetDarkness(sheet, 25);
         sheet.Ok();
     });
