@@ -7,7 +7,7 @@
 #include "sturdy/campaign.h"
 #include "sturdy/resource_counts.h"
 #include "sturdy/sheets.h"
-#include "sturdy/ticket_module.h"
+#include "support/ticket_module.h"
 #include "support/page_test.h"
 #include "support/sample_printer.h"
 #include "support/temp_folder.h"
