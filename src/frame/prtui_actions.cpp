@@ -155,13 +155,8 @@ void SendChosenFile(prtui& ui, prtpage& page) {
     chooser.SetTitle(IDS_CHOOSE_PRINTER_FILE);
     chooser.AddFilter(IDS_FILTER_PRINTER_FILES, "*.prn");
     chooser.AddFilter(IDS_ALL_FILES, "*.*");
-    if (!chooser.Choose(UChooseFile::kOpen))
-        return;
-    // Of several chosen files the first is sent; the chooser's path alone would then be their folder.
-    OStringArray paths;
-    chooser.GetFileNames(paths);
-    if (!paths.IsEmpty())
-        ui.SendFileToPrinter(paths[0]);
+    if (chooser.Choose(UChooseFile::kOpen))
+        ui.SendFileToPrinter(chooser.GetFilePath());
 }
 
 void StartCleaning(prtui& ui, prtpage& page) {

@@ -149,8 +149,10 @@ TEST_F(FontDownload, SubsetIsChosenChangedAndKeptInAFile) {
     EXPECT_EQ(sent, DownloadSubset([&](DialogDriver& subset) {
                   for (const OString& path : {folder.Path("prices.kcs"),
                                               folder.Write("short.kcs", folder.Read("prices.kcs").substr(0, 40))}) {
-                      ExpectFileChooser({path});
+                      // One table is imported at a time, so the chooser takes one file.
+                      const SeenFileChooser& chooser = ExpectFileChooser({path});
                       subset.ChooseFromMenu(IDC_SUBSET_FILE, IDM_SUBSET_IMPORT);
+                      EXPECT_FALSE(chooser.several);
                       EXPECT_EQ(subset.Text(IDC_SUBSET_LIST), "prices");
                   }
                   subset.Ok();

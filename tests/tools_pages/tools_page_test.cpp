@@ -44,16 +44,11 @@ TEST_F(ToolsPage, SendsAChosenFileWithItsExactBytes) {
         bytes[i] = static_cast<char>(i * 7);
     const TempFolder folder;
     TestSheet& page = OpenPage("*:TOOLS");
-    ExpectFileChooser({folder.Write("logo.prn", bytes)});
+    const SeenFileChooser& chooser = ExpectFileChooser({folder.Write("logo.prn", bytes)});
     page.ChooseFromMenu(IDC_TOOLS_ACTION_MENU, Item(kActionSendFileToPrinter));
     EXPECT_TRUE(Machine().Received() == bytes);
     EXPECT_EQ(Machine().Jobs(), OStringArray{"logo.prn"});
-
-    // Of several files only the first is sent.
-    ExpectFileChooser({folder.Write("first.prn", "^FIRST\r\n"), folder.Write("second.prn", "^SECOND\r\n")});
-    page.ChooseFromMenu(IDC_TOOLS_ACTION_MENU, Item(kActionSendFileToPrinter));
-    EXPECT_TRUE(Machine().Received() == bytes + "^FIRST\r\n");
-    EXPECT_EQ(Machine().Jobs(), (OStringArray{"logo.prn", "first.prn"}));
+    EXPECT_FALSE(chooser.several) << "one file is sent at a time";
 }
 
 TEST_F(ToolsPage, ARestrictedUserMayPrintButNotCancelJobs) {
