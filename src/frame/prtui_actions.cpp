@@ -252,6 +252,7 @@ const Action* FindAction(printer_action number) {
         {kActionSaveSettingsInPrinter, IDS_ACTION_SAVE_SETTINGS_IN_PRINTER},
         {kActionFeedToPrintPosition, IDS_ACTION_FEED_TO_PRINT_POSITION},
         {kActionSetCutterType, IDS_ACTION_SET_CUTTER_TYPE},
+        {kActionPrintSpotColorSamples, IDS_ACTION_PRINT_SPOT_COLOR_SAMPLES},
     };
     // clang-format on
     const auto found = std::ranges::find(actions, number, &Action::number);
