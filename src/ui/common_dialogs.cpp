@@ -63,7 +63,7 @@ bool UChooseFile::Choose(int mode) {
     if (!(mode & (kOpen | kSave)))
         return false;
     LoadDefaults();
-    const std::wstring filters = FilterList();
+    UpdateFilters();
     OPENFILENAMEW request{};
     request.lStructSize = sizeof(request);
     request.hwndOwner = WindowOf(owner);
@@ -120,13 +120,13 @@ void UChooseFile::SaveDefaults() const {
     registry.SetDWORD(DefaultsKey(L"Filter"), filterIndex);
 }
 
-std::wstring UChooseFile::FilterList() const {
-    std::wstring list;
+void UChooseFile::UpdateFilters() {
+    filters.clear();
     for (int i = 0; i < patterns.GetSize(); ++i) {
         const std::wstring pattern(patterns[i].View());
-        list += std::wstring(descriptions[i].View()) + L" (" + pattern + L")" + L'\0' + pattern + L'\0';
+        filters += std::wstring(descriptions[i].View()) + L" (" + pattern + L")" + L'\0' + pattern + L'\0';
     }
-    return list + L'\0';
+    filters += L'\0';
 }
 
 bool UChooseDirectory::Choose() {

@@ -1,6 +1,7 @@
 #include "core/base/ofile.h"
-#include "core/logging/file_names.h"
 #include "core/logging/log.h"
+#include "core/registry/printer_registry.h"
+#include "pages/tools/logging/log_file_names.h"
 #include "pages/tools/logging/logging_ids.h"
 #include "support/page_test.h"
 #include "support/temp_folder.h"
@@ -13,7 +14,11 @@ class Logs : public PageTest {
 protected:
     TestSheet& Open() { return OpenPage("*:TOOLS/^LOGGING/LOGGING"); }
     Log Stored(const OString& name) { return Log(Printer().Name(), name); }
-    OStringArray StoredNames() { return Log::GetStoredNames(Printer().Name()); }
+    OStringArray StoredNames() {
+        OStringArray names;
+        PrinterRegistry(Printer().Name()).EnumKeys("Settings:Logging", names);
+        return names;
+    }
 
     Log Store(const OString& name, int type = Log::kJobLog, int format = Log::kCsv) {
         Log definition(Printer().Name());

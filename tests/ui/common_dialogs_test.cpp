@@ -57,6 +57,22 @@ TEST_F(Controls, AFileChooserGivesEveryPathAndSurvivesLongTexts) {
     EXPECT_FALSE(one.several);
 }
 
+TEST_F(Controls, AModulesPageCanTakeTheStepsOfAFileChoiceItself) {
+    UChooseFile chosen = ReportChooser(&dialog);
+    chosen.SetFileName("june.txt");
+    chosen.SetFilterIndex(2);
+    chosen.SaveDefaults();
+
+    UChooseFile next = ReportChooser(&dialog);
+    next.LoadDefaults();
+    EXPECT_EQ(next.GetFileName(), "june.txt");
+    EXPECT_EQ(next.GetFilterIndex(), 2);
+    next.UpdateFilters();
+    const wchar_t* const list = next.GetFilterList();
+    EXPECT_EQ(std::wstring_view(list), L"Pear (*.txt)");
+    EXPECT_EQ(std::wstring_view(list + wcslen(list) + 1), L"*.txt");
+}
+
 TEST_F(Controls, AFolderChooserIgnoresAnOverlongStart) {
     UChooseDirectory chooser(&dialog);
     chooser.SetPath(OString().PadRight(MAX_PATH, L'x'));
