@@ -8,6 +8,7 @@
 #include "core/printer/user_info.h"
 #include "frame/module/module.h"
 #include "comm/pages/network_error_ids.h"
+#include "frame/printer_action.h"
 #include "frame/prtpage.h"
 
 namespace {
@@ -31,9 +32,25 @@ bool prtui::IsUserAdmin() const {
 }
 
 bool prtui::IsRestricted() const {
-    if (!isRestricted)
-        isRestricted = UserInfo().GetAccessLevel() < networkPolicy->GetAccessLevel();
+    if (!isRestricted) {
+        const DWORD error = GetLastError();
+        isRestricted = !HasUserRight(*networkPolicy, UserRight::kSharedSettings);
+        SetLastError(error);
+    }
     return *isRestricted;
+}
+
+bool prtui::Permits(UserRight right) const {
+    if (right != UserRight::kSharedSettings)
+        return HasUserRight(*networkPolicy, right);
+    if (!IsRestricted())
+        return true;
+    SetLastError(ERROR_ACCESS_DENIED);
+    return false;
+}
+
+bool prtui::MayRunAction(unsigned long actionFlags) const {
+    return !(actionFlags & kActionNeedsRights) || Permits(UserRight::kSharedSettings);
 }
 
 OString prtui::GetDriverVersion() const {

@@ -10,7 +10,7 @@ namespace {
 
 constexpr size_t kNamesCapacity = 5200;
 constexpr DWORD kCommonFlags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST;
-constexpr DWORD kOpenFlags = OFN_EXPLORER | OFN_ALLOWMULTISELECT | OFN_FILEMUSTEXIST;
+constexpr DWORD kOpenFlags = OFN_EXPLORER | OFN_FILEMUSTEXIST;
 constexpr DWORD kSaveFlags = OFN_NOREADONLYRETURN;
 constexpr wchar_t kCustomColorsKey[] = L"USER:Preferences/UChooseColor:: Custom Colors";
 constexpr wchar_t kSelectedColorKey[] = L"USER:Preferences/UChooseColor:: Selected Color";
@@ -75,6 +75,8 @@ bool UChooseFile::Choose(int mode) {
     request.lpstrTitle = NullIfEmpty(title);
     request.lpstrDefExt = L"";
     request.Flags = kCommonFlags | (mode & kOpen ? kOpenFlags : kSaveFlags);
+    if (mode & kOpen && several)
+        request.Flags |= OFN_ALLOWMULTISELECT;
 
     const ActivationContextScope context(true);
     const bool chosen = mode & kOpen ? GetOpenFileNameW(&request) : GetSaveFileNameW(&request);

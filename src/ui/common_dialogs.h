@@ -24,6 +24,8 @@ public:
     int GetFilterIndex() const { return filterIndex; }
     void SetFilterIndex(int index) { filterIndex = index; }
 
+    // The open dialog takes one file unless the caller handles several.
+    void AllowSeveral() { several = true; }
     bool Choose(int mode);
 
     // The full path; but only the folder when several files were chosen.
@@ -51,6 +53,7 @@ private:
     std::wstring names;
     size_t nameOffset = 0;
     int filterIndex = 1;
+    bool several = false;
     UDialog* owner;
 };
 

@@ -1,7 +1,9 @@
 #include "controls/base/control_factory.h"
+#include "controls/provider/print_ticket_driver_interface.h"
 #include "controls/provider/print_ticket_ui_bridge.h"
 #include "controls/typed/range.h"
 #include "core/media/stock_list.h"
+#include "core/printer/user_info.h"
 #include "printticket/values/driver_tools.h"
 #include "printticket/xml/keywords.h"
 #include "printticket/xml/xml_writer.h"
@@ -237,6 +239,20 @@ TEST_F(Provider, SetPrinterConfigChangesThePrintersDefaults) {
     NextUI();
     EXPECT_EQ(Setting(TicketOf(), "CopiesAllDocuments"), "4");
     EXPECT_EQ(Setting(TicketOf(), "PrintSpeed"), "opt200");
+}
+
+TEST_F(Provider, SetPrinterConfigOfARestrictedUserChangesNoDefaults) {
+    for (const int level : {UserInfo::kGuest, UserInfo::kAdministrator}) {
+        SCOPED_TRACE(level);
+        printer.SetAccessLevel(level);
+        NextUI();
+        PrintTicketDriverInterface commands(&UI(), UI().GetControlFactory());
+        XmlDocument ticket(TicketText(Unique("TicketCommand", "SetPrinterConfig") + Copies(4)));
+        EXPECT_EQ(commands.RunTicketCommand(&ticket, nullptr) == Types::PrintTicketCommandDisposition::None,
+                  level == UserInfo::kGuest);
+        NextUI();
+        EXPECT_EQ(Setting(TicketOf(), "CopiesAllDocuments"), level == UserInfo::kGuest ? "1" : "4");
+    }
 }
 
 TEST_F(Provider, RefreshStockListShowsANewStock) {
