@@ -196,3 +196,19 @@ TEST(XpmlPipe, GivesUpOnAMonitorThatIsMissingOrHangs) {
     const std::string large(1 << 20, 'x');
     EXPECT_TRUE(AskXpmlPipe("Bench", large) == large);
 }
+
+TEST(XpmlPipe, ClientsThatStateALengthAndFallSilentKeepNobodyWaiting) {
+    const XpmlPipeServer echo(
+        [](const PipeCaller&, const OString&, std::string_view command) { return std::string(command); });
+    std::vector<UniqueHandle> idle;
+    for (int i = 0; i < 16; ++i) {
+        idle.emplace_back(CreateFileW(L"\\\\.\\pipe\\Corvane.XPML", GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                      OPEN_EXISTING, 0, nullptr));
+        const uint32_t length = 64 << 20;
+        DWORD written = 0;
+        if (idle.back())
+            WriteFile(idle.back().get(), &length, sizeof length, &written, nullptr);
+    }
+    EXPECT_TRUE(std::ranges::all_of(idle, [](const UniqueHandle& client) { return static_cast<bool>(client); }));
+    EXPECT_EQ(AskXpmlPipe("Bench", "<state/>", 5000), "<state/>");
+}
