@@ -172,6 +172,32 @@ TEST(Monitor, RunsAQuerysRequestsInOrder) {
     }
 }
 
+TEST(Monitor, BoundsWhatTheBlocksOfOneRequestExpandTo) {
+    const MonitoredPrinter printer;
+    // 16 MiB each, from a few kilobytes; one request may expand to 64 MiB in all.
+    const std::string block = Encoded(std::string(size_t{16} << 20, 'A'));
+    const auto request = [&](int blocks) {
+        std::string text = "<port action='get' name='type'>";
+        for (int i = 0; i < blocks; ++i)
+            text += block;
+        return text + "</port>";
+    };
+    EXPECT_EQ(printer.Xpml(request(1) + ";" + request(4)), "USB;USB");
+    EXPECT_EQ(printer.Xpml(request(5) + ";" + request(1)), ";USB");
+}
+
+TEST(Monitor, KeepsNoMoreThanAMebibyteOfAnAnswerWithoutEnd) {
+    constexpr size_t kKept = size_t{1} << 20;
+    const MonitoredPrinter printer;
+    printer.Machine().SetAnswer("FLOOD", std::string(2 * kKept, 'x'));
+    printer.Machine().SetAnswer("PING", "pong\r\n");
+    printer.Xpml("<query id='q' name='Test'>" + Request("flood", "FLOOD\r\n") + Request("ping", "PING\r\n") +
+                 "</query>");
+    EXPECT_EQ(printer.AwaitXpml(Get("ping", "status"), "2"), "2");
+    EXPECT_EQ(printer.Xpml(Get("flood", "response")), std::string(kKept, 'x'));
+    EXPECT_EQ(printer.Xpml(Get("ping", "response")), "pong\r\n");
+}
+
 TEST(Monitor, AFailedRequestWaitsForARetryOrACancel) {
     MonitoredPrinter printer;
     const std::string statuses = Get("a", "status") + ";" + Get("b", "status");

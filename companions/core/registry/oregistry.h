@@ -82,6 +82,8 @@ public:
     void Export(const OString& path, OStringArray& lines, int options = 0) const;
     // With `replace`, a key loses what the lines don't have. Lines that are damaged anywhere change nothing.
     bool Import(const OStringArray& lines, bool replace) const;
+    // Whether one line of the text form reads as a key's heading, a value or nothing.
+    static bool IsSoundLine(const OString& line);
     // As Import, for lines from elsewhere: a key outside `roots` is left out, logged, and makes the result false.
     bool SafeImport(const std::shared_ptr<OEventLog>& log, const OStringArray& lines, bool replace,
                     const OStringArray& roots) const;
