@@ -233,8 +233,8 @@ TEST(XpmlPipe, ClientsThatStateALengthAndFallSilentKeepNobodyWaiting) {
         [](const PipeCaller&, const OString&, std::string_view command) { return std::string(command); });
     std::vector<UniqueHandle> idle;
     for (int i = 0; i < 16; ++i) {
-        idle.emplace_back(CreateFileW(L"\\\\.\\pipe\\Corvane.XPML", GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                                      OPEN_EXISTING, 0, nullptr));
+        idle.emplace_back(
+            CreateFileW(kXpmlPipeName, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
         const uint32_t length = 64 << 20;
         DWORD written = 0;
         if (idle.back())
