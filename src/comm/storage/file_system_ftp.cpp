@@ -11,6 +11,8 @@ namespace {
 constexpr uint32_t kOperations =
     FSOP_GET | FSOP_PUT | FSOP_DELETE_FILE | FSOP_RENAME | FSOP_MAKE_DIRECTORY | FSOP_REMOVE_DIRECTORY;
 constexpr DWORD kChunkSize = 64 << 10;
+// A server may list a folder without end. What the file manager shows of one stops here.
+constexpr int kMostListed = 65536;
 
 struct ServerAddress {
     OString user = "anonymous";
@@ -161,12 +163,14 @@ FSRESULT FileSystem_FTP::_List(const OString& serverPath, DirectoryInformation& 
     InternetHandle search(FtpFindFirstFileW(connection.get(), pattern, &found, INTERNET_FLAG_RELOAD, 0));
     if (!search && !IsEndOfListing(GetLastError()))
         return _Failed(FS_NOT_FOUND);
+    bool full = false;
     if (search) {
         do {
             folder.AddEntry(found);
-        } while (InternetFindNextFileW(search.get(), &found));
+            full = folder.entries.GetSize() >= kMostListed;
+        } while (!full && InternetFindNextFileW(search.get(), &found));
     }
-    const bool ended = IsEndOfListing(GetLastError());
+    const bool ended = full || IsEndOfListing(GetLastError());
     search.reset();
     // A server that dies ends its listing just as a live one does.
     return ended && _ServerAnswers() ? FS_SUCCESS : _BrokenOff();
