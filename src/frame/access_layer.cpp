@@ -134,11 +134,27 @@ void _DAL_Printer_SendFile(prtui* ui, const wchar_t* path) {
     ui->DAL_SendFile(path);
 }
 
+namespace {
+
+// A pipe of this computer. Names that climb out of the pipes' folder would reach files and devices.
+bool IsLocalPipeName(const OString& name) {
+    const OString prefix = "\\\\.\\pipe\\";
+    if (!name.StartsWithNoCase(prefix) || name.GetLength() == prefix.GetLength() || name.Contains("/"))
+        return false;
+    const OStringArray parts = OStringArray::FromSplit(name.Mid(prefix.GetLength()), "\\");
+    return std::ranges::none_of(parts,
+                                [](const OString& part) { return part.IsEmpty() || part == "." || part == ".."; });
+}
+
+}  // namespace
+
 void _DAL_Proxy(HWND, HINSTANCE, wchar_t* commandLine, int) {
-    if (!commandLine || !WaitNamedPipeW(commandLine, kPipeWait))
+    if (!commandLine || !IsLocalPipeName(commandLine) || !WaitNamedPipeW(commandLine, kPipeWait))
         return;
+    // The other end may learn who serves it, but not act as this process.
     const UniqueHandle pipe(CreateFileW(commandLine, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                                        FILE_ATTRIBUTE_NORMAL, nullptr));
+                                        FILE_ATTRIBUTE_NORMAL | SECURITY_SQOS_PRESENT | SECURITY_IDENTIFICATION,
+                                        nullptr));
     if (DWORD mode = PIPE_READMODE_MESSAGE; !pipe || !SetNamedPipeHandleState(pipe.get(), &mode, nullptr, nullptr))
         return;
 

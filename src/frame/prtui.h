@@ -193,7 +193,8 @@ public:
     DownloadedFontManager& GetDownloadedFontManager() const { return *downloadedFonts; }
     OptionalFontManager& GetOptionalFontManager() const { return *optionalFonts; }
 
-    // Settings files. A filter is a set of KDSettingsFilter bits, and `result` may be null.
+    // Settings files. A filter is a set of KDSettingsFilter bits, and `result` may be null. An import says in the
+    // result what it refused and why; a refused group keeps what it had.
     void Settings_Export(const wchar_t* path, int filter, KDSettingsResult* result);
     void Settings_Import(const wchar_t* path, int filter, KDSettingsResult* result);
     void Settings_LoadDefaults();
@@ -201,11 +202,11 @@ public:
     // Nothing, and no file, when it can't be written.
     std::optional<KDSettingsResult> ExportSettingsFile(const OString& path, int filter);
     void ExportCurrentDevmode(OFile& file);
-    bool ImportCurrentDevmode(OFile& file, const PrinterModel* printerModel);
+    bool ImportCurrentDevmode(OFile& file, const PrinterModel* printerModel, KdsRefusals* refusals = nullptr);
     bool ExportNetworkSettings(OFile& file);
-    bool ImportNetworkSettings(OFile& file);
+    bool ImportNetworkSettings(OFile& file, KdsRefusals* refusals = nullptr);
     bool ExportSecuritySettings(OFile& file);
-    bool ImportSecuritySettings(OFile& file);
+    bool ImportSecuritySettings(OFile& file, KdsRefusals* refusals = nullptr);
 
     // Printer actions. The page owns whatever window an action opens, and the answer is a set of PrinterActionFlag.
     virtual void PrinterAction(prtpage* page, printer_action action);
@@ -369,6 +370,8 @@ private:
     // Settings_Import without the rights check, for the driver's own defaults.
     KDSettingsResult ImportSettingsFile(const wchar_t* path, int filter);
     KDSettingsResult ImportSections(OFile& file, int filter);
+    // Why a file of sections must not be read at all; empty when it may.
+    static OString WhyNotReadable(OFile& file);
     void ImportFonts(OFile& file, int filter, KDSettingsResult& result);
     KDSettingsResult ImportDefaults(int filter);
     void AddInitialPrinterStocks();

@@ -212,7 +212,7 @@ TEST(XpmlPipe, GivesUpOnAMonitorThatIsMissingOrHangs) {
     EXPECT_FALSE(AskXpmlPipe("Bench", "<state/>"));
 
     const UniqueHandle released(CreateEventW(nullptr, TRUE, FALSE, nullptr));
-    const XpmlPipeServer echo([&](const OString&, std::string_view command) {
+    const XpmlPipeServer echo([&](const PipeCaller&, const OString&, std::string_view command) {
         WaitForSingleObject(released.get(), INFINITE);
         return std::string(command);
     });

@@ -113,7 +113,8 @@ TEST_F(DocumentSheet, WritesNoFurtherThanTheCallersBufferReaches) {
 }
 
 TEST_F(DocumentSheet, PreferencesAreKeptForTheNextRunAndForApplications) {
-    ExpectDialog([](DialogDriver& sheet) {
+    // Titled as Windows titles it, apart from the printer's properties.
+    ExpectDialog(Printer().Name() + " Printing Preferences", [](DialogDriver& sheet) {
         SetDarkness(sheet, 25);
         sheet.Ok();
     });
