@@ -65,9 +65,11 @@ TEST_F(UserRights, OnlyThoseWithTheRightsImportSharedAndSecuritySettings) {
         SetLastError(ERROR_SUCCESS);
         _DAL_Settings_Import(ui.get(), path, kSettingsAll);
         EXPECT_EQ(Refused(), !row.sharedSettings);
-        KDSettingsResult result{.stocks = 99};
+        KDSettingsResult result;
+        result.stocks = 99;
         ui->Settings_Import(path, kSettingsAll, &result);
         EXPECT_EQ(result.stocks > 0, row.sharedSettings);
+        EXPECT_EQ(result.refused.empty(), row.sharedSettings);
         EXPECT_EQ(HasPallet(), row.sharedSettings);
         EXPECT_EQ(printer.Registry().GetInt(kLocalLevel, -1), row.securitySettings ? 0 : 1);
     }
