@@ -155,13 +155,8 @@ void SendChosenFile(prtui& ui, prtpage& page) {
     chooser.SetTitle(IDS_CHOOSE_PRINTER_FILE);
     chooser.AddFilter(IDS_FILTER_PRINTER_FILES, "*.prn");
     chooser.AddFilter(IDS_ALL_FILES, "*.*");
-    if (!chooser.Choose(UChooseFile::kOpen))
-        return;
-    // Of several chosen files the first is sent; the chooser's path alone would then be their folder.
-    OStringArray paths;
-    chooser.GetFileNames(paths);
-    if (!paths.IsEmpty())
-        ui.SendFileToPrinter(paths[0]);
+    if (chooser.Choose(UChooseFile::kOpen))
+        ui.SendFileToPrinter(chooser.GetFilePath());
 }
 
 void StartCleaning(prtui& ui, prtpage& page) {
@@ -257,6 +252,7 @@ const Action* FindAction(printer_action number) {
         {kActionSaveSettingsInPrinter, IDS_ACTION_SAVE_SETTINGS_IN_PRINTER},
         {kActionFeedToPrintPosition, IDS_ACTION_FEED_TO_PRINT_POSITION},
         {kActionSetCutterType, IDS_ACTION_SET_CUTTER_TYPE},
+        {kActionPrintSpotColorSamples, IDS_ACTION_PRINT_SPOT_COLOR_SAMPLES},
     };
     // clang-format on
     const auto found = std::ranges::find(actions, number, &Action::number);

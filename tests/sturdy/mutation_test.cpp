@@ -22,7 +22,7 @@
 #include "printticket/values/property_bag.h"
 #include "sturdy/campaign.h"
 #include "sturdy/stored_settings.h"
-#include "sturdy/ticket_module.h"
+#include "support/ticket_module.h"
 #include "support/monitored_printer.h"
 #include "support/sample_ui.h"
 #include "support/scripted_monitor.h"

@@ -136,6 +136,23 @@ TEST_F(Provider, TicketSurvivesADevmodeAndLeavesNoTrace) {
     EXPECT_EQ(UI().GetControlFactory()->GetProperty("Darkness")->GetConfig(), ownConfig);
 }
 
+// Validation, conversion to a DEVMODE and back must agree on the size that a ticket gave its stock.
+TEST_F(Provider, AStockGivenAnotherSizeKeepsItThroughADevmode) {
+    std::string text = TicketOf().ExportToString().GetAsStdString();
+    ASSERT_EQ(Setting(TicketOf(), "MediaSizeWidth"), "101600");
+    text.replace(text.find(">101600<"), 8, ">54000<");
+    XmlDocument validated{XmlString(text)};
+    Bridge().ValidatePrintTicket(validated);
+    const DevmodeWrapper devmode = DevmodeOf(XmlString(text));
+    const XmlDocument back = TicketOf(devmode);
+    for (const XmlDocument* ticket : {&std::as_const(validated), &back}) {
+        EXPECT_EQ(Setting(*ticket, "MediaSizeWidth"), "54000");
+        EXPECT_EQ(Setting(*ticket, "MediaSizeHeight"), "152400");
+    }
+    // The stock's own size comes back as the stock's, whatever the DEVMODE's coarser unit made of it.
+    EXPECT_EQ(Setting(TicketOf(DevmodeOf(TicketOf().ExportToString())), "MediaSizeWidth"), "101600");
+}
+
 TEST_F(Provider, ReadsThePublicFieldsOfAForeignDevmode) {
     DEVMODEW foreign{};
     foreign.dmSize = sizeof foreign;

@@ -161,6 +161,7 @@ void ppAdministration::Export() {
 
 void ppAdministration::Import() {
     UChooseFile chooser(this);
+    chooser.AllowSeveral();
     if (!ChooseSettingsFile(chooser, UChooseFile::kOpen))
         return;
     OStringArray paths;

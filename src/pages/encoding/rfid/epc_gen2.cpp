@@ -137,7 +137,7 @@ bool ppEPCGen2::Clicked(WORD id) {
     case IDC_EPC_GENERATE_LOCK:
         if (const auto password = GenerateRandomPassword(settings.EPCGen2_GetLockPassword(),
                                                          Stored().EPCGen2_GetLockPassword(), kPasswordLength))
-            SetPassword(kLock, *password);
+            settings.EPCGen2_SetLockPassword(*password);  // only typing copies into a shared unlock password
         break;
     case IDC_EPC_GENERATE_KILL:
         if (const auto password = GenerateRandomPassword(settings.EPCGen2_GetKillPassword(),
