@@ -64,7 +64,7 @@ bool IsModulePrinter(const OString& name) {
 // A module and its archive work from the folder of the library, where the module looks for its archive.
 OString CopyBesideLibrary(const OString& path, const OString& extension) {
     if (!path.EndsWithNoCase(extension))
-        Fail(path + " is no " + extension.Mid(1) + " file");
+        Fail(path + " is not a " + extension + " file");
     if (!OFile::Exists(path))
         Fail("cannot read " + path);
     const OString target = DriverUtility::GetDriverFile(FileUtility::FilePart(path));
@@ -78,7 +78,7 @@ OString ModelOf(const OString& archivePath) {
     OResourceFile archive;
     OStringArray names, models;
     if (!archive.Load(archivePath))
-        Fail(archivePath + " is no archive");
+        Fail(archivePath + " is not an archive");
     archive.Enumerate(names);
     for (const OString& name : names) {
         if (name.EndsWithNoCase(kModelExtension) && FileUtility::FilePart(name) == name)
