@@ -45,6 +45,12 @@ std::string JoinMedians(const std::vector<double>& medians) {
     return joined;
 }
 
+double Seconds(const std::function<void()>& work) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
 }  // namespace
 
 BenchRow::BenchRow(const char* name, double limit, std::function<double()> measure) {
@@ -54,14 +60,26 @@ BenchRow::BenchRow(const char* name, double limit, std::function<double()> measu
 double MedianSeconds(const std::function<void()>& work, int runs) {
     work();
     std::vector<double> times(runs);
-    for (double& time : times) {
-        const auto start = std::chrono::steady_clock::now();
-        work();
-        time = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    }
+    for (double& time : times)
+        time = Seconds(work);
     std::ranges::sort(times);
     RowMedians().push_back(times[times.size() / 2]);
     return RowMedians().back();
+}
+
+double MedianRatio(const std::function<void()>& numerator, const std::function<void()>& denominator, int runs) {
+    numerator();
+    denominator();
+    std::vector<double> above(runs), below(runs);
+    for (int run = 0; run < runs; ++run) {
+        above[run] = Seconds(numerator);
+        below[run] = Seconds(denominator);
+    }
+    std::ranges::sort(above);
+    std::ranges::sort(below);
+    RowMedians().push_back(above[runs / 2]);
+    RowMedians().push_back(below[runs / 2]);
+    return above[runs / 2] / below[runs / 2];
 }
 
 // With an argument, measures only the rows whose name contains it. A row's name shows while it is measured, and its

@@ -95,14 +95,8 @@ OString prtlocale::GenerateHelpName(const OString& code, bool fallBack) const {
 }
 
 void prtlocale::AddResourceFile(const OString& member) {
-    const OResourceFile& archive = model->GetResource();
-    if (!archive.Find(member))
-        return;
-    const OString path = OFile::TempName("kk#");
-    if (archive.ExtractFile(member, path, OResourceFile::kTemporary))
-        AddLocaleSource(new ULocaleSource_DLL(path, ULocaleSource_DLL::kDeleteFile));
-    else
-        OFile::Delete(path);
+    if (auto source = ULocaleSource_DLL::FromArchive(model->GetResource(), member))
+        AddLocaleSource(source.release());
 }
 
 bool prtlocale::LanguageExists(const char* code) const {

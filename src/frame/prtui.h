@@ -7,6 +7,7 @@
 #include "core/base/win32.h"
 #include "core/media/stock_list.h"
 #include "frame/prtlocale.h"
+#include "frame/user_rights.h"
 
 #include <array>
 #include <functional>
@@ -128,6 +129,10 @@ public:
 
     bool IsUserAdmin() const;
     bool IsRestricted() const;
+    // False, with ERROR_ACCESS_DENIED as the thread's last error, for a user who lacks the right.
+    bool Permits(UserRight right) const;
+    // Whether an action with these PrinterActionFlag bits may run for this user; refused as Permits is.
+    bool MayRunAction(unsigned long actionFlags) const;
     OString GetDriverVersion() const;
     long GetCopyrightStart();
     long GetCopyrightEnd();
@@ -209,7 +214,8 @@ public:
     virtual OString PrinterActionName(printer_action action);
     bool DAL_Action(HWND owner, int action);
     unsigned long DAL_ActionFlag(int action);
-    void DAL_SendFile(const wchar_t* path) { SendFileToPrinter(path); }
+    // Refused, with ERROR_ACCESS_DENIED, as the action that sends a file would be.
+    void DAL_SendFile(const wchar_t* path);
 
     // Talking to the printer. Without a printer stream, a job is not sent.
     void SendJob(const OString& jobName, const std::function<void(prtstream&)>& write);
@@ -361,6 +367,8 @@ private:
 
     StockList& GetStocksInUse();
     void ExportFonts(OFile& file, int filter, KDSettingsResult& result);
+    // Settings_Import without the rights check, for the driver's own defaults.
+    KDSettingsResult ImportSettingsFile(const wchar_t* path, int filter);
     KDSettingsResult ImportSections(OFile& file, int filter);
     // Why a file of sections must not be read at all; empty when it may.
     static OString WhyNotReadable(OFile& file);

@@ -150,6 +150,16 @@ bool prtui::ExportSecuritySettings(OFile& file) {
 
 void prtui::Settings_Import(const wchar_t* path, int filter, KDSettingsResult* result) {
     KDSettingsResult imported;
+    if (Permits(UserRight::kSharedSettings))
+        imported = ImportSettingsFile(path, filter);
+    else
+        imported.refused.push_back({"the file", "only a user with the rights may change the printer's settings"});
+    if (result)
+        *result = std::move(imported);
+}
+
+KDSettingsResult prtui::ImportSettingsFile(const wchar_t* path, int filter) {
+    KDSettingsResult imported;
     OFile file(path, OFile::kRead);
     KdsRefusals* const refused = &imported.refused;
     switch (model ? IdentifySettingsFile(file) : SettingsFileKind::Unreadable) {
@@ -172,8 +182,7 @@ void prtui::Settings_Import(const wchar_t* path, int filter, KDSettingsResult* r
             imported = ImportSections(file, filter);
         break;
     }
-    if (result)
-        *result = std::move(imported);
+    return imported;
 }
 
 OString prtui::WhyNotReadable(OFile& file) {
@@ -205,7 +214,8 @@ KDSettingsResult prtui::ImportSections(OFile& file, int filter) {
         result.devMode = ImportCurrentDevmode(file, model, refused);
     if (filter & kSettingsNetwork) {
         result.networkSettings = ImportNetworkSettings(file, refused);
-        result.networkSettings |= ImportSecuritySettings(file, refused);
+        if (Permits(UserRight::kSecuritySettings))
+            result.networkSettings |= ImportSecuritySettings(file, refused);
     }
     return result;
 }
@@ -281,9 +291,7 @@ KDSettingsResult prtui::ImportDefaults(int filter) {
     const OString path = DriverUtility::GetDriverFile(kDefaultsFile);
     if (!OFile::Exists(path))
         model->GetResource().ExtractFile(kDefaultsFile, path);
-    KDSettingsResult result;
-    Settings_Import(path, filter, &result);
-    return result;
+    return ImportSettingsFile(path, filter);
 }
 
 void prtui::AddInitialPrinterStocks() {
@@ -302,7 +310,7 @@ void prtui::Settings_LoadDefaults() {
 }
 
 void prtui::Settings_Reset(int filter) {
-    if (!model)
+    if (!model || !Permits(UserRight::kSharedSettings))
         return;
     const unsigned long portBefore = networkPolicy->GetTCPPort();
     ClearSettings(filter);
@@ -349,7 +357,9 @@ void prtui::ClearSettings(int filter) {
     if (filter & kSettingsDevMode)
         GetWorkingSettings().Reset(model);
     if (filter & kSettingsNetwork)
-        DeleteKeys(registry, {kNetworkRoot, kSecurityRoot});
+        DeleteKeys(registry, {kNetworkRoot});
+    if ((filter & kSettingsNetwork) && Permits(UserRight::kSecuritySettings))
+        DeleteKeys(registry, {kSecurityRoot});
 }
 
 void prtui::ClearFonts(int filter) {

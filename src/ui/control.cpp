@@ -3,18 +3,64 @@
 #include "core/base/exception.h"
 #include "ui/dialog.h"
 
+#include <mutex>
+#include <unordered_map>
+
 namespace {
 
+// The window properties stay for other readers; the library itself finds its wrappers in process, since every
+// GetPropW is a round trip to the server and a sheet routes thousands of messages.
 constexpr wchar_t kWrapperProperty[] = L"UControl";
 // Kept on the window, not in the wrapper: the subclass stays when its wrapper has gone.
 constexpr wchar_t kPreviousProcedureProperty[] = L"UControl.Previous";
 
-UControl* WrapperOf(HWND window) {
-    return static_cast<UControl*>(GetPropW(window, kWrapperProperty));
+struct Subclass {
+    UControl* wrapper = nullptr;
+    WNDPROC previous = nullptr;
+};
+
+class SubclassTable {
+public:
+    Subclass Find(HWND window) {
+        const std::lock_guard lock(mutex);
+        const auto found = entries.find(window);
+        return found == entries.end() ? Subclass{} : found->second;
+    }
+
+    void SetWrapper(HWND window, UControl* wrapper) {
+        const std::lock_guard lock(mutex);
+        entries[window].wrapper = wrapper;
+    }
+
+    void SetPrevious(HWND window, WNDPROC previous) {
+        const std::lock_guard lock(mutex);
+        entries[window].previous = previous;
+    }
+
+    // Forgets the wrapper only if it is still the one bound to the window.
+    void ReleaseWrapper(HWND window, const UControl* wrapper) {
+        const std::lock_guard lock(mutex);
+        if (const auto found = entries.find(window); found != entries.end() && found->second.wrapper == wrapper)
+            found->second.wrapper = nullptr;
+    }
+
+    void Erase(HWND window) {
+        const std::lock_guard lock(mutex);
+        entries.erase(window);
+    }
+
+private:
+    std::mutex mutex;
+    std::unordered_map<HWND, Subclass> entries;
+};
+
+SubclassTable& Subclasses() {
+    static SubclassTable table;
+    return table;
 }
 
-WNDPROC PreviousProcedureOf(HWND window) {
-    return reinterpret_cast<WNDPROC>(GetPropW(window, kPreviousProcedureProperty));
+UControl* WrapperOf(HWND window) {
+    return Subclasses().Find(window).wrapper;
 }
 
 }  // namespace
@@ -56,17 +102,22 @@ void UControl::Attach(UDialog* owner, HWND window) {
         return;
     if (UControl* earlier = WrapperOf(handle))
         earlier->ReleaseWindow();
-    if (!PreviousProcedureOf(handle)) {
-        SetPropW(handle, kPreviousProcedureProperty, reinterpret_cast<HANDLE>(GetWindowLongPtrW(handle, GWLP_WNDPROC)));
+    if (!Subclasses().Find(handle).previous) {
+        const auto previous = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(handle, GWLP_WNDPROC));
+        SetPropW(handle, kPreviousProcedureProperty, reinterpret_cast<HANDLE>(previous));
+        Subclasses().SetPrevious(handle, previous);
         SetWindowLongPtrW(handle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(WndProc));
     }
     SetPropW(handle, kWrapperProperty, this);
+    Subclasses().SetWrapper(handle, this);
     subclassed = handle;
 }
 
 void UControl::ReleaseWindow() {
-    if (subclassed)
+    if (subclassed) {
         RemovePropW(subclassed, kWrapperProperty);
+        Subclasses().ReleaseWrapper(subclassed, this);
+    }
     subclassed = nullptr;
 }
 
@@ -76,12 +127,14 @@ LRESULT CALLBACK UControl::WndProc(HWND window, UINT message, WPARAM wParam, LPA
 
 // Any step may destroy the wrapper (a click can close its dialog), so it is looked up afresh after each.
 LRESULT UControl::Route(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    const WNDPROC previous = PreviousProcedureOf(window);
-    UControl* control = WrapperOf(window);
+    const Subclass subclass = Subclasses().Find(window);
+    const WNDPROC previous = subclass.previous;
+    UControl* control = subclass.wrapper;
     if (message == WM_NCDESTROY) {
         RemovePropW(window, kPreviousProcedureProperty);
         if (control)
             control->ReleaseWindow();
+        Subclasses().Erase(window);
     }
     if (control && control->OnMessage(message, wParam, lParam))
         return 0;

@@ -1,6 +1,11 @@
 #include "ui/locale_source.h"
 
 #include "core/base/ofile.h"
+#include "core/base/resource_file.h"
+
+#include <map>
+#include <mutex>
+#include <tuple>
 
 struct ULocaleSource_DLL::Module {
     OString fileName;
@@ -24,6 +29,33 @@ ULocaleSource_DLL::ULocaleSource_DLL(const OString& fileName, int flags) : modul
 
 ULocaleSource_DLL::ULocaleSource_DLL(HMODULE borrowed) : module(std::make_shared<Module>()) {
     module->handle = borrowed;
+}
+
+std::unique_ptr<ULocaleSource_DLL> ULocaleSource_DLL::FromArchive(const OResourceFile& archive, const OString& member) {
+    const OResource* const found = archive.Find(member);
+    if (!found)
+        return nullptr;
+    using Key = std::tuple<std::wstring, uint32_t, size_t>;
+    static std::mutex lock;
+    static std::map<Key, std::weak_ptr<Module>> extracted;
+
+    const std::lock_guard guard(lock);
+    std::weak_ptr<Module>& cached = extracted[{found->GetName().c_str(), found->GetChecksum(), found->GetSize()}];
+    if (auto shared = cached.lock())
+        return std::unique_ptr<ULocaleSource_DLL>(new ULocaleSource_DLL(std::move(shared)));
+
+    auto shared = std::make_shared<Module>();
+    shared->fileName = OFile::TempName("kk#");
+    shared->owned = true;
+    shared->temporary = true;
+    if (!archive.ExtractFile(found->GetName(), shared->fileName, OResourceFile::kTemporary))
+        return nullptr;
+    // Loaded now, since the sources of other threads will share the handle.
+    auto source = std::unique_ptr<ULocaleSource_DLL>(new ULocaleSource_DLL(shared));
+    if (!source->_Connect())
+        return nullptr;
+    cached = shared;
+    return source;
 }
 
 // As a data file: a module that waited in the temporary folder must never get to run code.

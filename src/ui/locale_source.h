@@ -6,6 +6,8 @@
 
 #include <memory>
 
+class OResourceFile;
+
 // Somewhere that resources come from. Types and names are strings or MAKEINTRESOURCE numbers.
 class CONFIGBASE_API ULocaleSource {
 public:
@@ -25,6 +27,9 @@ public:
 
     ULocaleSource_DLL(const OString& fileName, int flags);
     explicit ULocaleSource_DLL(HMODULE borrowed);
+    // A member of a resource archive, or null when it has none by that name. The sources of one member, by its
+    // checksum, share one extracted file, which goes with the last of them.
+    static std::unique_ptr<ULocaleSource_DLL> FromArchive(const OResourceFile& archive, const OString& member);
 
     HANDLE GetResource(const wchar_t* type, const wchar_t* name) override;
     HANDLE GetResourceUsingLoadImage(UINT type, int id, int width, int height, UINT flags) override;
@@ -34,6 +39,8 @@ public:
 
 private:
     struct Module;
+
+    explicit ULocaleSource_DLL(std::shared_ptr<Module> shared) : module(std::move(shared)) {}
 
     bool _Connect();
     HRSRC Find(const wchar_t* type, const wchar_t* name);

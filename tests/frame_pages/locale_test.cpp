@@ -5,6 +5,7 @@
 #include "frame/prtlocale.h"
 #include "support/sample_printer.h"
 #include "support/scripted_answers.h"
+#include "ui/locale_source.h"
 
 #include <gtest/gtest.h>
 
@@ -33,6 +34,23 @@ TEST_F(DriverLocale, ASecondLanguageFallsBackOnEnglishAndLeavesNoFiles) {
     EXPECT_TRUE(OFile::Exists(french) && OFile::Exists(english));
     locale.reset();
     EXPECT_FALSE(OFile::Exists(french) || OFile::Exists(english));
+}
+
+// Every UI object of the process reads the same modules, so they are extracted once for all that are open.
+TEST_F(DriverLocale, OpenLocalesShareTheirModulesAndTheLastTakesThemAway) {
+    const OString first = Next().GetResourceDllPath(IDS_UNIT_INCHES);
+    std::optional<prtlocale> second(std::in_place);
+    second->Init(printer.Model());
+    EXPECT_EQ(second->GetResourceDllPath(IDS_UNIT_INCHES), first);
+    locale.reset();
+    EXPECT_TRUE(OFile::Exists(first));
+    EXPECT_EQ(second->GetString(IDS_UNIT_INCHES), "in");
+
+    EXPECT_FALSE(ULocaleSource_DLL::FromArchive(printer.Model()->GetResource(), "missing.dll"));
+
+    second.reset();
+    EXPECT_FALSE(OFile::Exists(first));
+    EXPECT_TRUE(OFile::Exists(Next().GetResourceDllPath(IDS_UNIT_INCHES)));
 }
 
 TEST_F(DriverLocale, UnusableLanguagesGiveEnglish) {

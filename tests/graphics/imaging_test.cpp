@@ -89,6 +89,28 @@ TEST(Dither, AdjustmentsMoveTheToneTheWayTheirNamesSay) {
     EXPECT_EQ(MeanLevel(Dithered(line, {.method = DitherSettings::kNone, .options = DitherSettings::kSharpen})), 170);
 }
 
+// Monochrome error diffusion has a pass of its own; on a gray picture it must place the dots that the general one
+// places with a palette of black and white.
+TEST(Dither, GrayDiffusionPlacesTheDotsOfABlackAndWhitePalette) {
+    RgbImage grays{37, 23, {}};
+    for (int i = 0; i < grays.width * grays.height; ++i) {
+        const auto gray = static_cast<uint8_t>(i * 7919 % 251 + i % 5);
+        grays.pixels.insert(grays.pixels.end(), {gray, gray, gray});
+    }
+    const Palette blackAndWhite{kBlackColor, kWhiteColor};
+    for (uint16_t filter = 0; filter < 5; ++filter) {
+        for (const DitherSettings adjusted : {DitherSettings{}, DitherSettings{.brightness = -35, .contrast = 20},
+                                              DitherSettings{.options = DitherSettings::kNegativeImage},
+                                              DitherSettings{.options = DitherSettings::kSharpen}}) {
+            SCOPED_TRACE(testing::Message() << "filter " << filter << ", options " << adjusted.options);
+            DitherSettings settings = adjusted;
+            settings.method = DitherSettings::kErrorDiffusion;
+            settings.diffusionFilter = filter;
+            EXPECT_EQ(Dithered(grays, settings).pixels, Dithered(grays, settings, blackAndWhite).pixels);
+        }
+    }
+}
+
 TEST(Dither, PinkIsMixedFromRedAndWhiteDots) {
     for (const uint16_t method : {DitherSettings::kOrdered, DitherSettings::kErrorDiffusion}) {
         const auto dots = ColorsOf(Dithered(Flat(RGB(255, 191, 191)), {.method = method}, {kWhiteColor, kBlue, kRed}));

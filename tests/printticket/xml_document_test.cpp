@@ -8,6 +8,7 @@
 
 #include <gmock/gmock.h>
 #include <msxml2.h>
+#include <tinyxml.h>
 
 using namespace Corvane::PrintTicketLib;
 using namespace Types;
@@ -57,6 +58,30 @@ TEST(XmlDocument, HoldsBareNamesAndPrintsThemBackUnchanged) {
     EXPECT_EQ(document.GetNamespaces().back(), XmlNamespace("p", "urn:own:v1"));
     EXPECT_EQ(Printed(document), kPrinted);
     EXPECT_TRUE(document.ExportToString(true).StartsWith(R"(<?xml version="1.0" encoding="utf-8" ?>)"));
+}
+
+// The document prints itself without building TinyXML's tree; a tree built for TinyXML's printer must come out alike.
+TEST(XmlDocument, PrintsAsTinyXmlPrintsItsTree) {
+    XmlDocument document{XmlString(kPrinted)};
+    XmlNode& root = *document.GetRootNode();
+    root.SetAttribute("quoted", "say \"hi\" & 'bye'");
+    root.SetAttribute({"p", "dup", "", "first"});
+    root.SetAttribute({"p", "dup", "", "second"});
+    root.AddNode("Value", "\t<tab>\x01")->SetAttribute("empty", "");
+    XmlNode* const mixed = root.AddNode("Value", "after the child");
+    mixed->AddNode("Inner", "");
+    mixed->AddNode("", "unnamed, so left out")->AddNode("Lost", "");
+    root.AddNode("Snapshot", "")->SetAttribute("name", XmlString(kDevmodeSnapshotName));
+    root.AddNode("Lone", "no value, so no text");
+
+    TiXmlDocument tiny;
+    tiny.LinkEndChild(new TiXmlDeclaration("1.0", "utf-8", ""));
+    const std::string expected = XmlNode(root).ExportToString(&tiny).GetAsStdString();
+    EXPECT_EQ(document.ExportToString(true).GetAsStdString(), expected);
+    EXPECT_EQ(root.ExportToString().GetAsStdString(), expected.substr(expected.find('\n') + 1));
+    EXPECT_THAT(expected, HasSubstr("&#x01;"));
+    EXPECT_THAT(expected, HasSubstr("<psf:Inner />"));
+    EXPECT_THAT(expected, Not(HasSubstr("Lost")));
 }
 
 TEST(XmlDocument, KeepsValueTextsWhole) {

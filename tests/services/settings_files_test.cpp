@@ -6,6 +6,7 @@
 #include "core/printer/kds.h"
 #include "core/printer/printer_info.h"
 #include "frame/settings_file.h"
+#include "support/plain_user.h"
 #include "support/sample_ui.h"
 #include "support/scripted_monitor.h"
 #include "support/temp_folder.h"
@@ -265,4 +266,23 @@ TEST_F(SettingsFiles, AnInstallGivesDefaultsAndAnUpgradeKeepsTheUsersSettings) {
     EXPECT_EQ(UI().GetStocks().Find("4 x 4")->GetHeight(), 99000);
 
     SampleUI().InitializeDefaultSettings(nullptr, nullptr, false);
+}
+
+TEST_F(SettingsFiles, AnInstallLetsNoPlainUserWriteWhatOthersTrust) {
+    const PrinterRegistry& registry = printer.Registry();
+    constexpr UsersMay kReadWrite{true, true, false}, kRead{true, false, false}, kNothing{};
+    const std::pair<const char*, UsersMay> keys[] = {
+        {"LOCAL:", kReadWrite}, {"DATA:", kRead}, {"ADMIN:", kRead}, {"SECRETS:", kNothing}};
+    SampleUI().InitializeDefaultSettings(nullptr, printer.Handle(), false);
+    for (const auto& [key, users] : keys)
+        EXPECT_EQ(WhatUsersMay(registry, key), users) << key;
+
+    // An upgrade mends the keys that an older driver left open, and leaves the users' own as they are.
+    for (const auto& [key, users] : keys)
+        registry.SetKeySecurity(key, ORegistry::kUsersWrite);
+    SampleUI().UpdateDriverSettings(nullptr, printer.Handle());
+    for (const auto& [key, users] : keys) {
+        const bool ours = OString(key) == PrinterRegistry::kAdminRoot || OString(key) == PrinterRegistry::kSecretsRoot;
+        EXPECT_EQ(WhatUsersMay(registry, key), ours ? users : kReadWrite) << key;
+    }
 }

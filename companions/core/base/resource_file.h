@@ -12,6 +12,7 @@ class CORE_API OResource {
 public:
     const OString& GetName() const { return name; }
     size_t GetSize() const { return size; }
+    uint32_t GetChecksum() const { return crc; }
 
 private:
     friend class OResourceFile;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -125,17 +126,129 @@ void DiffuseErrors(const Raster& raster, const std::vector<DiffusionTap>& taps, 
     }
 }
 
+// ITU-R BT.601, in 256ths.
+uint8_t Luminance(int red, int green, int blue) {
+    return static_cast<uint8_t>((77 * red + 150 * green + 29 * blue) >> CHAR_BIT);
+}
+
+bool IsIdentity(const ToneCurve& curve) {
+    for (int level = 0; level <= kFullLevel; ++level) {
+        if (curve[level] != level)
+            return false;
+    }
+    return true;
+}
+
+struct ToneCurves {
+    // Indexed as the pixel is: blue, green, red.
+    std::array<ToneCurve, kPixelSize> channels;
+    bool identity;
+};
+
+// What the pixels of a row owe one row below, from kSpan columns to the left to kSpan to the right. A cell is stored
+// once the last pixel that reaches it has passed, and is held in registers until then.
+template <int kSpan>
+class OwedBelow {
+public:
+    using Shares = std::array<int, 2 * DiffusionTap::kReach + 1>;  // by dx, from the left
+
+    explicit OwedBelow(const Shares& all) {
+        std::copy_n(all.begin() + DiffusionTap::kReach - kSpan, shares.size(), shares.begin());
+    }
+
+    void Add(int* row, int x, int error) {
+        row[x - kSpan] += pending[0] + error * shares[0];
+        for (int cell = 0; cell + 1 < 2 * kSpan; ++cell)
+            pending[cell] = pending[cell + 1] + error * shares[cell + 1];
+        pending[2 * kSpan - 1] = error * shares[2 * kSpan];
+    }
+
+    void Flush(int* row, int width) {
+        for (int cell = 0; cell < 2 * kSpan; ++cell)
+            row[width - kSpan + cell] += std::exchange(pending[cell], 0);
+    }
+
+private:
+    // Copied, so that the loop keeps them in registers: pixel bytes may alias anything in memory.
+    std::array<int, 2 * kSpan + 1> shares;
+    std::array<int, 2 * kSpan> pending = {};
+};
+
+// Monochrome error diffusion in one pass with the tones. One chain of dependent pixels runs along each row, so what a
+// pixel owes its right-hand neighbors stays in registers, and the kRows rows below take turns.
+template <bool kToned, int kRows, int kSpan>
+void DiffuseGrays(const Raster& raster, const std::vector<DiffusionTap>& taps, const ToneCurves& curves) {
+    constexpr int kReach = DiffusionTap::kReach;
+    constexpr int kHalfShare = 1 << (DiffusionTap::kShareBits - 1);
+    int ahead[kReach + 1] = {};
+    typename OwedBelow<kSpan>::Shares shares[kReach] = {};
+    for (const DiffusionTap& tap : taps) {
+        if (tap.dy == 0)
+            ahead[tap.dx] = tap.share;
+        else
+            shares[tap.dy - 1][tap.dx + kReach] = tap.share;
+    }
+    const int aheadNext = ahead[1], aheadAfter = ahead[2];
+    OwedBelow<kSpan> nextRow(shares[0]), lastRow(shares[1]);
+    const int width = raster.width;
+
+    // Each row has margins that take what falls off its sides.
+    const ptrdiff_t rowSize = ptrdiff_t{width} + 2 * kReach;
+    std::vector<int> owed(rowSize * (kReach + 1));
+    int* current = owed.data() + kReach;
+    int* next = current + rowSize;
+    int* last = next + rowSize;
+    const auto& [blues, greens, reds] = curves.channels;
+    for (int y = 0; y < raster.height; ++y) {
+        int owedNext = 0, owedAfter = 0;
+        uint8_t* pixel = raster.Row(y);
+        for (int x = 0; x < width; ++x, pixel += kPixelSize) {
+            const int gray = kToned ? Luminance(reds[pixel[2]], greens[pixel[1]], blues[pixel[0]])
+                                    : Luminance(pixel[2], pixel[1], pixel[0]);
+            const int wanted = gray + ((current[x] + owedNext + kHalfShare) >> DiffusionTap::kShareBits);
+            const int level = std::clamp(wanted, -kMiddleLevel, kFullLevel + kMiddleLevel);
+            const int dot = level > kMiddleLevel ? kFullLevel : 0;
+            pixel[0] = pixel[1] = pixel[2] = static_cast<uint8_t>(dot);
+            const int error = level - dot;
+            owedNext = (kSpan > 1 ? owedAfter : 0) + error * aheadNext;
+            owedAfter = error * aheadAfter;
+            nextRow.Add(next, x, error);
+            if constexpr (kRows > 1)
+                lastRow.Add(last, x, error);
+        }
+        nextRow.Flush(next, width);
+        if constexpr (kRows > 1)
+            lastRow.Flush(last, width);
+        // The row comes round again as the last one below, and starts clean; what fell off its sides is dropped.
+        std::fill(current - kReach, current + width + kReach, 0);
+        if constexpr (kRows > 1)
+            std::swap(next, last);
+        std::swap(current, kRows > 1 ? last : next);
+    }
+}
+
+void DiffuseGrays(const Raster& raster, const std::vector<DiffusionTap>& taps, const ToneCurves& curves) {
+    // Floyd and Steinberg's filter reaches one row down and one column aside; the others reach two of each.
+    const bool narrow =
+        std::ranges::all_of(taps, [](const DiffusionTap& tap) { return tap.dy < 2 && tap.dx < 2 && tap.dx > -2; });
+    const bool twoRows = std::ranges::any_of(taps, [](const DiffusionTap& tap) { return tap.dy == 2; });
+    if (narrow)
+        curves.identity ? DiffuseGrays<false, 1, 1>(raster, taps, curves)
+                        : DiffuseGrays<true, 1, 1>(raster, taps, curves);
+    else if (twoRows)
+        curves.identity ? DiffuseGrays<false, 2, 2>(raster, taps, curves)
+                        : DiffuseGrays<true, 2, 2>(raster, taps, curves);
+    else
+        curves.identity ? DiffuseGrays<false, 1, 2>(raster, taps, curves)
+                        : DiffuseGrays<true, 1, 2>(raster, taps, curves);
+}
+
 template <class Dots>
 void Dither(const Raster& raster, const DitherSettings& settings, const Dots& dots) {
     if (settings.method == DitherSettings::kErrorDiffusion)
         DiffuseErrors(raster, MakeDiffusionTaps(settings.diffusionFilter), dots);
     else if (settings.method != DitherSettings::kDevice)
         ApplyThresholds(raster, MakeThresholdTile(settings), dots);
-}
-
-// ITU-R BT.601, in 256ths.
-uint8_t Luminance(int red, int green, int blue) {
-    return static_cast<uint8_t>((77 * red + 150 * green + 29 * blue) >> CHAR_BIT);
 }
 
 }  // namespace
@@ -151,12 +264,22 @@ void ImageProcessor_Dither::SetBitmap(uint8_t* pixels, int width, int height, in
     raster = {pixels, width, height, size_t{kPixelSize} * width + rowPadding};
 }
 
+namespace {
+
+ToneCurves MakeToneCurves(const DitherSettings& settings) {
+    ToneCurves curves{{MakeToneCurve(settings, settings.blue), MakeToneCurve(settings, settings.green),
+                       MakeToneCurve(settings, settings.red)},
+                      false};
+    curves.identity = std::ranges::all_of(curves.channels, IsIdentity);
+    return curves;
+}
+
+}  // namespace
+
 void ImageProcessor_Dither::Adjust() const {
     if (settings.Has(DitherSettings::kSharpen))
         Sharpen(raster);
-    const ToneCurve reds = MakeToneCurve(settings, settings.red);
-    const ToneCurve greens = MakeToneCurve(settings, settings.green);
-    const ToneCurve blues = MakeToneCurve(settings, settings.blue);
+    const auto& [blues, greens, reds] = MakeToneCurves(settings).channels;
     for (int y = 0; y < raster.height; ++y) {
         uint8_t* pixel = raster.Row(y);
         for (int x = 0; x < raster.width; ++x, pixel += kPixelSize) {
@@ -171,6 +294,12 @@ void ImageProcessor_Dither::Adjust() const {
 }
 
 void ImageProcessor_Dither::DitherSmooth() const {
+    if (monochrome && settings.method == DitherSettings::kErrorDiffusion) {
+        if (settings.Has(DitherSettings::kSharpen))
+            Sharpen(raster);
+        DiffuseGrays(raster, MakeDiffusionTaps(settings.diffusionFilter), MakeToneCurves(settings));
+        return;
+    }
     Adjust();
     if (monochrome)
         Dither(raster, settings, MonochromeDots());

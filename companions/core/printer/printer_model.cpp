@@ -10,7 +10,10 @@
 
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <climits>
+#include <map>
+#include <mutex>
 
 struct PrinterModel::State {
     OString family, modelName, printerName, prefix, oem;
@@ -28,16 +31,56 @@ constexpr int kMostIncludes = 8;
 constexpr long kMinResolution = 24, kMaxResolution = 9600;
 constexpr long kMinLength = 1000, kMaxLength = 128 * Measurement::kMicronsPerInch;
 
-bool ReadDescription(const OResourceFile& archive, const OString& name, ODataSet& facts, int depth = 0) {
-    const auto bytes = archive.Read(name + ".model");
+// The members that a description was read from, with their checksums.
+using Sources = std::vector<std::pair<OString, uint32_t>>;
+
+bool ReadDescription(const OResourceFile& archive, const OString& name, ODataSet& facts, Sources& sources,
+                     int depth = 0) {
+    const OString member = name + ".model";
+    const OResource* const found = archive.Find(member);
+    const auto bytes = found ? archive.Read(member) : std::nullopt;
     if (!bytes || depth > kMostIncludes)
         return false;
+    sources.emplace_back(member, found->GetChecksum());
     const OString text = OString::FromUTF8({reinterpret_cast<const char*>(bytes->data()), bytes->size()});
     ODataSet own;
     own.Parse(text);
-    if (own.Contains("Include") && !ReadDescription(archive, own.GetString("Include"), facts, depth + 1))
+    if (own.Contains("Include") && !ReadDescription(archive, own.GetString("Include"), facts, sources, depth + 1))
         return false;
     facts.Parse(text);
+    return true;
+}
+
+// Every context and sheet makes its own model, so each description is parsed once in the process. It is read afresh
+// when a member that it came from has changed in the archive.
+bool ReadDescription(const OResourceFile& archive, const OString& family, const OString& name, ODataSet& facts) {
+    struct Read {
+        Sources sources;
+        ODataSet description;
+    };
+    static std::mutex lock;
+    static std::map<std::pair<OString, OString>, Read> descriptions;
+    const auto unchanged = [&](const Read& read) {
+        return std::ranges::all_of(read.sources, [&](const auto& source) {
+            const OResource* const member = archive.Find(source.first);
+            return member && member->GetChecksum() == source.second;
+        });
+    };
+
+    const std::pair key(family, name);
+    {
+        const std::lock_guard guard(lock);
+        if (const auto found = descriptions.find(key); found != descriptions.end() && unchanged(found->second)) {
+            facts = found->second.description;
+            return true;
+        }
+    }
+    Read read;
+    if (!ReadDescription(archive, name, read.description, read.sources))
+        return false;
+    facts = read.description;
+    const std::lock_guard guard(lock);
+    descriptions.insert_or_assign(key, std::move(read));
     return true;
 }
 
@@ -116,7 +159,7 @@ PrinterModel* PrinterModel::Load(const OString& family, const OString& modelName
     auto state = std::make_unique<State>();
     if (FileUtility::FilePart(family) != family ||
         !state->archive.Load(DriverUtility::GetDriverFile(family + ".ddz")) ||
-        !ReadDescription(state->archive, modelName, state->description))
+        !ReadDescription(state->archive, family, modelName, state->description))
         return nullptr;
 
     state->family = family;

@@ -120,6 +120,7 @@ void ShowPrintingPreferences(const OString& printerName) {
     const CommonSheet::Module module = SheetsOf(printerName, "DrvDocumentPropertySheets");
     ByteVector settings(std::max<LONG>(module(nullptr, reinterpret_cast<LPARAM>(&header)), 0));
     header.pdmOut = reinterpret_cast<DEVMODEW*>(settings.data());
+    header.cbOut = static_cast<DWORD>(settings.size());
     header.fMode = DM_IN_PROMPT | DM_OUT_BUFFER | prtui::kDefaultDevMode;
 
     bool kept = true;

@@ -2,6 +2,7 @@
 
 #include "printticket/xml/guarded_parse.h"
 #include "printticket/xml/keywords.h"
+#include "printticket/xml/tree_printer.h"
 #include "printticket/xml/xml_document_tools.h"
 
 #include <tinyxml.h>
@@ -212,12 +213,9 @@ void XmlDocument::ImportFromString(const XmlString& text) {
 }
 
 XmlString XmlDocument::ExportToString(bool withDeclaration) const {
-    TiXmlDocument printed;
-    if (withDeclaration) {
-        printed.LinkEndChild(new TiXmlDeclaration(declarationVersion.CreateNarrowStringCopy().c_str(),
-                                                  declarationEncoding.CreateNarrowStringCopy().c_str(), ""));
-    }
-    return rootNode ? rootNode->ExportToString(&printed) : XmlNode().ExportToString(&printed);
+    XmlNode empty;
+    XmlNode& root = rootNode ? *rootNode : empty;
+    return withDeclaration ? PrintXmlTree(root, &declarationVersion, &declarationEncoding) : PrintXmlTree(root);
 }
 
 }  // namespace Corvane::PrintTicketLib

@@ -1,5 +1,6 @@
 #include "printticket/xml/guarded_parse.h"
 #include "printticket/xml/keywords.h"
+#include "printticket/xml/tree_printer.h"
 #include "printticket/xml/utf8.h"
 #include "printticket/xml/xml_document_tools.h"
 
@@ -29,22 +30,35 @@ private:
     std::string utf8;
 };
 
-class TreePrinter {
+bool IsPrinted(const XmlNode& node) {
+    const XmlNodeAttribute* const nameAttribute = node.FindAttribute(kNameAttribute);
+    return !node.GetName().IsEmpty() && !(nameAttribute && nameAttribute->value == kDevmodeSnapshotName);
+}
+
+bool IsValue(const XmlNode& node) {
+    return node.Is(Types::ElementType::Value) || (XmlDocumentTools::HasNamespace(node.GetName()) &&
+                                                  XmlDocumentTools::RemoveNamespace(node.GetName()) == L"Value");
+}
+
+const char* PrintedName(QualifiedText& text, const XmlNode& node, const XmlNodeAttribute& attribute) {
+    const bool isScoped = node.GetNameScope() != Types::NameScope::None && IsNamedPrintSchemaElement(node);
+    if (isScoped && attribute.name == kNameAttribute)
+        return text.Of(attribute.valuePrefix, XmlDocumentTools::CreateScopedName(attribute.value, node.GetNameScope()));
+    return text.Of(attribute.valuePrefix, attribute.value);
+}
+
+// Builds a TinyXML tree of ours, for callers that go on with it.
+class TreeBuilder {
 public:
     void AddAttributes(TiXmlElement& element, const XmlNode& node) {
-        const bool isScoped = node.GetNameScope() != Types::NameScope::None && IsNamedPrintSchemaElement(node);
         for (const XmlNodeAttribute& attribute : node.GetAttributes()) {
-            const char* const printed = isScoped && attribute.name == kNameAttribute
-                                            ? value.Of(attribute.valuePrefix, XmlDocumentTools::CreateScopedName(
-                                                                                  attribute.value, node.GetNameScope()))
-                                            : value.Of(attribute.valuePrefix, attribute.value);
+            const char* const printed = PrintedName(value, node, attribute);
             element.SetAttribute(name.Of(attribute.namePrefix, attribute.name), printed);
         }
     }
 
     std::unique_ptr<TiXmlElement> Convert(const XmlNode& node) {
-        const XmlNodeAttribute* const nameAttribute = node.FindAttribute(kNameAttribute);
-        if (node.GetName().IsEmpty() || (nameAttribute && nameAttribute->value == kDevmodeSnapshotName))
+        if (!IsPrinted(node))
             return nullptr;
 
         auto element = std::make_unique<TiXmlElement>(name.Of(node.GetNamespace(), node.GetName()));
@@ -61,13 +75,129 @@ public:
     }
 
 private:
-    static bool IsValue(const XmlNode& node) {
-        return node.Is(Types::ElementType::Value) || (XmlDocumentTools::HasNamespace(node.GetName()) &&
-                                                      XmlDocumentTools::RemoveNamespace(node.GetName()) == L"Value");
-    }
-
     QualifiedText name;
     QualifiedText value;
+};
+
+// Prints the tree straight into text, byte for byte as TiXmlPrinter prints the tree that TreeBuilder makes, without
+// making it: the buffers are reused from element to element, so a long document costs few allocations.
+class TextPrinter {
+public:
+    explicit TextPrinter(std::string& out) : out(out) {}
+
+    void PrintDeclaration(const std::string& version, const std::string& encoding) {
+        out += "<?xml ";
+        if (const std::string_view text = UpToNull(version); !text.empty())
+            out.append("version=\"").append(text).append("\" ");
+        if (const std::string_view text = UpToNull(encoding); !text.empty())
+            out.append("encoding=\"").append(text).append("\" ");
+        out += "?>\n";
+    }
+
+    void Print(const XmlNode& node, size_t depth = 0) {
+        if (!IsPrinted(node))
+            return;
+        if (names.size() <= depth)
+            names.resize(depth + 1);
+        std::string& elementName = names[depth];
+        elementName = UpToNull(name.Of(node.GetNamespace(), node.GetName()));
+        Indent(depth);
+        out.append("<").append(elementName);
+        PrintAttributes(node);
+
+        const XmlNode* child = node.GetFirstChildNode();
+        while (child && !IsPrinted(*child))
+            child = child->GetNextSiblingNode();
+        std::string_view text;
+        if (IsValue(node))
+            text = UpToNull(value.Of(node.GetContentNamespace(), node.GetContent()));
+        if (!child && text.empty()) {
+            out += " />\n";
+            return;
+        }
+        out += '>';
+        if (!child) {
+            AppendEscaped(text);
+        } else {
+            out += '\n';
+            // The text is printed last, so it outlives no child's use of the buffer it lies in.
+            for (; child; child = child->GetNextSiblingNode())
+                Print(*child, depth + 1);
+            if (IsValue(node) && !(text = UpToNull(value.Of(node.GetContentNamespace(), node.GetContent()))).empty()) {
+                Indent(depth + 1);
+                AppendEscaped(text);
+                out += '\n';
+            }
+            Indent(depth);
+        }
+        out.append("</").append(names[depth]).append(">\n");
+    }
+
+private:
+    // TinyXML takes texts as C strings.
+    static std::string_view UpToNull(std::string_view text) { return text.substr(0, text.find('\0')); }
+
+    void Indent(size_t depth) {
+        for (size_t level = 0; level < depth; ++level)
+            out += "    ";
+    }
+
+    // TinyXML's five entities, and a character reference for any other control character.
+    void AppendEscaped(std::string_view text) {
+        static constexpr std::string_view kEntities[] = {"&amp;", "&lt;", "&gt;", "&quot;", "&apos;"};
+        static constexpr std::string_view kEscaped = "&<>\"'";
+        size_t plain = 0;
+        for (size_t i = 0; i < text.size(); ++i) {
+            const auto c = static_cast<unsigned char>(text[i]);
+            const size_t entity = kEscaped.find(static_cast<char>(c));
+            if (entity == std::string_view::npos && c >= ' ')
+                continue;
+            out.append(text.substr(plain, i - plain));
+            plain = i + 1;
+            if (entity != std::string_view::npos) {
+                out.append(kEntities[entity]);
+            } else {
+                constexpr char kDigits[] = "0123456789ABCDEF";
+                out.append("&#x").append(1, kDigits[c >> 4]).append(1, kDigits[c & 0xF]).append(1, ';');
+            }
+        }
+        out.append(text.substr(plain));
+    }
+
+    // A name that comes twice keeps its first place and takes the last value, as TiXmlElement::SetAttribute does.
+    void PrintAttributes(const XmlNode& node) {
+        size_t count = 0;
+        for (const XmlNodeAttribute& attribute : node.GetAttributes()) {
+            const std::string_view printedName = UpToNull(name.Of(attribute.namePrefix, attribute.name));
+            const std::string_view printedValue = UpToNull(PrintedName(value, node, attribute));
+            const auto same = std::find_if(attributes.begin(), attributes.begin() + count,
+                                           [&](const auto& earlier) { return earlier.first == printedName; });
+            if (same != attributes.begin() + count) {
+                same->second = printedValue;
+                continue;
+            }
+            if (attributes.size() == count)
+                attributes.emplace_back();
+            attributes[count].first = printedName;
+            attributes[count].second = printedValue;
+            ++count;
+        }
+        for (size_t i = 0; i < count; ++i) {
+            const auto& [attributeName, attributeValue] = attributes[i];
+            const char quote = attributeValue.find('"') == std::string::npos ? '"' : '\'';
+            out += ' ';
+            AppendEscaped(attributeName);
+            out.append(1, '=').append(1, quote);
+            AppendEscaped(attributeValue);
+            out += quote;
+        }
+    }
+
+    std::string& out;
+    QualifiedText name;
+    QualifiedText value;
+    std::vector<std::string> names;  // of the open elements, by depth
+    std::vector<std::pair<std::string, std::string>> attributes;
 };
 
 }  // namespace
@@ -126,7 +256,7 @@ TiXmlElement* XmlDocumentTools::XmlNodeToTinyXmlElement(TiXmlElement* parent, Xm
     if (!node)
         return nullptr;
     SetPrintSchemaNamesOnNode(node);
-    TiXmlElement* const element = TreePrinter().Convert(*node).release();
+    TiXmlElement* const element = TreeBuilder().Convert(*node).release();
     if (parent && element)
         parent->LinkEndChild(element);
     return element;
@@ -134,12 +264,21 @@ TiXmlElement* XmlDocumentTools::XmlNodeToTinyXmlElement(TiXmlElement* parent, Xm
 
 void XmlDocumentTools::AddAttributes(TiXmlElement* element, const XmlNode* node) {
     if (element && node)
-        TreePrinter().AddAttributes(*element, *node);
+        TreeBuilder().AddAttributes(*element, *node);
+}
+
+XmlString PrintXmlTree(XmlNode& node, const XmlString* version, const XmlString* encoding) {
+    std::string text;
+    TextPrinter printer(text);
+    if (version && encoding)
+        printer.PrintDeclaration(version->CreateNarrowStringCopy(), encoding->CreateNarrowStringCopy());
+    XmlDocumentTools::SetPrintSchemaNamesOnNode(&node);
+    printer.Print(node);
+    return XmlString(DecodeUtf8(text));
 }
 
 XmlString XmlNode::ExportToString() {
-    TiXmlDocument document;
-    return ExportToString(&document);
+    return PrintXmlTree(*this);
 }
 
 XmlString XmlNode::ExportToString(TiXmlDocument* document) {

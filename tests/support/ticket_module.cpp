@@ -1,4 +1,4 @@
-#include "sturdy/ticket_module.h"
+#include "support/ticket_module.h"
 
 #include "core/base/handles.h"
 

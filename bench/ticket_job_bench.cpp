@@ -1,0 +1,45 @@
+#include "bench.h"
+#include "core/printer/devmode.h"
+#include "printticket/values/ticket_request.h"
+#include "support/clean_machine.h"
+#include "support/sample_printer.h"
+#include "support/ticket_module.h"
+
+#include <stdexcept>
+
+using namespace Corvane::PrintTicketLib;
+
+namespace {
+
+// What a print job asks of a printer's context: its DEVMODE as a ticket, the ticket validated, and back.
+void AskAsAJobDoes(const TicketModule& module, const ByteVector& devMode) {
+    const TicketModule::Answer ticket = module.Ask(kRequestDevmodeToTicket, nullptr, devMode);
+    const TicketModule::Answer validated = module.Ask(kRequestValidation, &ticket.ticket);
+    if (module.Ask(kRequestTicketToDevmode, &validated.ticket).devMode.empty())
+        throw std::runtime_error("The ticket didn't come back as a DEVMODE");
+}
+
+// A whole job, with a context of its own, against the same requests on a context that stays open.
+double JobToRequests(const char* sample) {
+    const SamplePrinter printer(sample);
+    const DevMode defaults = printer.DefaultDevMode();
+    const ByteSpan bytes = DevModeBytes(defaults.GetDevMode());
+    const ByteVector devMode(bytes.begin(), bytes.end());
+    const TicketModule open(printer.Name());
+    return MedianRatio(
+        [&] {
+            const TicketModule job(printer.Name());
+            AskAsAJobDoes(job, devMode);
+        },
+        [&] { AskAsAJobDoes(open, devMode); }, 15);
+}
+
+const BenchRow kJobs[] = {
+    {"A job on Label: its context and three requests / the requests", 1.5, [] { return JobToRequests("Label"); }},
+    {"A job on RFID: its context and three requests / the requests", 1.5, [] { return JobToRequests("RFID"); }},
+    {"A job on Card: its context and three requests / the requests", 1.5, [] { return JobToRequests("Card"); }},
+    {"A job on Tape: its context and three requests / the requests", 1.5, [] { return JobToRequests("Tape"); }},
+    {"A job on Color: its context and three requests / the requests", 1.5, [] { return JobToRequests("Color"); }},
+};
+
+}  // namespace

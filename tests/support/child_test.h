@@ -1,0 +1,38 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "core/base/handles.h"
+#include "support/temp_folder.h"
+
+// Sets an environment variable for the processes that are started while it lives.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(const wchar_t* name, const wchar_t* value);
+    ~ScopedEnvironment();
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+private:
+    const wchar_t* name;
+    std::optional<std::wstring> before;
+};
+
+// Set in a child process that runs a test.
+inline constexpr const wchar_t* kChildTestVariable = L"CORVANE_CHILD_TEST";
+
+// A disabled test of this program that runs in a child process, with the given token or this process's own.
+class ChildTest {
+public:
+    explicit ChildTest(const std::string& test, HANDLE token = nullptr);
+    // Waits for the child to end, and fails with its output unless its test passed.
+    void ExpectPassed();
+
+private:
+    std::unique_ptr<TempFolder> folder;
+    UniqueHandle process;
+};
+
+void ExpectPassesInChild(const std::string& test, HANDLE token = nullptr);
