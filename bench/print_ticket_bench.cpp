@@ -50,8 +50,15 @@ double RoundTripSeconds(const XmlString& text) {
     return MedianSeconds([&] { XmlDocument(text).ExportToString(); });
 }
 
-double WritingSeconds(int optionCount) {
-    return MedianSeconds([&] { WriteCapabilities(optionCount); });
+// The two sizes run by turns, so that each runs in the memory that the other leaves.
+double RoundTripRatio(int large, int small) {
+    const XmlString largeText = CapabilitiesText(large), smallText = CapabilitiesText(small);
+    return MedianRatio([&] { XmlDocument(largeText).ExportToString(); },
+                       [&] { XmlDocument(smallText).ExportToString(); });
+}
+
+double WritingRatio(int large, int small) {
+    return MedianRatio([&] { WriteCapabilities(large); }, [&] { WriteCapabilities(small); });
 }
 
 double WalkToImportRatio() {
@@ -103,9 +110,8 @@ TimedAnswer RequestCapabilities(int stockCount) {
 const BenchRow kRows[] = {
     {"Import and export of 1,000 options / bare TinyXML", 3,
      [] { return RoundTripSeconds(CapabilitiesText(1000)) / TinyXmlSeconds(CapabilitiesText(1000)); }},
-    {"Import and export of 10,000 options / 1,000", 20,
-     [] { return RoundTripSeconds(CapabilitiesText(10'000)) / RoundTripSeconds(CapabilitiesText(1000)); }},
-    {"Writing 10,000 options / 1,000", 20, [] { return WritingSeconds(10'000) / WritingSeconds(1000); }},
+    {"Import and export of 10,000 options / 1,000", 20, [] { return RoundTripRatio(10'000, 1000); }},
+    {"Writing 10,000 options / 1,000", 20, [] { return WritingRatio(10'000, 1000); }},
     {"Walking 10,000 options / importing them", 1, WalkToImportRatio},
     {"Capabilities with 1,000 stocks / bare TinyXML", 6,
      [] {
