@@ -21,6 +21,30 @@ std::map<std::string, Measure>& Rows() {
     return rows;
 }
 
+// The medians that the row being measured took, in the order it took them.
+std::vector<double>& RowMedians() {
+    static std::vector<double> medians;
+    return medians;
+}
+
+std::string FormatSeconds(double seconds) {
+    char text[32];
+    if (seconds >= 1)
+        std::snprintf(text, sizeof text, "%.2f s", seconds);
+    else if (seconds >= 1e-3)
+        std::snprintf(text, sizeof text, "%.2f ms", seconds * 1e3);
+    else
+        std::snprintf(text, sizeof text, "%.1f us", seconds * 1e6);
+    return text;
+}
+
+std::string JoinMedians(const std::vector<double>& medians) {
+    std::string joined;
+    for (const double median : medians)
+        joined += (joined.empty() ? "" : " / ") + FormatSeconds(median);
+    return joined;
+}
+
 double Seconds(const std::function<void()>& work) {
     const auto start = std::chrono::steady_clock::now();
     work();
@@ -39,7 +63,8 @@ double MedianSeconds(const std::function<void()>& work, int runs) {
     for (double& time : times)
         time = Seconds(work);
     std::ranges::sort(times);
-    return times[times.size() / 2];
+    RowMedians().push_back(times[times.size() / 2]);
+    return RowMedians().back();
 }
 
 double MedianRatio(const std::function<void()>& numerator, const std::function<void()>& denominator, int runs) {
@@ -52,20 +77,28 @@ double MedianRatio(const std::function<void()>& numerator, const std::function<v
     }
     std::ranges::sort(above);
     std::ranges::sort(below);
+    RowMedians().push_back(above[runs / 2]);
+    RowMedians().push_back(below[runs / 2]);
     return above[runs / 2] / below[runs / 2];
 }
 
-// With an argument, measures only the rows whose name contains it.
+// With an argument, measures only the rows whose name contains it. A row's name shows while it is measured, and its
+// medians follow the ratio that they make.
 int main(int argc, char** argv) {
     bool met = true;
-    std::printf("%-72s %7s %7s\n", "measure", "ratio", "limit");
+    std::printf("%-72s %7s %7s  %s\n", "measure", "ratio", "limit", "medians");
     for (const auto& [name, measure] : Rows()) {
         if (argc > 1 && name.find(argv[1]) == std::string::npos)
             continue;
+        std::printf("%-72s", name.c_str());
+        std::fflush(stdout);
         WipeStoredSettings();
+        RowMedians().clear();
         const double ratio = measure.ratio();
         const bool within = ratio <= measure.limit;
-        std::printf("%-72s %7.2f %7.2f%s\n", name.c_str(), ratio, measure.limit, within ? "" : "  MISSED");
+        std::printf(" %7.2f %7.2f  %s%s\n", ratio, measure.limit, JoinMedians(RowMedians()).c_str(),
+                    within ? "" : "  MISSED");
+        std::fflush(stdout);
         met = met && within;
     }
     return met ? 0 : 1;

@@ -29,7 +29,7 @@ if(CORVANE_CHECKS)
 endif()
 
 set(CORVANE_WINDOWS_LIBRARIES
-    advapi32 bcrypt comctl32 comdlg32 crypt32 gdi32 iphlpapi msimg32 ole32 oleaut32 secur32 shell32 shlwapi user32 uuid uxtheme
+    advapi32 bcrypt comctl32 comdlg32 crypt32 gdi32 iphlpapi msimg32 ole32 oleaut32 secur32 shell32 shlwapi user32 uuid
     version wininet winspool ws2_32)
 
 # Holds <target> to our standards: warnings are errors, and the Windows and C++ headers come precompiled.

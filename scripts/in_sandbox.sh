@@ -52,8 +52,14 @@ claim_sandbox
 DISPLAY=$(<"$WINEPREFIX/display")
 export DISPLAY
 
-# Through a file, since a process that the program leaves behind would hold a pipe open.
 limit=${CORVANE_TIME_LIMIT:-300}
+# With CORVANE_OWN_STREAMS=1 the program gets the caller's streams: files, since a process that the program leaves
+# behind would hold a pipe open.
+if [[ ${CORVANE_OWN_STREAMS:-} == 1 ]]; then
+    timeout -k 5 "$limit" "${wine[@]}" "$@" 9>&-
+    exit
+fi
+# Otherwise through a file, for the same reason.
 timeout -k 5 "$limit" "${wine[@]}" "$@" </dev/null >"$WINEPREFIX.out" 2>&1 9>&-
 status=$?
 tr -d '\r' <"$WINEPREFIX.out" | grep -av '^frame '

@@ -7,6 +7,9 @@
 // What a command is given, with the options taken out.
 struct Invocation {
     std::wstring printer = L"Label";
+    // Only add-printer takes these.
+    std::wstring module;
+    std::wstring archive;
     std::vector<std::wstring> arguments;
 };
 
@@ -17,10 +20,19 @@ struct CommandError {
 
 // Writes UTF-8 to standard output.
 void Print(std::wstring_view text);
+// Writes bytes as they are to standard output.
+void PrintBytes(std::string_view bytes);
 void PrintError(std::wstring_view line);
 
-// The name of the chosen sample printer, which is installed when it is first used. The port monitor runs from then on.
+// A command's input or output file; "-" is standard input or standard output. Each throws CommandError.
+std::string ReadInput(const std::wstring& path);
+void WriteOutput(const std::wstring& path, std::string_view bytes);
+
+// The name of the chosen printer: a sample printer, installed when it is first used, or one that add-printer
+// installed. The port monitor runs from then on.
 std::wstring UsePrinter(const Invocation&);
+// The configuration module of an installed printer, as the spooler keeps it.
+std::wstring ConfigModule(const std::wstring& printerName);
 
 void ShowPreferences(const Invocation&);
 void ShowProperties(const Invocation&);
@@ -32,4 +44,6 @@ void ExportSettings(const Invocation&);
 void ImportSettings(const Invocation&);
 void ShowStatus(const Invocation&);
 void ListPrinters(const Invocation&);
+void AddModulePrinter(const Invocation&);
+void RemoveModulePrinter(const Invocation&);
 void ShowVersion(const Invocation&);

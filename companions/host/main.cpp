@@ -20,6 +20,11 @@ struct Command {
     void (*run)(const Invocation&);
 };
 
+// What was wrong with the command line, said before the usage.
+struct UsageError {
+    std::wstring message;
+};
+
 void ShowHelp(const Invocation&);
 
 // clang-format off
@@ -32,55 +37,101 @@ constexpr Command kCommands[] = {
     {L"devmode", L"TICKET OUT", 2, 2, L"the ticket as a DEVMODE file", WriteDevmode},
     {L"export", L"FILE", 1, 1, L"writes all of the printer's settings to a file", ExportSettings},
     {L"import", L"FILE", 1, 1, L"gives the printer the settings of a file", ImportSettings},
+    {L"add-printer", L"NAME --module DLL --archive DDZ", 1, 1, L"installs a printer of a model module",
+     AddModulePrinter},
+    {L"remove-printer", L"NAME", 1, 1, L"removes a printer that add-printer installed", RemoveModulePrinter},
     {L"status", L"", 0, 0, L"the printer's status document", ShowStatus},
-    {L"printers", L"", 0, 0, L"the sample printers", ListPrinters},
+    {L"printers", L"", 0, 0, L"the sample printers and those of model modules", ListPrinters},
     {L"version", L"", 0, 0, L"the library's version", ShowVersion},
     {L"help", L"", 0, 0, L"this list", ShowHelp},
 };
 // clang-format on
 
 std::wstring Usage() {
-    constexpr size_t kSummaryColumn = 28;
+    constexpr size_t kSummaryColumn = 30;
     std::wstring text = L"Usage: corvane COMMAND [--printer NAME]\n";
     for (const Command& command : kCommands) {
         std::wstring row = std::wstring(L"\n  ").append(command.name).append(L" ").append(command.parameters);
-        row.resize(kSummaryColumn, L' ');
+        // A long row has its summary on a line of its own.
+        if (row.size() >= kSummaryColumn)
+            row.append(L"\n");
+        row.resize(row.back() == L'\n' ? row.size() + kSummaryColumn - 1 : kSummaryColumn, L' ');
         text.append(row).append(command.summary);
     }
-    return text;
+    return text.append(L"\n\nA FILE, TICKET, DEVMODE or OUT of \"-\" is standard input or standard output.");
 }
 
 void ShowHelp(const Invocation&) {
     Print(Usage() + L"\n");
 }
 
-std::optional<Invocation> Parse(std::span<wchar_t*> words) {
+// Options take their value as the next word or after "=": --printer NAME, --printer=NAME.
+Invocation Parse(std::span<wchar_t*> words) {
     Invocation invocation;
     for (auto word = words.begin(); word != words.end(); ++word) {
-        const std::wstring_view text = *word;
-        if (text == L"--printer" && word + 1 != words.end())
-            invocation.printer = *++word;
-        else if (text.starts_with(L"--"))
-            return std::nullopt;
-        else
-            invocation.arguments.emplace_back(text);
+        std::wstring_view text = *word;
+        if (text == L"--help" || text == L"-h") {
+            text = L"help";
+        } else if (text == L"--version") {
+            text = L"version";
+        } else if (text.starts_with(L"--")) {
+            const size_t equals = text.find(L'=');
+            const std::wstring option(text.substr(0, equals));
+            std::wstring* const value = option == L"--printer"   ? &invocation.printer
+                                        : option == L"--module"  ? &invocation.module
+                                        : option == L"--archive" ? &invocation.archive
+                                                                 : nullptr;
+            if (!value)
+                throw UsageError{L"unknown option '" + option + L"'"};
+            if (equals != std::wstring_view::npos)
+                *value = text.substr(equals + 1);
+            else if (word + 1 != words.end())
+                *value = *++word;
+            else
+                throw UsageError{option + L" needs a value"};
+            if (value->empty())
+                throw UsageError{option + L" needs a value"};
+            continue;
+        }
+        invocation.arguments.emplace_back(text);
     }
     return invocation;
 }
 
-// Takes the command's name off the arguments. Null when there is no such command or the rest doesn't suit it.
-const Command* TakeCommand(std::vector<std::wstring>& arguments) {
+// "validate needs a TICKET", "devmode takes TICKET OUT".
+std::wstring WrongCount(const Command& command, size_t given) {
+    const std::wstring name(command.name), parameters(command.parameters);
+    if (command.mostArguments == 0)
+        return name + L" takes no arguments";
+    if (given < command.fewestArguments) {
+        const std::wstring wanted = parameters.substr(0, parameters.find(L" --"));
+        return name + (command.fewestArguments == 1 ? L" needs a " : L" needs ") + wanted;
+    }
+    return name + L" takes " + parameters;
+}
+
+// Takes the command's name off the arguments.
+const Command& TakeCommand(std::vector<std::wstring>& arguments) {
     if (arguments.empty())
-        return nullptr;
+        throw UsageError{L"no command given"};
     const auto command = std::ranges::find(kCommands, std::wstring_view(arguments.front()), &Command::name);
+    if (command == std::end(kCommands))
+        throw UsageError{L"unknown command '" + arguments.front() + L"'"};
     arguments.erase(arguments.begin());
-    if (command == std::end(kCommands) || arguments.size() < command->fewestArguments ||
-        arguments.size() > command->mostArguments)
-        return nullptr;
-    return command;
+    if (arguments.size() < command->fewestArguments || arguments.size() > command->mostArguments)
+        throw UsageError{WrongCount(*command, arguments.size())};
+    return *command;
 }
 
 // A reader that has stopped listening, such as `head`, is no failure.
+bool WriteBytes(DWORD stream, std::string_view bytes) {
+    DWORD written = 0;
+    if (WriteFile(GetStdHandle(stream), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr))
+        return written == bytes.size();
+    const DWORD error = GetLastError();
+    return error == ERROR_NO_DATA || error == ERROR_BROKEN_PIPE || error == ERROR_PIPE_NOT_CONNECTED;
+}
+
 bool Write(DWORD stream, std::wstring_view text) {
     const int length = static_cast<int>(text.size());
     DWORD written = 0;
@@ -88,10 +139,7 @@ bool Write(DWORD stream, std::wstring_view text) {
         return true;
     std::string bytes(WideCharToMultiByte(CP_UTF8, 0, text.data(), length, nullptr, 0, nullptr, nullptr), '\0');
     WideCharToMultiByte(CP_UTF8, 0, text.data(), length, bytes.data(), bytes.size(), nullptr, nullptr);
-    if (WriteFile(GetStdHandle(stream), bytes.data(), bytes.size(), &written, nullptr))
-        return true;
-    const DWORD error = GetLastError();
-    return error == ERROR_NO_DATA || error == ERROR_BROKEN_PIPE || error == ERROR_PIPE_NOT_CONNECTED;
+    return WriteBytes(stream, bytes);
 }
 
 }  // namespace
@@ -101,19 +149,32 @@ void Print(std::wstring_view text) {
         throw CommandError{L"cannot write the output"};
 }
 
+void PrintBytes(std::string_view bytes) {
+    if (!WriteBytes(STD_OUTPUT_HANDLE, bytes))
+        throw CommandError{L"cannot write the output"};
+}
+
 void PrintError(std::wstring_view line) {
     Write(STD_ERROR_HANDLE, std::wstring(line) + L"\n");
 }
 
 int wmain(int argc, wchar_t** argv) {
-    auto invocation = Parse(std::span(argv, argc).subspan(1));
-    const Command* command = invocation ? TakeCommand(invocation->arguments) : nullptr;
-    if (!command) {
-        PrintError(Usage());
+    Invocation invocation;
+    const Command* command = nullptr;
+    try {
+        invocation = Parse(std::span(argv, argc).subspan(1));
+        command = &TakeCommand(invocation.arguments);
+        const bool addsPrinter = command->run == AddModulePrinter;
+        if (addsPrinter && (invocation.module.empty() || invocation.archive.empty()))
+            throw UsageError{L"add-printer needs --module DLL and --archive DDZ"};
+        if (!addsPrinter && (!invocation.module.empty() || !invocation.archive.empty()))
+            throw UsageError{L"only add-printer takes --module and --archive"};
+    } catch (const UsageError& error) {
+        PrintError(L"corvane: " + error.message + L"\n\n" + Usage());
         return kWrongUsage;
     }
     try {
-        command->run(*invocation);
+        command->run(invocation);
         return kSuccess;
     } catch (const CommandError& error) {
         PrintError(L"corvane: " + error.message);

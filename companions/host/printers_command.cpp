@@ -1,11 +1,20 @@
+#include "core/base/driver_utility.h"
+#include "core/base/file_utility.h"
+#include "core/base/handles.h"
+#include "core/base/ofile.h"
+#include "core/base/resource_file.h"
 #include "core/printer/printer_handle.h"
+#include "core/printer/printer_info.h"
 #include "core/printer/printer_model.h"
-#include "family/ui/sample_ui.h"
 #include "family/setup/monitor_process.h"
 #include "family/setup/sample_printers.h"
+#include "family/ui/sample_ui.h"
 #include "host/commands.h"
 
 namespace {
+
+constexpr int kSummaryColumn = 8;
+constexpr const wchar_t* kModelExtension = L".model";
 
 // As the driver's setup does it: the printer goes into the spooler, and then gets its default settings.
 void SetUp(const SamplePrinters::Sample& sample) {
@@ -15,21 +24,155 @@ void SetUp(const SamplePrinters::Sample& sample) {
         SampleUI().InitializeDefaultSettings(nullptr, printer, false);
 }
 
+[[noreturn]] void Fail(const OString& message) {
+    throw CommandError{std::wstring(message.View())};
+}
+
+OString Stem(const OString& path) {
+    const OString file = FileUtility::FilePart(path);
+    const int dot = file.ReverseFind(L'.');
+    return dot < 0 ? file : file.Left(dot);
+}
+
+OString FullPath(const OString& path) {
+    std::wstring full(MAX_PATH, L'\0');
+    full.resize(GetFullPathNameW(path, full.size(), full.data(), nullptr));
+    return full.c_str();
+}
+
+wchar_t* Field(const OString& text) {
+    return const_cast<wchar_t*>(text.c_str());
+}
+
+// Drivers of model modules are named after their model and carry the module's name as their provider.
+constexpr const wchar_t* kModuleProvider = L"Corvane model module";
+
+bool IsModulePrinter(const OString& name) {
+    PrinterHandle printer;
+    const ByteVector record = printer.Open(name) ? ReadSpoolerRecord([&](BYTE* buffer, DWORD size, DWORD* needed) {
+        return GetPrinterDriverW(printer, nullptr, 6, buffer, size, needed);
+    })
+                                                 : ByteVector();
+    const auto* driver = reinterpret_cast<const DRIVER_INFO_6W*>(record.data());
+    return !record.empty() && driver->pszProvider && OString(driver->pszProvider) == kModuleProvider;
+}
+
+// A module and its archive work from the folder of the library, where the module looks for its archive.
+OString CopyBesideLibrary(const OString& path, const OString& extension) {
+    if (!path.EndsWithNoCase(extension))
+        Fail(path + " is no " + extension.Mid(1) + " file");
+    if (!OFile::Exists(path))
+        Fail("cannot read " + path);
+    const OString target = DriverUtility::GetDriverFile(FileUtility::FilePart(path));
+    if (!FullPath(path).EqualsNoCase(target) && !CopyFileW(path, target, FALSE))
+        Fail("cannot copy " + path + " to " + target);
+    return target;
+}
+
+// The one model that the archive describes.
+OString ModelOf(const OString& archivePath) {
+    OResourceFile archive;
+    OStringArray names, models;
+    if (!archive.Load(archivePath))
+        Fail(archivePath + " is no archive");
+    archive.Enumerate(names);
+    for (const OString& name : names) {
+        if (name.EndsWithNoCase(kModelExtension) && FileUtility::FilePart(name) == name)
+            models.Add(name.Left(name.GetLength() - OString(kModelExtension).GetLength()));
+    }
+    if (models.GetCount() != 1)
+        Fail(archivePath + " must describe one model, and describes " + OString::FromNumber(models.GetCount()));
+    return models[0];
+}
+
 }  // namespace
 
 std::wstring UsePrinter(const Invocation& invocation) {
-    const SamplePrinters::Sample* sample = SamplePrinters::Find(invocation.printer);
-    if (!sample)
-        throw CommandError{L"there is no sample printer \"" + invocation.printer + L"\"; \"printers\" lists them"};
-    SetUp(*sample);
-    static const MonitorProcess monitor;
-    return sample->name;
+    static const MonitorProcess* monitor = nullptr;
+    if (const SamplePrinters::Sample* sample = SamplePrinters::Find(invocation.printer)) {
+        SetUp(*sample);
+        monitor = monitor ? monitor : new MonitorProcess;
+        return sample->name;
+    }
+    if (!IsModulePrinter(invocation.printer))
+        throw CommandError{L"there is no printer \"" + invocation.printer + L"\"; \"printers\" lists them"};
+    monitor = monitor ? monitor : new MonitorProcess;
+    return invocation.printer;
+}
+
+std::wstring ConfigModule(const std::wstring& printerName) {
+    return DriverUtility::GetDriverFile(PrinterInfo(printerName).GetFamilyName() + ".dll").c_str();
 }
 
 void ListPrinters(const Invocation&) {
-    constexpr int kSummaryColumn = 8;
     for (const SamplePrinters::Sample& sample : SamplePrinters::All()) {
         SetUp(sample);
         Print((OString(sample.name).PadRight(kSummaryColumn) + sample.summary + "\n").View());
     }
+    const ByteVector records = ReadSpoolerRecord([](BYTE* buffer, DWORD size, DWORD* needed) {
+        DWORD count = 0;
+        return EnumPrintersW(PRINTER_ENUM_LOCAL, nullptr, 4, buffer, size, needed, &count);
+    });
+    const auto* printer = reinterpret_cast<const PRINTER_INFO_4W*>(records.data());
+    for (; printer && reinterpret_cast<const BYTE*>(printer + 1) <= records.data() + records.size(); ++printer) {
+        if (printer->pPrinterName && IsModulePrinter(printer->pPrinterName))
+            Print((OString(printer->pPrinterName).PadRight(kSummaryColumn) + "a printer of the model module " +
+                   PrinterInfo(printer->pPrinterName).GetFamilyName() + "\n")
+                      .View());
+    }
+}
+
+void AddModulePrinter(const Invocation& invocation) {
+    const OString name = invocation.arguments[0];
+    if (SamplePrinters::Find(name) || PrinterHandle().Open(name))
+        Fail("there is a printer \"" + name + "\" already");
+    // The module finds its archive by its own name.
+    if (!Stem(invocation.module).EqualsNoCase(Stem(invocation.archive)))
+        Fail("the archive must be named after the module, " + Stem(invocation.module) + ".ddz");
+    const OString module = CopyBesideLibrary(invocation.module, ".dll");
+    const OString archive = CopyBesideLibrary(invocation.archive, ".ddz");
+    const OString model = ModelOf(archive);
+
+    // As for the sample printers: Wine's PostScript driver renders, and the module configures.
+    const OString renderer = FileUtility::JoinPath(FileUtility::SystemDirectory(), "wineps.drv");
+    const OString dataFile = DriverUtility::GetDriverFile(OString(SamplePrinters::kFamily) + ".ppd");
+    DRIVER_INFO_6W driver{};
+    driver.cVersion = 3;
+    driver.pName = Field(model);
+    driver.pDriverPath = Field(renderer);
+    driver.pDataFile = Field(dataFile);
+    driver.pConfigFile = Field(module);
+    driver.pMonitorName = Field(L"Corvane Port Monitor");
+    driver.pDefaultDataType = Field(L"RAW");
+    driver.pszMfgName = Field(model);
+    driver.pszProvider = Field(kModuleProvider);
+    if (!AddPrinterDriverExW(nullptr, 6, reinterpret_cast<BYTE*>(&driver),
+                             APD_COPY_ALL_FILES | APD_COPY_FROM_DIRECTORY))
+        Fail("the spooler did not take the driver of " + model);
+
+    const OString port = SamplePrinters::PortFile(name);
+    OFile::CreateDirectoryHelper(FileUtility::PathPart(port));
+    PRINTER_INFO_2W printer{};
+    printer.pPrinterName = Field(name);
+    printer.pShareName = Field(L"");
+    printer.pPortName = Field(port);
+    printer.pDriverName = Field(model);
+    printer.pPrintProcessor = Field(L"WinPrint");
+    printer.pDatatype = Field(L"RAW");
+    printer.Attributes = PRINTER_ATTRIBUTE_LOCAL;
+    if (!UniquePrinter(AddPrinterW(nullptr, 2, reinterpret_cast<BYTE*>(&printer))))
+        Fail("the spooler did not take the printer " + name);
+    Print((name + ": a " + model + " of the module " + FileUtility::FilePart(module) + "\n").View());
+}
+
+void RemoveModulePrinter(const Invocation& invocation) {
+    const OString name = invocation.arguments[0];
+    if (SamplePrinters::Find(name))
+        Fail(name + " is a sample printer, which stays");
+    if (!IsModulePrinter(name))
+        Fail("there is no printer \"" + name + "\" of a model module");
+    PrinterHandle printer;
+    if (!printer.Open(name) || !DeletePrinter(printer))
+        Fail("the spooler did not remove " + name);
+    OFile::Delete(SamplePrinters::PortFile(name));
 }

@@ -2,12 +2,30 @@
 #include "core/printer/kds.h"
 #include "core/printer/printer_handle.h"
 #include "core/proxy/driver_dll_proxy.h"
+#include "frame/prtui.h"
 #include "frame/settings_file.h"
 #include "host/commands.h"
 
 namespace {
 
-// The access layer reports nothing and imports whatever it finds, so the file is checked here.
+constexpr std::wstring_view kStandardStream = L"-";
+
+// A file of settings that the standard stream stands for, deleted with this.
+class StreamFile {
+public:
+    StreamFile() {
+        wchar_t folder[MAX_PATH], name[MAX_PATH];
+        if (!GetTempPathW(MAX_PATH, folder) || !GetTempFileNameW(folder, L"kds", 0, name))
+            throw CommandError{L"cannot make a temporary file"};
+        path = name;
+    }
+    StreamFile(const StreamFile&) = delete;
+    StreamFile& operator=(const StreamFile&) = delete;
+    ~StreamFile() { OFile::Delete(path); }
+
+    OString path;
+};
+
 bool IsSettingsFile(OFile& file) {
     const SettingsFileKind kind = IdentifySettingsFile(file);
     if (kind == SettingsFileKind::Unreadable)
@@ -23,8 +41,35 @@ uint64_t OpenPrinterContext(DriverDLLProxy& proxy, const Invocation& invocation)
     PrinterHandle printer;
     const uint64_t context = printer.Open(name) ? proxy.DAL_Printer_Open(printer) : 0;
     if (!context)
-        throw CommandError{L"can't open the printer " + name};
+        throw CommandError{L"cannot open the printer " + name};
     return context;
+}
+
+// "imported 14 stocks, 2 presets, driver settings; refused 1 section"
+std::wstring Summary(const KDSettingsResult& result) {
+    OStringArray parts;
+    const auto count = [&](int number, const char* what) {
+        if (number > 0)
+            parts.Add(OString::FromNumber(number) + " " + what);
+    };
+    count(result.stocks, "stocks");
+    count(result.presets, "presets");
+    count(result.dataFonts, "data fonts");
+    count(result.aliasFonts, "font aliases");
+    count(result.fontSubstitutions, "font substitutions");
+    count(result.downloadedFonts, "downloaded fonts");
+    count(result.optionalFonts, "optional fonts");
+    for (const auto& [done, what] : {std::pair{result.driverSettings, "driver settings"},
+                                     {result.devMode, "the current settings"},
+                                     {result.networkSettings, "network and security settings"}}) {
+        if (done)
+            parts.Add(what);
+    }
+    OString summary = "imported " + (parts.IsEmpty() ? OString("nothing") : parts.Join(", "));
+    if (const size_t refused = result.refused.size(); refused > 0)
+        summary +=
+            "; refused " + OString::FromNumber(refused) + (refused == 1 ? " section or value" : " sections or values");
+    return std::wstring(summary.View());
 }
 
 }  // namespace
@@ -35,23 +80,43 @@ void ExportSettings(const Invocation& invocation) {
     const uint64_t context = OpenPrinterContext(proxy, invocation);
 
     // Written beside the target and then moved, so that a failure leaves an earlier file alone.
+    if (path == kStandardStream) {
+        const StreamFile draft;
+        proxy.DAL_Settings_Export(context, draft.path, kSettingsAll);
+        return PrintBytes(ReadInput(std::wstring(draft.path.View())));
+    }
     const OString draft = OString(path) + ".part";
     proxy.DAL_Settings_Export(context, draft, kSettingsAll);
     if (!MoveFileExW(draft, path.c_str(), MOVEFILE_REPLACE_EXISTING)) {
         OFile::Delete(draft);
-        throw CommandError{L"can't write " + path};
+        throw CommandError{L"cannot write " + path};
     }
 }
 
+// Each refused section or value gets a line on standard error, then the summary; anything refused makes exit code 1.
 void ImportSettings(const Invocation& invocation) {
-    const std::wstring& path = invocation.arguments[0];
+    std::wstring path = invocation.arguments[0];
+    const std::unique_ptr<StreamFile> stream = path == kStandardStream ? std::make_unique<StreamFile>() : nullptr;
+    if (stream) {
+        if (!OFile::WriteAll(stream->path, AsBytes(ReadInput(path))))
+            throw CommandError{L"cannot read the standard input"};
+        path = stream->path.View();
+    }
+    const std::wstring shown = stream ? L"the standard input" : path;
     if (OFile file; !file.Open(path, OFile::kRead))
-        throw CommandError{L"can't read " + path};
+        throw CommandError{L"cannot read " + shown};
     else if (!IsSettingsFile(file))
-        throw CommandError{path + L" is no settings file"};
+        throw CommandError{shown + L" is not a settings file"};
 
     DriverDLLProxy proxy;
     const uint64_t context = OpenPrinterContext(proxy, invocation);
-    proxy.DAL_Settings_Import(context, path, kSettingsAll);
+    auto* const ui = static_cast<prtui*>(proxy.GetUIObject(context));
+    KDSettingsResult result;
+    ui->Settings_Import(path.c_str(), kSettingsAll, &result);
     proxy.DAL_Settings_Save(context);
+    for (const KdsRefusal& refusal : result.refused)
+        PrintError((L"corvane: refused " + refusal.section + ": " + refusal.reason).View());
+    if (!result.refused.empty())
+        throw CommandError{Summary(result)};
+    PrintError(Summary(result));
 }

@@ -7,16 +7,20 @@
 #include "printticket/xml/xml_document_tools.h"
 
 #include <algorithm>
+#include <map>
 
 using namespace Corvane::PrintTicketLib;
 
 namespace {
 
-ByteVector ReadInput(const std::wstring& path) {
-    std::optional<ByteVector> bytes = OFile::ReadAll(path);
-    if (!bytes)
-        throw CommandError{L"cannot read " + path};
-    return std::move(*bytes);
+ByteVector ReadBytes(const std::wstring& path) {
+    const std::string bytes = ReadInput(path);
+    const ByteSpan span = AsBytes(bytes);
+    return ByteVector(span.begin(), span.end());
+}
+
+OString Shown(const std::wstring& path) {
+    return path == L"-" ? OString("the standard input") : OString(path);
 }
 
 // UTF-16 shows by its byte-order mark, or by the zero half of the first character.
@@ -31,21 +35,21 @@ XmlString DecodeText(ByteVector bytes) {
 }
 
 XmlDocument ReadTicket(const std::wstring& path) {
-    const XmlString text = DecodeText(ReadInput(path));
+    const XmlString text = DecodeText(ReadBytes(path));
     XmlDocument ticket(text);
     if (!XmlDocumentTools::IsWellFormed(text) || ticket.GetDocumentType() != Types::DocumentType::PrintTicket)
-        throw CommandError{path + L" is not a Print Ticket"};
+        throw CommandError{std::wstring((Shown(path) + " is not a Print Ticket").View())};
     return ticket;
 }
 
 DevmodeWrapper ReadDevmode(const std::wstring& path) {
     // In any long file some two words pass for the sizes, so the public part must be as long as Windows ever made it.
     constexpr size_t kOldestSize = offsetof(DEVMODEW, dmICMMethod);
-    const ByteVector bytes = ReadInput(path);
+    const ByteVector bytes = ReadBytes(path);
     const auto* const devmode = reinterpret_cast<const DEVMODEW*>(bytes.data());
     if (!DevmodeWrapper::IsWholeDevmode(bytes.data(), bytes.size()) || devmode->dmSize < kOldestSize ||
         devmode->dmSize > sizeof(DEVMODEW))
-        throw CommandError{path + L" is not a DEVMODE"};
+        throw CommandError{std::wstring((Shown(path) + " is not a DEVMODE").View())};
     return DevmodeWrapper(devmode);
 }
 
@@ -58,11 +62,47 @@ void Require(bool succeeded, const XmlTicketProcessor& processor, const wchar_t*
 }
 
 XmlTicketProcessor Attach(const Invocation& invocation) {
-    const OString driver = DriverUtility::GetDriverFile(OString(SamplePrinters::kFamily) + L".dll");
+    const std::wstring printer = UsePrinter(invocation);
     XmlTicketProcessor processor;
     processor.Initialize();
-    Require(processor.AttachToDriver(UsePrinter(invocation), driver.View()), processor, L"open the printer");
+    Require(processor.AttachToDriver(printer, ConfigModule(printer)), processor, L"open the printer");
     return processor;
+}
+
+// The keyword that a "name" attribute holds, without its prefix and scope: "CopiesAllDocuments".
+std::wstring NameOf(const XmlNode& node) {
+    return std::wstring(node.GetAttributeValue("name").View());
+}
+
+// Each setting of a ticket by its keyword: a feature's option, or a parameter's value.
+std::map<std::wstring, std::wstring> Settings(const XmlDocument& ticket) {
+    std::map<std::wstring, std::wstring> settings;
+    for (const XmlNode* node = ticket.GetRootNode(); node; node = node->GetNextNode()) {
+        const bool isFeature = node->GetName().View() == L"Feature";
+        if (!isFeature && node->GetName().View() != L"ParameterInit")
+            continue;
+        for (const XmlNode* child : node->GetChildNodes()) {
+            if (isFeature && child->GetName().View() == L"Option")
+                settings[NameOf(*node)] = NameOf(*child);
+            else if (!isFeature && child->GetName().View() == L"Value")
+                settings[NameOf(*node)] = child->GetContent().View();
+        }
+    }
+    return settings;
+}
+
+// "CopiesAllDocuments 999999999 became 999", for each setting that the driver changed or left out.
+std::vector<std::wstring> Changes(const XmlDocument& asked, const XmlDocument& validated) {
+    const auto after = Settings(validated);
+    std::vector<std::wstring> changes;
+    for (const auto& [name, value] : Settings(asked)) {
+        const auto kept = after.find(name);
+        if (kept == after.end())
+            changes.push_back(name + L" " + value + L" was left out");
+        else if (kept->second != value)
+            changes.push_back(name + L" " + value + L" became " + kept->second);
+    }
+    return changes;
 }
 
 }  // namespace
@@ -89,6 +129,9 @@ void ValidateTicket(const Invocation& invocation) {
     XmlTicketProcessor processor = Attach(invocation);
     XmlDocument validated;
     Require(processor.ValidatePrintTicket(ticket, validated), processor, L"validate the ticket");
+    // The driver resolved these conflicts; the ticket alone goes to standard output.
+    for (const std::wstring& change : Changes(ticket, validated))
+        PrintError(change);
     Print(validated.ExportToString().View());
 }
 
@@ -97,6 +140,5 @@ void WriteDevmode(const Invocation& invocation) {
     XmlTicketProcessor processor = Attach(invocation);
     const DevmodeWrapper devmode = processor.PrintTicketToDevmode(&ticket);
     Require(devmode.GetSize() > 0, processor, L"make a DEVMODE");
-    if (!OFile::WriteAll(invocation.arguments[1], AsBytes(devmode.GetConstDevmode(), devmode.GetSize())))
-        throw CommandError{L"cannot write " + invocation.arguments[1]};
+    WriteOutput(invocation.arguments[1], AsText(AsBytes(devmode.GetConstDevmode(), devmode.GetSize())));
 }

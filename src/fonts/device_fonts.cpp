@@ -67,8 +67,8 @@ std::optional<DeviceFontProperties> DeviceFontProperties::Ask(FontEnumerator& pr
     const FontEnumerations fonts = printerFonts.GetTypefaceFonts(typeface);
     if (fonts.IsEmpty())
         return std::nullopt;
-    return Parse(
-        AskEscape(printerFonts.GetDevice(), kEscapeFontProperties, AsBytes(&fonts[0]->logFont, sizeof(LOGFONTW))));
+    return Parse(AskEscape(printerFonts.GetDevice(), kEscapeFontProperties,
+                           AsBytes(&fonts[0]->logFont, sizeof(LOGFONTW)), SizeQuery::kBare));
 }
 
 std::optional<DeviceEncodingInfo> DeviceEncodingInfo::Parse(ByteSpan answer) {

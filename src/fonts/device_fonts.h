@@ -12,16 +12,21 @@
 
 struct AliasFont;
 
+// Whether the question goes with the first call, which asks for the size of the answer. The driver answers the size
+// of a font's properties without a font.
+enum class SizeQuery { kWithQuestion, kBare };
+
 // Asks a PrinterDevice or a prtstream first for the size of an escape's answer, then for the answer.
 template <class Channel>
-ByteVector AskEscape(Channel* channel, int escape, ByteSpan question = {}) {
-    const auto ask = [&](ByteVector& answer) {
-        return channel->Escape(escape, static_cast<int>(question.size()), question.data(),
+ByteVector AskEscape(Channel* channel, int escape, ByteSpan question = {},
+                     SizeQuery sizeQuery = SizeQuery::kWithQuestion) {
+    const auto ask = [&](ByteSpan input, ByteVector& answer) {
+        return channel->Escape(escape, static_cast<int>(input.size()), input.empty() ? nullptr : input.data(),
                                static_cast<int>(answer.size()), answer.empty() ? nullptr : answer.data());
     };
     ByteVector answer;
-    answer.resize(channel ? std::max(ask(answer), 0) : 0);
-    if (!answer.empty() && ask(answer) <= 0)
+    answer.resize(channel ? std::max(ask(sizeQuery == SizeQuery::kBare ? ByteSpan() : question, answer), 0) : 0);
+    if (!answer.empty() && ask(question, answer) <= 0)
         answer.clear();
     return answer;
 }

@@ -73,6 +73,15 @@ std::optional<uint64_t> Serve(DriverDLLProxy& proxy, HANDLE pipe, const OString&
     return call == calls.end() ? std::nullopt : std::optional(call->second(number()));
 }
 
+// The calls that answer nothing tell a refusal by the thread's last error, and a call that ran by its absence.
+template <class Work>
+void IfPermitted(prtui* ui, Work work) {
+    if (!ui || !ui->Permits(UserRight::kSharedSettings))
+        return;
+    work();
+    SetLastError(ERROR_SUCCESS);
+}
+
 }  // namespace
 
 void _DAL_Printer_Open(void* printer) {
@@ -99,13 +108,11 @@ void _DAL_Settings_Export(prtui* ui, const wchar_t* path, KDSettingsFilter filte
 }
 
 void _DAL_Settings_Import(prtui* ui, const wchar_t* path, KDSettingsFilter filter) {
-    if (ui)
-        ui->Settings_Import(path, filter, nullptr);
+    IfPermitted(ui, [&] { ui->Settings_Import(path, filter, nullptr); });
 }
 
 void _DAL_Settings_Reset(prtui* ui, KDSettingsFilter filter) {
-    if (ui)
-        ui->Settings_Reset(filter);
+    IfPermitted(ui, [&] { ui->Settings_Reset(filter); });
 }
 
 bool _DAL_Printer_Action(prtui* ui, int action) {
@@ -121,15 +128,33 @@ long _DAL_Printer_ActionFlag(prtui* ui, int action) {
 }
 
 void _DAL_Printer_SendFile(prtui* ui, const wchar_t* path) {
-    if (ui)
-        ui->DAL_SendFile(path);
+    if (!ui)
+        return;
+    SetLastError(ERROR_SUCCESS);
+    ui->DAL_SendFile(path);
 }
 
+namespace {
+
+// A pipe of this computer. Names that climb out of the pipes' folder would reach files and devices.
+bool IsLocalPipeName(const OString& name) {
+    const OString prefix = "\\\\.\\pipe\\";
+    if (!name.StartsWithNoCase(prefix) || name.GetLength() == prefix.GetLength() || name.Contains("/"))
+        return false;
+    const OStringArray parts = OStringArray::FromSplit(name.Mid(prefix.GetLength()), "\\");
+    return std::ranges::none_of(parts,
+                                [](const OString& part) { return part.IsEmpty() || part == "." || part == ".."; });
+}
+
+}  // namespace
+
 void _DAL_Proxy(HWND, HINSTANCE, wchar_t* commandLine, int) {
-    if (!commandLine || !WaitNamedPipeW(commandLine, kPipeWait))
+    if (!commandLine || !IsLocalPipeName(commandLine) || !WaitNamedPipeW(commandLine, kPipeWait))
         return;
+    // The other end may learn who serves it, but not act as this process.
     const UniqueHandle pipe(CreateFileW(commandLine, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                                        FILE_ATTRIBUTE_NORMAL, nullptr));
+                                        FILE_ATTRIBUTE_NORMAL | SECURITY_SQOS_PRESENT | SECURITY_IDENTIFICATION,
+                                        nullptr));
     if (DWORD mode = PIPE_READMODE_MESSAGE; !pipe || !SetNamedPipeHandleState(pipe.get(), &mode, nullptr, nullptr))
         return;
 

@@ -83,6 +83,7 @@ enum printer_action : int {
     kActionSaveSettingsInPrinter = 1047,
     kActionFeedToPrintPosition = 1048,
     kActionSetCutterType = 1049,
+    kActionPrintSpotColorSamples = 1050,
 };
 
 // The answer of prtui::PrinterActionSupported; 0 when the action isn't available.

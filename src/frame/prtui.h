@@ -7,6 +7,7 @@
 #include "core/base/win32.h"
 #include "core/media/stock_list.h"
 #include "frame/prtlocale.h"
+#include "frame/user_rights.h"
 
 #include <array>
 #include <functional>
@@ -128,6 +129,10 @@ public:
 
     bool IsUserAdmin() const;
     bool IsRestricted() const;
+    // False, with ERROR_ACCESS_DENIED as the thread's last error, for a user who lacks the right.
+    bool Permits(UserRight right) const;
+    // Whether an action with these PrinterActionFlag bits may run for this user; refused as Permits is.
+    bool MayRunAction(unsigned long actionFlags) const;
     OString GetDriverVersion() const;
     long GetCopyrightStart();
     long GetCopyrightEnd();
@@ -188,7 +193,8 @@ public:
     DownloadedFontManager& GetDownloadedFontManager() const { return *downloadedFonts; }
     OptionalFontManager& GetOptionalFontManager() const { return *optionalFonts; }
 
-    // Settings files. A filter is a set of KDSettingsFilter bits, and `result` may be null.
+    // Settings files. A filter is a set of KDSettingsFilter bits, and `result` may be null. An import says in the
+    // result what it refused and why; a refused group keeps what it had.
     void Settings_Export(const wchar_t* path, int filter, KDSettingsResult* result);
     void Settings_Import(const wchar_t* path, int filter, KDSettingsResult* result);
     void Settings_LoadDefaults();
@@ -196,11 +202,11 @@ public:
     // Nothing, and no file, when it can't be written.
     std::optional<KDSettingsResult> ExportSettingsFile(const OString& path, int filter);
     void ExportCurrentDevmode(OFile& file);
-    bool ImportCurrentDevmode(OFile& file, const PrinterModel* printerModel);
+    bool ImportCurrentDevmode(OFile& file, const PrinterModel* printerModel, KdsRefusals* refusals = nullptr);
     bool ExportNetworkSettings(OFile& file);
-    bool ImportNetworkSettings(OFile& file);
+    bool ImportNetworkSettings(OFile& file, KdsRefusals* refusals = nullptr);
     bool ExportSecuritySettings(OFile& file);
-    bool ImportSecuritySettings(OFile& file);
+    bool ImportSecuritySettings(OFile& file, KdsRefusals* refusals = nullptr);
 
     // Printer actions. The page owns whatever window an action opens, and the answer is a set of PrinterActionFlag.
     virtual void PrinterAction(prtpage* page, printer_action action);
@@ -208,7 +214,8 @@ public:
     virtual OString PrinterActionName(printer_action action);
     bool DAL_Action(HWND owner, int action);
     unsigned long DAL_ActionFlag(int action);
-    void DAL_SendFile(const wchar_t* path) { SendFileToPrinter(path); }
+    // Refused, with ERROR_ACCESS_DENIED, as the action that sends a file would be.
+    void DAL_SendFile(const wchar_t* path);
 
     // Talking to the printer. Without a printer stream, a job is not sent.
     void SendJob(const OString& jobName, const std::function<void(prtstream&)>& write);
@@ -360,7 +367,11 @@ private:
 
     StockList& GetStocksInUse();
     void ExportFonts(OFile& file, int filter, KDSettingsResult& result);
+    // Settings_Import without the rights check, for the driver's own defaults.
+    KDSettingsResult ImportSettingsFile(const wchar_t* path, int filter);
     KDSettingsResult ImportSections(OFile& file, int filter);
+    // Why a file of sections must not be read at all; empty when it may.
+    static OString WhyNotReadable(OFile& file);
     void ImportFonts(OFile& file, int filter, KDSettingsResult& result);
     KDSettingsResult ImportDefaults(int filter);
     void AddInitialPrinterStocks();

@@ -155,13 +155,8 @@ void SendChosenFile(prtui& ui, prtpage& page) {
     chooser.SetTitle(IDS_CHOOSE_PRINTER_FILE);
     chooser.AddFilter(IDS_FILTER_PRINTER_FILES, "*.prn");
     chooser.AddFilter(IDS_ALL_FILES, "*.*");
-    if (!chooser.Choose(UChooseFile::kOpen))
-        return;
-    // Of several chosen files the first is sent; the chooser's path alone would then be their folder.
-    OStringArray paths;
-    chooser.GetFileNames(paths);
-    if (!paths.IsEmpty())
-        ui.SendFileToPrinter(paths[0]);
+    if (chooser.Choose(UChooseFile::kOpen))
+        ui.SendFileToPrinter(chooser.GetFilePath());
 }
 
 void StartCleaning(prtui& ui, prtpage& page) {
@@ -257,6 +252,7 @@ const Action* FindAction(printer_action number) {
         {kActionSaveSettingsInPrinter, IDS_ACTION_SAVE_SETTINGS_IN_PRINTER},
         {kActionFeedToPrintPosition, IDS_ACTION_FEED_TO_PRINT_POSITION},
         {kActionSetCutterType, IDS_ACTION_SET_CUTTER_TYPE},
+        {kActionPrintSpotColorSamples, IDS_ACTION_PRINT_SPOT_COLOR_SAMPLES},
     };
     // clang-format on
     const auto found = std::ranges::find(actions, number, &Action::number);
@@ -294,7 +290,8 @@ unsigned long prtui::DAL_ActionFlag(int action) {
 }
 
 bool prtui::DAL_Action(HWND owner, int action) {
-    if (!(DAL_ActionFlag(action) & kActionAvailable))
+    const unsigned long flags = DAL_ActionFlag(action);
+    if (!(flags & kActionAvailable) || !MayRunAction(flags))
         return false;
     const ActivationContextScope context;
     prtpage page(this, owner);
@@ -302,11 +299,17 @@ bool prtui::DAL_Action(HWND owner, int action) {
     return true;
 }
 
+void prtui::DAL_SendFile(const wchar_t* path) {
+    prtpage page(this, nullptr);
+    if (MayRunAction(PrinterActionSupported(&page, kActionSendFileToPrinter)))
+        SendFileToPrinter(path);
+}
+
 void prtpage::PrinterAction(printer_action action) {
     const unsigned long flags = PrinterActionSupported(action);
     if (!(flags & kActionAvailable))
         return;
-    if ((flags & kActionNeedsRights) && IsRestricted())
+    if (!ui->MayRunAction(flags))
         Message(IDS_ACTION_RESTRICTED, IDS_ACCESS_DENIED, MB_ICONERROR);
     else if (!(flags & kActionNeedsReadablePort) || ui->ValidatePortReadable(this, {}))
         ui->PrinterAction(this, action);

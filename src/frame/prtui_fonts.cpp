@@ -38,7 +38,7 @@ bool prtui::DownloadBitmapData(const UTDownloadBitmapChar& character) {
 bool prtui::OptionalFont_ValidateFontIDRange(FontDownloadValidateParameters& parameters, long lowest,
                                              long highest) const {
     const OString id = OString(parameters.FileID).Trim();
-    if ((id.IsEmpty() || OStringUtility::IsAllDigits(id)) && id.ToDouble() >= lowest && id.ToDouble() <= highest) {
+    if (!id.IsEmpty() && OStringUtility::IsAllDigits(id) && id.ToDouble() >= lowest && id.ToDouble() <= highest) {
         parameters.FileID = id;
         return true;
     }

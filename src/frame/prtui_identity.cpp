@@ -3,10 +3,12 @@
 #include "comm/policy/network_policy.h"
 #include "core/base/file_version_info.h"
 #include "core/base/process_utility.h"
+#include "core/printer/devmode.h"
 #include "core/printer/printer_info.h"
 #include "core/printer/user_info.h"
 #include "frame/module/module.h"
 #include "comm/pages/network_error_ids.h"
+#include "frame/printer_action.h"
 #include "frame/prtpage.h"
 
 namespace {
@@ -30,9 +32,25 @@ bool prtui::IsUserAdmin() const {
 }
 
 bool prtui::IsRestricted() const {
-    if (!isRestricted)
-        isRestricted = UserInfo().GetAccessLevel() < networkPolicy->GetAccessLevel();
+    if (!isRestricted) {
+        const DWORD error = GetLastError();
+        isRestricted = !HasUserRight(*networkPolicy, UserRight::kSharedSettings);
+        SetLastError(error);
+    }
     return *isRestricted;
+}
+
+bool prtui::Permits(UserRight right) const {
+    if (right != UserRight::kSharedSettings)
+        return HasUserRight(*networkPolicy, right);
+    if (!IsRestricted())
+        return true;
+    SetLastError(ERROR_ACCESS_DENIED);
+    return false;
+}
+
+bool prtui::MayRunAction(unsigned long actionFlags) const {
+    return !(actionFlags & kActionNeedsRights) || Permits(UserRight::kSharedSettings);
 }
 
 OString prtui::GetDriverVersion() const {
@@ -69,16 +87,25 @@ void prtui::ValidateNetworkConnection(bool interactive) {
     if (!UsesNetwork(printer))
         return;
     const char* dialog = printer.IsClient() ? "*:^NETWORK_ERROR/UI_CLIENT" : "*:^NETWORK_ERROR/UI_SERVER";
-    const auto userRetries = [&] {
-        if (!interactive || !locale.GetDialog(dialog))
-            return false;
-        const int answer = prtpage::DialogModal(this, nullptr, dialog);
-        return answer == IDC_NETWORK_ERROR_RETRY || answer == IDCANCEL;
-    };
-    do {
-        networkPolicy->RefreshNetworkState();
-        if (networkPolicy->GetConnectionType() != ClientUtility::kNoAnswer)
+    // A dialog that can't be shown has asked nobody: the connection is tried a few times more, and networking stays on.
+    constexpr int kUnaskedTries = 3;
+    int unasked = 0;
+    networkPolicy->RefreshNetworkState();
+    while (networkPolicy->GetConnectionType() != ClientUtility::kAnswered) {
+        if (!interactive) {
+            networkPolicy->SetNetworkEnabled(false);
             return;
-    } while (userRetries());
-    networkPolicy->SetNetworkEnabled(false);
+        }
+        const ByteVector kept(DevModeBytes(workingDevMode).begin(), DevModeBytes(workingDevMode).end());
+        const int answer = locale.GetDialog(dialog) ? prtpage::DialogModal(this, nullptr, dialog) : -1;
+        if (answer == IDC_NETWORK_ERROR_TURN_OFF) {
+            networkPolicy->SetNetworkEnabled(false);
+            return;
+        }
+        if (answer == IDCANCEL)
+            std::ranges::copy(kept, reinterpret_cast<unsigned char*>(workingDevMode));
+        if (answer == -1 && ++unasked == kUnaskedTries)
+            return;
+        networkPolicy->RefreshNetworkState();
+    }
 }

@@ -49,6 +49,7 @@ void prtui::InitializeDefaultSettings(std::shared_ptr<OEventLog> setupLog, void*
     OFile::CreateDirectoryHelper(FileUtility::GetCommonApplicationPath() + "\\Corvane\\Drivers", 2);
     GetRegistry().SetKeySecurity("LOCAL:", ORegistry::kUsersWrite);
     GetRegistry().SetKeySecurity("DATA:", ORegistry::kUsersRead);
+    GetRegistry().ProtectKeys();
     if (disableShadow)
         DisableShadowRegistry();
 
@@ -66,6 +67,8 @@ void prtui::UpdateDriverSettings(std::shared_ptr<OEventLog> setupLog, void* prin
     init(printer, nullptr, 0, kInstall);
     if (!model)
         return;
+    // A driver from before the administrators' keys leaves them to inherit what their parent grants.
+    GetRegistry().ProtectKeys();
     ExtractExternalDriverFiles(setupLog, printer, model);
     RegisterWithSystem(setupLog, *model);
     StartDriverComponents(setupLog, printer, model);

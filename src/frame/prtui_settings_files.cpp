@@ -91,7 +91,7 @@ std::optional<KDSettingsResult> prtui::ExportSettingsFile(const OString& path, i
         result.devMode = true;
     }
     if (filter & kSettingsPresets)
-        result.presets = GetPresets().Export(file);
+        result.presets = GetPresets().Export(file, model);
     ExportFonts(file, filter, result);
     if (filter & kSettingsDriver) {
         LoadDriverSettings(GetRegistry()).Export(file, model->GetModelName());
@@ -131,6 +131,7 @@ void prtui::ExportCurrentDevmode(OFile& file) {
     current.SetDevMode(workingDevMode);
     KdsSection section(Preset::kSectionTag);
     section.AddAttribute("default", "true");
+    section.AddAttribute("model", model->GetModelName());
     current.WriteData(section);
     KDS_Write(file, section);
 }
@@ -149,75 +150,111 @@ bool prtui::ExportSecuritySettings(OFile& file) {
 
 void prtui::Settings_Import(const wchar_t* path, int filter, KDSettingsResult* result) {
     KDSettingsResult imported;
+    if (Permits(UserRight::kSharedSettings))
+        imported = ImportSettingsFile(path, filter);
+    else
+        imported.refused.push_back({"the file", "only a user with the rights may change the printer's settings"});
+    if (result)
+        *result = std::move(imported);
+}
+
+KDSettingsResult prtui::ImportSettingsFile(const wchar_t* path, int filter) {
+    KDSettingsResult imported;
     OFile file(path, OFile::kRead);
+    KdsRefusals* const refused = &imported.refused;
     switch (model ? IdentifySettingsFile(file) : SettingsFileKind::Unreadable) {
     case SettingsFileKind::Unreadable:
+        refused->push_back({"the file", model ? "it is empty or cannot be read" : "the printer has no model"});
         break;
     case SettingsFileKind::Presets:
-        imported.presets = filter & kSettingsPresets ? GetPresets().ImportKPR1(file, model) : 0;
+        imported.presets = filter & kSettingsPresets ? GetPresets().ImportKPR1(file, model, refused) : 0;
         break;
     case SettingsFileKind::BarCodeFonts:
-        imported.dataFonts = filter & kSettingsDataFonts ? dataFonts->ImportKBF1(file, model) : 0;
+        imported.dataFonts = filter & kSettingsDataFonts ? dataFonts->ImportKBF1(file, model, refused) : 0;
         break;
     case SettingsFileKind::Stocks:
-        imported.stocks = filter & kSettingsStocks ? GetStocks().ImportKFM1(file) : 0;
+        imported.stocks = filter & kSettingsStocks ? GetStocks().ImportKFM1(file, refused) : 0;
         break;
     case SettingsFileKind::Sections:
-        imported = ImportSections(file, filter);
+        if (const OString why = WhyNotReadable(file); !why.IsEmpty())
+            refused->push_back({"the file", why});
+        else
+            imported = ImportSections(file, filter);
         break;
     }
-    if (result)
-        *result = imported;
+    return imported;
+}
+
+OString prtui::WhyNotReadable(OFile& file) {
+    const OStringArray lines = KDS_ReadLines(file);
+    if (lines.IsEmpty() || !lines[0].StartsWith("<driver "))
+        return {};
+    const OString version = KDS_FindAttribute(lines[0], "version");
+    if (version.Left(version.Find(L'.')).ToLong() <= kSettingsFileMajorVersion)
+        return {};
+    return "it was written by a later driver (version " + version + ")";
 }
 
 KDSettingsResult prtui::ImportSections(OFile& file, int filter) {
     KDSettingsResult result;
-    if ((filter & kSettingsDriver) &&
-        LoadDriverSettings(GetRegistry()).Import(file, model->GetModelName(), model->GetPrefix())) {
+    KdsRefusals* const refused = &result.refused;
+    if ((filter & kSettingsDriver) && LoadDriverSettings(GetRegistry()).Import(file, *model, refused)) {
         result.driverSettings = true;
         model->FlushDataCache();
     }
     if ((filter & kSettingsStocks) && model->SupportsStocksImportExport()) {
-        result.stocks = GetStocksInUse().Import(file, model, false);
+        result.stocks = GetStocksInUse().Import(file, model, false, refused);
         if (result.stocks > 0)
             SaveStocks();
     }
     if (filter & kSettingsPresets)
-        result.presets = GetPresets().Import(file, model);
+        result.presets = GetPresets().Import(file, model, refused);
     ImportFonts(file, filter, result);
     if (filter & kSettingsDevMode)
-        result.devMode = ImportCurrentDevmode(file, model);
+        result.devMode = ImportCurrentDevmode(file, model, refused);
     if (filter & kSettingsNetwork) {
-        result.networkSettings = ImportNetworkSettings(file);
-        ImportSecuritySettings(file);
+        result.networkSettings = ImportNetworkSettings(file, refused);
+        if (Permits(UserRight::kSecuritySettings))
+            result.networkSettings |= ImportSecuritySettings(file, refused);
     }
     return result;
 }
 
 void prtui::ImportFonts(OFile& file, int filter, KDSettingsResult& result) {
+    KdsRefusals* const refused = &result.refused;
     if (filter & kSettingsDataFonts) {
-        result.dataFonts = dataFonts->ImportBarFont(file, model);
-        result.dataFonts += dataFonts->ImportRFID(file, model);
-        result.dataFonts += dataFonts->ImportMagStripe(file, model);
+        result.dataFonts = dataFonts->ImportBarFont(file, model, refused);
+        result.dataFonts += dataFonts->ImportRFID(file, model, refused);
+        result.dataFonts += dataFonts->ImportMagStripe(file, model, refused);
     }
     if (filter & kSettingsAliasFonts)
-        result.aliasFonts = aliasFonts->ImportAliasFont(file, model);
+        result.aliasFonts = aliasFonts->ImportAliasFont(file, model, refused);
     if (filter & kSettingsFontSubstitutions)
-        result.fontSubstitutions = aliasFonts->ImportFontSubstitution(file, model);
+        result.fontSubstitutions = aliasFonts->ImportFontSubstitution(file, model, refused);
     if (filter & kSettingsDownloadedFonts)
-        result.downloadedFonts = downloadedFonts->ImportDownloadedFont(file, model);
+        result.downloadedFonts = downloadedFonts->ImportDownloadedFont(file, model, refused);
     if (filter & kSettingsOptionalFonts)
-        result.optionalFonts = optionalFonts->ImportOptionalFont(file, model);
+        result.optionalFonts = optionalFonts->ImportOptionalFont(file, model, refused);
 }
 
-bool prtui::ImportCurrentDevmode(OFile& file, const PrinterModel* printerModel) {
+bool prtui::ImportCurrentDevmode(OFile& file, const PrinterModel* printerModel, KdsRefusals* refusals) {
+    const auto refuse = [&](const OString& reason) {
+        if (refusals)
+            refusals->push_back({"the printer's current settings", reason});
+    };
     bool applied = false;
     for (const KdsSection& section : KDS_Read(file, Preset::kSectionTag)) {
         Preset preset(GetPrtConfigDependencies());
-        if (!printerModel || !Preset::IsDefaultSection(section) ||
-            !KDS_CanImport(section.GetHead(), printerModel->GetModelName(), printerModel->GetPrefix()) ||
-            !preset.ReadData(section, printerModel))
+        if (!printerModel || !Preset::IsDefaultSection(section))
             continue;
+        if (const OString why = KDS_WhyNotImport(section.GetHead(), *printerModel); !why.IsEmpty()) {
+            refuse(why);
+            continue;
+        }
+        if (!preset.ReadData(section, printerModel)) {
+            refuse("they are damaged, or no settings of this printer");
+            continue;
+        }
         GetWorkingSettings() = preset.GetDevMode();
         PrinterInfo(printerHandle).SetDevMode(workingDevMode);
         applied = true;
@@ -225,22 +262,22 @@ bool prtui::ImportCurrentDevmode(OFile& file, const PrinterModel* printerModel) 
     return applied;
 }
 
-bool prtui::ImportNetworkSettings(OFile& file) {
+bool prtui::ImportNetworkSettings(OFile& file, KdsRefusals* refusals) {
     const unsigned long portBefore = networkPolicy->GetTCPPort();
     OStringArray current;
     GetRegistry().Export(kNetworkRoot, current);
     bool imported = false;
-    for (const OStringArray& section : KDS_FindSections(KDS_ReadLines(file), kNetworkTag))
-        imported |= KDS_ImportTree(WithOwnServerPort(section, current), GetRegistry(), kNetworkRoot);
+    for (const OStringArray& section : KDS_FindSections(KDS_ReadLines(file), kNetworkTag, refusals))
+        imported |= KDS_ImportTree(WithOwnServerPort(section, current), GetRegistry(), kNetworkRoot, refusals);
     if (imported)
         RestartNetworkOnNewPort(portBefore);
     return imported;
 }
 
-bool prtui::ImportSecuritySettings(OFile& file) {
+bool prtui::ImportSecuritySettings(OFile& file, KdsRefusals* refusals) {
     bool imported = false;
-    for (const OStringArray& section : KDS_FindSections(KDS_ReadLines(file), kSecurityTag))
-        imported |= KDS_ImportTree(section, GetRegistry(), kSecurityRoot);
+    for (const OStringArray& section : KDS_FindSections(KDS_ReadLines(file), kSecurityTag, refusals))
+        imported |= KDS_ImportTree(section, GetRegistry(), kSecurityRoot, refusals);
     return imported;
 }
 
@@ -254,9 +291,7 @@ KDSettingsResult prtui::ImportDefaults(int filter) {
     const OString path = DriverUtility::GetDriverFile(kDefaultsFile);
     if (!OFile::Exists(path))
         model->GetResource().ExtractFile(kDefaultsFile, path);
-    KDSettingsResult result;
-    Settings_Import(path, filter, &result);
-    return result;
+    return ImportSettingsFile(path, filter);
 }
 
 void prtui::AddInitialPrinterStocks() {
@@ -275,7 +310,7 @@ void prtui::Settings_LoadDefaults() {
 }
 
 void prtui::Settings_Reset(int filter) {
-    if (!model)
+    if (!model || !Permits(UserRight::kSharedSettings))
         return;
     const unsigned long portBefore = networkPolicy->GetTCPPort();
     ClearSettings(filter);
@@ -322,7 +357,9 @@ void prtui::ClearSettings(int filter) {
     if (filter & kSettingsDevMode)
         GetWorkingSettings().Reset(model);
     if (filter & kSettingsNetwork)
-        DeleteKeys(registry, {kNetworkRoot, kSecurityRoot});
+        DeleteKeys(registry, {kNetworkRoot});
+    if ((filter & kSettingsNetwork) && Permits(UserRight::kSecuritySettings))
+        DeleteKeys(registry, {kSecurityRoot});
 }
 
 void prtui::ClearFonts(int filter) {

@@ -162,6 +162,8 @@ void prtui::ShareWorkingDevMode() {
         return;
     ByteVector current(size);
     auto* buffer = reinterpret_cast<DEVMODEW*>(current.data());
+    // Wine hands the driver the output's own dmSize as the buffer's capacity, so the buffer states its size there.
+    buffer->dmSize = static_cast<WORD>(std::min<LONG>(size, USHRT_MAX));
     if (DocumentPropertiesW(nullptr, printerHandle, name, buffer, nullptr, DM_OUT_BUFFER) < 0)
         return;
     DevMode shared(GetPrtConfigDependencies());
@@ -185,13 +187,13 @@ long prtui::ReasonSetResult(PROPSHEETUI_INFO* info, SETRESULT_INFO* result, DOCU
         if (header->pdmOut == header->pdmIn)
             DevMode::MergeDevMode(GetPrtConfigDependencies(), header->pdmOut, workingDevMode, model);
         else
-            CopyDevMode(header->pdmOut, workingDevMode);
+            CopyDevModeWithin(header->pdmOut, header->cbOut, workingDevMode);
     } else if (result->Result == CPSUI_CANCEL && (mode & DM_OUT_BUFFER)) {
         // An application's own DEVMODE that is shorter than ours keeps its size.
         if (header->pdmOut == header->pdmIn && DevModeSize(header->pdmIn) < acceptedBytes.size())
             DevMode::MergeDevMode(GetPrtConfigDependencies(), header->pdmOut, GetAcceptedDevMode(), model);
         else
-            CopyDevMode(header->pdmOut, GetAcceptedDevMode());
+            CopyDevModeWithin(header->pdmOut, header->cbOut, GetAcceptedDevMode());
     }
     info->Result = result->Result;
     return 1;

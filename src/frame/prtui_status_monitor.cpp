@@ -2,7 +2,7 @@
 
 #include "core/base/driver_utility.h"
 #include "core/base/process_utility.h"
-#include "core/monitor/status_window_settings.h"
+#include "frame/status_window_settings.h"
 #include "core/printer/printer_cleaning.h"
 #include "core/printer/driver_settings.h"
 #include "core/printer/printer_model.h"

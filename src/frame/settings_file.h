@@ -1,6 +1,7 @@
 #pragma once
 
 #include "configbase_api.h"
+#include "core/printer/kds.h"
 
 #include <cstdint>
 
@@ -21,7 +22,7 @@ enum KDSettingsFilter : int {
     kSettingsAll = -1,
 };
 
-// What an export or an import carried.
+// What an export or an import carried, and what an import refused.
 struct KDSettingsResult {
     std::uint16_t stocks = 0;
     std::uint16_t presets = 0;
@@ -32,12 +33,16 @@ struct KDSettingsResult {
     std::uint16_t optionalFonts = 0;
     bool driverSettings = false;
     bool devMode = false;
+    // The network or the security settings, or both.
     bool networkSettings = false;
+    KdsRefusals refused;
 
     bool operator==(const KDSettingsResult&) const = default;
 };
 
 inline constexpr const char* kSettingsFileHeader = "<driver version='6.6'>";
+// Files of a later major version may hold what this driver would read wrongly.
+inline constexpr int kSettingsFileMajorVersion = 6;
 
 // Besides files of sections, there are older ones that hold a single group.
 enum class SettingsFileKind { Unreadable, Presets, BarCodeFonts, Stocks, Sections };

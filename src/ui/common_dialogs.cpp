@@ -10,7 +10,7 @@ namespace {
 
 constexpr size_t kNamesCapacity = 5200;
 constexpr DWORD kCommonFlags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST;
-constexpr DWORD kOpenFlags = OFN_EXPLORER | OFN_ALLOWMULTISELECT | OFN_FILEMUSTEXIST;
+constexpr DWORD kOpenFlags = OFN_EXPLORER | OFN_FILEMUSTEXIST;
 constexpr DWORD kSaveFlags = OFN_NOREADONLYRETURN;
 constexpr wchar_t kCustomColorsKey[] = L"USER:Preferences/UChooseColor:: Custom Colors";
 constexpr wchar_t kSelectedColorKey[] = L"USER:Preferences/UChooseColor:: Selected Color";
@@ -63,7 +63,7 @@ bool UChooseFile::Choose(int mode) {
     if (!(mode & (kOpen | kSave)))
         return false;
     LoadDefaults();
-    const std::wstring filters = FilterList();
+    UpdateFilters();
     OPENFILENAMEW request{};
     request.lStructSize = sizeof(request);
     request.hwndOwner = WindowOf(owner);
@@ -75,6 +75,8 @@ bool UChooseFile::Choose(int mode) {
     request.lpstrTitle = NullIfEmpty(title);
     request.lpstrDefExt = L"";
     request.Flags = kCommonFlags | (mode & kOpen ? kOpenFlags : kSaveFlags);
+    if (mode & kOpen && several)
+        request.Flags |= OFN_ALLOWMULTISELECT;
 
     const ActivationContextScope context(true);
     const bool chosen = mode & kOpen ? GetOpenFileNameW(&request) : GetSaveFileNameW(&request);
@@ -118,13 +120,13 @@ void UChooseFile::SaveDefaults() const {
     registry.SetDWORD(DefaultsKey(L"Filter"), filterIndex);
 }
 
-std::wstring UChooseFile::FilterList() const {
-    std::wstring list;
+void UChooseFile::UpdateFilters() {
+    filters.clear();
     for (int i = 0; i < patterns.GetSize(); ++i) {
         const std::wstring pattern(patterns[i].View());
-        list += std::wstring(descriptions[i].View()) + L" (" + pattern + L")" + L'\0' + pattern + L'\0';
+        filters += std::wstring(descriptions[i].View()) + L" (" + pattern + L")" + L'\0' + pattern + L'\0';
     }
-    return list + L'\0';
+    filters += L'\0';
 }
 
 bool UChooseDirectory::Choose() {

@@ -24,6 +24,8 @@ public:
     int GetFilterIndex() const { return filterIndex; }
     void SetFilterIndex(int index) { filterIndex = index; }
 
+    // The open dialog takes one file unless the caller handles several.
+    void AllowSeveral() { several = true; }
     bool Choose(int mode);
 
     // The full path; but only the folder when several files were chosen.
@@ -32,20 +34,26 @@ public:
     OString GetPath() const { return names.substr(0, nameOffset).c_str(); }
     void GetFileNames(OStringArray& paths) const;
 
-private:
-    OString DefaultsKey(const wchar_t* value) const;
+    // The steps of Choose, for a module's page that runs the dialog itself: the remembered folder, name and filter,
+    // and the filter list as the dialog takes it.
     void LoadDefaults();
     void SaveDefaults() const;
-    std::wstring FilterList() const;
+    void UpdateFilters();
+    const wchar_t* GetFilterList() const { return filters.c_str(); }
+
+private:
+    OString DefaultsKey(const wchar_t* value) const;
 
     OString title;
     OString type;
     OString initialFolder;
     OStringArray descriptions;
     OStringArray patterns;
+    std::wstring filters;
     std::wstring names;
     size_t nameOffset = 0;
     int filterIndex = 1;
+    bool several = false;
     UDialog* owner;
 };
 

@@ -286,8 +286,8 @@ void UEdit_Measurement::SetMM10(long tenths) {
 
 Measurement UEdit_Measurement::GetMeasurement() const {
     Measurement typed;
-    Input(typed);
-    return displaying || typed == shown ? value : typed;
+    const bool read = Input(typed);
+    return displaying || !read || typed == shown ? value : typed;
 }
 
 long UEdit_Measurement::ClampMicrons(long minimum, long maximum) {
@@ -304,11 +304,11 @@ void UEdit_Measurement::ShowMeasurement() {
     Input(shown);
 }
 
-void UEdit_Measurement::Input(Measurement& length) const {
+bool UEdit_Measurement::Input(Measurement& length) const {
     OString number;
     OString unit;
     Measurement::ParseTextMeasurement(GetText(), number, unit);
-    if (number.IsEmpty())
+    if (number.IsEmpty() && unit.IsEmpty())
         number = L"0";
-    length.SetText(number + L" " + UnitOf(unit, UnitsOf(GetDialog())), true);
+    return length.SetText(number + L" " + UnitOf(unit, UnitsOf(GetDialog())), true);
 }

@@ -100,7 +100,8 @@ protected:
     bool OnChar(UINT character, UINT repeat, UINT flags) override;
 };
 
-// A length in the user's units. While the text is untouched it reads back exactly as set, not as rounded for display.
+// A length in the user's units. While the text is untouched, or can't be read, it reads back exactly as set, not as
+// rounded for display.
 class CONFIGBASE_API UEdit_Measurement : public UEdit {
 public:
     void SetMeasurement(const Measurement& length);
@@ -117,7 +118,8 @@ public:
 
 private:
     void ShowMeasurement();
-    void Input(Measurement& length) const;
+    // False, with `length` untouched, for text that holds no number. Empty text reads as 0.
+    bool Input(Measurement& length) const;
 
     Measurement value;
     Measurement shown;

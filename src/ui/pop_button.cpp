@@ -1,8 +1,8 @@
 #include "ui/pop_button.h"
 
 #include "ui/gdi.h"
+#include "ui/visual_styles.h"
 
-#include <uxtheme.h>
 #include <vsstyle.h>
 
 namespace {
@@ -139,14 +139,19 @@ int UPopButton::ThemeState(UINT itemState, bool showFocus) const {
 bool UPopButton::DrawThemedFace(const DRAWITEMSTRUCT& item, bool showFocus) const {
     if (!WindowUtility::IsThemed())
         return false;
-    const std::unique_ptr<void, decltype(&CloseThemeData)> theme(OpenThemeData(GetHwnd(), L"TOOLBAR"), CloseThemeData);
+    const VisualStyles styles;
+    if (!styles.openThemeData || !styles.closeThemeData || !styles.drawThemeParentBackground || !styles.drawThemeEdge ||
+        !styles.drawThemeBackground)
+        return false;
+    const std::unique_ptr<void, decltype(styles.closeThemeData)> theme(styles.openThemeData(GetHwnd(), L"TOOLBAR"),
+                                                                       styles.closeThemeData);
     if (!theme)
         return false;
     const int state = ThemeState(item.itemState, showFocus);
     RECT rect = item.rcItem;
-    DrawThemeParentBackground(GetHwnd(), item.hDC, &rect);
-    DrawThemeEdge(theme.get(), item.hDC, TP_BUTTON, state, &rect, EDGE_RAISED, BF_FLAT, nullptr);
-    DrawThemeBackground(theme.get(), item.hDC, TP_BUTTON, state, &rect, nullptr);
+    styles.drawThemeParentBackground(GetHwnd(), item.hDC, &rect);
+    styles.drawThemeEdge(theme.get(), item.hDC, TP_BUTTON, state, &rect, EDGE_RAISED, BF_FLAT, nullptr);
+    styles.drawThemeBackground(theme.get(), item.hDC, TP_BUTTON, state, &rect, nullptr);
     if (showFocus)
         DrawFocus(item, kThemedFocusInset);
     return true;

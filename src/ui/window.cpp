@@ -2,9 +2,9 @@
 
 #include "core/base/handles.h"
 #include "ui/activation_context.h"
+#include "ui/visual_styles.h"
 
 #include <shlwapi.h>
-#include <uxtheme.h>
 
 namespace {
 
@@ -107,7 +107,10 @@ OString GetText(HWND window) {
 }
 
 bool IsThemed() {
-    return HasThemedControls() && IsAppThemed() && IsThemeActive();
+    if (!HasThemedControls())
+        return false;
+    const VisualStyles styles;
+    return styles.isAppThemed && styles.isThemeActive && styles.isAppThemed() && styles.isThemeActive();
 }
 
 }  // namespace WindowUtility

@@ -4,10 +4,57 @@
 #include "support/monitored_printer.h"
 #include "support/sample_ui.h"
 #include "support/scripted_monitor.h"
+#include "support/vtable_slot.h"
 
 #include <gmock/gmock.h>
 
+#include <numeric>
+
 namespace {
+
+// A model module built apart calls the channel through these entries: the core's own six lie in the middle.
+TEST(Channel, KeepsTheOrderOfItsVirtualOperations) {
+    using C = SpoolerInterface_UI;
+    const std::vector<ptrdiff_t> slots = {SlotOf(&C::write_packet),
+                                          SlotOf(&C::GetDPI),
+                                          SlotOf(&C::GetXResolution),
+                                          SlotOf(&C::GetYResolution),
+                                          SlotOf(&C::GetPageWidth),
+                                          SlotOf(&C::GetPageHeight),
+                                          SlotOf(&C::GetPageOffsetX),
+                                          SlotOf(&C::GetPageOffsetY),
+                                          SlotOf(&C::GetModel),
+                                          SlotOf(&C::get_prtdev),
+                                          SlotOf(&C::Tag_FormatName),
+                                          SlotOf(&C::Tag_Copies),
+                                          SlotOf(&C::Tag_SerializedCount),
+                                          SlotOf(&C::Tag_BatchCount),
+                                          SlotOf(&C::Phase),
+                                          SlotOf(&C::Escape),
+                                          SlotOf(&C::StartJob),
+                                          SlotOf(&C::StartPage),
+                                          SlotOf(&C::EndPage),
+                                          SlotOf(&C::EndJob),
+                                          SlotOf(&C::GetDC),
+                                          SlotOf(&C::GetCacheInformation),
+                                          SlotOf(&C::CacheAction),
+                                          SlotOf(&C::CacheItemAction),
+                                          SlotOf(&C::SendConfiguration),
+                                          SlotOf(&C::IsMonitorSupported),
+                                          SlotOf(&C::IsStatusCleaningSupportOnly),
+                                          SlotOf(&C::QueryStart),
+                                          SlotOf(&C::QueryRequest),
+                                          SlotOf(&C::QueryRequestWriteOnly),
+                                          SlotOf(&C::QueryRequestReadOnly),
+                                          SlotOf(&C::QueryEnd),
+                                          SlotOf(&C::QueryExecute),
+                                          SlotOf(&C::QueryResponseBinary),
+                                          SlotOf(&C::QueryResponseString),
+                                          SlotOf(&C::QueryExecuteSilently)};
+    std::vector<ptrdiff_t> expected(slots.size());
+    std::iota(expected.begin(), expected.end(), 1);
+    EXPECT_EQ(slots, expected);
+}
 
 TEST(Channel, LooseDataBecomesAJobOfItsOwnHoweverLongItIs) {
     MonitoredPrinter printer;

@@ -1,5 +1,6 @@
 #include "controls/automation/printer_instance_context_manager.h"
 #include "core/printer/driver_settings.h"
+#include "core/printer/user_info.h"
 #include "monitor/status/status_ids.h"
 #include "support/layout_check.h"
 #include "support/monitored_printer.h"
@@ -89,6 +90,19 @@ TEST(CommandScript, ConfiguresStatusMonitoringAndAnswersEachCommand) {
 
     EXPECT_EQ(context.Run(R"(<CommandScript><Command Action="ConfigureStatusMonitoring">)"), 0);
     EXPECT_EQ(context.Result().size(), 86u);
+}
+
+TEST(CommandScript, OneOfARestrictedUserFailsAndChangesNothing) {
+    SamplePrinter printer;
+    printer.SetAccessLevel(UserInfo::kGuest);
+    InstanceContext context(printer);
+    EXPECT_EQ(context.Run(R"(<CommandScript><Command Action="ConfigureStatusMonitoring">
+        <Verification><VerifyPageComplete>true</VerifyPageComplete></Verification></Command></CommandScript>)"),
+              0);
+    EXPECT_THAT(context.Result(), HasSubstr(R"(Action="ConfigureStatusMonitoring" Succeeded="False")"));
+    DriverSettings settings;
+    settings.Load(printer.Registry());
+    EXPECT_FALSE(settings.VerifyPageComplete());
 }
 
 TEST(StatusProgram, ObeysItsCommandLinesAndComesUpOnAnError) {

@@ -2,13 +2,19 @@
 
 #include <gmock/gmock.h>
 
+#include <aclapi.h>
+#include <sddl.h>
+
 #include "comm/policy/network_policy.h"
 #include "core/base/base64.h"
 #include "core/base/lz77.h"
+#include "core/monitor/xpml_pipe.h"
 #include "core/printer/printer_cleaning.h"
 #include "core/printer/printer_device.h"
 #include "core/printer/spooler_interface.h"
+#include "support/child_test.h"
 #include "support/monitored_printer.h"
+#include "support/plain_user.h"
 
 using namespace std::string_literals;
 using testing::ElementsAre;
@@ -166,6 +172,32 @@ TEST(Monitor, RunsAQuerysRequestsInOrder) {
     }
 }
 
+TEST(Monitor, BoundsWhatTheBlocksOfOneRequestExpandTo) {
+    const MonitoredPrinter printer;
+    // 16 MiB each, from a few kilobytes; one request may expand to 64 MiB in all.
+    const std::string block = Encoded(std::string(size_t{16} << 20, 'A'));
+    const auto request = [&](int blocks) {
+        std::string text = "<port action='get' name='type'>";
+        for (int i = 0; i < blocks; ++i)
+            text += block;
+        return text + "</port>";
+    };
+    EXPECT_EQ(printer.Xpml(request(1) + ";" + request(4)), "USB;USB");
+    EXPECT_EQ(printer.Xpml(request(5) + ";" + request(1)), ";USB");
+}
+
+TEST(Monitor, KeepsNoMoreThanAMebibyteOfAnAnswerWithoutEnd) {
+    constexpr size_t kKept = size_t{1} << 20;
+    const MonitoredPrinter printer;
+    printer.Machine().SetAnswer("FLOOD", std::string(2 * kKept, 'x'));
+    printer.Machine().SetAnswer("PING", "pong\r\n");
+    printer.Xpml("<query id='q' name='Test'>" + Request("flood", "FLOOD\r\n") + Request("ping", "PING\r\n") +
+                 "</query>");
+    EXPECT_EQ(printer.AwaitXpml(Get("ping", "status"), "2"), "2");
+    EXPECT_EQ(printer.Xpml(Get("flood", "response")), std::string(kKept, 'x'));
+    EXPECT_EQ(printer.Xpml(Get("ping", "response")), "pong\r\n");
+}
+
 TEST(Monitor, AFailedRequestWaitsForARetryOrACancel) {
     MonitoredPrinter printer;
     const std::string statuses = Get("a", "status") + ";" + Get("b", "status");
@@ -221,4 +253,63 @@ TEST(EmulatedPrinter, KeepsJobsAndEscapesWithoutAMonitor) {
     EXPECT_EQ(device->Escape(kEscapeWritePacket, 3, "\x09\0x", 0, nullptr), 0);
     EXPECT_EQ(machine.Received(), "raw");
     EXPECT_THAT(machine.Escapes(kEscapeSendConfiguration), ElementsAre(ByteVector{1, 2}));
+}
+
+// A plain user of the computer, in a process of its own, asks the monitor that serves the administrator's printer.
+TEST(Monitor, APlainUserMayPrintAndAskButNotAdministerOrReadOthersQueries) {
+    MonitoredPrinter printer;
+    const PrinterRegistry& server = printer.Registry();
+    server.SetInt("SECURITY:Network Access Level", 2);
+    printer.Machine().SetAnswer("PING", "secret");
+    printer.Xpml("<query id='q' name='Test'>" + Request("ping", "PING\r\n") + "</query>");
+    ASSERT_EQ(printer.AwaitXpml(Get("ping", "status"), "2"), "2");
+
+    ExpectPassesInChild("DISABLED_PlainUser.AsksTheMonitor", PlainUserToken().get());
+    EXPECT_EQ(server.GetInt("SECURITY:Network Access Level"), 2);
+    EXPECT_FALSE(WhatUsersMay(server, "DATA:").write);
+    EXPECT_THAT(printer.Machine().Received(), testing::EndsWith("plain\r\n"));
+    EXPECT_EQ(printer.Xpml(Get("ping", "response")), "secret");
+
+    // An administrator may do what the plain user may not, and unrestricting opens the settings to nobody else.
+    EXPECT_EQ(printer.Xpml("<settings action='unrestrict' />"), "1");
+    EXPECT_FALSE(WhatUsersMay(server, "DATA:").write);
+    EXPECT_TRUE(server.CanWriteKey("DATA:"));
+}
+
+TEST(DISABLED_PlainUser, AsksTheMonitor) {
+    const OString printerName = "Label";
+    const auto ask = [&](const std::string& command) { return AskXpmlPipe(printerName, command).value_or("(none)"); };
+    const std::string update = "<settings action='update'>" +
+                               Encoded("[Security]\0\"Network Access Level\"=dword:00000000\0"s) + "</settings>";
+    const std::pair<std::string, std::string> cases[] = {
+        {"<port action='get' name='type' />", "USB"},
+        {update, ""},
+        {"<settings action='unrestrict' />", ""},
+        {"<job action='cancel'/>", ""},
+        {"<encode out='base64'><job action='cancel'/></encode>", ""},
+        {Get("ping", "response") + ";" + Get("ping", "status"), ";4"},
+        {"<query id='q' action='get' value='response' name='ping' />", ""},
+        {"<job action='print'><encode in='base64;lz77'>" + Base64::Encode(LZ77::Encode(AsBytes("plain\r\n"s))) +
+             "</encode></job>",
+         "1"}};
+    for (const auto& [command, reply] : cases)
+        EXPECT_EQ(ask(command), reply) << command;
+}
+
+TEST(Monitor, NoPlainUserMayStopIt) {
+    const MonitoredPrinter printer;
+    const OString name = "Corvane:Monitor:Stop:" + OString::FromNumber(GetCurrentProcessId());
+    const UniqueHandle stop(OpenEventW(READ_CONTROL, FALSE, name));
+    ASSERT_TRUE(stop);
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    ASSERT_EQ(GetSecurityInfo(stop.get(), SE_KERNEL_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, nullptr,
+                              nullptr, &descriptor),
+              ERROR_SUCCESS);
+    const UniqueLocal<void> owner(descriptor);
+    LPWSTR text = nullptr;
+    ASSERT_TRUE(ConvertSecurityDescriptorToStringSecurityDescriptorW(descriptor, SDDL_REVISION_1,
+                                                                     DACL_SECURITY_INFORMATION, &text, nullptr));
+    const UniqueLocal<wchar_t> permissions(text);
+    for (const char* users : {";WD)", ";AU)", ";BU)", ";IU)"})
+        EXPECT_FALSE(OString(text).Contains(users)) << users;
 }

@@ -4,6 +4,7 @@
 #include "core/base/base64.h"
 #include "core/base/lz77.h"
 #include "core/encoders/rfid_settings.h"
+#include "core/printer/user_info.h"
 #include "support/sample_printer.h"
 #include "support/scripted_monitor.h"
 
@@ -138,6 +139,30 @@ TEST_F(Policy, PushesAChangedKeyOnceAndRepeatsAFailedPush) {
     EXPECT_THAT(Pushes(), ElementsAre("[Presets]", "[Presets]"));
 }
 
+TEST_F(Policy, PushesOnlyWhatTheUserMayChange) {
+    printer.MakeClient();
+    ASSERT_TRUE(policy.CreateShadow());
+    monitor.Answer("action='update'", "");
+    // Each user plants an access level in their own copy of the server's settings, and changes the presets.
+    struct Row {
+        int level, planted;
+        std::vector<OString> pushes;
+    };
+    const Row rows[] = {
+        {UserInfo::kGuest, UserInfo::kUser, {}},
+        {UserInfo::kPowerUser, UserInfo::kGuest, {"[Presets]"}},
+        {UserInfo::kAdministrator, UserInfo::kGuest, {"[Presets]", "[Security][Presets]"}},
+    };
+    for (int row = 0; row < std::ssize(rows); ++row) {
+        SCOPED_TRACE(rows[row].level);
+        printer.SetAccessLevel(rows[row].level);
+        printer.Registry().SetInt("SECURITY:Network Access Level", rows[row].planted);
+        printer.Registry().SetInt("Presets:Count", row + 2);
+        EXPECT_TRUE(policy.CommitShadow());
+        EXPECT_EQ(Pushes(), rows[row].pushes);
+    }
+}
+
 TEST_F(Policy, EncoderPasswordsStayOnTheirMachine) {
     printer.MakeClient();
     ASSERT_TRUE(policy.CreateShadow());
@@ -187,7 +212,7 @@ TEST(XpmlPipe, GivesUpOnAMonitorThatIsMissingOrHangs) {
     EXPECT_FALSE(AskXpmlPipe("Bench", "<state/>"));
 
     const UniqueHandle released(CreateEventW(nullptr, TRUE, FALSE, nullptr));
-    const XpmlPipeServer echo([&](const OString&, std::string_view command) {
+    const XpmlPipeServer echo([&](const PipeCaller&, const OString&, std::string_view command) {
         WaitForSingleObject(released.get(), INFINITE);
         return std::string(command);
     });

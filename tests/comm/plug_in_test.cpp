@@ -10,6 +10,7 @@
 #include "core/base/handles.h"
 #include "core/printer/printer_info.h"
 #include "support/sample_printer.h"
+#include "support/vtable_slot.h"
 
 using namespace CommunicationLayer;
 
@@ -265,21 +266,6 @@ TEST(ProtocolTable, ReadsUntilItHasEnoughTimesOutOrIsStopped) {
     context.stopping = true;
     EXPECT_EQ(readFive({}, INFINITE), std::tuple(false, "", true, false));
 }
-
-namespace {
-
-// Where a virtual operation lies in its class's table. A family's module, built apart, calls it there. Under the
-// Itanium ABI a pointer to a virtual member holds 1 plus the entry's byte offset, and the destructor has two entries.
-template <class Member>
-ptrdiff_t SlotOf(Member member) {
-    ptrdiff_t word[2];
-    static_assert(sizeof member == sizeof word);
-    std::memcpy(word, &member, sizeof word);
-    const ptrdiff_t entry = (word[0] - 1) / static_cast<ptrdiff_t>(sizeof(void*));
-    return entry < 1 ? entry : entry - 1;
-}
-
-}  // namespace
 
 TEST(PlugInClasses, KeepTheOrderOfTheirVirtualOperations) {
     using C = CommunicationInterface;

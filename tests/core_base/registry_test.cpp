@@ -111,3 +111,39 @@ TEST(Registry, AClientWorksOnItsOwnCopy) {
     registry.SetShadow(false);
     EXPECT_FALSE(registry.ValueExists("Settings:Darkness"));
 }
+
+// A record of a replacement that was cut off is finished by whoever opens the printer next, so it must not be able to
+// name a tree of its own choosing.
+TEST(Registry, OnlyARecordOfAReplaceableTreeIsFinished) {
+    const OString victim = "LOCAL_MACHINE:SOFTWARE/Corvanix/Victim";
+    const auto record = [](const OString& root, const OString& key) {
+        ByteWriter bytes;
+        bytes.String(root).U32(3).String("[" + key + "]").String("\"Planted\"=dword:00000001").String("");
+        return bytes.Take();
+    };
+    struct Case {
+        const char* name;
+        OString root, key;
+        bool finished;
+    };
+    const Case cases[] = {{"Settings", "Settings:", "Settings:", true},
+                          {"SECURITY", "SECURITY:", "SECURITY:", true},
+                          {"Victim", victim, victim, false},
+                          {"Settings", victim, victim, false},
+                          {"Settings", "SECURITY:", "SECURITY:", false},
+                          {"LOCAL", "LOCAL:", "LOCAL:", false}};
+    for (const Case& row : cases) {
+        PrinterRegistry planter("Bench");
+        planter.Delete(row.key);
+        planter.SetString(row.key + "/Kept", "kept");
+        planter.SetBinary(OString("ADMIN:Pending Replacements/") + row.name, record(row.root, row.key));
+        const PrinterRegistry next("Bench");
+        EXPECT_EQ(next.GetBool(row.key + "/Planted"), row.finished) << row.name << " " << row.root.ToUTF8();
+        EXPECT_EQ(next.ValueExists(row.key + "/Kept"), !row.finished) << row.name << " " << row.root.ToUTF8();
+        EXPECT_FALSE(next.KeyExists("ADMIN:Pending Replacements"));
+        next.Delete(row.key);
+    }
+    EXPECT_FALSE(PrinterRegistry("Bench").ReplaceTree("Global:", {"[Global:]", "\"Planted\"=dword:00000001"}));
+    EXPECT_TRUE(PrinterRegistry("Bench").ReplaceTree("Settings:", {"[Settings:]", "\"Whole\"=dword:00000001"}));
+    EXPECT_TRUE(PrinterRegistry("Bench").GetBool("Settings:Whole"));
+}

@@ -12,11 +12,15 @@ protected:
 };
 
 TEST_F(Mifare, TheDefaultKeyIsStoredAsKeyAForDataAndTrailer) {
-    Open().Ok();
-    const auto stored = Stored<MifareSecurity>();
-    EXPECT_EQ(stored.GetDataAuthenticationKey(), MifareSecurity::kKeyA);
-    EXPECT_EQ(stored.GetDataAuthenticationKeyValue(), "7C3E9A15D2B4");
-    EXPECT_EQ(stored.GetSecurityAuthenticationKeyValue(), "7C3E9A15D2B4");
+    // A model that states no default key of its own gets the factory key, not an empty one.
+    for (const auto& [stated, key] : {std::pair("A1B2C3D4E5F6", "A1B2C3D4E5F6"), std::pair("", "7C3E9A15D2B4")}) {
+        UsePrinter("Card", {{"MifareDefaultKey", stated}});
+        Open().Ok();
+        const auto stored = Stored<MifareSecurity>();
+        EXPECT_EQ(stored.GetDataAuthenticationKey(), MifareSecurity::kKeyA);
+        EXPECT_EQ(stored.GetDataAuthenticationKeyValue(), key);
+        EXPECT_EQ(stored.GetSecurityAuthenticationKeyValue(), key);
+    }
 
     TestSheet& page = Reopen();
     page.CheckLayout("mifare_default");

@@ -43,12 +43,37 @@ TEST_F(Iso15693, EachGuardedSettingNeedsItsOwnPassword) {
     EXPECT_TRUE(Hex::IsValidHexString(stored.ISO15693_GetKillPassword(), 8));
 }
 
+TEST_F(Iso15693, ARestrictedUserIsShownNoPasswordAndChangesNothing) {
+    Settings& settings = UI().GetRFIDSettingsISO15693();
+    settings.ISO15693_SetAccess(Settings::kTag, 64);
+    settings.ISO15693_SetTagPassword("5EC12E75");
+    settings.Save(Printer().Registry());
+    RestrictUser();
+
+    TestSheet& page = Open();
+    EXPECT_EQ(page.Text(IDC_ISO15693_TAG_PASSWORD), "********");
+    EXPECT_FALSE(page.IsEnabled(IDC_ISO15693_TAG_PASSWORD) || page.IsEnabled(IDC_ISO15693_GENERATE_TAG));
+    page.ChooseValue(IDC_ISO15693_TAG_ACCESS, 0);
+    page.Ok();
+    EXPECT_EQ(Stored<Settings>().ISO15693_GetAccess(Settings::kTag), 64u);
+    EXPECT_EQ(Stored<Settings>().ISO15693_GetTagPassword(), "5EC12E75");
+}
+
 TEST_F(Iso15693, AModelWithoutPasswordsOnlyLocks) {
+    // The block lock moves up by the room below the whole-tag list, the rule that a model module's template follows.
+    const auto [blocksTop, room] = [&] {
+        TestSheet& full = Open();
+        const RECT group = full.Bounds(IDC_ISO15693_ACCESS_GROUP);
+        return std::pair(full.Bounds(IDC_ISO15693_BLOCKS_GROUP).top - group.top,
+                         group.bottom - full.Bounds(IDC_ISO15693_TAG_ACCESS).bottom);
+    }();
     UsePrinter("RFID", {{"ISO15693Capabilities", "0"}});
     UI().GetRFIDSettingsISO15693().ISO15693_SetAccess(Settings::kTag, Settings::kEnablePrivacy);
     TestSheet& page = Open();
     EXPECT_FALSE(page.IsShown(IDC_ISO15693_TAG_ACCESS) || page.IsShown(IDC_ISO15693_KILL_PASSWORD));
     EXPECT_THAT(page.Values(IDC_ISO15693_USER_ACCESS), ElementsAre(0, 1));
+    EXPECT_EQ(page.Bounds(IDC_ISO15693_BLOCKS_GROUP).top - page.Bounds(IDC_ISO15693_ACCESS_GROUP).top,
+              blocksTop - room);
 
     page.ChooseValue(IDC_ISO15693_USER_ACCESS, Settings::kLockBlocks);
     page.Enter(IDC_ISO15693_BLOCK_COUNT, "12x34");

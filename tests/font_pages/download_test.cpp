@@ -23,10 +23,12 @@ protected:
             dialog.Ok();
         });
         std::wstring sent;
-        const DownloadedFontManager& fonts = UI().GetDownloadedFontManager();
-        std::ranges::copy_if(fonts.GetAt(fonts.GetCount() - 1)->GetEncodingTable(), std::back_inserter(sent),
-                             std::identity());
+        std::ranges::copy_if(LastFont().GetEncodingTable(), std::back_inserter(sent), std::identity());
         return sent;
+    }
+    const DownloadedFont& LastFont() {
+        const DownloadedFontManager& fonts = UI().GetDownloadedFontManager();
+        return *fonts.GetAt(fonts.GetCount() - 1);
     }
 };
 
@@ -101,6 +103,17 @@ TEST_F(FontDownload, FailureIsReportedAndListsNothing) {
     EXPECT_TRUE(Names().IsEmpty());
 }
 
+TEST_F(FontDownload, AClickThatMatchesASubsetKeepsTheCharacterSetName) {
+    DownloadSubset([&](DialogDriver& subset) {
+        subset.Choose(IDC_SUBSET_LIST, "Digits");
+        for (int click = 0; click < 2; ++click)
+            subset.ClickAt(IDC_SUBSET_GRID, Cell(subset, IDC_SUBSET_GRID, 'A'));
+        EXPECT_EQ(subset.Text(IDC_SUBSET_LIST), "Digits");
+        subset.Ok();
+    });
+    EXPECT_EQ(LastFont().GetCharSetName(), "Custom selection");
+}
+
 TEST_F(FontDownload, SubsetIsChosenChangedAndKeptInAFile) {
     const TempFolder folder;
     const std::wstring sent = DownloadSubset([&](DialogDriver& subset) {
@@ -136,8 +149,10 @@ TEST_F(FontDownload, SubsetIsChosenChangedAndKeptInAFile) {
     EXPECT_EQ(sent, DownloadSubset([&](DialogDriver& subset) {
                   for (const OString& path : {folder.Path("prices.kcs"),
                                               folder.Write("short.kcs", folder.Read("prices.kcs").substr(0, 40))}) {
-                      ExpectFileChooser({path});
+                      // One table is imported at a time, so the chooser takes one file.
+                      const SeenFileChooser& chooser = ExpectFileChooser({path});
                       subset.ChooseFromMenu(IDC_SUBSET_FILE, IDM_SUBSET_IMPORT);
+                      EXPECT_FALSE(chooser.several);
                       EXPECT_EQ(subset.Text(IDC_SUBSET_LIST), "prices");
                   }
                   subset.Ok();

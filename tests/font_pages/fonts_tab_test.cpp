@@ -1,5 +1,7 @@
 #include "core/fonts/alias_font.h"
 #include "core/fonts/data_font_bar_code.h"
+#include "core/printer/spooler_interface.h"
+#include "family/emulator/emulated_printer.h"
 #include "font_pages/fonts_tab_fixture.h"
 #include "frame/settings_file.h"
 #include "pages/fonts/aliases/alias_ids.h"
@@ -15,6 +17,11 @@ TEST_F(FontsTab, ListsResidentFontsOnRequestAndKeepsItsOrder) {
     Tab().ChooseFromMenu(IDC_FONTS_SHOW, IDM_FONTS_SHOW_RESIDENT);
     EXPECT_THAT(Names(), ElementsAre("Mono", "Sans", "Sans Condensed", "Serif", "Serif Condensed"));
     EXPECT_EQ(Description(), "Fonts listed:\t5");
+    // The size of a font's properties is asked for without a font, the properties with one.
+    const std::vector<ByteVector> asked = EmulatedPrinter(Printer().Name()).Escapes(kEscapeFontProperties);
+    ASSERT_FALSE(asked.empty());
+    for (size_t call = 0; call < asked.size(); ++call)
+        EXPECT_EQ(asked[call].size(), call % 2 ? sizeof(LOGFONTW) : 0u) << call;
 
     Tab().ClickColumn(IDC_FONTS_LIST, 2);
     Tab().ClickColumn(IDC_FONTS_LIST, 2);

@@ -65,6 +65,17 @@ TEST_F(OptionalFonts, ModelFontIsDeclaredOnceWithItsStorage) {
     });
 }
 
+TEST_F(OptionalFonts, AModelFontIsDescribedInTheModelsWords) {
+    UsePrinter("Label", {{"Northgate Type/Northgate World.Description", ""},
+                         {"Northgate Type/Northgate World.Type", "TrueType outline"}});
+    New(IDM_FONTS_NEW_OPTIONAL, [](DialogDriver& dialog) {
+        dialog.Choose(IDC_OPTIONAL_PROVIDERS, "Northgate Type");
+        EXPECT_THAT(dialog.Text(IDC_OPTIONAL_DETAILS).Narrow(),
+                    testing::StartsWith("Description:\t\r\nType:\tTrueType outline\r\n"));
+        dialog.Cancel();
+    });
+}
+
 TEST_F(OptionalFonts, NothingLeftToDeclareStoresNothing) {
     UsePrinter("Label", {{"FontProviders", "Northgate Type"},
                          {"SupportsCustomFonts_Scalable", "false"},

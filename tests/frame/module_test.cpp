@@ -5,7 +5,7 @@
 #include "frame/module/module.h"
 #include "ui/activation_context.h"
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 namespace {
 
@@ -62,7 +62,7 @@ TEST(ComponentVersions, ComparesOnlyTheRequiredParts) {
         EXPECT_EQ(CompareComponentVersion(library, required), result) << required.Narrow();
 
     EXPECT_EQ(CompareFileVersion(L"missing.dll", L"0.0"), -1);
-    EXPECT_THROW(GetComponentVersion(L"missing.dll"), OException);
+    EXPECT_EQ(GetComponentVersion(L"missing.dll"), L"");
 }
 
 TEST(ComponentVersions, TheLibraryDescribesItself) {
@@ -76,7 +76,8 @@ TEST(ComponentVersions, TheLibraryDescribesItself) {
 TEST(ComponentVersions, RichEditThatIsTooOldIsNotAtLeast) {
     EXPECT_EQ(GetComponentVersion(L"richedit"), L"3.0");
     EXPECT_TRUE(IsComponentVersionAtLeast(L"RichEdit", L"2.0"));
-    EXPECT_EQ(CompareComponentVersion(L"RichEdit", L"99.0"), 0);
+    EXPECT_EQ(CompareComponentVersion(L"RichEdit", L"1.0"), 1);
+    EXPECT_EQ(CompareComponentVersion(L"RichEdit", L"99.0"), -1);
     EXPECT_FALSE(IsComponentVersionAtLeast(L"RichEdit", L"99.0"));
 }
 
@@ -107,4 +108,19 @@ TEST(ComponentVersions, ApplicationIsFoundThroughItsDocuments) {
     ASSERT_TRUE(ReadApplicationVersionRecord(record));
     EXPECT_TRUE(GetFileVersionString(GetModulePath()).StartsWith(GetApplicationVersion(record)));
     EXPECT_FALSE(GetApplicationBuild(record).IsEmpty());
+}
+
+// Visual styles are optional: a system without uxtheme.dll must still load the library.
+TEST(Module, ImportsNoOptionalSystemLibrary) {
+    const auto* const base = reinterpret_cast<const BYTE*>(GetModuleHandleW(GetModulePath()));
+    ASSERT_NE(base, nullptr);
+    const auto& headers =
+        *reinterpret_cast<const IMAGE_NT_HEADERS*>(base + reinterpret_cast<const IMAGE_DOS_HEADER*>(base)->e_lfanew);
+    const IMAGE_DATA_DIRECTORY& imports = headers.OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+    std::vector<std::string> names;
+    for (auto* entry = reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress); entry->Name;
+         ++entry)
+        names.push_back(OString(reinterpret_cast<const char*>(base + entry->Name)).MakeLower().Narrow());
+    EXPECT_THAT(names, testing::Contains("user32.dll"));
+    EXPECT_THAT(names, testing::Not(testing::Contains("uxtheme.dll")));
 }

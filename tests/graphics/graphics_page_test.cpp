@@ -176,6 +176,7 @@ TEST_F(GraphicsPage, PreviewsTheUsersPictureAndRemembersIt) {
     EXPECT_EQ(Preview(page).At(5, 25), kBlackColor);
     ExpectMenu(IDM_GRAPHICS_LOCK_ASPECT_RATIO);
     page.RightClick(IDC_GRAPHICS_PREVIEW);
+    EXPECT_FALSE(page.CanApply()) << "the preview's own settings don't light Apply";
     page.Ok();
 
     NextUI();

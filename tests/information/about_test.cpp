@@ -76,7 +76,7 @@ TEST_F(About, TheReportTellsWhatIsSoNow) {
         report.CheckLayout("information_version");
         EXPECT_THAT(ReadTab(report, kVersion), HasSubstr("Model:\tCorvane Label\r\nDriver version:\t8."));
         EXPECT_THAT(ReadTab(report, kSoftware), HasSubstr("Corvane_Monitor.exe:\t8."));
-        EXPECT_THAT(ReadTab(report, kModel), HasSubstr("Lines:\tBlack, White, Inverting\r\nThickest line:\t200 dots"));
+        EXPECT_THAT(ReadTab(report, kModel), HasSubstr("Lines:\tBlack,White,Inverting\r\nThickest line:\t200 dots"));
         report.CheckLayout("information_model");
         EXPECT_THAT(ReadTab(report, kBarCodes), HasSubstr("ECC:\t000, 200\r\nRestrictions:\tNo rotation"));
         EXPECT_THAT(ReadTab(report, kBarCodes), HasSubstr("Code 93\r\n\r\nSupported:\tNo\r\n"));

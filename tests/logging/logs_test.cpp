@@ -1,6 +1,7 @@
 #include "core/base/ofile.h"
-#include "core/logging/file_names.h"
 #include "core/logging/log.h"
+#include "core/registry/printer_registry.h"
+#include "pages/tools/logging/log_file_names.h"
 #include "pages/tools/logging/logging_ids.h"
 #include "support/page_test.h"
 #include "support/temp_folder.h"
@@ -13,7 +14,11 @@ class Logs : public PageTest {
 protected:
     TestSheet& Open() { return OpenPage("*:TOOLS/^LOGGING/LOGGING"); }
     Log Stored(const OString& name) { return Log(Printer().Name(), name); }
-    OStringArray StoredNames() { return Log::GetStoredNames(Printer().Name()); }
+    OStringArray StoredNames() {
+        OStringArray names;
+        PrinterRegistry(Printer().Name()).EnumKeys("Settings:Logging", names);
+        return names;
+    }
 
     Log Store(const OString& name, int type = Log::kJobLog, int format = Log::kCsv) {
         Log definition(Printer().Name());
@@ -123,7 +128,7 @@ TEST_F(Logs, RenamingKeepsTheDefinitionWhateverIsTyped) {
     };
     rename([](DialogDriver& dialog) {
         dialog.CheckLayout("log_rename");
-        for (const char* name : {"Daily/B", "Daily\\B", "Debug:", "[PRINTER]", ""}) {
+        for (const char* name : {"Daily/B", "Daily\\B", "Debug:", "[PRINTER]"}) {
             dialog.Type(IDC_LOG_NAME, name);
             ExpectMessage("can't contain");
             dialog.Ok();
@@ -132,6 +137,13 @@ TEST_F(Logs, RenamingKeepsTheDefinitionWhateverIsTyped) {
         ExpectMessage("already has a log", IDOK);
         dialog.Ok();
     });
+    // An empty name closes the dialog and changes nothing.
+    rename([](DialogDriver& dialog) {
+        dialog.Type(IDC_LOG_NAME, "");
+        dialog.Ok();
+        EXPECT_FALSE(dialog.IsOpen());
+    });
+    EXPECT_EQ(page.Items(IDC_LOGS_LIST), OStringArray{"Daily"});
     rename([](DialogDriver& dialog) {
         dialog.Type(IDC_LOG_NAME, "Weekly");
         dialog.Ok();
@@ -220,8 +232,11 @@ TEST_F(Logs, FieldsAreAddedRetitledAndReordered) {
             ExpectMessage("Enter a name");
             chooser.Ok();
             chooser.Choose(IDC_FIELD_OFFERED, "JobName");
+            chooser.Type(IDC_FIELD_TITLE, "Who");
+            ExpectMessage("already has a field", IDCANCEL);
+            chooser.Ok();
+            // A title that differs only in letter case asks nothing, and takes the place of the field that has it.
             chooser.Type(IDC_FIELD_TITLE, "WHO");
-            ExpectMessage("already has a field", IDOK);
             chooser.Ok();
         });
         sheet.Click(IDC_FIELDS_ADD);
@@ -248,6 +263,23 @@ TEST_F(Logs, FieldsAreAddedRetitledAndReordered) {
     EXPECT_EQ(Titles("Jobs"), (OStringArray{"Where", "WHO", "Size", "When"}));
     EXPECT_EQ(Stored("Jobs").GetLogFields().at(1).name, "JobName");
     EXPECT_EQ(Stored("Jobs").GetLogFields().at(3).name, "StartTime");
+}
+
+TEST_F(Logs, ADoubleClickedFieldIsAddedUnderItsOwnNameWithoutAQuestion) {
+    Store("Jobs");
+    Edit([&](DialogDriver& sheet) {
+        sheet.SelectTab("Fields");
+        ExpectDialog([](DialogDriver& dialog) {
+            dialog.Type(IDC_FIELD_TITLE, "StartTime");
+            dialog.Ok();
+        });
+        sheet.Activate(IDC_FIELDS_LIST, 2);
+        ExpectDialog([](DialogDriver& chooser) { chooser.Activate(IDC_FIELD_OFFERED, 0); });
+        sheet.Click(IDC_FIELDS_ADD);
+        sheet.Ok();
+    });
+    EXPECT_EQ(Titles("Jobs"), (OStringArray{"Where", "Who", "StartTime"}));
+    EXPECT_EQ(Stored("Jobs").GetLogFields().at(2).name, "StartTime");
 }
 
 TEST_F(Logs, FieldsThatAreChangedBackAfterApplyAreSavedAgain) {

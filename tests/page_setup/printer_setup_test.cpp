@@ -159,11 +159,19 @@ TEST(MediaSensor, OnlyAValidConfigurationReachesThePrinter) {
             ExpectMessage(outcome);
             dialog.Click(IDC_SENSOR_SEND);
         };
-        send("not sent");
+        // The port is checked first; a sensor that the page doesn't know goes out as an empty query.
+        printer.SetBidirectional(false);
+        send("Ports tab");
+        printer.SetBidirectional(true);
+        send("were sent");
+        EXPECT_THAT(printer.Machine().Received(), testing::Not(HasSubstr("LOADMACRO")));
         dialog.ChooseValue(IDC_SENSOR_KIND, 1);
         dialog.Type(IDC_SENSOR_LEVEL, "1;x");
         send("not sent");
         EXPECT_THAT(printer.Machine().Received(), testing::Not(HasSubstr("SAVE")));
+        dialog.Type(IDC_SENSOR_LEVEL, "2.");
+        send("were sent");
+        EXPECT_THAT(printer.Machine().Received(), HasSubstr("SENSOR LEVEL\t:\t2.\tV\r\n"));
         dialog.Type(IDC_SENSOR_LEVEL, "2.1");
         send("were sent");
         dialog.CheckLayout("media_sensor");

@@ -1,5 +1,6 @@
 #include "core/encoders/mifare_security.h"
 #include "core/encoders/rfid_settings.h"
+#include "support/plain_user.h"
 #include "support/sample_printer.h"
 
 #include <gtest/gtest.h>
@@ -39,4 +40,26 @@ TEST(EncoderSettings, MifareSectorsAreKeptApart) {
     EXPECT_EQ(security.GetKeyAValue(), L"");
     security.LoadSectorData(printer.Registry(), 2);
     EXPECT_EQ(security.GetKeyAValue(), L"000000000002");
+}
+
+TEST(EncoderSettings, PasswordsLieWhereOnlyAdministratorsReadThem) {
+    const SamplePrinter printer("RFID");
+    const PrinterRegistry& registry = printer.Registry();
+    registry.SetKeySecurity(PrinterRegistry::kSecretsRoot, ORegistry::kUsersWrite);
+    RFIDSettings settings;
+    settings.EPCGen2_SetLockPassword(L"1234ABCD");
+    settings.Save(printer.Registry());
+    EXPECT_EQ(WhatUsersMay(registry, PrinterRegistry::kSecretsRoot), UsersMay{});
+
+    // What lies where any user could have written it is nobody's password.
+    OStringArray stored;
+    ASSERT_TRUE(registry.EnumValues("SECRETS:Encoders", stored));
+    for (const OString& name : stored) {
+        registry.SetBinary("LOCAL:Printers/[PRINTER]/Encoder Secrets/" + name,
+                           *registry.GetBinary("SECRETS:Encoders/" + name));
+        registry.Delete("SECRETS:Encoders/" + name);
+    }
+    RFIDSettings loaded;
+    loaded.Load(printer.Registry());
+    EXPECT_EQ(loaded.EPCGen2_GetLockPassword(), L"");
 }

@@ -9,6 +9,7 @@
 #include "support/sample_printer.h"
 #include "support/temp_folder.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -70,21 +71,33 @@ TEST(FontManagers, KeepEveryKindOfRecord) {
     ExpectKept(sets, printer.Model());
 }
 
-TEST(FontManagers, ImportReplacesByNameAndSkipsDamagedRecords) {
+TEST(FontManagers, ImportReplacesByNameAndADamagedRecordKeepsTheList) {
     const SamplePrinter printer;
     const TempFolder folder;
     DataFontManager fonts;
     AddNamed<DataFont_BarCode>(fonts, L"Shelf");
+    const std::string good = "<barfont>\nName=SHELF\nSymbology=3\n</barfont>\n"
+                             "<barfont model='Another'>\nName=Foreign\n</barfont>\n";
+    const auto symbology = [&] { return static_cast<DataFont_BarCode*>(fonts.GetAt(0))->get_symbology(); };
 
-    OFile file(folder.Write(L"fonts.kds", "<barfont>\nName=SHELF\nSymbology=3\n</barfont>\n"
-                                          "<barfont>\nName=Damaged\nMils=wide\n</barfont>\n"
-                                          "<barfont>\nName=Too large\nParameter1=70000\n</barfont>\n"
-                                          "<barfont>\nSymbology=3\n</barfont>\n"
-                                          "<barfont model='Another'>\nName=Foreign\n</barfont>\n"),
-               OFile::kRead);
+    OFile damaged(folder.Write(L"damaged.kds", good + "<barfont>\nName=Damaged\nMils=wide\n</barfont>\n"
+                                                      "<barfont>\nName=Too large\nParameter1=70000\n</barfont>\n"
+                                                      "<barfont>\nSymbology=3\n</barfont>\n"),
+                  OFile::kRead);
+    KdsRefusals refusals;
+    EXPECT_EQ(fonts.ImportBarFont(damaged, printer.Model(), &refusals), 0);
+    ASSERT_EQ(fonts.GetCount(), 1);
+    EXPECT_NE(symbology(), kCode128);
+    std::vector<OString> refused;
+    for (const KdsRefusal& refusal : refusals)
+        refused.push_back(refusal.section);
+    EXPECT_THAT(refused,
+                testing::ElementsAre("barfont \"Foreign\"", "barfont \"Damaged\"", "barfont \"Too large\"", "barfont"));
+
+    OFile file(folder.Write(L"fonts.kds", good), OFile::kRead);
     EXPECT_EQ(fonts.ImportBarFont(file, printer.Model()), 1);
     ASSERT_EQ(fonts.GetCount(), 1);
-    EXPECT_EQ(static_cast<DataFont_BarCode*>(fonts.GetAt(0))->get_symbology(), kCode128);
+    EXPECT_EQ(symbology(), kCode128);
 }
 
 TEST(DataFonts, ValidationReplacesWhatTheModelLacks) {

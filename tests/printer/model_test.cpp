@@ -1,10 +1,12 @@
 #include "core/base/data_set.h"
+#include "core/base/driver_utility.h"
 #include "core/printer/driver_settings.h"
 #include "core/printer/printer_device.h"
 #include "core/printer/printer_info.h"
 #include "core/printer/printhead_settings.h"
 #include "core/printer/user_info.h"
 #include "family/setup/sample_printers.h"
+#include "support/plain_user.h"
 #include "support/sample_printer.h"
 
 #include <gmock/gmock.h>
@@ -84,4 +86,23 @@ TEST(SampleFamily, OpeningADeviceKeepsThePrintersDefaultStock) {
     const PrinterInfo reread(printer.Handle());
     const ByteSpan after = DevModeBytes(reread.GetDevMode());
     EXPECT_EQ(ByteVector(after.begin(), after.end()), before);
+}
+
+TEST(PrinterModel, TakesRestatedFactsOnlyFromAdministratorsAndKeepsItsFilesInTheDriverFolder) {
+    SamplePrinter printer;
+    const PrinterRegistry& registry = printer.Registry();
+    registry.SetString("LOCAL:Model Facts:: MaxCopies", "7");
+    EXPECT_NE(std::unique_ptr<PrinterModel>(PrinterModel::Create(PrinterInfo(printer.Name())))->GetMaxCopies(), 7);
+    printer.SetFact("MaxCopies", "7");
+    EXPECT_EQ(printer.Model()->GetMaxCopies(), 7);
+    EXPECT_FALSE(WhatUsersMay(registry, PrinterModel::kRestatedFactsKey).write);
+
+    const OString folder = DriverUtility::GetDriverDirectory() + "\\";
+    const std::pair<const char*, OString> names[] = {{"Corvane_Sample.ddz", folder + "Corvane_Sample.ddz"},
+                                                     {"..\\..\\..\\users\\Public\\xenu.chm", folder + "xenu.chm"},
+                                                     {"C:/windows/win.ini", folder + "win.ini"},
+                                                     {"..", folder},
+                                                     {"sub\\..", folder}};
+    for (const auto& [name, path] : names)
+        EXPECT_EQ(DriverUtility::GetDriverFile(name), path) << name;
 }

@@ -1,5 +1,6 @@
 #include "core/base/file_utility.h"
 #include "core/registry/printer_registry.h"
+#include "frame/prtlocale.h"
 #include "printticket/regional_settings.h"
 #include "printticket/values/devmode_parser.h"
 #include "printticket/values/print_ticket_ids.h"
@@ -7,6 +8,7 @@
 #include "printticket/values/print_ticket_resource_manager.h"
 #include "printticket/values/stop_watch.h"
 #include "printticket/values/trace_log.h"
+#include "support/sample_printer.h"
 #include "support/temp_folder.h"
 #include "support/ticket_text.h"
 
@@ -183,7 +185,7 @@ TEST(DevmodeWrapper, FindsOnlyABlockInsideThePrivatePart) {
     const struct {
         WORD privateSize, lengthCode;
         size_t blockSize;
-    } cases[] = {{1524, 500, 1524}, {1524, 1024, 1024}, {1524, 1526, 0}, {600, 500, 0}, {8, 0, 0}};
+    } cases[] = {{1524, 500, 1524}, {1525, 500, 1524}, {1524, 1024, 1024}, {1524, 1526, 0}, {600, 500, 0}, {8, 0, 0}};
     for (const auto& c : cases) {
         DevmodeWrapper devmode = MakeDevmode(c.privateSize, c.lengthCode);
         devmode.SetDevmode(devmode.GetDevmode());
@@ -234,6 +236,19 @@ TEST(PrintTicketResources, LastUserUnloadsTheModuleAndDeletesItsFile) {
     second.FreeResources();
     EXPECT_FALSE(Resources::AreResourcesLoaded());
     EXPECT_EQ(files(), 0);
+}
+
+// Where neither the print-ticket module nor its fallback loads, the UI's language module stands in.
+TEST(PrintTicketResources, TheLanguageModuleCanStandInForTheirOwn) {
+    const SamplePrinter printer;
+    prtlocale locale;
+    locale.Init(printer.Model());
+    const OString module = locale.GetResourceDllPath(IDS_PRINT_TICKET_MODULE_MARK);
+    ASSERT_FALSE(module.IsEmpty());
+    Resources resources;
+    resources.LoadResourcesFromFile(module.View());
+    EXPECT_EQ(Resources::LoadResourceString(IDS_PTX_MILLIMETERS), L"Millimeters");
+    resources.FreeResources();
 }
 
 TEST(PrintTicketResources, IgnoreTheCurrentDirectory) {

@@ -2,6 +2,7 @@
 #include "frame/settings_file.h"
 #include "core/base/process_utility.h"
 #include "core/media/preset.h"
+#include "core/printer/user_info.h"
 #include "support/sample_ui.h"
 #include "support/temp_folder.h"
 
@@ -45,4 +46,16 @@ TEST_F(HostSettings, AFileThatWillNotDoFails) {
     EXPECT_EQ(Host("import", folder.Path("missing.kds")), 1u);
     EXPECT_EQ(Host("import", folder.Write("letter.txt", "Dear printer,")), 1u);
     EXPECT_EQ(Host("export", folder.Path("missing\\all.kds")), 1u);
+}
+
+TEST_F(HostSettings, AUserBelowThePrintersAccessLevelImportsNothing) {
+    UI().GetStocks().Find("4 x 4")->SetName("Pallet");
+    UI().Settings_Save();
+    ASSERT_EQ(Host("export", folder.Path("all.kds")), 0u);
+    UI().Settings_Reset(kSettingsAll);
+    // A level above every user's, so that whoever runs the host is below it.
+    printer.Registry().SetInt("SECURITY:Local Access Level", UserInfo::kAdministrator + 1);
+
+    EXPECT_EQ(Host("import", folder.Path("all.kds")), 1u);
+    EXPECT_EQ(NextUI().GetStocks().Find("Pallet"), nullptr);
 }

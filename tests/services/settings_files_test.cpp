@@ -3,8 +3,10 @@
 #include "core/fonts/data_font_bar_code.h"
 #include "core/media/preset.h"
 #include "core/printer/driver_settings.h"
+#include "core/printer/kds.h"
 #include "core/printer/printer_info.h"
 #include "frame/settings_file.h"
+#include "support/plain_user.h"
 #include "support/sample_ui.h"
 #include "support/scripted_monitor.h"
 #include "support/temp_folder.h"
@@ -14,10 +16,27 @@
 namespace {
 
 struct SettingsFiles : SampleUITest {
-    KDSettingsResult Import(std::string_view text, int filter = kSettingsAll) {
-        KDSettingsResult result{.stocks = 99};
-        UI().Settings_Import(folder.Write("in.kds", text), filter, &result);
+    KDSettingsResult Import(std::string_view text, int filter = kSettingsAll) { return ImportInto(UI(), text, filter); }
+
+    // What the import carried, and each refusal as "section: reason".
+    KDSettingsResult ImportInto(prtui& ui, std::string_view text, int filter = kSettingsAll) {
+        KDSettingsResult result;
+        result.stocks = 99;
+        ui.Settings_Import(folder.Write("in.kds", text), filter, &result);
         return result;
+    }
+
+    static std::vector<std::string> Refusals(const KDSettingsResult& result) {
+        std::vector<std::string> lines;
+        for (const KdsRefusal& refusal : result.refused)
+            lines.push_back((refusal.section + ": " + refusal.reason).ToUTF8());
+        return lines;
+    }
+
+    static KDSettingsResult Counts(const KDSettingsResult& result) {
+        KDSettingsResult counts = result;
+        counts.refused.clear();
+        return counts;
     }
 
     void Customize() {
@@ -43,7 +62,8 @@ TEST_F(SettingsFiles, EverythingMovesToAnotherPrinterAndAResetUndoesIt) {
     Customize();
     KDSettingsResult exported, imported;
     UI().Settings_Export(folder.Path("all.kds"), kSettingsAll, &exported);
-    EXPECT_THAT(folder.Read("all.kds"), testing::StartsWith("<driver version='6.6'>\r\n\r\n<stock>"));
+    EXPECT_THAT(folder.Read("all.kds"),
+                testing::StartsWith("<driver version='6.6'>\r\n\r\n<stock model='Corvane Label'>"));
 
     const SamplePrinter second("Label", {}, "Second Label");
     const auto other = MakeUI(second);
@@ -73,11 +93,14 @@ TEST_F(SettingsFiles, TheFilterChoosesTheGroups) {
 
     const std::string stocks = "KFM1\n<stock>\nName=Tiny\nID=400\nWidth=20000\nHeight=10000\n</stock>\n";
     EXPECT_EQ(Import(stocks, kSettingsPresets), KDSettingsResult());
-    EXPECT_EQ(Import(stocks, kSettingsStocks), KDSettingsResult{.stocks = 1});
+    KDSettingsResult oneStock;
+    oneStock.stocks = 1;
+    EXPECT_EQ(Import(stocks, kSettingsStocks), oneStock);
 }
 
 TEST_F(SettingsFiles, AnExportThatCannotBeWrittenReportsNothing) {
-    KDSettingsResult result{.stocks = 99};
+    KDSettingsResult result;
+    result.stocks = 99;
     UI().Settings_Export(folder.Path("missing\\all.kds"), kSettingsAll, &result);
     EXPECT_EQ(result, KDSettingsResult());
 }
@@ -88,10 +111,114 @@ TEST_F(SettingsFiles, DamagedSectionsChangeNothing) {
     for (const char* text :
          {"", "<d", "<preset default='true'>\n</preset>\n", "<preset default='true'>\nData=AAAA\n</preset>\n",
           "<network>\n[]\nnonsense\n</network>\n", "<network>\n</network>\n", "<network>\n[]\n"}) {
-        EXPECT_EQ(Import(text), KDSettingsResult()) << text;
+        EXPECT_EQ(Counts(Import(text)), KDSettingsResult()) << text;
         EXPECT_EQ(UI().GetWorkingSettings().GetCopies(), 12) << text;
         EXPECT_EQ(UI().GetNetworkPolicy().GetTCPTimeout(), 4321u) << text;
     }
+}
+
+// An administrator copies settings to a second printer with a damaged file: the import names each refused section and
+// why, a damaged section keeps its whole group as it was, and a damaged value keeps only itself.
+TEST_F(SettingsFiles, ADamagedFileSaysWhatItRefusedAndKeepsThoseGroups) {
+    Customize();
+    UI().Settings_Export(folder.Path("all.kds"), kSettingsAll, nullptr);
+    const OString exported = OString::FromUTF8(folder.Read("all.kds"));
+    const auto changed = [&](const char* from, const char* to) {
+        OString text = exported;
+        EXPECT_TRUE(text.Replace(from, to)) << from;
+        return text.ToUTF8();
+    };
+    const std::string stock = "<stock model='Corvane Label'>\r\nName=Wide\r\nID=300\r\nWidth=20000\r\nHeight=9000\r\n"
+                              "</stock>\r\n";
+    std::string copies;
+    for (int i = 0; i < 2000; ++i)
+        copies += stock;
+
+    // The groups that keep what they had, whether refused or not in the file.
+    enum Kept { kStocks = 1, kPresets = 2, kDriver = 4 };
+    const struct {
+        std::string text;
+        const char* refusal;
+        int kept;
+    } cases[] = {
+        {changed("Width=101600", "Width=-5"), "stock \"4 x 6\": its name, number or sizes", kStocks},
+        {changed("</stock>", "</stok>"), "no closing line </stock>", kStocks},
+        {copies, "more than one stock of this name; no stock changed", kStocks | kDriver},
+        {exported.ToUTF8().substr(0, 1900), "no closing line", kStocks | kDriver},
+        {changed("Name=Mirrored\r\nDescription=\r\nData=", "Name=Mirrored\r\nDescription=\r\nData=A"),
+         "preset \"Mirrored\": its name or its settings are missing or damaged; no preset changed", kPresets},
+        {changed("<driver version='6.6'>", "<driver version='99.0'>"), "the file: it was written by a later driver",
+         kStocks | kPresets | kDriver},
+    };
+    const SamplePrinter second("Label", {}, "Second Label");
+    for (const auto& [text, refusal, kept] : cases) {
+        const auto other = MakeUI(second);
+        const unsigned long stocksBefore = other->GetStocks().GetCRC32();
+        const KDSettingsResult result = ImportInto(*other, text);
+        EXPECT_THAT(Refusals(result), testing::Contains(testing::HasSubstr(refusal))) << refusal;
+        if (kept & kStocks) {
+            EXPECT_EQ(result.stocks, 0) << refusal;
+            EXPECT_EQ(other->GetStocks().GetCRC32(), stocksBefore) << refusal;
+        }
+        if (kept & kPresets) {
+            EXPECT_EQ(other->GetPresets().FindName("Mirrored"), nullptr) << refusal;
+        }
+        EXPECT_EQ(second.Registry().ValueExists("Settings:Horizontal Offset"), !(kept & kDriver)) << refusal;
+        other->Settings_Reset(kSettingsAll);
+    }
+
+    // One bad value of the driver settings refuses itself, and the other values of its group come in.
+    DriverSettings settings;
+    settings.Load(printer.Registry());
+    const OString timeout = "\"Response Timeout\"=dword:" + OString::Hex(settings.GetResponseTimeout(), 8);
+    const auto other = MakeUI(second);
+    const KDSettingsResult result =
+        ImportInto(*other, changed(timeout.ToUTF8().c_str(), "\"Response Timeout\"=dword:ZZZZ"));
+    EXPECT_THAT(
+        Refusals(result),
+        testing::ElementsAre("driver settings: the value \"Response Timeout\" is damaged and keeps the one it had"));
+    EXPECT_TRUE(result.driverSettings);
+    EXPECT_EQ(second.Registry().GetLong("Settings:Horizontal Offset"), 1500);
+    EXPECT_NE(other->GetStocks().Find("4 x 4"), nullptr);
+}
+
+// Label and RFID share their settings; a Card's sections stay out of a Label printer and are named.
+TEST_F(SettingsFiles, OnlyModelsThatShareSettingsTakeEachOthersSections) {
+    const SamplePrinter card("Card"), rfid("RFID");
+    const auto cardUI = MakeUI(card);
+    cardUI->Settings_Export(folder.Path("card.kds"), kSettingsAll, nullptr);
+    const DevMode before = UI().GetWorkingSettings();
+    KDSettingsResult result;
+    UI().Settings_Import(folder.Path("card.kds"), kSettingsAll, &result);
+    EXPECT_THAT(Refusals(result),
+                testing::Contains("the printer's current settings: it was written for the Corvane Card, which shares "
+                                  "no settings with the Corvane Label"));
+    EXPECT_THAT(Refusals(result),
+                testing::Contains(testing::StartsWith("driver settings: it was written for the Corvane Card")));
+    EXPECT_EQ(UI().GetWorkingSettings(), before);
+    EXPECT_EQ(UI().GetStocks().Find("CR-80"), nullptr);
+
+    UI().GetWorkingSettings().SetCopies(7);
+    UI().Settings_Export(folder.Path("label.kds"), kSettingsAll, nullptr);
+    const auto rfidUI = MakeUI(rfid);
+    rfidUI->Settings_Import(folder.Path("label.kds"), kSettingsAll, &result);
+    EXPECT_THAT(Refusals(result), testing::IsEmpty());
+    EXPECT_EQ(rfidUI->GetWorkingSettings().GetCopies(), 7);
+
+    const struct {
+        const char* line;
+        const char* why;
+    } lines[] = {
+        {"<stock>", ""},
+        {"<stock model='corvane label'>", ""},
+        {"<stock model='Corvane RFID'>", ""},
+        {"<stock prefix='CVS'>", ""},
+        {"<stock model='Corvane Tape'>",
+         "it was written for the Corvane Tape, which shares no settings with the Corvane Label"},
+        {"<stock prefix='XYZ'>", "it was written for the models of XYZ"},
+    };
+    for (const auto& [line, why] : lines)
+        EXPECT_EQ(KDS_WhyNotImport(line, *printer.Model()), why) << line;
 }
 
 TEST_F(SettingsFiles, ANetworkSectionStaysUnderItsRootAndRestartsOnANewPort) {
@@ -134,4 +261,23 @@ TEST_F(SettingsFiles, AnInstallGivesDefaultsAndAnUpgradeKeepsTheUsersSettings) {
     EXPECT_EQ(UI().GetStocks().Find("4 x 4")->GetHeight(), 99000);
 
     SampleUI().InitializeDefaultSettings(nullptr, nullptr, false);
+}
+
+TEST_F(SettingsFiles, AnInstallLetsNoPlainUserWriteWhatOthersTrust) {
+    const PrinterRegistry& registry = printer.Registry();
+    constexpr UsersMay kReadWrite{true, true, false}, kRead{true, false, false}, kNothing{};
+    const std::pair<const char*, UsersMay> keys[] = {
+        {"LOCAL:", kReadWrite}, {"DATA:", kRead}, {"ADMIN:", kRead}, {"SECRETS:", kNothing}};
+    SampleUI().InitializeDefaultSettings(nullptr, printer.Handle(), false);
+    for (const auto& [key, users] : keys)
+        EXPECT_EQ(WhatUsersMay(registry, key), users) << key;
+
+    // An upgrade mends the keys that an older driver left open, and leaves the users' own as they are.
+    for (const auto& [key, users] : keys)
+        registry.SetKeySecurity(key, ORegistry::kUsersWrite);
+    SampleUI().UpdateDriverSettings(nullptr, printer.Handle());
+    for (const auto& [key, users] : keys) {
+        const bool ours = OString(key) == PrinterRegistry::kAdminRoot || OString(key) == PrinterRegistry::kSecretsRoot;
+        EXPECT_EQ(WhatUsersMay(registry, key), ours ? users : kReadWrite) << key;
+    }
 }

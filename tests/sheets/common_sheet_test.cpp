@@ -21,11 +21,13 @@ void SetDarkness(DialogDriver& sheet, int darkness) {
 
 class DocumentSheet : public PageTest {
 protected:
-    // Shows the sheet as an application would, and returns its result.
-    ULONG_PTR Prompt(DEVMODEW* in, DEVMODEW* out, DialogScript script) {
+    // Shows the sheet as an application would, and returns its result. The output buffer holds a whole DEVMODE unless
+    // its capacity says otherwise.
+    ULONG_PTR Prompt(DEVMODEW* in, DEVMODEW* out, DialogScript script, std::optional<DWORD> capacity = {}) {
         std::wstring name(Printer().Name().View());
         const DWORD mode = DM_IN_PROMPT | DM_IN_BUFFER | DM_OUT_BUFFER;
-        DOCUMENTPROPERTYHEADER header{sizeof(header), 0, Printer().Handle(), name.data(), in, out, 0, mode};
+        const DWORD size = capacity.value_or(static_cast<DWORD>(out ? DevModeSize(out) : 0));
+        DOCUMENTPROPERTYHEADER header{sizeof(header), 0, Printer().Handle(), name.data(), in, out, size, mode};
         CommonSheet sheet(DrvDocumentPropertySheets, &header);
         ExpectDialog(Printer().Name(), std::move(script));
         sheet.Show();
@@ -72,8 +74,47 @@ TEST_F(DocumentSheet, AnApplicationsShortDevModeKeepsItsSize) {
     }
 }
 
+TEST_F(DocumentSheet, WritesNoFurtherThanTheCallersBufferReaches) {
+    constexpr BYTE kUntouched = 0xCD;
+    constexpr DWORD kPublic = sizeof(DEVMODEW);
+    const DWORD full = static_cast<DWORD>(DevModeSize(output.GetDevMode()));
+    // Capacity, then the dmSize and dmDriverExtra written; none for a buffer too short to hold them.
+    const struct {
+        DWORD capacity;
+        std::optional<std::pair<WORD, WORD>> written;
+    } cases[] = {
+        {full, {{kPublic, full - kPublic}}},
+        {kPublic + 8, {{kPublic, 8}}},
+        {kPublic, {{kPublic, 0}}},
+        {100, {{100, 0}}},
+        {40, std::nullopt},
+    };
+    std::wstring name(Printer().Name().View());
+    for (const auto& [capacity, written] : cases) {
+        for (const bool withSheet : {false, true}) {
+            SCOPED_TRACE(testing::Message() << capacity << (withSheet ? " with a sheet" : " without one"));
+            ByteVector buffer(full + 64, kUntouched);
+            auto* out = reinterpret_cast<DEVMODEW*>(buffer.data());
+            if (withSheet) {
+                Prompt(
+                    input.GetDevMode(), out, [](DialogDriver& sheet) { sheet.Ok(); }, capacity);
+            } else {
+                DOCUMENTPROPERTYHEADER header{sizeof(header), 0,   Printer().Handle(), name.data(),
+                                              nullptr,        out, capacity,           DM_OUT_BUFFER};
+                EXPECT_EQ(DrvDocumentPropertySheets(nullptr, reinterpret_cast<LPARAM>(&header)), IDOK);
+            }
+            EXPECT_TRUE(std::all_of(buffer.begin() + (written ? capacity : 0), buffer.end(),
+                                    [](BYTE value) { return value == kUntouched; }));
+            if (written) {
+                EXPECT_EQ(std::pair(out->dmSize, out->dmDriverExtra), *written);
+            }
+        }
+    }
+}
+
 TEST_F(DocumentSheet, PreferencesAreKeptForTheNextRunAndForApplications) {
-    ExpectDialog([](DialogDriver& sheet) {
+    // Titled as Windows titles it, apart from the printer's properties.
+    ExpectDialog(Printer().Name() + " Printing Preferences", [](DialogDriver& sheet) {
         SetDarkness(sheet, 25);
         sheet.Ok();
     });
@@ -93,8 +134,20 @@ TEST_F(DocumentSheet, PreferencesAreKeptForTheNextRunAndForApplications) {
     wish.dmSize = sizeof(wish);
     wish.dmFields = DM_COPIES;
     wish.dmCopies = 3;
-    EXPECT_EQ(ask(nullptr, nullptr, 0), output.GetDevModeSize());
+    const LONG size = ask(nullptr, nullptr, 0);
+    EXPECT_EQ(size, output.GetDevModeSize());
+    // Wine tells the driver the output's own dmSize as the buffer's capacity, so there only the public part comes back.
     EXPECT_EQ(ask(output.GetDevMode(), &wish, DM_IN_BUFFER | DM_OUT_BUFFER), IDOK);
+    EXPECT_EQ(output.GetCopies(), 3);
+    DOCUMENTPROPERTYHEADER header{sizeof(header),
+                                  0,
+                                  Printer().Handle(),
+                                  name.data(),
+                                  &wish,
+                                  output.GetDevMode(),
+                                  static_cast<DWORD>(size),
+                                  DM_IN_BUFFER | DM_OUT_BUFFER};
+    EXPECT_EQ(DrvDocumentPropertySheets(nullptr, reinterpret_cast<LPARAM>(&header)), IDOK);
     EXPECT_EQ(SettingsOf(output.GetDevMode()).darkness, 25);
     EXPECT_EQ(output.GetCopies(), 3);
 }

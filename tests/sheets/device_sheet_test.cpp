@@ -183,6 +183,27 @@ TEST_F(DeviceSheet, ASilentServerIsRetriedUntilItAnswersOrNetworkingIsTurnedOff)
     RunDialog("*:^NETWORK_ERROR/UI_SERVER", [](DialogDriver& error) { error.CheckLayout("network_error_server"); });
 }
 
+TEST_F(DeviceSheet, ANetworkErrorThatCannotBeAskedLeavesNetworkingOnAndACancelRestoresTheSettings) {
+    ScriptedMonitor monitor;
+    Printer().MakeClient();
+    NetworkPolicy& policy = UI().GetNetworkPolicy();
+    monitor.AnswerState(std::nullopt);
+    for (int shown = 0; shown < 3; ++shown)
+        ExpectDialog([](DialogDriver& error) { EndDialog(error.Window(), -1); });
+    UI().ValidateNetworkConnection(true);
+    EXPECT_TRUE(policy.GetNetworkEnabled());
+
+    const short copies = UI().GetWorkingDevMode()->dmCopies;
+    ExpectDialog([&](DialogDriver& error) {
+        UI().GetWorkingDevMode()->dmCopies = copies + 1;
+        monitor.AnswerState("7.0.1;8.1;1;1;USB;1;0");
+        SendMessageW(error.Window(), WM_COMMAND, IDCANCEL, 0);  // as Esc does
+    });
+    UI().ValidateNetworkConnection(true);
+    EXPECT_EQ(UI().GetWorkingDevMode()->dmCopies, copies);
+    EXPECT_TRUE(policy.GetNetworkEnabled());
+}
+
 TEST_F(DeviceSheet, InTheShellASilentServerIsReportedWhileTheUIObjectStarts) {
     ScriptedMonitor monitor;
     Printer().MakeClient();

@@ -7,6 +7,7 @@
 #include "sturdy/campaign.h"
 #include "sturdy/resource_counts.h"
 #include "sturdy/sheets.h"
+#include "support/child_test.h"
 #include "support/ticket_module.h"
 #include "support/page_test.h"
 #include "support/sample_printer.h"
@@ -125,48 +126,10 @@ protected:
     size_t requests = 0;
 };
 
-// Sets an environment variable for the processes that are started while it lives.
-class ScopedEnvironment {
-public:
-    ScopedEnvironment(const wchar_t* name, const wchar_t* value) : name(name) {
-        wchar_t old[1024] = {};
-        if (GetEnvironmentVariableW(name, old, std::size(old)))
-            before = old;
-        SetEnvironmentVariableW(name, value);
-    }
-    ~ScopedEnvironment() { SetEnvironmentVariableW(name, before ? before->c_str() : nullptr); }
-
-private:
-    const wchar_t* name;
-    std::optional<std::wstring> before;
-};
-
 // Runs a disabled test of this program in a child process without heap checking, and fails with its output.
 void ExpectPassesUnchecked(const std::string& test) {
-    wchar_t program[MAX_PATH] = {};
-    GetModuleFileNameW(nullptr, program, MAX_PATH);
-    const TempFolder folder;
-    const OString output = folder.Path("out.txt");
-    SECURITY_ATTRIBUTES inherit{sizeof(inherit), nullptr, TRUE};
-    const UniqueHandle file(
-        CreateFileW(output.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS, 0, nullptr));
-    std::wstring line = L"\"" + std::wstring(program) + L"\" --gtest_also_run_disabled_tests --gtest_filter=" +
-                        OString::FromUTF8(test).c_str();
     const ScopedEnvironment unchecked(L"WINEDEBUG", L"-all");
-    STARTUPINFOW startup{};
-    startup.cb = sizeof(startup);
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdOutput = startup.hStdError = file.get();
-    PROCESS_INFORMATION child{};
-    ASSERT_TRUE(CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &child));
-    const UniqueHandle process(child.hProcess), thread(child.hThread);
-    WaitForSingleObject(process.get(), INFINITE);
-    DWORD code = 1;
-    GetExitCodeProcess(process.get(), &code);
-    const std::string said = ReadWholeFile(output);
-    EXPECT_EQ(code, 0u) << said;
-    EXPECT_THAT(said, testing::HasSubstr("[  PASSED  ] 1 test.")) << said;
-    std::cout << said.substr(0, said.find("[==========] 1 test")) << "\n";
+    ExpectPassesInChild(test);
 }
 
 }  // namespace

@@ -195,8 +195,10 @@ TEST_F(Mutation, SettingsFiles) {
                 Rounds(40), [&](const std::string& bytes) {
                     OFile::WriteAll(path, AsBytes(bytes));
                     const std::string before = Stored();
-                    KDSettingsResult result{.stocks = 99};
+                    KDSettingsResult result;
+                    result.stocks = 99;
                     UI().Settings_Import(path.c_str(), kSettingsAll, &result);
+                    result.refused.clear();
                     if (result == KDSettingsResult()) {
                         EXPECT_EQ(Stored(), before) << "A refused settings file stored something";
                     }

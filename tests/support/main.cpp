@@ -1,3 +1,4 @@
+#include "support/child_test.h"
 #include "support/clean_machine.h"
 #include "support/crash_report.h"
 #include "support/scripted_answers.h"
@@ -7,8 +8,12 @@
 
 namespace {
 
+// A test that runs in a child process works on the machine of the test that started it.
 class CleanMachine : public testing::EmptyTestEventListener {
-    void OnTestStart(const testing::TestInfo&) override { WipeStoredSettings(); }
+    void OnTestStart(const testing::TestInfo&) override {
+        if (!GetEnvironmentVariableW(kChildTestVariable, nullptr, 0))
+            WipeStoredSettings();
+    }
     void OnTestEnd(const testing::TestInfo&) override { EXPECT_TRUE(HeapsAreIntact()); }
 };
 

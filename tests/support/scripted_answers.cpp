@@ -110,8 +110,13 @@ void WritePaths(const OStringArray& paths, OPENFILENAMEW& request) {
 
 template <bool saving>
 BOOL WINAPI AnswerFile(OPENFILENAMEW* request) {
-    SeenFileChooser seen{saving, request->lpstrTitle,  request->lpstrInitialDir, request->lpstrFile,
-                         {},     request->nFilterIndex};
+    SeenFileChooser seen{saving,
+                         (request->Flags & OFN_ALLOWMULTISELECT) != 0,
+                         request->lpstrTitle,
+                         request->lpstrInitialDir,
+                         request->lpstrFile,
+                         {},
+                         request->nFilterIndex};
     for (const wchar_t* text = request->lpstrFilter; text && *text; text += lstrlenW(text) + 1)
         seen.filters.Add(text);
     FileAnswer* answer = files.Take(seen.title.ToUTF8());

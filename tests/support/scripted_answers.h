@@ -49,6 +49,7 @@ const SeenMenu& ExpectMenu(UINT command = 0);
 
 struct SeenFileChooser {
     bool saving = false;
+    bool several = false;  // the open dialog lets the user choose several files
     OString title;
     OString folder;
     OString name;

@@ -100,6 +100,9 @@ TEST_F(Client, SaysWhyItCannotAttach) {
         EXPECT_FALSE(processor.IsAttached() || processor.LoadDefaultPrintTicket());
         EXPECT_THAT(processor.GetAndClearLastError().GetAsStdString(), testing::StartsWith(c.error));
     }
+    // The system's own words end the text as they come, line end and all.
+    EXPECT_FALSE(processor.AttachToDriver("Any", "missing.dll"));
+    EXPECT_THAT(processor.GetAndClearLastError().GetAsStdString(), testing::EndsWith(".\r\n"));
     EXPECT_FALSE(processor.AttachToPrinter("No such printer"));
     EXPECT_TRUE(processor.GetLastError().StartsWith("Unable to attach to printer (0x8007"));
 }

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# host_commands.sh SANDBOX BUILD_DIR HOST: the host's ticket commands as a user runs them, judged by xmllint.
+# host_commands.sh SANDBOX BUILD_DIR HOST: the host's commands as a user runs them, documents judged by xmllint.
 set -euo pipefail
 export LC_ALL=C.UTF-8
 host=("$@")
@@ -23,7 +23,14 @@ prints() {
 refuses() {
     local code=0
     "${host[@]}" "${@:3}" >"$work/error" || code=$?
-    [[ $code == "$1" ]] && grep -q "$2" "$work/error" || fail "${*:3}: $code, $(<"$work/error")"
+    [[ $code == "$1" ]] && grep -q -- "$2" "$work/error" || fail "${*:3}: $code, $(<"$work/error")"
+}
+
+# streams INPUT CODE COMMAND...: runs with its own standard streams, INPUT as standard input; leaves stdout and stderr.
+streams() {
+    local code=0
+    CORVANE_OWN_STREAMS=1 "${host[@]}" "${@:3}" <"$1" >"$work/stdout" 2>"$work/stderr" || code=$?
+    [[ $code == "$2" ]] || fail "${*:3}: exit code $code, $(<"$work/stderr")"
 }
 
 prints '<psf:PrintCapabilities' capabilities --printer Card
@@ -40,3 +47,63 @@ refuses 1 'cannot read' validate "$work/missing.xml"
 refuses 1 'not a Print Ticket' capabilities "$work/cut.xml"
 refuses 1 'not a DEVMODE' ticket "$work/étiquette.xml"
 refuses 2 'Usage' devmode "$work/cut.xml"
+
+# Asking for help or the version is no wrong usage; wrong usage says what was wrong, then the usage.
+for words in help --help -h; do
+    streams /dev/null 0 "$words"
+    grep -q '^Usage: corvane COMMAND' "$work/stdout" && [[ ! -s $work/stderr ]] || fail "$words: $(<"$work/stderr")"
+done
+streams /dev/null 0 --version
+grep -q '^Corvane_ConfigBase ' "$work/stdout" || fail "--version printed $(<"$work/stdout")"
+while IFS='|' read -r message words; do
+    # shellcheck disable=SC2086
+    streams /dev/null 2 $words
+    [[ ! -s $work/stdout ]] && grep -qxF "corvane: $message" "$work/stderr" && grep -q '^Usage:' "$work/stderr" ||
+        fail "$words: $(<"$work/stderr")"
+done <<'END'
+no command given|
+unknown command 'bogus'|bogus
+validate needs a TICKET|validate
+devmode needs TICKET OUT|devmode in.xml
+devmode takes TICKET OUT|devmode in.xml out.bin more
+version takes no arguments|version now
+unknown option '--colour'|capabilities --colour
+--printer needs a value|capabilities --printer
+add-printer needs --module DLL and --archive DDZ|add-printer Peeler --module Example.dll
+only add-printer takes --module and --archive|capabilities --module Example.dll
+END
+
+# One wording for one failure, and --printer=NAME as --printer NAME.
+refuses 1 "corvane: cannot read $work/missing.kds" import "$work/missing.kds"
+refuses 1 'corvane: there is no printer "Nowhere"' --printer=Nowhere capabilities
+prints 'corvane.driver.base:StockCR-80' capabilities --printer=Card
+
+# "-" is standard input or output; a write that keeps nothing fails.
+streams "$work/étiquette.xml" 0 validate -
+xmllint --noout "$work/stdout" && grep -q '>Café<' "$work/stdout" || fail "validate - printed $(<"$work/stdout")"
+streams "$work/étiquette.xml" 0 devmode - -
+cmp -s "$work/stdout" "$work/devmode.bin" || fail "devmode - - wrote another DEVMODE than devmode to a file"
+streams "$work/devmode.bin" 0 ticket -
+grep -q '"psk:Landscape"' "$work/stdout" || fail "ticket - read no DEVMODE"
+for target in /dev/full "$work/missing/devmode.bin"; do
+    refuses 1 "corvane: cannot write $target" devmode "$work/étiquette.xml" "$target"
+done
+
+# validate says on standard error what the driver changed, and prints the ticket alone.
+"${host[@]}" ticket >"$work/default.xml"
+awk '/JobCopiesAllDocuments/ { copies = 1 } copies && /<psf:Value/ { sub(/>[0-9]+</, ">999999999<"); copies = 0 } 1' \
+    "$work/default.xml" >"$work/many.xml"
+streams /dev/null 0 validate "$work/many.xml"
+grep -qxF 'CopiesAllDocuments 999999999 became 999' "$work/stderr" || fail "validate said: $(<"$work/stderr")"
+xmllint --noout "$work/stdout" || fail "validate printed more than the ticket"
+
+# An import names each refused section and exits 1; the file it refused leaves the printer as it was.
+"${host[@]}" export "$work/label.kds" >/dev/null
+sed '0,/^Width=101600/s//Width=-5/' "$work/label.kds" >"$work/damaged.kds"
+streams /dev/null 1 import "$work/damaged.kds"
+grep -q '^corvane: refused stock "USER": its name, number or sizes' "$work/stderr" &&
+    grep -q '^corvane: imported .*; refused 1 ' "$work/stderr" || fail "import said: $(<"$work/stderr")"
+"${host[@]}" export "$work/after.kds" >/dev/null
+cmp -s "$work/label.kds" "$work/after.kds" || fail "a refused import changed the settings"
+streams "$work/label.kds" 0 import -
+grep -q '^imported [0-9]* stocks' "$work/stderr" || fail "import - said: $(<"$work/stderr")"

@@ -1,7 +1,9 @@
 #include "controls/base/control_factory.h"
+#include "controls/provider/print_ticket_driver_interface.h"
 #include "controls/provider/print_ticket_ui_bridge.h"
 #include "controls/typed/range.h"
 #include "core/media/stock_list.h"
+#include "core/printer/user_info.h"
 #include "printticket/values/driver_tools.h"
 #include "printticket/xml/keywords.h"
 #include "printticket/xml/xml_writer.h"
@@ -134,6 +136,23 @@ TEST_F(Provider, TicketSurvivesADevmodeAndLeavesNoTrace) {
     EXPECT_EQ(UI().GetControlFactory()->GetProperty("Darkness")->GetConfig(), ownConfig);
 }
 
+// Validation, conversion to a DEVMODE and back must agree on the size that a ticket gave its stock.
+TEST_F(Provider, AStockGivenAnotherSizeKeepsItThroughADevmode) {
+    std::string text = TicketOf().ExportToString().GetAsStdString();
+    ASSERT_EQ(Setting(TicketOf(), "MediaSizeWidth"), "101600");
+    text.replace(text.find(">101600<"), 8, ">54000<");
+    XmlDocument validated{XmlString(text)};
+    Bridge().ValidatePrintTicket(validated);
+    const DevmodeWrapper devmode = DevmodeOf(XmlString(text));
+    const XmlDocument back = TicketOf(devmode);
+    for (const XmlDocument* ticket : {&std::as_const(validated), &back}) {
+        EXPECT_EQ(Setting(*ticket, "MediaSizeWidth"), "54000");
+        EXPECT_EQ(Setting(*ticket, "MediaSizeHeight"), "152400");
+    }
+    // The stock's own size comes back as the stock's, whatever the DEVMODE's coarser unit made of it.
+    EXPECT_EQ(Setting(TicketOf(DevmodeOf(TicketOf().ExportToString())), "MediaSizeWidth"), "101600");
+}
+
 TEST_F(Provider, ReadsThePublicFieldsOfAForeignDevmode) {
     DEVMODEW foreign{};
     foreign.dmSize = sizeof foreign;
@@ -220,6 +239,20 @@ TEST_F(Provider, SetPrinterConfigChangesThePrintersDefaults) {
     NextUI();
     EXPECT_EQ(Setting(TicketOf(), "CopiesAllDocuments"), "4");
     EXPECT_EQ(Setting(TicketOf(), "PrintSpeed"), "opt200");
+}
+
+TEST_F(Provider, SetPrinterConfigOfARestrictedUserChangesNoDefaults) {
+    for (const int level : {UserInfo::kGuest, UserInfo::kAdministrator}) {
+        SCOPED_TRACE(level);
+        printer.SetAccessLevel(level);
+        NextUI();
+        PrintTicketDriverInterface commands(&UI(), UI().GetControlFactory());
+        XmlDocument ticket(TicketText(Unique("TicketCommand", "SetPrinterConfig") + Copies(4)));
+        EXPECT_EQ(commands.RunTicketCommand(&ticket, nullptr) == Types::PrintTicketCommandDisposition::None,
+                  level == UserInfo::kGuest);
+        NextUI();
+        EXPECT_EQ(Setting(TicketOf(), "CopiesAllDocuments"), level == UserInfo::kGuest ? "1" : "4");
+    }
 }
 
 TEST_F(Provider, RefreshStockListShowsANewStock) {

@@ -71,3 +71,11 @@ TEST_F(AdministrationPage, ResetsOnlyAfterAsking) {
         EXPECT_EQ(Printer().Registry().ValueExists("Settings:Horizontal Offset"), answer == IDCANCEL);
     }
 }
+
+TEST_F(AdministrationPage, ARestrictedUserMayOnlyExport) {
+    RestrictUser();
+    TestSheet& page = OpenPage(kPage);
+    page.CheckRow(IDC_ADMIN_GROUPS, 0);
+    EXPECT_TRUE(page.IsEnabled(IDC_ADMIN_EXPORT));
+    EXPECT_FALSE(page.IsEnabled(IDC_ADMIN_IMPORT) || page.IsEnabled(IDC_ADMIN_RESET));
+}

@@ -1,4 +1,5 @@
 #include "family/emulator/emulated_printer.h"
+#include "frame/page_ids.h"
 #include "frame/printer_action.h"
 #include "pages/tools/tools_ids.h"
 #include "support/page_test.h"
@@ -38,22 +39,50 @@ TEST_F(ToolsPage, OffersWhatTheModelSupports) {
     EXPECT_EQ(menu.items.back().text, "Send File to Printer...");
 }
 
+TEST_F(ToolsPage, AColorPrinterPrintsSpotColorSamplesAfterSayingHowManyPages) {
+    const SeenMenu& labelMenu = ExpectMenu();
+    OpenPage("*:TOOLS").Click(IDC_TOOLS_PRINT_MENU);
+    EXPECT_FALSE(labelMenu.Find(Item(kActionPrintSpotColorSamples)));
+
+    UsePrinter("Color");
+    TestSheet& page = OpenPage("*:TOOLS");
+    const SeenMenu& menu = ExpectMenu();
+    page.Click(IDC_TOOLS_PRINT_MENU);
+    ASSERT_TRUE(menu.Find(Item(kActionPrintSpotColorSamples)));
+    EXPECT_EQ(menu.Find(Item(kActionPrintSpotColorSamples))->text, "Print Spot Color Samples...");
+    const auto print = [&](const char* command, const char* message, int answer) {
+        ExpectDialog([&](DialogDriver& request) {
+            EXPECT_EQ(request.Text(IDC_STRING_REQUEST_VALUE), "hsl");
+            request.CheckLayout("spot_color_samples_request");
+            request.Type(IDC_STRING_REQUEST_VALUE, command);
+            request.Ok();
+        });
+        ExpectMessage(message, answer);
+        page.ChooseFromMenu(IDC_TOOLS_PRINT_MENU, Item(kActionPrintSpotColorSamples));
+    };
+    const char* const command = "hsl -h15:2 -s20:2 -l15:2 200,60,120";
+    print(command, "fill 3 page", IDCANCEL);
+    EXPECT_EQ(Printer().PortBytes().find("%%Page:"), std::string::npos);
+    print(command, "fill 3 page", IDOK);
+    size_t pages = 0;
+    for (size_t at = Printer().PortBytes().find("\n%%Page:"); at != std::string::npos;
+         at = Printer().PortBytes().find("\n%%Page:", at + 1))
+        ++pages;
+    EXPECT_EQ(pages, 3u);
+    print("hsl -x1", "Unrecognized parameter option", IDOK);
+}
+
 TEST_F(ToolsPage, SendsAChosenFileWithItsExactBytes) {
     std::string bytes(200000, '\0');
     for (size_t i = 0; i < bytes.size(); ++i)
         bytes[i] = static_cast<char>(i * 7);
     const TempFolder folder;
     TestSheet& page = OpenPage("*:TOOLS");
-    ExpectFileChooser({folder.Write("logo.prn", bytes)});
+    const SeenFileChooser& chooser = ExpectFileChooser({folder.Write("logo.prn", bytes)});
     page.ChooseFromMenu(IDC_TOOLS_ACTION_MENU, Item(kActionSendFileToPrinter));
     EXPECT_TRUE(Machine().Received() == bytes);
     EXPECT_EQ(Machine().Jobs(), OStringArray{"logo.prn"});
-
-    // Of several files only the first is sent.
-    ExpectFileChooser({folder.Write("first.prn", "^FIRST\r\n"), folder.Write("second.prn", "^SECOND\r\n")});
-    page.ChooseFromMenu(IDC_TOOLS_ACTION_MENU, Item(kActionSendFileToPrinter));
-    EXPECT_TRUE(Machine().Received() == bytes + "^FIRST\r\n");
-    EXPECT_EQ(Machine().Jobs(), (OStringArray{"logo.prn", "first.prn"}));
+    EXPECT_FALSE(chooser.several) << "one file is sent at a time";
 }
 
 TEST_F(ToolsPage, ARestrictedUserMayPrintButNotCancelJobs) {

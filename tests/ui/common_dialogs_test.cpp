@@ -40,6 +40,7 @@ TEST_F(Controls, AFileChooserGivesEveryPathAndSurvivesLongTexts) {
     UChooseFile chooser = ReportChooser(&dialog);
     chooser.SetFileName(tooLong);
     chooser.AddFilter(tooLong, "*.x");
+    chooser.AllowSeveral();
     const SeenFileChooser& seen = ExpectFileChooser({"C:\\in\\a.txt", "C:\\in\\b.txt"});
     ASSERT_TRUE(chooser.Choose(UChooseFile::kOpen));
     OStringArray paths;
@@ -47,6 +48,29 @@ TEST_F(Controls, AFileChooserGivesEveryPathAndSurvivesLongTexts) {
     EXPECT_THAT(paths, ElementsAre("C:\\in\\a.txt", "C:\\in\\b.txt"));
     EXPECT_EQ(seen.name, "");
     EXPECT_EQ(seen.filters[5], "*.x");
+    EXPECT_TRUE(seen.several);
+
+    // Only a caller that handles several files is offered several.
+    UChooseFile single = ReportChooser(&dialog);
+    const SeenFileChooser& one = ExpectFileChooser({"C:\\in\\a.txt"});
+    ASSERT_TRUE(single.Choose(UChooseFile::kOpen));
+    EXPECT_FALSE(one.several);
+}
+
+TEST_F(Controls, AModulesPageCanTakeTheStepsOfAFileChoiceItself) {
+    UChooseFile chosen = ReportChooser(&dialog);
+    chosen.SetFileName("june.txt");
+    chosen.SetFilterIndex(2);
+    chosen.SaveDefaults();
+
+    UChooseFile next = ReportChooser(&dialog);
+    next.LoadDefaults();
+    EXPECT_EQ(next.GetFileName(), "june.txt");
+    EXPECT_EQ(next.GetFilterIndex(), 2);
+    next.UpdateFilters();
+    const wchar_t* const list = next.GetFilterList();
+    EXPECT_EQ(std::wstring_view(list), L"Pear (*.txt)");
+    EXPECT_EQ(std::wstring_view(list + wcslen(list) + 1), L"*.txt");
 }
 
 TEST_F(Controls, AFolderChooserIgnoresAnOverlongStart) {

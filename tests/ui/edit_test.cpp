@@ -32,8 +32,13 @@ TEST_F(Controls, ALengthReadsBackExactlyUntilTheUserChangesIt) {
     edit->SetMicrons(12345);
     EXPECT_EQ(edit->GetText(), "12.3 mm");
     EXPECT_EQ(edit->GetMicrons(), 12345);
-    for (const auto& [typed, microns] :
-         {std::pair{"2 i", 50800}, {"2", 2000}, {"1.5C", 15000}, {"3 x", 3000}, {"abc", 0}}) {
+    for (const auto& [typed, microns] : {std::pair{"2 i", 50800},
+                                         {"2", 2000},
+                                         {"1.5C", 15000},
+                                         {"3 x", 3000},
+                                         {"abc", 12345},
+                                         {"-", 12345},
+                                         {"", 0}}) {
         user.Type(IDC_EDIT, typed);
         EXPECT_EQ(edit->GetMicrons(), microns) << typed;
     }

@@ -3,6 +3,7 @@
 #include "core/media/preset.h"
 #include "core/printer/printer_info.h"
 #include "core/printer/user_info.h"
+#include "core/fonts/font_download.h"
 #include "family/setup/sample_printers.h"
 #include "support/sample_ui.h"
 
@@ -101,4 +102,21 @@ TEST(UIObjectWithoutPrinter, ServesAModelThatStaysTheCallers) {
     SampleUI failed;
     failed.init(nullptr, nullptr, 0, prtui::kInteractive);
     EXPECT_EQ(failed.GetModel(), nullptr);
+}
+
+TEST_F(UIObject, TakesOnlyAFontIdThatIsANumberInTheModulesRange) {
+    struct FontIds : SampleUI {
+        using prtui::OptionalFont_ValidateFontIDRange;
+    };
+    const auto ui = MakeUI<FontIds>(printer);
+    const std::pair<const char*, const char*> cases[] = {{" 80 ", "80"},  {"255", "255"},   {"", nullptr},
+                                                         {"79", nullptr}, {"256", nullptr}, {"+90", nullptr},
+                                                         {"9a", nullptr}};
+    for (const auto& [typed, taken] : cases) {
+        FontDownloadValidateParameters parameters;
+        parameters.FileID = typed;
+        EXPECT_EQ(ui->OptionalFont_ValidateFontIDRange(parameters, 80, 255), taken != nullptr) << typed;
+        EXPECT_EQ(parameters.FileID, taken ? taken : typed);
+        EXPECT_EQ(parameters.Message.IsEmpty(), taken != nullptr);
+    }
 }

@@ -12,7 +12,10 @@ OString DriverUtility::GetDriverDirectory() {
 }
 
 OString DriverUtility::GetDriverFile(const OString& name) {
-    return FileUtility::JoinPath(GetDriverDirectory(), name);
+    // Names are made of model facts too, and whatever those say, the file is one of the driver's own.
+    const OString file = FileUtility::FilePart(name);
+    const bool isFolder = OString(file).Trim(L".").IsEmpty();
+    return FileUtility::JoinPath(GetDriverDirectory(), isFolder ? OString() : file);
 }
 
 OString DriverUtility::GetAutomationFile() {

@@ -6,7 +6,7 @@
 namespace DriverUtility {
 // The folder that the core library was loaded from.
 CORE_API OString GetDriverDirectory();
-// The path of a file in that folder.
+// The path of a file in that folder. Of a name with folders in it, only the last part counts.
 CORE_API OString GetDriverFile(const OString& name);
 // The library that runs queries for port monitors older than 7.0.2. It comes with such a monitor.
 inline OString GetPrinterStatusDllFile() {

@@ -18,7 +18,13 @@ OString SettingsPath(const OString& name) {
 }
 
 OString SecretsPath(const OString& name) {
-    return L"LOCAL:Printers/[PRINTER]/Encoder Secrets/" + name;
+    return OString(PrinterRegistry::kSecretsRoot) + "Encoders/" + name;
+}
+
+// Ties the encrypted bytes to their use, so that no other secret of this machine stands in for them.
+DATA_BLOB Entropy() {
+    static const std::string purpose = "Corvane encoder secrets";
+    return {static_cast<DWORD>(purpose.size()), reinterpret_cast<BYTE*>(const_cast<char*>(purpose.data()))};
 }
 
 ByteVector Protect(const KdsSection& secrets) {
@@ -26,8 +32,8 @@ ByteVector Protect(const KdsSection& secrets) {
     for (const OString& line : secrets.ToLines())
         plain.String(line);
     ByteVector bytes = plain.Take();
-    DATA_BLOB input{static_cast<DWORD>(bytes.size()), bytes.data()}, output{};
-    if (!CryptProtectData(&input, nullptr, nullptr, nullptr, nullptr,
+    DATA_BLOB input{static_cast<DWORD>(bytes.size()), bytes.data()}, output{}, entropy = Entropy();
+    if (!CryptProtectData(&input, nullptr, &entropy, nullptr, nullptr,
                           CRYPTPROTECT_LOCAL_MACHINE | CRYPTPROTECT_UI_FORBIDDEN, &output))
         throw OException::FromLastError(L"Cannot encrypt the encoder's passwords");
     const UniqueLocal<BYTE> owner(output.pbData);
@@ -36,10 +42,10 @@ ByteVector Protect(const KdsSection& secrets) {
 
 // What another machine encrypted, or nobody did, gives no secrets.
 KdsSection Unprotect(ByteVector bytes) {
-    DATA_BLOB input{static_cast<DWORD>(bytes.size()), bytes.data()}, output{};
+    DATA_BLOB input{static_cast<DWORD>(bytes.size()), bytes.data()}, output{}, entropy = Entropy();
     OStringArray lines;
     if (!bytes.empty() &&
-        CryptUnprotectData(&input, nullptr, nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &output)) {
+        CryptUnprotectData(&input, nullptr, &entropy, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &output)) {
         const UniqueLocal<BYTE> owner(output.pbData);
         for (ByteReader reader(output.pbData, output.cbData); !reader.AtEnd();)
             lines.Add(reader.String());
@@ -69,7 +75,8 @@ void EncoderSettings::SaveAs(PrinterRegistry& registry, const OString& name) con
     KdsSection secrets(kSecretsTag);
     const KdsSection section = ToSection(&secrets);
     const ByteVector encrypted = Protect(secrets);
-    if (!registry.SetBinary(SecretsPath(name), encrypted))
+    // The key gets its access list before the first secret, also on a printer that was installed before it existed.
+    if (!registry.ProtectKeys() || !registry.SetBinary(SecretsPath(name), encrypted))
         throw OException(L"Cannot store the encoder's passwords");
     KDS_Store(registry, SettingsPath(name), {section});
 }

@@ -4,8 +4,9 @@
 
 class PrinterRegistry;
 
-// Settings of an encoder, some of which are passwords or keys. Those are stored apart, encrypted for this machine and
-// outside every key that is exported or shared with a print server.
+// Settings of an encoder, some of which are passwords or keys. Those are stored apart, encrypted for this machine, in a
+// key that only administrators and the system may read, and outside every key that is exported or shared with a print
+// server.
 class CORE_API EncoderSettings : public KdsRecord {
 public:
     // Unlike GetCRC32, this takes in the secrets. It is for change detection and never stored.

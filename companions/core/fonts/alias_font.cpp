@@ -44,10 +44,10 @@ int AliasFontManager::ExportFontSubstitution(OFile& file, const PrinterModel*) c
     return ExportKind(file, Blank(AliasFont::kSubstitution).GetTag());
 }
 
-int AliasFontManager::ImportAliasFont(OFile& file, const PrinterModel* model) {
-    return ImportKind(file, model, Blank(AliasFont::kAlias));
+int AliasFontManager::ImportAliasFont(OFile& file, const PrinterModel* model, KdsRefusals* refusals) {
+    return ImportKind(file, model, Blank(AliasFont::kAlias), refusals);
 }
 
-int AliasFontManager::ImportFontSubstitution(OFile& file, const PrinterModel* model) {
-    return ImportKind(file, model, Blank(AliasFont::kSubstitution));
+int AliasFontManager::ImportFontSubstitution(OFile& file, const PrinterModel* model, KdsRefusals* refusals) {
+    return ImportKind(file, model, Blank(AliasFont::kSubstitution), refusals);
 }

@@ -35,6 +35,6 @@ public:
     void Save(const PrinterModel* model) const;
     int ExportAliasFont(OFile& file, const PrinterModel* model) const;
     int ExportFontSubstitution(OFile& file, const PrinterModel* model) const;
-    int ImportAliasFont(OFile& file, const PrinterModel* model);
-    int ImportFontSubstitution(OFile& file, const PrinterModel* model);
+    int ImportAliasFont(OFile& file, const PrinterModel* model, KdsRefusals* refusals = nullptr);
+    int ImportFontSubstitution(OFile& file, const PrinterModel* model, KdsRefusals* refusals = nullptr);
 };

@@ -39,14 +39,14 @@ int DataFontManager::ExportMagStripe(OFile& file, const PrinterModel*) const {
     return ExportKind(file, DataFont_MagStripe().GetTag());
 }
 
-int DataFontManager::ImportBarFont(OFile& file, const PrinterModel* model) {
-    return ImportKind<DataFont_BarCode>(file, model);
+int DataFontManager::ImportBarFont(OFile& file, const PrinterModel* model, KdsRefusals* refusals) {
+    return ImportKind<DataFont_BarCode>(file, model, {}, refusals);
 }
 
-int DataFontManager::ImportRFID(OFile& file, const PrinterModel* model) {
-    return ImportKind<DataFont_RFID>(file, model);
+int DataFontManager::ImportRFID(OFile& file, const PrinterModel* model, KdsRefusals* refusals) {
+    return ImportKind<DataFont_RFID>(file, model, {}, refusals);
 }
 
-int DataFontManager::ImportMagStripe(OFile& file, const PrinterModel* model) {
-    return ImportKind<DataFont_MagStripe>(file, model);
+int DataFontManager::ImportMagStripe(OFile& file, const PrinterModel* model, KdsRefusals* refusals) {
+    return ImportKind<DataFont_MagStripe>(file, model, {}, refusals);
 }

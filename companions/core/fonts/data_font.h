@@ -45,9 +45,11 @@ public:
     int ExportBarFont(OFile& file, const PrinterModel* model) const;
     int ExportRFID(OFile& file, const PrinterModel* model) const;
     int ExportMagStripe(OFile& file, const PrinterModel* model) const;
-    int ImportBarFont(OFile& file, const PrinterModel* model);
-    int ImportRFID(OFile& file, const PrinterModel* model);
-    int ImportMagStripe(OFile& file, const PrinterModel* model);
+    int ImportBarFont(OFile& file, const PrinterModel* model, KdsRefusals* refusals = nullptr);
+    int ImportRFID(OFile& file, const PrinterModel* model, KdsRefusals* refusals = nullptr);
+    int ImportMagStripe(OFile& file, const PrinterModel* model, KdsRefusals* refusals = nullptr);
     // A file of bar-code fonts alone: a line "KBF1", then their sections.
-    int ImportKBF1(OFile& file, const PrinterModel* model) { return ImportBarFont(file, model); }
+    int ImportKBF1(OFile& file, const PrinterModel* model, KdsRefusals* refusals = nullptr) {
+        return ImportBarFont(file, model, refusals);
+    }
 };

@@ -81,8 +81,8 @@ int DownloadedFontManager::ExportDownloadedFont(OFile& file, const PrinterModel*
     return ExportKind(file, DownloadedFont().GetTag());
 }
 
-int DownloadedFontManager::ImportDownloadedFont(OFile& file, const PrinterModel* model) {
-    return ImportKind<DownloadedFont>(file, model);
+int DownloadedFontManager::ImportDownloadedFont(OFile& file, const PrinterModel* model, KdsRefusals* refusals) {
+    return ImportKind<DownloadedFont>(file, model, {}, refusals);
 }
 
 int DownloadedFontManager::LoadPreDownloadedPrinterFonts(const PrinterModel* model) {

@@ -73,7 +73,7 @@ public:
     void Load(const PrinterModel* model);
     void Save(const PrinterModel* model) const;
     int ExportDownloadedFont(OFile& file, const PrinterModel* model) const;
-    int ImportDownloadedFont(OFile& file, const PrinterModel* model);
+    int ImportDownloadedFont(OFile& file, const PrinterModel* model, KdsRefusals* refusals = nullptr);
     // Lists the fonts that the factory put into the printer, and returns how many.
     int LoadPreDownloadedPrinterFonts(const PrinterModel* model);
 

@@ -81,19 +81,34 @@ protected:
     }
 
     template <class Kind>
-    int ImportKind(OFile& file, const PrinterModel* model, const Kind& blank = {}) {
-        int count = 0;
-        for (const KdsSection& section : KDS_Read(file, blank.GetTag())) {
-            auto font = Read(section, blank);
-            if (font && KDS_CanImport(section.GetHead(), model->GetModelName(), model->GetPrefix())) {
-                AddOrReplace(std::move(font));
-                ++count;
-            }
+    // All or nothing: a damaged section keeps every font of its kind as it was. One of another model is left out.
+    int ImportKind(OFile& file, const PrinterModel* model, const Kind& blank = {}, KdsRefusals* refusals = nullptr) {
+        KdsRefusals refused;
+        std::vector<std::unique_ptr<Font>> read;
+        for (const KdsSection& section : KDS_Read(file, blank.GetTag(), &refused)) {
+            if (const OString why = KDS_WhyNotImport(section.GetHead(), *model); !why.IsEmpty())
+                ReportRefusal(refusals, {section.Describe(), why});
+            else if (auto font = Read(section, blank))
+                read.push_back(std::move(font));
+            else
+                refused.push_back({section.Describe(), "its values are damaged or missing"});
         }
-        return count;
+        if (!refused.empty()) {
+            for (KdsRefusal& refusal : refused)
+                ReportRefusal(refusals, {std::move(refusal.section), refusal.reason + "; no font of its kind changed"});
+            return 0;
+        }
+        for (auto& font : read)
+            AddOrReplace(std::move(font));
+        return static_cast<int>(read.size());
     }
 
 private:
+    static void ReportRefusal(KdsRefusals* refusals, KdsRefusal refusal) {
+        if (refusals)
+            refusals->push_back(std::move(refusal));
+    }
+
     template <class Kind>
     static std::unique_ptr<Font> Read(const KdsSection& section, const Kind& blank) {
         auto font = std::make_unique<Kind>(blank);

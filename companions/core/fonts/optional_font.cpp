@@ -40,8 +40,8 @@ int OptionalFontManager::ExportOptionalFont(OFile& file, const PrinterModel*) co
     return ExportKind(file, OptionalFontInfo().GetTag());
 }
 
-int OptionalFontManager::ImportOptionalFont(OFile& file, const PrinterModel* model) {
-    return ImportKind<OptionalFontInfo>(file, model);
+int OptionalFontManager::ImportOptionalFont(OFile& file, const PrinterModel* model, KdsRefusals* refusals) {
+    return ImportKind<OptionalFontInfo>(file, model, {}, refusals);
 }
 
 std::vector<const OptionalFontInfo*> OptionalFontManager::GetPredefinedOptionalFonts() const {

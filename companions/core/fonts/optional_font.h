@@ -51,7 +51,7 @@ public:
     void Load(const PrinterModel* model);
     void Save(const PrinterModel* model) const;
     int ExportOptionalFont(OFile& file, const PrinterModel* model) const;
-    int ImportOptionalFont(OFile& file, const PrinterModel* model);
+    int ImportOptionalFont(OFile& file, const PrinterModel* model, KdsRefusals* refusals = nullptr);
 
     // The fonts that came from the model's list.
     std::vector<const OptionalFontInfo*> GetPredefinedOptionalFonts() const;

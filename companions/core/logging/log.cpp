@@ -1,12 +1,25 @@
 #include "core/logging/log.h"
 
 #include "core/base/file_utility.h"
-#include "core/logging/file_names.h"
 #include "core/registry/printer_registry.h"
 
 namespace {
 
 constexpr const char* kLogsKey = "Settings:Logging";
+
+// A name becomes a key, so it must not hold what a registry path gives a meaning to.
+bool IsStorableName(const OString& name) {
+    return !OString(name).Trim().IsEmpty() && name.FindOneOf("/\\:\t") < 0 && !name.Contains("[PRINTER]");
+}
+
+// What the log's files are named after can hold characters that a file name can't.
+OString FileSafe(OString text) {
+    text.Replace("<", "(");
+    text.Replace(">", ")");
+    for (const char* forbidden : {"/", "*", "?", "\"", "|", ":", "\\"})
+        text.Replace(forbidden, "-");
+    return text;
+}
 
 OString KeyOf(const OString& name) {
     return OString(kLogsKey) + "/" + ORegistry::EscapeName(name);
@@ -52,7 +65,7 @@ Log::Log(const OString& printerName, const OString& name) : Log(printerName) {
 }
 
 bool Log::SaveToRegistry() const {
-    if (!IsValidName(name))
+    if (!IsStorableName(name))
         return false;
     OStringArray names, titles;
     for (const logField& field : fields) {
@@ -68,22 +81,8 @@ bool Log::SaveToRegistry() const {
            registry.SetMultiString("FieldNames", names) && registry.SetMultiString("FieldTitles", titles);
 }
 
-bool Log::IsValidName(const OString& name) {
-    return !OString(name).Trim().IsEmpty() && name.FindOneOf("/\\:\t") < 0 && !name.Contains("[PRINTER]");
-}
-
-OStringArray Log::GetStoredNames(const OString& printerName) {
-    OStringArray names;
-    PrinterRegistry(printerName).EnumKeys(kLogsKey, names);
-    return names;
-}
-
-bool Log::DeleteStored(const OString& printerName, const OString& name) {
-    return IsValidName(name) && PrinterRegistry(printerName).Delete(KeyOf(name), true);
-}
-
 bool Log::LogExists(const OString& logName) const {
-    return IsValidName(logName) && PrinterRegistry(printerName).KeyExists(KeyOf(logName));
+    return IsStorableName(logName) && PrinterRegistry(printerName).KeyExists(KeyOf(logName));
 }
 
 OString Log::GetNextLogName() const {
@@ -94,7 +93,7 @@ OString Log::GetNextLogName() const {
 }
 
 void Log::SetDefaults() {
-    directory = DefaultLogFolder(printerName);
+    directory = "C:\\Log Files\\" + FileSafe(OString(printerName).TrimLeft("\\"));
     type = kJobLog;
     format = kCsv;
     AddFieldsDefault();
@@ -103,8 +102,7 @@ void Log::SetDefaults() {
 OString Log::GetLogFileName(int forOrganization) const {
     SYSTEMTIME now;
     GetLocalTime(&now);
-    OString file = name;
-    MakeValidFileName(file);
+    OString file = FileSafe(name);
     if (forOrganization == kFilePerMonth || forOrganization == kFilePerDay)
         file << OString::Format(L" %04d-%02d", now.wYear, now.wMonth);
     if (forOrganization == kFilePerDay)

@@ -38,12 +38,7 @@ public:
     // The stored one of that name.
     Log(const OString& printerName, const OString& name);
 
-    // A name becomes a registry key, so it can't be blank, or hold what a path gives a meaning to: "/", "\", ":" or
-    // "[PRINTER]". Nor a tab, which ends a cell of a list.
-    static bool IsValidName(const OString& name);
-    static OStringArray GetStoredNames(const OString& printerName);
-    // These two do nothing, and fail, with a name that isn't valid.
-    static bool DeleteStored(const OString& printerName, const OString& name);
+    // Stores nothing, and fails, for a name that a registry path would read otherwise.
     bool SaveToRegistry() const;
     bool LogExists(const OString& logName) const;
     // A name, after the log's type, that none of the printer's logs has.

@@ -67,8 +67,9 @@ void PresetList::Sort() {
 
 void PresetList::Load(const PrinterModel* model) {
     DeleteAll();
-    if (const auto sections = model ? KDS_Load(model->GetRegistry(), kStoragePath, Preset::kSectionTag) : std::nullopt)
-        Merge(*sections, model);
+    const auto sections = model ? KDS_Load(model->GetRegistry(), kStoragePath, Preset::kSectionTag) : std::nullopt;
+    if (sections && dependencies)
+        Merge(Read(*sections, *model, nullptr, nullptr));
 }
 
 void PresetList::Save(const PrinterModel* model) const {
@@ -91,38 +92,66 @@ Preset* PresetList::GetCurrentSettings() const {
     return found == end() ? nullptr : *found;
 }
 
-int PresetList::Export(OFile& file) const {
-    const std::vector<KdsSection> sections = ToSections();
-    for (const KdsSection& section : sections)
+int PresetList::Export(OFile& file, const PrinterModel* model) const {
+    std::vector<KdsSection> sections = ToSections();
+    for (KdsSection& section : sections) {
+        if (model)
+            section.AddAttribute("model", model->GetModelName());
         KDS_Write(file, section);
+    }
     return static_cast<int>(sections.size());
 }
 
-int PresetList::Import(OFile& file, const PrinterModel* model) {
-    return Merge(KDS_Read(file, Preset::kSectionTag), model);
+int PresetList::Import(OFile& file, const PrinterModel* model, KdsRefusals* refusals) {
+    if (!dependencies || !model)
+        return 0;
+    KdsRefusals damaged;
+    const std::vector<Preset> presets = Read(KDS_Read(file, Preset::kSectionTag, &damaged), *model, refusals, &damaged);
+    if (damaged.empty())
+        return Merge(presets);
+    for (KdsRefusal& refusal : damaged) {
+        if (refusals)
+            refusals->push_back({std::move(refusal.section), refusal.reason + "; no preset changed"});
+    }
+    return 0;
 }
 
 // A preset file is the line "DM" and then preset sections.
-int PresetList::ImportKPR1(OFile& file, const PrinterModel* model) {
-    return Import(file, model);
+int PresetList::ImportKPR1(OFile& file, const PrinterModel* model, KdsRefusals* refusals) {
+    return Import(file, model, refusals);
 }
 
-int PresetList::Merge(const std::vector<KdsSection>& sections, const PrinterModel* model) {
-    if (!dependencies || !model)
-        return 0;
+std::vector<Preset> PresetList::Read(const std::vector<KdsSection>& sections, const PrinterModel& model,
+                                     KdsRefusals* foreign, KdsRefusals* damaged) const {
+    std::vector<Preset> presets;
+    for (const KdsSection& section : sections) {
+        // The printer's current settings come as a preset of their own, which the frame reads.
+        if (Preset::IsDefaultSection(section))
+            continue;
+        Preset preset(*dependencies);
+        preset.SetName(section.Find("Name").value_or(OString()));
+        preset.SetDescription(section.Find("Description").value_or(OString()));
+        const OString why = KDS_WhyNotImport(section.GetHead(), model);
+        if (!why.IsEmpty()) {
+            if (foreign)
+                foreign->push_back({section.Describe(), why});
+        } else if (preset.GetName().IsEmpty() || !preset.ReadData(section, &model)) {
+            if (damaged)
+                damaged->push_back({section.Describe(), "its name or its settings are missing or damaged"});
+        } else {
+            presets.push_back(std::move(preset));
+        }
+    }
+    return presets;
+}
+
+int PresetList::Merge(const std::vector<Preset>& presets) {
     std::unordered_map<OString, Preset*> byName;
     for (Preset* preset : *this)
         byName[OString(preset->GetName()).MakeLower()] = preset;
 
     int merged = 0;
-    for (const KdsSection& section : sections) {
-        Preset preset(*dependencies);
-        preset.SetName(section.Find("Name").value_or(OString()));
-        preset.SetDescription(section.Find("Description").value_or(OString()));
-        if (preset.GetName().IsEmpty() || Preset::IsDefaultSection(section) ||
-            !KDS_CanImport(section.GetHead(), model->GetModelName(), model->GetPrefix()) ||
-            !preset.ReadData(section, model))
-            continue;
+    for (const Preset& preset : presets) {
         Preset*& existing = byName[OString(preset.GetName()).MakeLower()];
         if (!existing)
             AddTail(existing = new Preset(preset));

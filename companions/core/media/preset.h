@@ -5,6 +5,7 @@
 #include "core/base/ostring.h"
 #include "core/core_api.h"
 #include "core/printer/devmode.h"
+#include "core/printer/kds.h"
 
 #include <cstddef>
 #include <span>
@@ -75,13 +76,18 @@ public:
     Preset* FindName(const OString& name) const { return ONamedList_T::Find(name); }
     Preset* GetCurrentSettings() const;
 
-    // Each returns the number of presets. An imported preset replaces the one of its name.
-    int Export(OFile& file) const;
-    int Import(OFile& file, const PrinterModel* model);
-    int ImportKPR1(OFile& file, const PrinterModel* model);
+    // Each returns the number of presets. An imported preset replaces the one of its name. With a model, each
+    // exported section names it. An import is all or nothing: a damaged section goes to `refusals` and leaves every
+    // preset as it was, while one of another model is left out.
+    int Export(OFile& file, const PrinterModel* model = nullptr) const;
+    int Import(OFile& file, const PrinterModel* model, KdsRefusals* refusals = nullptr);
+    int ImportKPR1(OFile& file, const PrinterModel* model, KdsRefusals* refusals = nullptr);
 
 private:
-    int Merge(const std::vector<KdsSection>& sections, const PrinterModel* model);
+    // Sections of other models go to `foreign` and damaged ones to `damaged`, when they are given.
+    std::vector<Preset> Read(const std::vector<KdsSection>& sections, const PrinterModel& model, KdsRefusals* foreign,
+                             KdsRefusals* damaged) const;
+    int Merge(const std::vector<Preset>& presets);
     std::vector<KdsSection> ToSections() const;
 
     const PrtConfigDependencies* dependencies = nullptr;

@@ -103,6 +103,27 @@ OString NameKey(const Stock& stock) {
     return OString(stock.GetName()).MakeLower();
 }
 
+// The stocks of a file, or nothing when a section is damaged or a name comes twice.
+std::optional<std::vector<Stock>> ReadStocks(OFile& file, const PrinterModel& model, KdsRefusals& refusals) {
+    KdsRefusals damaged;
+    std::vector<Stock> stocks;
+    std::unordered_map<OString, bool> names;
+    for (const KdsSection& section : KDS_Read(file, Stock::kSectionTag, &damaged)) {
+        if (const OString why = KDS_WhyNotImport(section.GetHead(), model); !why.IsEmpty()) {
+            refusals.push_back({section.Describe(), why});
+        } else if (auto stock = Stock::FromSection(section); !stock) {
+            damaged.push_back({section.Describe(), "its name, number or sizes are missing or out of range"});
+        } else if (std::exchange(names[NameKey(*stock)], true)) {
+            damaged.push_back({section.Describe(), "the file holds more than one stock of this name"});
+        } else {
+            stocks.push_back(std::move(*stock));
+        }
+    }
+    for (KdsRefusal& refusal : damaged)
+        refusals.push_back({std::move(refusal.section), refusal.reason + "; no stock changed"});
+    return damaged.empty() ? std::optional(std::move(stocks)) : std::nullopt;
+}
+
 }  // namespace
 
 StockList::StockList(const PrinterModel* model)
@@ -236,18 +257,28 @@ bool StockList::AddStock(Stock* stock) {
 }
 
 int StockList::Export(OFile& file) const {
-    for (const Stock* stock : *this)
-        KDS_Write(file, stock->ToSection());
+    for (const Stock* stock : *this) {
+        KdsSection section = stock->ToSection();
+        if (model)
+            section.AddAttribute("model", model->GetModelName());
+        KDS_Write(file, section);
+    }
     return GetCount();
 }
 
-int StockList::Import(OFile& file, const PrinterModel* printerModel, bool keepExisting) {
-    return printerModel ? Merge(ParseStocks(KDS_Read(file, Stock::kSectionTag), *printerModel), keepExisting) : 0;
+int StockList::Import(OFile& file, const PrinterModel* printerModel, bool keepExisting, KdsRefusals* refusals) {
+    if (!printerModel)
+        return 0;
+    KdsRefusals refused;
+    const auto stocks = ReadStocks(file, *printerModel, refused);
+    if (refusals)
+        refusals->insert(refusals->end(), refused.begin(), refused.end());
+    return stocks ? Merge(*stocks, keepExisting) : 0;
 }
 
 // A stock file is the line "KFM1" and then stock sections.
-int StockList::ImportKFM1(OFile& file) {
-    return Import(file, model, false);
+int StockList::ImportKFM1(OFile& file, KdsRefusals* refusals) {
+    return Import(file, model, false, refusals);
 }
 
 Stock StockList::GetDefaultStock(const PrinterModel& model) {

@@ -5,6 +5,7 @@
 #include "core/base/win32.h"
 #include "core/core_api.h"
 #include "core/media/stock.h"
+#include "core/printer/kds.h"
 
 #include <vector>
 
@@ -46,9 +47,12 @@ public:
     bool AddStock(Stock* stock);
 
     // Each returns the number of stocks. An imported stock replaces the one of its name, unless `keepExisting`.
+    // Each stock's section names the model it was written for.
     int Export(OFile& file) const;
-    int Import(OFile& file, const PrinterModel* printerModel, bool keepExisting);
-    int ImportKFM1(OFile& file);
+    // All or nothing: a damaged section, or two of one name, go to `refusals` and leave the list as it was. A stock
+    // of another model is left out.
+    int Import(OFile& file, const PrinterModel* printerModel, bool keepExisting, KdsRefusals* refusals = nullptr);
+    int ImportKFM1(OFile& file, KdsRefusals* refusals = nullptr);
 
     // The stock that a model's documents start with.
     static Stock GetDefaultStock(const PrinterModel& model);

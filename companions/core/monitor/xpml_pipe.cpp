@@ -10,15 +10,18 @@ namespace {
 constexpr const wchar_t* kPipeName = L"\\\\.\\pipe\\Corvane.XPML";
 // Users may read and write, but not add an instance of the pipe and so pose as the monitor.
 constexpr const wchar_t* kPermissions = L"D:(D;;GA;;;NU)(A;;GA;;;SY)(A;;GA;;;BA)(A;;GA;;;OW)(A;;0x12019B;;;AU)";
-constexpr DWORD kInstances = 4;
+constexpr DWORD kInstances = 16;
 constexpr DWORD kBufferSize = 64 << 10;
 constexpr uint32_t kMaxBlockSize = 64 << 20;
+// How long a server waits for the next bytes of a request.
+constexpr DWORD kIdleTimeout = 2000;
 
-// Overlapped transfers on one end of the pipe, which give up at a deadline or when `stop` is set.
+// Overlapped transfers on one end of the pipe, which give up at a deadline, when nothing moves for `idle` ms, or when
+// `stop` is set.
 class Channel {
 public:
-    Channel(HANDLE pipe, DWORD timeout, HANDLE stop = nullptr)
-        : pipe(pipe), stop(stop), deadline(timeout == INFINITE ? 0 : GetTickCount64() + timeout) {}
+    Channel(HANDLE pipe, DWORD timeout, HANDLE stop = nullptr, DWORD idle = INFINITE)
+        : pipe(pipe), stop(stop), idle(idle), deadline(timeout == INFINITE ? 0 : GetTickCount64() + timeout) {}
 
     bool Accept() {
         OVERLAPPED operation = Begin();
@@ -33,12 +36,19 @@ public:
         return Finish(operation, done) == bytes.size();
     }
 
+    // The block grows as its bytes arrive, so that a length alone reserves nothing.
     std::optional<ByteVector> Receive() {
         uint32_t size = 0;
         if (!ReadExactly(&size, sizeof size) || size > kMaxBlockSize)
             return std::nullopt;
-        ByteVector block(size);
-        return ReadExactly(block.data(), size) ? std::optional(std::move(block)) : std::nullopt;
+        ByteVector block;
+        while (block.size() < size) {
+            const size_t have = block.size();
+            block.resize(have + std::min<size_t>(size - have, kBufferSize));
+            if (!ReadExactly(block.data() + have, static_cast<DWORD>(block.size() - have)))
+                return std::nullopt;
+        }
+        return block;
     }
 
 private:
@@ -49,7 +59,8 @@ private:
     }
 
     DWORD TimeLeft() const {
-        return deadline == 0 ? INFINITE : static_cast<DWORD>(deadline - std::min(deadline, GetTickCount64()));
+        return std::min(idle,
+                        deadline == 0 ? INFINITE : static_cast<DWORD>(deadline - std::min(deadline, GetTickCount64())));
     }
 
     std::optional<DWORD> Finish(OVERLAPPED& operation, BOOL done) const {
@@ -76,6 +87,7 @@ private:
 
     HANDLE pipe;
     HANDLE stop;
+    DWORD idle;
     ULONGLONG deadline;
     UniqueHandle event{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
 };
@@ -106,6 +118,17 @@ UniqueHandle CreateInstance(bool first) {
     return pipe;
 }
 
+// Whoever answers is trusted with the command and believed in the reply.
+bool IsMonitor(HANDLE pipe) {
+    const auto server = PipeCaller::ServerOf(pipe);
+    if (!server)
+        return false;
+    UniqueHandle token;
+    OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY | TOKEN_DUPLICATE, token.put());
+    const PipeCaller self({token.get()});
+    return server->IsTrusted() || (!self.IsTrusted() && server->GetUser() == self.GetUser());
+}
+
 }  // namespace
 
 bool IsXpmlPipeServed() {
@@ -115,7 +138,8 @@ bool IsXpmlPipeServed() {
 std::optional<std::string> AskXpmlPipe(const OString& printerName, std::string_view command, DWORD timeout) {
     const UniqueHandle pipe = Connect(timeout);
     Channel channel(pipe.get(), timeout);
-    if (!pipe || !channel.Send(ByteWriter().String(printerName).Block(AsBytes(command)).Data()))
+    if (!pipe || !IsMonitor(pipe.get()) ||
+        !channel.Send(ByteWriter().String(printerName).Block(AsBytes(command)).Data()))
         return std::nullopt;
     const auto reply = channel.Receive();
     return reply ? std::optional(std::string(AsText(*reply))) : std::nullopt;
@@ -142,13 +166,14 @@ void XpmlPipeServer::Serve(HANDLE pipe) const {
 }
 
 void XpmlPipeServer::Answer(HANDLE pipe) const {
-    const auto request = Channel(pipe, kXpmlTimeout, stop.get()).Receive();
-    if (!request)
+    const auto request = Channel(pipe, kXpmlTimeout, stop.get(), kIdleTimeout).Receive();
+    const auto caller = request ? PipeCaller::ClientOf(pipe) : std::nullopt;
+    if (!caller)
         return;
     ByteReader reader(*request);
     const OString printerName = reader.String();
     const std::string_view command = AsText(reader.Block());
-    const auto reply = reader.Ok() ? handler(printerName, command) : std::nullopt;
+    const auto reply = reader.Ok() ? handler(*caller, printerName, command) : std::nullopt;
     // Disconnecting throws away what the caller hasn't read, so wait until it hangs up.
     if (Channel channel(pipe, kXpmlTimeout, stop.get()); reply && channel.Send(AsBytes(*reply)))
         channel.Receive();

@@ -11,19 +11,23 @@
 
 #include "core/base/handles.h"
 #include "core/base/ostring.h"
+#include "core/monitor/pipe_caller.h"
 
 inline constexpr DWORD kXpmlTimeout = 10000;
 
 CORE_API bool IsXpmlPipeServed();
-// Nothing when no monitor listens, it refuses the printer, or the whole exchange takes longer than `timeout` ms.
+// Nothing when no monitor listens, it refuses the printer, or the whole exchange takes longer than `timeout` ms. A
+// server that is neither the system, a service nor an administrator is asked nothing, unless it is the caller's own.
 CORE_API std::optional<std::string> AskXpmlPipe(const OString& printerName, std::string_view command,
                                                 DWORD timeout = kXpmlTimeout);
 
-// Serves callers on this computer, on threads of its own, for as long as it exists.
+// Serves callers on this computer, on threads of its own, for as long as it exists. A caller that stops sending is let
+// go, so that a few idle ones keep nobody else waiting for long.
 class CORE_API XpmlPipeServer {
 public:
     // Gives the reply, or nothing to refuse. Several calls may run at once.
-    using Handler = std::function<std::optional<std::string>(const OString& printerName, std::string_view command)>;
+    using Handler = std::function<std::optional<std::string>(const PipeCaller& caller, const OString& printerName,
+                                                             std::string_view command)>;
 
     // Throws OException when the pipe is somebody else's.
     explicit XpmlPipeServer(Handler handler);

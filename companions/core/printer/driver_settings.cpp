@@ -84,3 +84,18 @@ bool DriverSettings::Import(OFile& file, const OString& modelName, const OString
         Load(source);
     return imported;
 }
+
+bool DriverSettings::Import(OFile& file, const PrinterModel& model, KdsRefusals* refusals) {
+    bool imported = false;
+    for (const OStringArray& section : KDS_FindSections(KDS_ReadLines(file), kSectionTag, refusals)) {
+        if (const OString why = KDS_WhyNotImport(section[0], model); !why.IsEmpty()) {
+            if (refusals)
+                refusals->push_back({"driver settings", why});
+        } else {
+            imported |= KDS_ImportTree(section, source, kRoot, refusals);
+        }
+    }
+    if (imported)
+        Load(source);
+    return imported;
+}

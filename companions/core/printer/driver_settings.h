@@ -2,9 +2,11 @@
 
 #include "core/base/ostring.h"
 #include "core/core_api.h"
+#include "core/printer/kds.h"
 #include "core/registry/printer_registry.h"
 
 class OFile;
+class PrinterModel;
 
 // The settings of a printer that are no part of a document: everything under "Settings:" that has no owner of its own.
 // Times are in milliseconds and lengths in microns.
@@ -16,6 +18,9 @@ public:
     // These carry the whole "Settings:" tree of the registry given to Load. An import takes effect there at once.
     void Export(OFile& file, const OString& modelName) const;
     bool Import(OFile& file, const OString& modelName, const OString& prefix);
+    // As above, where the model's description decides which other models' sections come in. A section of another
+    // model, and a damaged value, go to `refusals`.
+    bool Import(OFile& file, const PrinterModel& model, KdsRefusals* refusals);
 
     bool MonitorStatus() const { return statusMonitoringMode != 0; }
     int GetStatusMonitoringMode() const { return statusMonitoringMode; }

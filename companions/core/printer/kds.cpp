@@ -1,6 +1,7 @@
 #include "core/printer/kds.h"
 
 #include "core/base/ofile.h"
+#include "core/printer/printer_model.h"
 #include "core/registry/printer_registry.h"
 
 #include <climits>
@@ -55,6 +56,60 @@ bool Opens(const OString& line, const OString& opening) {
     return line.StartsWith(opening) && (next == L'>' || next == L' ');
 }
 
+// Bytes that were no UTF-8 read as this character, so a line that holds it was damaged on the way.
+constexpr wchar_t kReplacementCharacter = 0xFFFD;
+
+bool IsSoundTreeLine(const OString& line) {
+    return line.Find(kReplacementCharacter) < 0 && ORegistry::IsSoundLine(line);
+}
+
+// The value's name and "=", as a line of the current tree starts with it; empty when the name itself is unreadable.
+OString ValueStart(const OString& line) {
+    const int end = line.Find("\"=");
+    return line.StartsWith("\"") && end > 0 && line.Find(kReplacementCharacter) < 0 ? line.Left(end + 2) : OString();
+}
+
+OString NameOf(const OStringArray& body, const OString& tag) {
+    for (int i = 1; i < body.GetCount(); ++i) {
+        if (body[i].StartsWith("Name="))
+            return tag + " \"" + body[i].Mid(5) + "\"";
+    }
+    return tag;
+}
+
+// A value whose data is damaged keeps its current line, or stays absent. Any other damaged line leaves the section
+// unreadable, since nobody can tell which value it meant: then nothing.
+std::optional<OStringArray> KeepCurrentForDamaged(const OStringArray& lines, const OStringArray& current,
+                                                  const OString& what, KdsRefusals* refusals) {
+    const auto refuse = [&](const OString& reason) {
+        if (refusals)
+            refusals->push_back({what, reason});
+    };
+    OStringArray kept;
+    OString heading;
+    for (const OString& line : lines) {
+        if (IsSoundTreeLine(line)) {
+            kept.Add(line);
+            if (line.StartsWith("["))
+                heading = line;
+            continue;
+        }
+        const OString start = ValueStart(line);
+        if (start.IsEmpty() || line.StartsWith("[")) {
+            refuse("the line " + line + " is damaged; none of the " + what + " changed");
+            return std::nullopt;
+        }
+        refuse("the value " + start.Left(start.GetLength() - 1) + " is damaged and keeps the one it had");
+        const auto key = std::ranges::find(current, heading);
+        const auto end = std::find_if(key == current.end() ? key : key + 1, current.end(),
+                                      [](const OString& other) { return other.StartsWith("["); });
+        if (const auto own = std::find_if(key, end, [&](const OString& old) { return old.StartsWith(start); });
+            own != end)
+            kept.Add(*own);
+    }
+    return kept;
+}
+
 }  // namespace
 
 void KdsSection::AddAttribute(const OString& name, const OString& text) {
@@ -91,9 +146,14 @@ OStringArray KdsSection::ToLines() const {
     return lines;
 }
 
-std::vector<KdsSection> KdsSection::Parse(const OStringArray& lines, const OString& tag) {
+OString KdsSection::Describe() const {
+    const auto name = Find("Name");
+    return name ? tag + " \"" + *name + "\"" : tag;
+}
+
+std::vector<KdsSection> KdsSection::Parse(const OStringArray& lines, const OString& tag, KdsRefusals* refusals) {
     std::vector<KdsSection> sections;
-    for (const OStringArray& body : KDS_FindSections(lines, tag)) {
+    for (const OStringArray& body : KDS_FindSections(lines, tag, refusals)) {
         KdsSection& section = sections.emplace_back(tag);
         section.head = body[0];
         for (int i = 1; i < body.GetCount(); ++i) {
@@ -104,20 +164,26 @@ std::vector<KdsSection> KdsSection::Parse(const OStringArray& lines, const OStri
     return sections;
 }
 
-std::vector<OStringArray> KDS_FindSections(const OStringArray& lines, const OString& tag) {
+std::vector<OStringArray> KDS_FindSections(const OStringArray& lines, const OString& tag, KdsRefusals* refusals) {
     const OString opening = "<" + tag, closing = KdsSection(tag).GetFoot();
+    const auto refuseOpen = [&](const OStringArray& open) {
+        if (refusals && !open.IsEmpty())
+            refusals->push_back({NameOf(open, tag), "the section has no closing line " + closing});
+    };
     std::vector<OStringArray> sections;
     OStringArray open;
     for (const OString& line : lines) {
-        if (Opens(line, opening))
+        if (Opens(line, opening)) {
+            refuseOpen(open);
             open = {line};
-        else if (open.IsEmpty())
+        } else if (open.IsEmpty())
             continue;
         else if (line == closing)
             sections.push_back(std::exchange(open, {}));
         else
             open.Add(line);
     }
+    refuseOpen(open);
     return sections;
 }
 
@@ -125,8 +191,8 @@ OStringArray KDS_ReadLines(OFile& file) {
     return SplitLines(file.ReadAll().value_or(ByteVector()));
 }
 
-std::vector<KdsSection> KDS_Read(OFile& file, const OString& tag) {
-    return KdsSection::Parse(KDS_ReadLines(file), tag);
+std::vector<KdsSection> KDS_Read(OFile& file, const OString& tag, KdsRefusals* refusals) {
+    return KdsSection::Parse(KDS_ReadLines(file), tag, refusals);
 }
 
 void KDS_Write(OFile& file, const KdsSection& section) {
@@ -165,13 +231,23 @@ bool KDS_WriteTree(OFile& file, const KdsSection& frame, const PrinterRegistry& 
     return true;
 }
 
-bool KDS_ImportTree(const OStringArray& section, const PrinterRegistry& registry, const OString& root) {
+bool KDS_ImportTree(const OStringArray& section, const PrinterRegistry& registry, const OString& root,
+                    KdsRefusals* refusals) {
     OStringArray lines = section;
+    // The driver's own section is "<settings>"; the others are named by their tag.
+    const OString tag = section[0].Mid(1, section[0].FindOneOf(" >") - 1);
+    const OString what = (tag == "settings" ? OString("driver") : tag) + " settings";
     lines.RemoveAt(0);
-    if (lines.IsEmpty() || !lines[0].StartsWith("["))
+    if (lines.IsEmpty() || !lines[0].StartsWith("[")) {
+        if (refusals)
+            refusals->push_back({what, "the section holds no key"});
         return false;
+    }
     PrinterRegistry::RelativeToAbsolute(lines, root);
-    return registry.ReplaceTree(root, lines);
+    OStringArray current;
+    registry.Export(root, current);
+    const auto kept = KeepCurrentForDamaged(lines, current, what, refusals);
+    return kept && registry.ReplaceTree(root, *kept);
 }
 
 OString KDS_FindAttribute(const OString& line, const OString& name) {
@@ -190,4 +266,17 @@ bool KDS_CanImport(const OString& line, const OString& modelName, const OString&
         return wanted.IsEmpty() || wanted.EqualsNoCase(own);
     };
     return allows("model", modelName) && allows("prefix", prefix);
+}
+
+OString KDS_WhyNotImport(const OString& line, const PrinterModel& model) {
+    const OString prefix = KDS_FindAttribute(line, "prefix");
+    if (!prefix.IsEmpty() && !prefix.EqualsNoCase(model.GetPrefix()))
+        return "it was written for the models of " + prefix;
+    const OString writer = KDS_FindAttribute(line, "model");
+    if (writer.IsEmpty() || writer.EqualsNoCase(model.GetModelName()))
+        return {};
+    const OStringArray sharing = model.List("SharesSettingsWith");
+    if (std::ranges::any_of(sharing, [&](const OString& other) { return other.EqualsNoCase(writer); }))
+        return {};
+    return "it was written for the " + writer + ", which shares no settings with the " + model.GetModelName();
 }

@@ -9,7 +9,17 @@
 
 class OFile;
 class ORegistry;
+class PrinterModel;
 class PrinterRegistry;
+
+// A section or a value that an import left out, and why: `stock "4 x 6"`, "its Width is no positive number".
+struct KdsRefusal {
+    OString section;
+    OString reason;
+
+    bool operator==(const KdsRefusal&) const = default;
+};
+using KdsRefusals = std::vector<KdsRefusal>;
 
 // One record of a settings file (*.kds), or of a list that is stored in the registry:
 //
@@ -33,8 +43,11 @@ public:
 
     // The section's lines and an empty one.
     OStringArray ToLines() const;
-    // Every complete section with the tag.
-    static std::vector<KdsSection> Parse(const OStringArray& lines, const OString& tag);
+    // How a refusal names the section: its tag and its name.
+    OString Describe() const;
+    // Every complete section with the tag. A section that is never closed goes to `refusals`.
+    static std::vector<KdsSection> Parse(const OStringArray& lines, const OString& tag,
+                                         KdsRefusals* refusals = nullptr);
 
 private:
     OString tag, head;
@@ -43,7 +56,7 @@ private:
 
 // All lines of a file from its start, trimmed, without the empty ones.
 CORE_API OStringArray KDS_ReadLines(OFile& file);
-CORE_API std::vector<KdsSection> KDS_Read(OFile& file, const OString& tag);
+CORE_API std::vector<KdsSection> KDS_Read(OFile& file, const OString& tag, KdsRefusals* refusals = nullptr);
 CORE_API void KDS_Write(OFile& file, const KdsSection& section);
 
 // A stored list is a single registry value, so that an interrupted save leaves the old list or the new.
@@ -52,14 +65,24 @@ CORE_API std::optional<std::vector<KdsSection>> KDS_Load(const ORegistry& regist
                                                          const OString& tag);
 CORE_API void KDS_Store(const ORegistry& registry, const OString& path, const std::vector<KdsSection>& sections);
 
-// The lines of every complete section with the tag, from its opening line to the one before its closing line.
-CORE_API std::vector<OStringArray> KDS_FindSections(const OStringArray& lines, const OString& tag);
+// The lines of every complete section with the tag, from its opening line to the one before its closing line. One that
+// another opening line or the end of the file cuts short goes to `refusals`.
+CORE_API std::vector<OStringArray> KDS_FindSections(const OStringArray& lines, const OString& tag,
+                                                    KdsRefusals* refusals = nullptr);
 
 // A section may instead hold a registry tree, its key paths relative to `root`. False when there is nothing to write.
 CORE_API bool KDS_WriteTree(OFile& file, const KdsSection& frame, const PrinterRegistry& registry, const OString& root);
-// Replaces the tree by that of a section. Damaged lines change nothing, and no key lands outside `root`.
-CORE_API bool KDS_ImportTree(const OStringArray& section, const PrinterRegistry& registry, const OString& root);
+// Replaces the tree by that of a section, and no key lands outside `root`. A damaged value goes to `refusals` and keeps
+// the value it had; a damaged key line keeps the whole key as it was.
+CORE_API bool KDS_ImportTree(const OStringArray& section, const PrinterRegistry& registry, const OString& root,
+                             KdsRefusals* refusals = nullptr);
 
 CORE_API OString KDS_FindAttribute(const OString& line, const OString& name);
 // A section may be limited to one model (model='...') or to the models of one prefix (prefix='...').
 CORE_API bool KDS_CanImport(const OString& line, const OString& modelName, const OString& prefix);
+// As above, and a section of another model comes in too where the model's description names that model among those it
+// shares settings with ("SharesSettingsWith"). Otherwise, why it may not; empty when it may.
+CORE_API OString KDS_WhyNotImport(const OString& line, const PrinterModel& model);
+inline bool KDS_CanImport(const OString& line, const PrinterModel& model) {
+    return KDS_WhyNotImport(line, model).IsEmpty();
+}

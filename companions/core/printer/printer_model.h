@@ -60,8 +60,9 @@ public:
     enum StatusDisplay : int { kShowStatusWindow = 0x1, kShowStatusIcon = 0x2 };
     enum DataFontKind : int { kBarCodeFont = 0, kRfidFont = 1, kMagStripeFont = 3 };
 
-    // Values under this key restate facts for one printer, such as a cutter that was fitted later.
-    static constexpr const wchar_t* kRestatedFactsKey = L"LOCAL:Model Facts";
+    // Values under this key restate facts for one printer, such as a cutter that was fitted later. Only administrators
+    // may write it, since the facts decide what is sent to the printer and which files are opened.
+    static constexpr const wchar_t* kRestatedFactsKey = L"ADMIN:Model Facts";
 
     // Null when the family has no such model.
     static PrinterModel* Create(const PrinterInfo& printer, ModuleType type = kUserInterface);

@@ -28,7 +28,7 @@ void ValidateDither(DitherSettings& dither, const PrinterModel& model) {
 
 const endconfig_pt* prtconfig::get_tail(const DEVMODEW* devMode) {
     if (!devMode || !devMode->dmSpecVersion || !devMode->dmDriverVersion || !devMode->dmSize ||
-        devMode->dmDriverExtra <= sizeof(endconfig_pt) || DevModeSize(devMode) % alignof(endconfig_pt) != 0)
+        devMode->dmDriverExtra <= sizeof(endconfig_pt))
         return nullptr;
     const auto* tail = reinterpret_cast<const endconfig_pt*>(DevModeBytes(devMode).last<sizeof(endconfig_pt)>().data());
     const bool sound =

@@ -20,7 +20,9 @@ struct PrtConfigDependencies {
     ByteVector moduleDefaults;
 };
 
-// The last eight bytes of every DEVMODE of the driver family.
+// The last eight bytes of every DEVMODE of the driver family. A DEVMODE may be of any length, so the record may lie at
+// any address: packed, it is read safely wherever it lies.
+#pragma pack(push, 1)
 struct endconfig_pt {
     static constexpr const char* kTag = "kkk";
 
@@ -28,7 +30,8 @@ struct endconfig_pt {
     char prefix[3];
     std::uint16_t length;
 };
-static_assert(sizeof(endconfig_pt) == 8);
+#pragma pack(pop)
+static_assert(sizeof(endconfig_pt) == 8 && alignof(endconfig_pt) == 1);
 
 // The start of a DEVMODE's private block. The layout is a stored format.
 struct CORE_API prtconfig {

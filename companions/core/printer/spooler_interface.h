@@ -63,6 +63,15 @@ public:
     virtual long GetPageOffsetY() const = 0;
     virtual const PrinterModel* GetModel() const = 0;
 
+    // The rendering driver's channel draws on its own device and tags its jobs for the printer. A channel that only
+    // sends commands has neither: no device, no format name, one copy of one label, and no phase of a page begun.
+    virtual void* get_prtdev() const { return nullptr; }
+    virtual OString Tag_FormatName() const { return {}; }
+    virtual long Tag_Copies() const { return 1; }
+    virtual long Tag_SerializedCount() const { return 1; }
+    virtual long Tag_BatchCount() const { return 1; }
+    virtual int Phase() const { return 0; }
+
     virtual int Escape(int escape, int inputSize, const void* input, int outputSize, void* output) = 0;
     virtual unsigned long StartJob(const OString& name, int flags) = 0;
     virtual bool StartPage() = 0;

@@ -68,6 +68,11 @@ uint64_t DriverDLLProxy::DAL_Printer_Open(HANDLE printer) {
     return lastContext;
 }
 
+void* DriverDLLProxy::GetUIObject(uint64_t context) const {
+    const auto found = contexts.find(context);
+    return found == contexts.end() ? nullptr : found->second->ui;
+}
+
 void DriverDLLProxy::DAL_Printer_Close(uint64_t context) {
     contexts.erase(context);
 }

@@ -32,6 +32,9 @@ public:
     bool DAL_Printer_Action(uint64_t context, int action);
     bool DAL_Printer_ActionUI(uint64_t context, HWND owner, int action);
     long DAL_Printer_ActionFlag(uint64_t context, int action);
+    // What the module's DAL_Printer_Open made, for a caller in this process that links the library; null for an
+    // unknown context.
+    void* GetUIObject(uint64_t context) const;
 
     // One message for each value: eight bytes for a number, and for a text its UTF-16 characters with a NUL.
     // Each throws DriverProxyException when the pipe fails or the message isn't of its kind.

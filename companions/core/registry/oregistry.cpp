@@ -168,12 +168,42 @@ bool ORegistry::EnumValues(const OString& path, OStringArray& names) const {
 
 bool ORegistry::SetKeySecurity(const OString& path, DWORD access) const {
     // Users who may write may also delete, since saving a list replaces its key. They never change the permissions.
-    const OString users = access == kUsersWrite ? "(A;CI;KRKWSD;;;AU)" : "(A;CI;KR;;;AU)";
-    const OString permissions = "D:P(A;CI;KA;;;SY)(A;CI;KA;;;BA)" + users;
+    constexpr DWORD kUsersMayWrite = 0x1000, kUsersMayRead = 0x2000;
+    const OString users = (access & kUsersMayWrite)  ? "(A;CI;KRKWSD;;;AU)"
+                          : (access & kUsersMayRead) ? "(A;CI;KR;;;AU)"
+                                                     : "";
+    return SetPermissions(path, "D:P(A;CI;KA;;;SY)(A;CI;KA;;;BA)" + users);
+}
+
+bool ORegistry::AllowWriting(const OString& path, const OString& account) const {
+    PSID sid = nullptr;
+    if (!ConvertStringSidToSidW(account, &sid))
+        return false;
+    LocalFree(sid);
+    const OString permissions = GetKeySecurity(path);
+    const bool named = permissions.Contains(";;;" + account + ")");
+    return !permissions.IsEmpty() && (named || SetPermissions(path, permissions + "(A;CI;KRKWSD;;;" + account + ")"));
+}
+
+bool ORegistry::SetPermissions(const OString& path, const OString& permissions) const {
     const UniqueKey key = CreateKey(path, WRITE_DAC);
     UniqueLocal<void> descriptor;
     return key &&
            ConvertStringSecurityDescriptorToSecurityDescriptorW(permissions, SDDL_REVISION_1, descriptor.put(),
                                                                 nullptr) &&
            RegSetKeySecurity(key.get(), DACL_SECURITY_INFORMATION, descriptor.get()) == ERROR_SUCCESS;
+}
+
+OString ORegistry::GetKeySecurity(const OString& path) const {
+    const UniqueKey key = OpenKey(path, READ_CONTROL);
+    DWORD size = 0;
+    if (!key || RegGetKeySecurity(key.get(), DACL_SECURITY_INFORMATION, nullptr, &size) != ERROR_INSUFFICIENT_BUFFER)
+        return {};
+    ByteVector descriptor(size);
+    UniqueLocal<wchar_t> text;
+    if (RegGetKeySecurity(key.get(), DACL_SECURITY_INFORMATION, descriptor.data(), &size) != ERROR_SUCCESS ||
+        !ConvertSecurityDescriptorToStringSecurityDescriptorW(descriptor.data(), SDDL_REVISION_1,
+                                                              DACL_SECURITY_INFORMATION, text.put(), nullptr))
+        return {};
+    return text.get();
 }

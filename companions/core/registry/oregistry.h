@@ -22,7 +22,8 @@ public:
     // For Export: bring the key's "(CRC32)" value up to date, and export it too.
     static constexpr int kRefreshChecksum = 2;
     static constexpr const char* kChecksumName = "(CRC32)";
-    // For SetKeySecurity. Administrators and the system may always write.
+    // For SetKeySecurity. Administrators and the system may always read and write.
+    static constexpr DWORD kAdministratorsOnly = 0x0004;
     static constexpr DWORD kUsersRead = 0x2004;
     static constexpr DWORD kUsersWrite = 0x3004;
 
@@ -72,11 +73,17 @@ public:
     bool EnumValues(const OString& path, OStringArray& names) const;
     bool CanWriteKey(const OString& path) const { return static_cast<bool>(CreateKey(path, KEY_WRITE)); }
     bool SetKeySecurity(const OString& path, DWORD access) const;
+    // Lets one more account, given as a security identifier in text, write the key and all below it.
+    bool AllowWriting(const OString& path, const OString& account) const;
+    // The key's access list in SDDL, empty when the key is absent.
+    OString GetKeySecurity(const OString& path) const;
 
     // Appends a key and all below it as text. For each key: "[path]", one line for each value, an empty line.
     void Export(const OString& path, OStringArray& lines, int options = 0) const;
     // With `replace`, a key loses what the lines don't have. Lines that are damaged anywhere change nothing.
     bool Import(const OStringArray& lines, bool replace) const;
+    // Whether one line of the text form reads as a key's heading, a value or nothing.
+    static bool IsSoundLine(const OString& line);
     // As Import, for lines from elsewhere: a key outside `roots` is left out, logged, and makes the result false.
     bool SafeImport(const std::shared_ptr<OEventLog>& log, const OStringArray& lines, bool replace,
                     const OStringArray& roots) const;
@@ -108,6 +115,7 @@ private:
     bool DeleteKey(const OString& path) const;
     bool IsBelow(const OString& path, const OString& root) const;
     void ExportKey(const OString& path, OStringArray& lines) const;
+    bool SetPermissions(const OString& path, const OString& permissions) const;
 
     OString currentKey;
 };

@@ -13,6 +13,20 @@ void PrinterRegistry::init(const OString& name) {
 
 namespace {
 
+// The only trees that are ever replaced whole.
+constexpr const char* kReplaceableRoots[] = {"Settings:", "SECURITY:", "NETWORK:"};
+
+// A record is named after its root, so one root can't pose as another.
+OString RecordName(const OString& root) {
+    OString name = root;
+    name.Replace(":", "");
+    return name;
+}
+
+bool IsReplaceable(const OString& root) {
+    return std::ranges::any_of(kReplaceableRoots, [&](const char* known) { return root.EqualsNoCase(known); });
+}
+
 ByteVector RecordOf(const OString& root, const OStringArray& lines) {
     ByteWriter record;
     record.String(root).U32(static_cast<uint32_t>(lines.GetCount()));
@@ -39,13 +53,17 @@ std::optional<std::pair<OString, OStringArray>> ReadRecord(ByteSpan bytes) {
 
 }  // namespace
 
+bool PrinterRegistry::ProtectKeys() const {
+    return SetKeySecurity(kAdminRoot, kUsersRead) && SetKeySecurity(kSecretsRoot, kAdministratorsOnly);
+}
+
 bool PrinterRegistry::ReplaceTree(const OString& root, const OStringArray& lines) const {
-    OString name = root;
-    name.Replace(":", "");
-    const OString record = OString(kPendingPath) + "/" + name;
+    if (!IsReplaceable(root))
+        return false;
+    const OString record = OString(kPendingPath) + "/" + RecordName(root);
     const OAutoLock lock(GetMutex());
     // A client's copy of the shared settings lies where the user may write, but the record may not; it is replaced
-    // in place, as it always was.
+    // in place, as it always was. So is a tree of a user who may not write the record.
     const bool recorded = !shadow && SetBinary(record, RecordOf(root, lines));
     // The first import proves the lines sound before anything is deleted.
     const bool replaced = SafeImport(nullptr, lines, false, {root}) && ApplyReplacement(root, lines);
@@ -75,7 +93,8 @@ void PrinterRegistry::FinishReplacements() const {
     for (const OString& name : names) {
         const OString record = OString(kPendingPath) + "/" + name;
         const std::optional<ByteVector> bytes = GetBinary(record);
-        if (const auto pending = bytes ? ReadRecord(*bytes) : std::nullopt)
+        const auto pending = bytes ? ReadRecord(*bytes) : std::nullopt;
+        if (pending && IsReplaceable(pending->first) && RecordName(pending->first).EqualsNoCase(name))
             ApplyReplacement(pending->first, pending->second);
         DeleteRecord(record);
     }

@@ -31,9 +31,16 @@ public:
     // Held by whoever exports or imports the shadow keys, in any process.
     OMutex& GetMutex() const;
 
-    // Replaces the keys below `root` with those of exported lines, as one change. The lines are first kept whole in a
-    // single value, so that a replacement that is cut off, by a process that is killed, say, is finished by whoever
-    // opens the printer's registry next. False, and nothing changed, for damaged lines.
+    // Where only administrators and the system may write, and, for the secrets, read.
+    static constexpr const char* kAdminRoot = "ADMIN:";
+    static constexpr const char* kSecretsRoot = "SECRETS:";
+    // Gives those keys their access lists. False when that isn't allowed.
+    bool ProtectKeys() const;
+
+    // Replaces the keys below `root`, one of the roots that a settings file replaces whole, with those of exported
+    // lines, as one change. The lines are first kept whole in a single value, so that a replacement that is cut off,
+    // by a process that is killed, say, is finished by whoever opens the printer's registry next. False, and nothing
+    // changed, for damaged lines or another root.
     bool ReplaceTree(const OString& root, const OStringArray& lines) const;
 
     // Takes `root` off the key paths of exported lines, and puts it back. Whatever the lines say, every path lies
@@ -42,7 +49,7 @@ public:
     static void RelativeToAbsolute(OStringArray& lines, const OString& root);
 
 private:
-    static constexpr const char* kPendingPath = "LOCAL:Pending Replacements";
+    static constexpr const char* kPendingPath = "ADMIN:Pending Replacements";
 
     // Of the replacements that were cut off.
     void FinishReplacements() const;

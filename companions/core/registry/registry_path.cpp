@@ -21,6 +21,9 @@ constexpr Root kRoots[] = {
     {"Global:", "LOCAL_MACHINE:", "SOFTWARE/Corvanix/Drivers/Global"},
     {"Debug:", "Global:", "Debug"},
     {"LOCAL:", "LOCAL_MACHINE:", "SOFTWARE/Corvanix/Drivers/Printers/[PRINTER]/Local"},
+    // What users, administrators and the monitor trust: only administrators write it, and only they read secrets.
+    {"ADMIN:", "LOCAL_MACHINE:", "SOFTWARE/Corvanix/Drivers/Printers/[PRINTER]/Admin"},
+    {"SECRETS:", "LOCAL_MACHINE:", "SOFTWARE/Corvanix/Drivers/Printers/[PRINTER]/Secrets"},
     // The printer's. A client of a shared printer works on the user's shadow copy of these.
     {"DATA:", "LOCAL_MACHINE:", "SOFTWARE/Corvanix/Drivers/Printers/[PRINTER]/Data"},
     {"Settings:", "DATA:", "Settings"},

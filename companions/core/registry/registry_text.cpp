@@ -172,6 +172,12 @@ bool ORegistry::Import(const OStringArray& lines, bool replace) const {
     return imported;
 }
 
+bool ORegistry::IsSoundLine(const OString& line) {
+    Section scratch;
+    const OString trimmed = OString(line).Trim();
+    return trimmed.IsEmpty() || (trimmed.Find(L'\0') < 0 && (IsHeading(trimmed) || ParseValue(trimmed, scratch)));
+}
+
 bool ORegistry::SafeImport(const std::shared_ptr<OEventLog>& log, const OStringArray& lines, bool replace,
                            const OStringArray& roots) const {
     const auto complain = [&](const OString& text) {

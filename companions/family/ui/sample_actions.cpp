@@ -2,6 +2,7 @@
 // dialog, the names of the pages of a sheet, or the commands to send.
 
 #include "family/ui/sample_ui.h"
+#include "family/ui/sample_ids.h"
 #include "frame/printer_action.h"
 #include "frame/prop_sheet.h"
 #include "frame/prtpage.h"
@@ -14,6 +15,7 @@
 #include "pages/encoding/rfid/iso15693.h"
 #include "pages/encoding/rfid/mifare.h"
 #include "pages/encoding/rfid/pjm.h"
+#include "pages/setup/color_samples/spot_color_samples.h"
 #include "pages/setup/printer/cutter.h"
 #include "pages/setup/printer/heat_rate.h"
 #include "pages/setup/printer/sensor_adjustment.h"
@@ -58,9 +60,31 @@ bool OpensWindow(const OStringArray& action) {
     return action[0].StartsWith("*:") || OwnDialog(action[0]);
 }
 
+// The family's printers that print in colour print sample pages of the colours around a target colour.
+bool PrintsInColor(const PrinterModel* model) {
+    return model && model->Number("ColorSupport") != 0;
+}
+
+void PrintSpotColorSamples(SampleUI& ui, prtpage& page) {
+    const OString title = ui.PrinterActionName(kActionPrintSpotColorSamples);
+    OString command = "hsl";
+    if (!page.DoStringRequest(title, IDS_SAMPLE_SPOT_COLOR_PROMPT, command))
+        return;
+    try {
+        const int pages = SpotColorSamples::EstimatePages(ui.GetPrinterName(), command, ui.GetWorkingDevMode());
+        const OString question = page.FormatString(IDS_SAMPLE_SPOT_COLOR_PAGES, {OString::FromNumber(pages)});
+        if (page.Message(question, title, MB_OKCANCEL | MB_ICONQUESTION) == IDOK)
+            SpotColorSamples::Print(ui.GetPrinterName(), command, ui.GetWorkingDevMode());
+    } catch (const std::exception& failure) {
+        page.Message(page.FormatString(IDS_SAMPLE_SPOT_COLOR_FAILED, {OString(failure.what())}), title, MB_ICONERROR);
+    }
+}
+
 }  // namespace
 
 unsigned long SampleUI::PrinterActionSupported(prtpage* page, printer_action action) {
+    if (action == kActionPrintSpotColorSamples)
+        return PrintsInColor(GetModel()) ? kActionAvailable | kActionOpensWindow : 0;
     const OStringArray own = ActionOf(GetModel(), action);
     if (own.IsEmpty())
         return prtui::PrinterActionSupported(page, action);
@@ -70,7 +94,10 @@ unsigned long SampleUI::PrinterActionSupported(prtpage* page, printer_action act
 void SampleUI::PrinterAction(prtpage* page, printer_action action) {
     const OStringArray own = ActionOf(GetModel(), action);
     const HWND owner = page ? page->GetDialog() : nullptr;
-    if (own.IsEmpty())
+    if (action == kActionPrintSpotColorSamples && PrintsInColor(GetModel())) {
+        prtpage standIn(this, owner);
+        PrintSpotColorSamples(*this, page ? *page : standIn);
+    } else if (own.IsEmpty())
         prtui::PrinterAction(page, action);
     else if (EncoderPageOf(own[0]))
         ShowEncoderSheet(this, owner, PrinterActionName(action), own);

@@ -23,7 +23,7 @@ LONG AnswerWithoutSheet(DOCUMENTPROPERTYHEADER& header) {
     settings.Merge(printer.GetDevMode(), model.get());
     if (header.fMode & DM_IN_BUFFER)
         settings.Merge(header.pdmIn, model.get());
-    std::memcpy(header.pdmOut, settings.GetDevMode(), settings.GetDevModeSize());
+    CopyDevModeWithin(header.pdmOut, header.cbOut, settings.GetDevMode());
     return IDOK;
 }
 

@@ -1,6 +1,8 @@
 #include "host/sheets/common_sheet.h"
 
+#include "core/base/driver_utility.h"
 #include "core/base/exception.h"
+#include "core/base/handles.h"
 #include "core/printer/devmode.h"
 #include "core/printer/printer_handle.h"
 #include "core/printer/printer_info.h"
@@ -14,6 +16,16 @@ void Open(PrinterHandle& printer, const OString& name) {
         throw OException::FromLastError("cannot open the printer " + name);
 }
 
+// The sheet function of the printer's configuration module, which stays loaded.
+CommonSheet::Module SheetsOf(const OString& printerName, const char* function) {
+    const OString path = DriverUtility::GetDriverFile(PrinterInfo(printerName).GetFamilyName() + ".dll");
+    const HMODULE module = LoadLibraryExW(path, nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+    const auto sheets = GetProcedure<CommonSheet::Module>(module, function);
+    if (!sheets)
+        throw OException("the printer's module " + path + " has no " + function);
+    return sheets;
+}
+
 void ShowOrThrow(CommonSheet& sheet) {
     if (sheet.Show() < 0)
         throw OException("cannot show the sheet; is there a display?");
@@ -21,7 +33,8 @@ void ShowOrThrow(CommonSheet& sheet) {
 
 }  // namespace
 
-CommonSheet::CommonSheet(Module module, void* header) : module(module) {
+CommonSheet::CommonSheet(Module module, void* header, const wchar_t* titleSuffix)
+    : module(module), titleSuffix(titleSuffix) {
     info.cbSize = sizeof(info);
     info.Version = PROPSHEETUI_INFO_VERSION;
     info.Flags = PSUIINFO_UNICODE;
@@ -47,7 +60,7 @@ INT_PTR CommonSheet::Show(DWORD flags) {
     wishes.cbSize = sizeof(wishes);
     if (!accepted || pages.empty() || Ask(PROPSHEETUI_REASON_GET_INFO_HEADER, &wishes) <= 0)
         return -1;
-    const OString title = OString(wishes.pTitle) + (wishes.Flags & PSUIHDRF_PROPTITLE ? " Properties" : "");
+    const OString title = OString(wishes.pTitle) + (wishes.Flags & PSUIHDRF_PROPTITLE ? titleSuffix : L"");
     PROPSHEETHEADERW header{};
     header.dwSize = sizeof(header);
     header.dwFlags = PSH_NOCONTEXTHELP | flags;
@@ -104,12 +117,14 @@ void ShowPrintingPreferences(const OString& printerName) {
     Open(printer, printerName);
     std::wstring name(printerName.View());
     DOCUMENTPROPERTYHEADER header{sizeof(header), 0, printer, name.data(), nullptr, nullptr, 0, 0};
-    ByteVector settings(std::max<LONG>(DrvDocumentPropertySheets(nullptr, reinterpret_cast<LPARAM>(&header)), 0));
+    const CommonSheet::Module module = SheetsOf(printerName, "DrvDocumentPropertySheets");
+    ByteVector settings(std::max<LONG>(module(nullptr, reinterpret_cast<LPARAM>(&header)), 0));
     header.pdmOut = reinterpret_cast<DEVMODEW*>(settings.data());
+    header.cbOut = static_cast<DWORD>(settings.size());
     header.fMode = DM_IN_PROMPT | DM_OUT_BUFFER | prtui::kDefaultDevMode;
 
     bool kept = true;
-    CommonSheet sheet(DrvDocumentPropertySheets, &header);
+    CommonSheet sheet(module, &header, L" Printing Preferences");
     sheet.onApplied = [&] { kept = PrinterInfo(printerName).SetDevMode(AsDevMode(settings)); };
     ShowOrThrow(sheet);
     if (!kept)
@@ -121,6 +136,6 @@ void ShowPrinterProperties(const OString& printerName) {
     Open(printer, printerName);
     std::wstring name(printerName.View());
     DEVICEPROPERTYHEADER header{sizeof(header), 0, printer, name.data()};
-    CommonSheet sheet(DrvDevicePropertySheets, &header);
+    CommonSheet sheet(SheetsOf(printerName, "DrvDevicePropertySheets"), &header);
     ShowOrThrow(sheet);
 }

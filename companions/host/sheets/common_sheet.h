@@ -12,8 +12,9 @@ class CommonSheet {
 public:
     using Module = LONG(WINAPI*)(PROPSHEETUI_INFO*, LPARAM);
 
-    // Has the module add its pages. The header must outlive the sheet.
-    CommonSheet(Module module, void* header);
+    // Has the module add its pages. The header must outlive the sheet. A module that asks for the property title
+    // gets its name followed by `titleSuffix`, as Windows titles the sheet: " Printing Preferences" for a document's.
+    CommonSheet(Module module, void* header, const wchar_t* titleSuffix = L" Properties");
     CommonSheet(const CommonSheet&) = delete;
     CommonSheet& operator=(const CommonSheet&) = delete;
     ~CommonSheet();
@@ -33,6 +34,7 @@ private:
     LONG_PTR SetResult(HANDLE page, LRESULT result);
 
     Module module;
+    const wchar_t* titleSuffix;
     PROPSHEETUI_INFO info{};
     std::vector<HPROPSHEETPAGE> pages;
     bool accepted = false;
@@ -40,6 +42,7 @@ private:
     bool reported = false;
 };
 
-// Each shows a sheet of an installed printer, and keeps what is applied. They throw OException when it can't be shown.
+// Each shows a sheet of an installed printer from the printer's own module, and keeps what is applied. They throw
+// OException when it can't be shown.
 void ShowPrintingPreferences(const OString& printerName);
 void ShowPrinterProperties(const OString& printerName);

@@ -20,7 +20,9 @@ public:
         const std::scoped_lock guard(lock);
         if (const auto known = sessions.find(printerName); known != sessions.end())
             return known->second.get();
-        auto session = PrinterSession::Open(printerName, AnswerXpml);
+        auto session = PrinterSession::Open(printerName, [](PrinterSession& session, std::string_view command) {
+            return AnswerXpml(session, command);
+        });
         return session ? sessions.emplace(printerName, std::move(session)).first->second.get() : nullptr;
     }
 
@@ -36,9 +38,14 @@ ExitCode Serve(DWORD ownerId, const wchar_t* stopName) {
         return kFailure;
 
     Sessions sessions;
-    const XpmlPipeServer server([&](const OString& printerName, std::string_view command) {
+    const XpmlPipeServer server([&](const PipeCaller& caller, const OString& printerName, std::string_view command) {
         PrinterSession* session = sessions.Find(printerName);
-        return session ? std::optional(AnswerXpml(*session, command)) : std::nullopt;
+        if (!session)
+            return std::optional<std::string>();
+        const CallerRights rights{caller.GetUser().ToUTF8(), caller.GetSender().ToUTF8(),
+                                  caller.May(PipeCaller::Right::kPrint, printerName),
+                                  caller.May(PipeCaller::Right::kAdminister, printerName)};
+        return std::optional(AnswerXpml(*session, rights, command));
     });
     const HANDLE reasonsToEnd[] = {owner.get(), stop.get()};
     WaitForMultipleObjects(std::size(reasonsToEnd), reasonsToEnd, FALSE, INFINITE);

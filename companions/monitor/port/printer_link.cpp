@@ -11,6 +11,8 @@ constexpr DWORD kReadSize = 4096;
 constexpr DWORD kReadInterval = 10;
 // An answer that the plug-in can't tell the end of is over when the printer has been quiet this long.
 constexpr DWORD kQuietTime = 300;
+// A printer that never ends its answer, or keeps talking, is cut off here rather than read without end.
+constexpr size_t kLargestAnswer = size_t{1} << 20;
 constexpr DWORD kNeededFields = kDefaultStatusFields | kFieldCardsAfterCleaning;
 
 PrinterLink& LinkOf(IO_INTERFACE_2* context) {
@@ -135,9 +137,10 @@ std::string PrinterLink::AwaitAnswer(const std::atomic<bool>& cancelled) {
     ULONGLONG lastProgress = GetTickCount64();
     while (!cancelled && !services.isStopping()) {
         if (const std::string arrived = Receive(); !arrived.empty()) {
-            answer += arrived;
+            answer += std::string_view(arrived).substr(0, kLargestAnswer - answer.size());
             lastProgress = GetTickCount64();
-            if (statusTable.IsQueryComplete(&statusContext, answer.data(), SizeOf(answer)))
+            if (statusTable.IsQueryComplete(&statusContext, answer.data(), SizeOf(answer)) ||
+                answer.size() == kLargestAnswer)
                 break;
         } else if (GetTickCount64() - lastProgress < (answer.empty() ? services.responseTimeout() : kQuietTime)) {
             Sleep(kReadInterval);
@@ -187,7 +190,11 @@ std::optional<std::string> PrinterLink::Ask(const Query& query, const std::atomi
 }
 
 void PrinterLink::DropUnreadAnswers() {
-    while (!Receive().empty()) {
+    for (size_t dropped = 0; dropped < kLargestAnswer;) {
+        const size_t arrived = Receive().size();
+        if (arrived == 0)
+            break;
+        dropped += arrived;
     }
 }
 

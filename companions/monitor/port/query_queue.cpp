@@ -56,9 +56,11 @@ std::vector<QueryRequest> QueryQueue::Requests(std::string_view id) const {
     return query ? query->requests : std::vector<QueryRequest>();
 }
 
-std::string QueryQueue::LatestResponse(std::string_view requestId) const {
+std::string QueryQueue::LatestResponse(std::string_view requestId, std::string_view queryPrefix) const {
     const std::scoped_lock guard(lock);
     for (const auto& query : queries | std::views::reverse) {
+        if (!query->id.starts_with(queryPrefix))
+            continue;
         if (const auto found = std::ranges::find(query->requests, requestId, &QueryRequest::id);
             found != query->requests.end())
             return found->response;

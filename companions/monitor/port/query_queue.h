@@ -30,8 +30,8 @@ public:
 
     // None for a query that isn't known.
     std::vector<QueryRequest> Requests(std::string_view id) const;
-    // From whichever query last had a request of this id.
-    std::string LatestResponse(std::string_view requestId) const;
+    // From whichever query whose id starts with `queryPrefix` last had a request of this id.
+    std::string LatestResponse(std::string_view requestId, std::string_view queryPrefix) const;
 
     // Works through everything that can run.
     void Run(PrinterLink& link);

@@ -22,22 +22,28 @@ std::string PackedIds(const std::vector<QueryRequest>& requests) {
     return std::string(packed.Text());
 }
 
+// Queries are kept by their sender's account, so that nobody else learns of them or of what the printer answered.
+std::string OwnId(const Exchange& exchange, std::string_view id) {
+    return exchange.caller.sender + "|" + std::string(id);
+}
+
 }  // namespace
 
 std::string AnswerQuery(Exchange& exchange, const XpmlElement& request) {
     QueryQueue& queries = exchange.session.Queries();
-    const std::string_view id = request["id"], action = request["action"];
+    const std::string_view action = request["action"];
+    const std::string id = OwnId(exchange, request["id"]);
     if (request["get"] == "requests")
         return PackedIds(queries.Requests(id));
     if (action == "get" && request["value"] == "response")
-        return queries.LatestResponse(request["name"]);
+        return queries.LatestResponse(request["name"], OwnId(exchange, ""));
 
     if (action == "cancel")
         queries.Cancel(id);
     else if (action == "retry")
         queries.Retry(id);
-    else if (action.empty() && !id.empty() && request["get"].empty())
-        queries.Add(std::string(id), RequestsOf(request));
+    else if (action.empty() && !request["id"].empty() && request["get"].empty())
+        queries.Add(id, RequestsOf(request));
     else
         return {};
     exchange.session.Wake();
@@ -45,7 +51,7 @@ std::string AnswerQuery(Exchange& exchange, const XpmlElement& request) {
 }
 
 std::string AnswerQueryRequest(Exchange& exchange, const XpmlElement& request) {
-    const std::vector<QueryRequest> requests = exchange.session.Queries().Requests(request["query"]);
+    const std::vector<QueryRequest> requests = exchange.session.Queries().Requests(OwnId(exchange, request["query"]));
     const auto found = std::ranges::find(requests, request["id"], &QueryRequest::id);
     // Whoever waits for a request that isn't known must not wait for ever.
     if (request["get"] == "status")

@@ -24,7 +24,18 @@ constexpr struct {
     {"clock", AnswerClock},    {"job", AnswerJob},
 };
 
+// Changing what is shared and throwing away other people's jobs are for the printer's administrators; the rest is for
+// whoever may print.
+bool MayAsk(const CallerRights& caller, const XpmlElement& request) {
+    const std::string_view action = request["action"];
+    const bool administers =
+        (request.name == "settings" && action != "request") || (request.name == "job" && action == "cancel");
+    return administers ? caller.mayAdminister : caller.mayPrint;
+}
+
 std::string Answer(Exchange& exchange, const XpmlElement& request) {
+    if (!MayAsk(exchange.caller, request))
+        return {};
     for (const auto& row : kRequests) {
         if (row.element == request.name)
             return ExceptionBoundary("AnswerXpml", [&] { return row.answer(exchange, request); });
@@ -41,8 +52,13 @@ std::string AnswerAll(Exchange& exchange, const std::vector<XpmlElement>& reques
 
 }  // namespace
 
-std::string AnswerXpml(PrinterSession& session, std::string_view command) {
+std::string AnswerXpml(PrinterSession& session, const CallerRights& caller, std::string_view command) {
     session.ReloadSettings();
-    Exchange exchange{session};
+    Exchange exchange{session, caller};
     return AnswerAll(exchange, ParseXpml(command));
+}
+
+std::string AnswerXpml(PrinterSession& session, std::string_view command) {
+    static const CallerRights monitor{"", "monitor", true, true};
+    return AnswerXpml(session, monitor, command);
 }

@@ -5,12 +5,25 @@
 #include "monitor/port/printer_session.h"
 #include "monitor/port/xpml.h"
 
-// One answer for each request of the command, joined by ";". A request that is malformed or unknown gets an empty one.
+// What the caller of one command may do with the printer, asked once for the command.
+struct CallerRights {
+    std::string user;
+    // Whose queries they are.
+    std::string sender;
+    bool mayPrint = false;
+    bool mayAdminister = false;
+};
+
+// One answer for each request of the command, joined by ";". A request that is malformed, unknown or not the
+// caller's to make gets an empty one.
+std::string AnswerXpml(PrinterSession& session, const CallerRights& caller, std::string_view command);
+// For the monitor's own plug-ins, which may ask anything.
 std::string AnswerXpml(PrinterSession& session, std::string_view command);
 
 // The requests of one command. They share a single poll of the printer.
 struct Exchange {
     PrinterSession& session;
+    const CallerRights& caller;
     std::optional<PrinterSession::Status> polled = {};
 
     const PrinterSession::Status& FreshStatus() { return polled ? *polled : polled.emplace(session.FreshStatus()); }

@@ -42,8 +42,9 @@ bool IsConfigurationShared(const ORegistry& registry) {
 
 std::string AnswerSettings(Exchange& exchange, const XpmlElement& request) {
     const PrinterRegistry registry = exchange.session.Registry();
+    // The caller may then write the shared settings, and nobody else more than before.
     if (request["action"] == "unrestrict")
-        return YesOrNo(registry.SetKeySecurity(kSharedRoot, ORegistry::kUsersWrite));
+        return YesOrNo(registry.AllowWriting(kSharedRoot, OString::FromUTF8(exchange.caller.user)));
     if (!IsConfigurationShared(registry))
         return {};
     const OAutoLock lock(registry.GetMutex());

@@ -11,6 +11,8 @@ namespace {
 
 constexpr std::string_view kBlanks = " \t\r\n";
 constexpr int kMaxDepth = 8;
+// What the compressed blocks of one request may expand to in all, however they are nested or repeated.
+constexpr size_t kMostExpandedPerRequest = size_t{64} << 20;
 constexpr std::pair<std::string_view, char> kEntities[] = {
     {"amp", '&'}, {"lt", '<'}, {"gt", '>'}, {"quot", '"'}, {"apos", '\''}};
 // What may stand between two requests without being one.
@@ -42,10 +44,20 @@ bool AppendUnescaped(std::string& target, std::string_view text) {
     return true;
 }
 
-bool AppendDecoded(std::string& target, std::string bytes, std::string_view codings) {
+// A block's stated size is checked against what the request may still expand to before anything is allocated.
+std::optional<ByteVector> DecodeLZ77(std::string_view bytes, size_t& expansionLeft) {
+    if (bytes.size() < sizeof(uint32_t) || ByteReader(AsBytes(bytes)).U32() > expansionLeft)
+        return std::nullopt;
+    auto decoded = LZ77::Decode(AsBytes(bytes));
+    if (decoded)
+        expansionLeft -= decoded->size();
+    return decoded;
+}
+
+bool AppendDecoded(std::string& target, std::string bytes, std::string_view codings, size_t& expansionLeft) {
     for (const OString& coding : OStringArray::FromSplit(codings, ";")) {
         const auto decoded = coding == "base64" ? Base64::Decode(bytes)
-                             : coding == "lz77" ? LZ77::Decode(AsBytes(bytes))
+                             : coding == "lz77" ? DecodeLZ77(bytes, expansionLeft)
                                                 : std::nullopt;
         if (!decoded)
             return false;
@@ -63,6 +75,7 @@ public:
         std::vector<XpmlElement> requests;
         while (SkipFillers(), !rest.empty()) {
             const std::string_view start = rest;
+            expansionLeft = kMostExpandedPerRequest;
             if (!ReadElement(requests.emplace_back(), 0)) {
                 requests.back() = {};
                 rest = start.substr(std::min(start.find(";<"), start.size()));
@@ -130,13 +143,14 @@ private:
                 return false;
             if (child.name != "encode" || child["in"].empty())
                 element.children.push_back(std::move(child));
-            else if (!AppendDecoded(element.text, child.text, child["in"]))
+            else if (!AppendDecoded(element.text, child.text, child["in"], expansionLeft))
                 return false;
         }
         return false;
     }
 
     std::string_view rest;
+    size_t expansionLeft = 0;
 };
 
 }  // namespace

@@ -8,7 +8,7 @@
 
 #include "core/base/exception.h"
 #include "core/base/locks.h"
-#include "core/monitor/status_window_settings.h"
+#include "frame/status_window_settings.h"
 #include "core/printer/printer_info.h"
 #include "monitor/status/status_window.h"
 

@@ -2,7 +2,7 @@
 
 #include "comm/monitor/status_response.h"
 #include "comm/policy/network_policy.h"
-#include "core/monitor/status_window_settings.h"
+#include "frame/status_window_settings.h"
 #include "core/printer/driver_settings.h"
 #include "monitor/status/status_ids.h"
 #include "ui/window.h"

@@ -2,11 +2,15 @@
 
 #include "core/base/base64.h"
 #include "core/base/lz77.h"
+#include "frame/user_rights.h"
+
+#include <algorithm>
 
 namespace {
 
 constexpr const char* kBlocked = "USER:Printers/[PRINTER]/Shadow Blocked";
 constexpr const char* kSharedRoot = "DATA:";
+constexpr const char* kSecurityKey = "DATA:Security";
 
 OString ChecksumPath(const OString& key) {
     return key + "/" + ORegistry::kChecksumName;
@@ -102,6 +106,19 @@ bool NetworkPolicy::CommitShadow() const {
 bool NetworkPolicy::PushShadow(const PrinterRegistry& registry) const {
     std::vector<ExportedKey> changed = ExportShadowKeys(registry);
     std::erase_if(changed, [](const ExportedKey& key) { return key.checksum == key.checksumBefore; });
+
+    // What this user may not change stays the server's. Its old checksum makes the next pull bring the server's back.
+    const bool sharedRight = HasUserRight(*this, UserRight::kSharedSettings);
+    const bool securityRight = sharedRight && HasUserRight(*this, UserRight::kSecuritySettings);
+    const auto refused = std::ranges::partition(changed, [&](const ExportedKey& key) {
+        return key.path.EqualsNoCase(kSecurityKey) ? securityRight : sharedRight;
+    });
+    {
+        const OAutoLock lock(registry.GetMutex());
+        for (const ExportedKey& key : refused)
+            registry.SetDWORD(ChecksumPath(key.path), key.checksumBefore);
+    }
+    changed.erase(refused.begin(), refused.end());
     OStringArray lines;
     for (const ExportedKey& key : changed)
         lines.Append(key.lines);

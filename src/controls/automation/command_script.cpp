@@ -34,6 +34,8 @@ public:
     using CommandAction::CommandAction;
 
     bool Execute(prtui& ui, unsigned long) override {
+        if (!ui.Permits(UserRight::kSharedSettings))
+            return false;
         PrinterRegistry registry(ui.GetPrinterName());
         DriverSettings settings;
         settings.Load(registry);

@@ -25,7 +25,8 @@ bool ConvertTicket(PrintTicketUiBridge& bridge, const TicketRequestArguments& ar
     return true;
 }
 
-// No bytes at all stand for the current settings.
+// No bytes at all stand for the current settings. The caller's size bounds what is read, whatever the DEVMODE says
+// of its own length: a DEVMODE that claims more than was handed over is refused.
 bool ConvertDevmode(PrintTicketUiBridge& bridge, const unsigned char* bytes, size_t size, wchar_t** ticketOut) {
     DevmodeWrapper devmode;
     if (bytes) {

@@ -1,9 +1,9 @@
 #include "controls/base/control_factory.h"
 
-#include "controls/base/control_ids.h"
 #include "core/printer/printer_model.h"
 #include "frame/prtlocale.h"
 #include "printticket/values/driver_tools.h"
+#include "printticket/values/print_ticket_ids.h"
 
 #include <algorithm>
 

@@ -10,9 +10,6 @@
 #define IDS_PROPERTY_DITHERING_DESCRIPTION 287
 #define IDS_PROPERTY_DITHERING 288
 
-// A language module that defines this string also holds the print-ticket strings.
-#define IDS_PRINT_TICKET_MODULE_MARK 32112
-
 // The standard controls, as Print Capabilities name them
 #define IDS_PROPERTY_GROUP_PAGE_SETUP 40119
 #define IDS_PROPERTY_GROUP_GRAPHICS 40120

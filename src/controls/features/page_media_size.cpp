@@ -53,6 +53,21 @@ bool FitLength(int& length, Measurement minimum, Measurement maximum) {
     return std::exchange(length, fitted) != fitted;
 }
 
+// What ConvertToDevmode_Derived wrote undone, so that conversions agree: a DEVMODE whose paper differs from its stock
+// gives that stock its own size. A length that the DEVMODE's coarser unit can't tell from the stock's is the stock's.
+SIZE SizeOf(const Stock& stock, const DEVMODEW* devMode) {
+    SIZE size{stock.GetWidth(), stock.GetHeight()};
+    if (!devMode || devMode->dmSize < offsetof(DEVMODEW, dmLogPixels) || !(devMode->dmFields & DM_PAPERWIDTH) ||
+        !(devMode->dmFields & DM_PAPERLENGTH) || devMode->dmPaperWidth <= 0 || devMode->dmPaperLength <= 0)
+        return size;
+    const long margins = stock.GetLeftMargin() + stock.GetRightMargin();
+    if ((margins + size.cx) / kMicronsPerPaperUnit != devMode->dmPaperWidth)
+        size.cx = std::max<long>(devMode->dmPaperWidth * kMicronsPerPaperUnit - margins, kMicronsPerPaperUnit);
+    if (size.cy / kMicronsPerPaperUnit != devMode->dmPaperLength)
+        size.cy = devMode->dmPaperLength * kMicronsPerPaperUnit;
+    return size;
+}
+
 }  // namespace
 
 void PropertyControl_PageMediaSize::GetControlConfiguration(PrintPropertyControlConfig& configuration) {
@@ -80,7 +95,8 @@ void PropertyControl_PageMediaSize::SetStockList(StockList& stocks) {
 
 void PropertyControl_PageMediaSize::SetCurrentlySelectedStock(StockList& stocks) {
     custom = {};
-    const Stock* stock = GetPrtUi() ? stocks.FindAndCalculate(GetPrtUi()->GetWorkingDevMode()) : nullptr;
+    const DEVMODEW* devMode = GetPrtUi() ? GetPrtUi()->GetWorkingDevMode() : nullptr;
+    const Stock* stock = devMode ? stocks.FindAndCalculate(devMode) : nullptr;
     if (!stock)
         stock = stocks.Find(Stock::kUserDefinedId);
     if (!stock) {
@@ -88,7 +104,8 @@ void PropertyControl_PageMediaSize::SetCurrentlySelectedStock(StockList& stocks)
         return;
     }
     SetSelectedOption(stock->GetID());
-    SetCustomSize(stock->GetWidth(), stock->GetHeight());
+    const SIZE size = SizeOf(*stock, devMode);
+    SetCustomSize(size.cx, size.cy);
 }
 
 void PropertyControl_PageMediaSize::GetCurrentlySelectedStock(Stock& stock, bool useFirstStock) const {

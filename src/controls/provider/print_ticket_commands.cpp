@@ -78,6 +78,8 @@ Disposition PrintTicketDriverInterface::RunTicketCommand(Command command, XmlDoc
 }
 
 Disposition PrintTicketDriverInterface::RunCommand_ReloadStockList() {
+    if (!ui->Permits(UserRight::kSharedSettings))
+        return Disposition::None;
     ui->Settings_LoadDefaults();
     if (auto* mediaSize =
             dynamic_cast<PropertyControl_PageMediaSize*>(factory->GetProperty(standard_feature::kMediaSize))) {
@@ -88,6 +90,8 @@ Disposition PrintTicketDriverInterface::RunCommand_ReloadStockList() {
 }
 
 Disposition PrintTicketDriverInterface::RunCommand_SetPrinterConfiguration(XmlDocument* ticket) {
+    if (!ui->Permits(UserRight::kSharedSettings))
+        return Disposition::None;
     ApplySettingsFromPrintTicket(ticket, false, true);
     ui->CommitPrintTicketPrinterConfiguration(nullptr);
     DevmodeWrapper devmode(ui->GetWorkingDevMode());

@@ -37,10 +37,11 @@ int CompareParts(const OTypedArray<int>& installed, const OString& required) {
     return 0;
 }
 
-// Rich edit's own numbers differ from those of its file.
-bool HasRichEdit(const OString& required) {
-    const OString fileVersion = required == L"3.0" ? L"5.30" : required == L"2.0" ? L"5.0" : required;
-    return required == L"1.0" || CompareFileVersion(L"riched20.dll", fileVersion) >= 0;
+// Rich edit's own numbers differ from those of its file. Version 1.0 is always there.
+int CompareRichEdit(const OString& required) {
+    if (required == L"1.0")
+        return 1;
+    return CompareFileVersion(L"riched20.dll", required == L"3.0" ? L"5.30" : required == L"2.0" ? L"5.0" : required);
 }
 
 // A path with blanks is often stored without quotes.
@@ -98,25 +99,25 @@ int CompareInternetExplorerVersion(const OString& required) {
 
 OString GetComponentVersion(const OString& component) {
     if (component.EqualsNoCase(kRichEdit))
-        return HasRichEdit(L"3.0") ? L"3.0" : HasRichEdit(L"2.0") ? L"2.0" : L"1.0";
-    if (!component.EqualsNoCase(kHtmlHelp))
-        return GetFileVersionString(FileOf(component));
-    OString text;
-    GetInternetExplorerVersion(text);
-    return text;
+        return CompareRichEdit(L"3.0") >= 0 ? L"3.0" : CompareRichEdit(L"2.0") >= 0 ? L"2.0" : L"1.0";
+    if (component.EqualsNoCase(kHtmlHelp)) {
+        OString text;
+        GetInternetExplorerVersion(text);
+        return text;
+    }
+    return TryReadVersion(FileOf(component)) ? GetFileVersionString(FileOf(component)) : OString();
 }
 
 int CompareComponentVersion(const OString& component, const OString& required) {
     if (component.EqualsNoCase(kRichEdit))
-        return HasRichEdit(required) ? 1 : 0;
+        return CompareRichEdit(required);
     if (component.EqualsNoCase(kHtmlHelp))
         return CompareInternetExplorerVersion(required);
     return CompareFileVersion(FileOf(component), required);
 }
 
 bool IsComponentVersionAtLeast(const OString& component, const OString& required) {
-    return component.EqualsNoCase(kRichEdit) ? HasRichEdit(required)
-                                             : CompareComponentVersion(component, required) >= 0;
+    return CompareComponentVersion(component, required) >= 0;
 }
 
 bool ReadApplicationVersionRecord(ApplicationVersionRecord& record) {

@@ -27,6 +27,14 @@ void EncoderPage::ShowField(int editId, const OString& text, bool used, std::ini
     WM_Enable(companionIds, used);
 }
 
+void EncoderPage::ShowSecret(int editId, const OString& secret, bool used, std::initializer_list<int> companionIds) {
+    if (!IsRestricted())
+        return ShowField(editId, secret, used, companionIds);
+    ShowText(editId, used ? OString(std::wstring(secret.GetLength(), L'*')) : OString());
+    WM_Enable(editId, false);
+    WM_Enable(companionIds, false);
+}
+
 void EncoderPage::MoveUp(std::initializer_list<int> ids, int distance) {
     for (const int id : ids) {
         const ORect bounds = WM_GetBounds(id);

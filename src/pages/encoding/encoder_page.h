@@ -11,6 +11,8 @@ protected:
     void ShowText(int editId, const OString& text);
     // A field that isn't used is empty and disabled, and so are the labels and buttons that go with it.
     void ShowField(int editId, const OString& text, bool used, std::initializer_list<int> companionIds = {});
+    // A password or key. A user who may not change the encoder's settings sees only that one is set, and can't edit it.
+    void ShowSecret(int editId, const OString& secret, bool used, std::initializer_list<int> companionIds = {});
     void MoveUp(std::initializer_list<int> ids, int distance);
     void SetBottom(int groupId, int bottom);
 
@@ -46,6 +48,8 @@ protected:
     Settings& Stored() const { return (ui->*getSettings)(); }
     bool IsUnsaved() const { return GetCurrentCRC32() != savedCrc; }
     void Save() {
+        if (!ui->Permits(UserRight::kSharedSettings))
+            return;
         settings.Save(registry);
         Stored() = settings;
         savedCrc = GetCurrentCRC32();

@@ -90,7 +90,7 @@ void ppAdministration::Refresh(bool full) {
     }
     exportButton.Enable(filter != 0);
     importButton.Enable(filter != 0 && !IsRestricted());
-    resetButton.Enable(filter != 0);
+    resetButton.Enable(filter != 0 && !IsRestricted());
 }
 
 void ppAdministration::CheckGroups(int mask) {
@@ -161,6 +161,7 @@ void ppAdministration::Export() {
 
 void ppAdministration::Import() {
     UChooseFile chooser(this);
+    chooser.AllowSeveral();
     if (!ChooseSettingsFile(chooser, UChooseFile::kOpen))
         return;
     OStringArray paths;

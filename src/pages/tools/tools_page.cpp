@@ -13,6 +13,7 @@ constexpr printer_action kPrintActions[] = {
     kActionPrintFontSamples,
     kActionPrintBlankLabel,
     kActionPrintTestCard,
+    kActionPrintSpotColorSamples,
     kSeparator,
     kActionPrintConfiguration,
     kActionPrintNetworkConfiguration,

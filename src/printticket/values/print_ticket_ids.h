@@ -12,3 +12,5 @@
 #define IDS_PTX_MILS 32109
 #define IDS_PTX_MILLIMETERS_SHORT 32110
 #define IDS_PTX_MICROMETERS_SHORT 32111
+// Marks a module that holds these strings: a language module that defines it can stand in for the print-ticket one.
+#define IDS_PRINT_TICKET_MODULE_MARK 32112

@@ -164,6 +164,8 @@ bool PrintTicketXmlProxy::GetDefaultDevmode(DevmodeWrapper& result) const {
 
     std::vector<unsigned char> bytes(std::max<size_t>(needed, sizeof(DEVMODEW)));
     auto* const devmode = reinterpret_cast<DEVMODEW*>(bytes.data());
+    // Wine hands the driver the output's own dmSize as the buffer's capacity, so the buffer states its size there.
+    devmode->dmSize = static_cast<WORD>(std::min<size_t>(bytes.size(), USHRT_MAX));
     if (DocumentPropertiesW(nullptr, printer.get(), name.GetBuffer(), devmode, nullptr, DM_OUT_BUFFER) != IDOK ||
         !DevmodeWrapper::IsWholeDevmode(bytes.data(), bytes.size()))
         return false;

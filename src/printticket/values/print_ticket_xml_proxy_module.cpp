@@ -12,6 +12,15 @@ const wchar_t* TextOf(const XmlString& text) {
     return text.IsEmpty() ? L"" : text.GetWideString();
 }
 
+// As the system words it, line end included; empty when it has no text for the code.
+XmlString SystemErrorText(DWORD code) {
+    constexpr DWORD kLongestText = 512;
+    wchar_t text[kLongestText] = L"";
+    const DWORD length = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code,
+                                        MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), text, kLongestText, nullptr);
+    return XmlString(std::wstring_view(text, length));
+}
+
 }  // namespace
 
 bool PrintTicketXmlProxy::AttachToDriver(const XmlString& name, const XmlString& modulePath) {
@@ -44,7 +53,7 @@ bool PrintTicketXmlProxy::LoadModule(ProxyTarget kind, const XmlString& path) {
     lastError = L"Unable to load DLL library.";
     if (kind == ProxyTarget::DriverModule) {
         lastError << L" Please make sure this program is 64 bit if the driver is a 64 bit driver. Error: "
-                  << TicketErrorMessage(static_cast<long>(reason));
+                  << SystemErrorText(reason);
     }
     return false;
 }

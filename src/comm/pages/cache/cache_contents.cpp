@@ -106,6 +106,7 @@ void ppManageCache::ParseCacheInformation(bool force) {
     OBuffer<unsigned char> block;
     if (!stream || !stream->GetCacheInformation(block))
         return;
+    const OAutoLock guard(lock);
     ByteReader reader(block.Bytes());
     const auto stated = reader.Read<UTCacheHeader>();
     const unsigned long crc = ChangeCrc(block.Bytes(), stated);
@@ -134,6 +135,7 @@ int ppManageCache::CompareItems(const UTCacheItemInfo& left, const UTCacheItemIn
 }
 
 void ppManageCache::SortItems() {
+    const OAutoLock guard(lock);
     std::ranges::stable_sort(
         items, [&](const auto& left, const auto& right) { return CompareItems(left, right, sortKey) < 0; });
 }
@@ -161,6 +163,7 @@ OString ppManageCache::KindName(const UTCacheItemInfo& item) const {
 }
 
 void ppManageCache::FillCacheList() {
+    const OAutoLock guard(lock);
     list.Send(WM_SETREDRAW, FALSE);
     list.ResetContent();
     int selectedRow = -1;
@@ -192,6 +195,7 @@ const UTCacheItemInfo* ppManageCache::SelectedItem() const {
 }
 
 void ppManageCache::UpdateMenu(UMenu& target) const {
+    const OAutoLock guard(lock);
     const UTCacheItemInfo* item = SelectedItem();
     target.EnableItem(IDM_CACHE_PRINT, item && GetModel()->CanPrintSampleCache());
     target.EnableItem(IDM_CACHE_DELETE, item && !item->locked);
@@ -244,6 +248,7 @@ void ppManageCache::ToggleKind(bool& kind, bool& otherKind) {
 }
 
 void ppManageCache::ActOnSelection(WORD command) {
+    const OAutoLock guard(lock);
     const UTCacheItemInfo* item = SelectedItem();
     if (!item || IsRestricted() || (command == IDM_CACHE_DELETE && item->locked))
         return;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "comm/pages/report_view.h"
+#include "core/base/locks.h"
 #include "core/printer/cache_records.h"
 #include "core/printer/spooler_interface.h"
 #include "frame/prtpage.h"
@@ -53,6 +54,8 @@ private:
     UListView_Data<unsigned long> list;
     ReportView details;
 
+    // Guards the block's header and items wherever they are parsed, sorted, listed or acted on.
+    mutable OCriticalSection lock;
     UTCacheHeader header;
     std::vector<UTCacheItemInfo> items;
     unsigned long informationCrc = 0;

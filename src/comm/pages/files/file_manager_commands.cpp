@@ -191,6 +191,7 @@ void ppManageFiles::Paste() {
 void ppManageFiles::AddFiles() {
     UChooseFile chooser = AnyFileChooser(this);
     chooser.SetTitle(IDS_FILES_ADD_TITLE);
+    chooser.AllowSeveral();
     if (!chooser.Choose(UChooseFile::kOpen))
         return;
     OStringArray paths;

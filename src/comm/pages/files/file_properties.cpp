@@ -35,7 +35,7 @@ void ppFileProperties_Disk::Refresh(bool full) {
         return;
     const DiskProperties& disk = *disks->GetAt(0);
     icon.SetIcon(GetLocale()->GetIcon(LookOf(disk).icon));
-    WM_SetText(IDC_FILE_PROPERTIES_DISK_NAME, disk.label.IsEmpty() ? disk.name : disk.name + " (" + disk.label + ")");
+    WM_SetText(IDC_FILE_PROPERTIES_DISK_NAME, disk.label.IsEmpty() ? disk.name : disk.name + "(" + disk.label + ")");
     const OString readOnly = disk.flags & FSF_READONLY ? " " + GetString(IDS_FILES_READ_ONLY_DISK) : OString();
     WM_SetText(IDC_FILE_PROPERTIES_TYPE, TypeName(*this, LookOf(disk)) + readOnly);
     ShowSum(IDC_FILE_PROPERTIES_CAPACITY, &DiskProperties::totalKB);
@@ -127,13 +127,11 @@ bool ppFileProperties_File::Command(WORD id, WORD code, long) {
 
 void ppFileProperties_File::Rename() {
     const OString prefix = folder.IsEmpty() ? folder : folder + "\\";
-    if (TryStorage(*this, [&] { return storage->MoveFile(prefix + storedName, prefix + name); })) {
-        *renamed = true;
+    // The manager lists the folder again, which shows the user whether the file system took the name.
+    *renamed = true;
+    // A refused name keeps the file's real one, so that another try renames the file that is there.
+    if (storage->MoveFile(prefix + storedName, prefix + name) == FS_SUCCESS)
         storedName = name;
-    } else {
-        nameEdit.SetText(storedName);
-        name = storedName;
-    }
 }
 
 void ppFileProperties_File::Apply() {

@@ -29,14 +29,6 @@ constexpr const char* kServerRequests = "<state name='Monitor Version' action='g
                                         "<state name='OS' action='get' />&#0;";
 enum ServerAnswer { kVersion, kNewVersion, kSystem, kServerAnswers };
 
-std::optional<OString> SocketsVersion() {
-    try {
-        return GetComponentVersion("Winsock");
-    } catch (const OException&) {
-        return std::nullopt;
-    }
-}
-
 }  // namespace
 
 void NetworkSetupPage::Init() {
@@ -105,7 +97,8 @@ void ppNetworkSetup_Connection::DescribeServer(const OStringArray& answers) {
         report.Add(IDS_CONNECTION_SHARE_NAME, printer.GetShareName());
     report.Add(IDS_CONNECTION_SERVER_SYSTEM, answers[kSystem]);
     report.Add(IDS_CONNECTION_MONITOR_VERSION, answers[answers[kNewVersion].IsEmpty() ? kVersion : kNewVersion]);
-    report.Add(IDS_CONNECTION_SOCKETS, SocketsVersion().value_or(GetString(IDS_NOT_INSTALLED)));
+    const OString sockets = GetComponentVersion("Winsock");
+    report.Add(IDS_CONNECTION_SOCKETS, sockets.IsEmpty() ? GetString(IDS_NOT_INSTALLED) : sockets);
 }
 
 void ppNetworkSetup_Connection::OpenFirewall() {

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "core/monitor/status_window_settings.h"
+#include "frame/status_window_settings.h"
 #include "core/printer/driver_settings.h"
 #include "frame/prtpage.h"
 #include "ui/button.h"

@@ -67,7 +67,7 @@ void ppContactSmartCard::Refresh(bool) {
     ShowText(IDC_CONTACT_CODE_SIZE, used ? OString::FromNumber(Card().GetPSCSize()) : OString());
     WM_Enable({IDC_CONTACT_CODE_SIZE_LABEL, IDC_CONTACT_CODE_SIZE, IDC_CONTACT_CODE_SIZE_UNIT},
               used && selected == kGenericCard);
-    ShowField(IDC_CONTACT_CODE, securityCode, used, {IDC_CONTACT_CODE_LABEL, IDC_CONTACT_CODE_HINT});
+    ShowSecret(IDC_CONTACT_CODE, securityCode, used, {IDC_CONTACT_CODE_LABEL, IDC_CONTACT_CODE_HINT});
 }
 
 bool ppContactSmartCard::Command(WORD id, WORD code, long) {

@@ -91,12 +91,12 @@ void ppEPCGen2::Refresh(bool) {
     }
     lockRange.Enable(IsUserMemoryPermalocked());
 
-    ShowField(IDC_EPC_LOCK_PASSWORD, settings.EPCGen2_GetLockPassword(), NeedsPassword(kLock),
-              {IDC_EPC_LOCK_PASSWORD_LABEL, IDC_EPC_GENERATE_LOCK});
-    ShowField(IDC_EPC_UNLOCK_PASSWORD, settings.EPCGen2_GetUnlockPassword(), NeedsPassword(kUnlock),
-              {IDC_EPC_UNLOCK_PASSWORD_LABEL});
-    ShowField(IDC_EPC_KILL_PASSWORD, settings.EPCGen2_GetKillPassword(), ChangesKillPassword(),
-              {IDC_EPC_GENERATE_KILL});
+    ShowSecret(IDC_EPC_LOCK_PASSWORD, settings.EPCGen2_GetLockPassword(), NeedsPassword(kLock),
+               {IDC_EPC_LOCK_PASSWORD_LABEL, IDC_EPC_GENERATE_LOCK});
+    ShowSecret(IDC_EPC_UNLOCK_PASSWORD, settings.EPCGen2_GetUnlockPassword(), NeedsPassword(kUnlock),
+               {IDC_EPC_UNLOCK_PASSWORD_LABEL});
+    ShowSecret(IDC_EPC_KILL_PASSWORD, settings.EPCGen2_GetKillPassword(), ChangesKillPassword(),
+               {IDC_EPC_GENERATE_KILL});
     changeKillPassword.SetCheck(ChangesKillPassword());
     changeKillPassword.Enable(!ModelHas(kNoKillPassword));
     RefreshProtocolControl();
@@ -137,7 +137,7 @@ bool ppEPCGen2::Clicked(WORD id) {
     case IDC_EPC_GENERATE_LOCK:
         if (const auto password = GenerateRandomPassword(settings.EPCGen2_GetLockPassword(),
                                                          Stored().EPCGen2_GetLockPassword(), kPasswordLength))
-            SetPassword(kLock, *password);
+            settings.EPCGen2_SetLockPassword(*password);  // only typing copies into a shared unlock password
         break;
     case IDC_EPC_GENERATE_KILL:
         if (const auto password = GenerateRandomPassword(settings.EPCGen2_GetKillPassword(),

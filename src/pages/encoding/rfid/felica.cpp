@@ -51,7 +51,7 @@ void ppFeliCa::Refresh(bool) {
     systemAccess.SetCurSelData(settings.FeliCa_GetSystemBlockAccess());
 
     keyOption.SetCurSelData(settings.FeliCa_GetKeyOption());
-    ShowField(IDC_FELICA_MASTER_KEY, settings.FeliCa_GetMasterKey(), WritesKey(), {IDC_FELICA_MASTER_KEY_LABEL});
+    ShowSecret(IDC_FELICA_MASTER_KEY, settings.FeliCa_GetMasterKey(), WritesKey(), {IDC_FELICA_MASTER_KEY_LABEL});
     ShowField(IDC_FELICA_KEY_VERSION, settings.FeliCa_GetKeyVersion(), WritesKey(), {IDC_FELICA_KEY_VERSION_LABEL});
 
     format.SetCurSelData(settings.FeliCa_GetFormatOption() & kFormatMask);

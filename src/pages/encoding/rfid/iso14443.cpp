@@ -71,7 +71,7 @@ void ppISO14443::Refresh(bool) {
     ShowText(IDC_ISO14443_START, OString::FromNumber(settings.GetProtectStartBlock()));
     ShowText(IDC_ISO14443_ACKNOWLEDGEMENT, OString::FromNumber(settings.GetAcknowlegement()));
     scope.SetCurSelData(settings.IsWriteOnly() ? kWriting : kReadingAndWriting);
-    ShowText(IDC_ISO14443_PASSWORD, settings.GetPassword());
+    ShowSecret(IDC_ISO14443_PASSWORD, settings.GetPassword(), true, {IDC_ISO14443_GENERATE});
 }
 
 void ppISO14443::ShowControlsOfMode() {

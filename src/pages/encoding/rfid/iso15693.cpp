@@ -68,7 +68,8 @@ void ppISO15693::FillAccessLists() {
     accessLists[kDsfid].Fill({kNothing, kLocked});
 }
 
-// The two settings that go with passwords are the last of their group, so the block lock moves up into their room.
+// The whole-tag list is the second to last of its group: from its bottom down to the frame's is the room that the two
+// hidden rows leave, in our template and in a model module's own.
 void ppISO15693::HidePasswords() {
     WM_Show({IDC_ISO15693_TAG_LABEL, IDC_ISO15693_TAG_ACCESS, IDC_ISO15693_EAS_LABEL, IDC_ISO15693_EAS_ACCESS,
              IDC_ISO15693_PASSWORDS_GROUP},
@@ -76,7 +77,7 @@ void ppISO15693::HidePasswords() {
     for (const Password& password : kPasswords)
         WM_Show({password.labelId, password.editId, password.generateId}, false);
 
-    const int room = WM_GetBounds(IDC_ISO15693_EAS_ACCESS).bottom - WM_GetBounds(IDC_ISO15693_DSFID_ACCESS).bottom;
+    const int room = WM_GetBounds(IDC_ISO15693_ACCESS_GROUP).bottom - WM_GetBounds(IDC_ISO15693_TAG_ACCESS).bottom;
     MoveUp({IDC_ISO15693_BLOCKS_GROUP, IDC_ISO15693_FIRST_BLOCK_LABEL, IDC_ISO15693_FIRST_BLOCK,
             IDC_ISO15693_BLOCK_COUNT_LABEL, IDC_ISO15693_BLOCK_COUNT},
            room);
@@ -101,7 +102,7 @@ void ppISO15693::Refresh(bool) {
 
     for (const Password& password : kPasswords) {
         const bool used = password.setting ? AccessNeedsPassword(*password.setting) : passwordsSupported;
-        ShowField(password.editId, (settings.*password.get)(), used, {password.labelId, password.generateId});
+        ShowSecret(password.editId, (settings.*password.get)(), used, {password.labelId, password.generateId});
     }
 }
 

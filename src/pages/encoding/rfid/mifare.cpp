@@ -126,20 +126,20 @@ void ppMifareSecurity::RefreshSector() {
 
 void ppMifareSecurity::RefreshKeys() {
     dataKeys.SetCurSelData(dataKey.choice);
-    ShowField(IDC_MIFARE_DATA_A_VALUE, dataKey.value, dataKey.choice == kKeyA);
-    ShowField(IDC_MIFARE_DATA_B_VALUE, dataKey.value, dataKey.choice == kKeyB);
+    ShowSecret(IDC_MIFARE_DATA_A_VALUE, dataKey.value, dataKey.choice == kKeyA);
+    ShowSecret(IDC_MIFARE_DATA_B_VALUE, dataKey.value, dataKey.choice == kKeyB);
 
     trailerKeys.SetCurSelData(trailerKey.choice);
     WM_Enable(IDC_MIFARE_TRAILER_A, CardDataKey().choice != kKeyA);
     WM_Enable(IDC_MIFARE_TRAILER_B, CardDataKey().choice != kKeyB);
-    ShowField(IDC_MIFARE_TRAILER_A_VALUE, trailerKey.value, trailerKey.choice == kKeyA);
-    ShowField(IDC_MIFARE_TRAILER_B_VALUE, trailerKey.value, trailerKey.choice == kKeyB);
+    ShowSecret(IDC_MIFARE_TRAILER_A_VALUE, trailerKey.value, trailerKey.choice == kKeyA);
+    ShowSecret(IDC_MIFARE_TRAILER_B_VALUE, trailerKey.value, trailerKey.choice == kKeyB);
 }
 
 void ppMifareSecurity::RefreshAccess() {
     changeBox.SetCheck(changesSecurity);
-    ShowField(IDC_MIFARE_NEW_A, newKeyA, changesSecurity, {IDC_MIFARE_NEW_A_LABEL});
-    ShowField(IDC_MIFARE_NEW_B, newKeyB, changesSecurity, {IDC_MIFARE_NEW_B_LABEL});
+    ShowSecret(IDC_MIFARE_NEW_A, newKeyA, changesSecurity, {IDC_MIFARE_NEW_A_LABEL});
+    ShowSecret(IDC_MIFARE_NEW_B, newKeyB, changesSecurity, {IDC_MIFARE_NEW_B_LABEL});
     WM_Enable({IDC_MIFARE_READ_LABEL, IDC_MIFARE_READ, IDC_MIFARE_WRITE_LABEL, IDC_MIFARE_WRITE,
                IDC_MIFARE_TRAILER_ACCESS_LABEL, IDC_MIFARE_TRAILER_ACCESS},
               changesSecurity);
@@ -229,6 +229,8 @@ bool ppMifareSecurity::VerifyOkay() {
 }
 
 void ppMifareSecurity::Apply() {
+    if (!ui->Permits(UserRight::kSharedSettings))
+        return prtpage::Apply();
     const Key data = CardDataKey();
     const Key& trailer = trailerKey.choice == kSameAsData ? data : trailerKey;
     const DataAccess& access =

@@ -35,7 +35,7 @@ void ppRFID_PJM::Refresh(bool) {
     WM_Show({IDC_PJM_PASSWORD_LABEL, IDC_PJM_PASSWORD, IDC_PJM_PASSWORD_HINT, IDC_PJM_GENERATE},
             settings.GetAccessControl() == kProtect);
     ShowText(IDC_PJM_BLOCKS, OString::FromNumber(settings.GetBlocksToLock()));
-    ShowText(IDC_PJM_PASSWORD, settings.GetPassword());
+    ShowSecret(IDC_PJM_PASSWORD, settings.GetPassword(), true, {IDC_PJM_GENERATE});
 }
 
 bool ppRFID_PJM::Command(WORD id, WORD code, long) {

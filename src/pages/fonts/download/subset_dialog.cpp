@@ -45,7 +45,7 @@ class ppDownloadFontSubset : public CharacterTablePage {
     CharacterSelection GetSelection() const;
     void SetSelection(const CharacterSelection& selection);
     void ComputeSubsets();
-    void ShowList(const OString& selectedName);
+    void ShowList(const OString& selectedName, bool namesFont = true);
     void NameSelection(const OString& name);
     void ChooseSubset();
     void MatchSubset();
@@ -137,13 +137,14 @@ void ppDownloadFontSubset::ComputeSubsets() {
 }
 
 // A name that no subset has is listed only while it is selected.
-void ppDownloadFontSubset::ShowList(const OString& selectedName) {
+void ppDownloadFontSubset::ShowList(const OString& selectedName, bool namesFont) {
     while (list.GetCount() > std::ssize(subsets))
         list.DeleteString(list.GetCount() - 1);
     if (list.FindString(selectedName) < 0)
         list.AddString(selectedName);
     list.SetCurSelString(selectedName);
-    font->SetCharSetName(selectedName);
+    if (namesFont)
+        font->SetCharSetName(selectedName);
 }
 
 void ppDownloadFontSubset::NameSelection(const OString& name) {
@@ -169,7 +170,10 @@ void ppDownloadFontSubset::MatchSubset() {
         return ((subset.positions ^ selection) & PrintablePositions()).none();
     };
     const auto match = std::ranges::find_if(subsets, matches);
-    ShowList(matches(named) ? named.name : match != subsets.end() ? match->name : GetString(IDS_SUBSET_CUSTOM));
+    if (matches(named) || match != subsets.end())
+        ShowList(matches(named) ? named.name : match->name, false);  // a match leaves the font's name as it was
+    else
+        ShowList(GetString(IDS_SUBSET_CUSTOM));
 }
 
 void ppDownloadFontSubset::Import() {

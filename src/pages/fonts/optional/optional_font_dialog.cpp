@@ -123,10 +123,15 @@ void ppOptionalFont::Refresh(bool) {
 
 OString ppOptionalFont::Describe(const OptionalFontInfo& font) const {
     DetailLines lines(*this);
-    if (font.IsCustomFont())
+    if (font.IsCustomFont()) {
         lines.Add(IDS_TITLE_NAME, font.FontName);
-    lines.AddUnlessEmpty(IDS_DESCRIPTION, font.Description);
-    lines.Add(IDS_TYPE, GetString(font.IsBitmap() ? IDS_FONT_BITMAP : IDS_FONT_SCALABLE));
+        lines.AddUnlessEmpty(IDS_DESCRIPTION, font.Description);
+        lines.Add(IDS_TYPE, GetString(font.IsBitmap() ? IDS_FONT_BITMAP : IDS_FONT_SCALABLE));
+    } else {
+        // A model's font is described in the model's own words, with every line shown.
+        lines.Add(IDS_DESCRIPTION, font.Description);
+        lines.Add(IDS_TYPE, GetModel()->GetFontPropertyValue(font.Provider, font.FontName, L"Type"));
+    }
     lines.AddCharacterSet(font);
     lines.AddStorage(font, parameters);
     return lines.Text();

@@ -105,7 +105,12 @@ bool DitheringPage::Command(WORD id, WORD code, long) {
         EditColorAdjustment();
     else if (id == IDC_GRAPHICS_DITHERING_SETUP)
         EditDitheringSetup();
-    else if (!ChangeSample(id))
+    else if (ChangeSample(id)) {
+        // The sample is a viewing preference, so the preview menu redraws without asking the sheet about changes.
+        previewIsStale = true;
+        WM_Refresh(false);
+        return kNoRefresh;
+    } else
         return kNoRefresh;
     previewIsStale = true;
     return kRefresh;

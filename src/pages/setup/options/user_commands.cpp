@@ -155,9 +155,7 @@ void ppAdvanced::ReferToFile() {
     chooser.AddFilter(IDS_ALL_FILES, "*.*");
     if (!chooser.Choose(UChooseFile::kOpen))
         return;
-    OStringArray paths;
-    chooser.GetFileNames(paths);
-    const OString reference = OString() << escape << "?" << paths[0];
+    const OString reference = OString() << escape << "?" << chooser.GetFilePath();
     if (!FitsSlot(reference) || OString(reference.Narrow()) != reference) {
         Message(IDS_USER_COMMAND_BAD_FILE, IDS_USER_COMMAND_TITLE, MB_ICONHAND);
         return;

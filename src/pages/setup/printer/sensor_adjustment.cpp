@@ -23,9 +23,10 @@ OString CorrectLevel(OString typed) {
     return IsInRange(typed) ? typed.Left(kLongestLevel) : kDefaultLevel;
 }
 
-bool IsValidLevel(const OString& level) {
+// The level goes into a configuration that the printer saves, so only digits and one point may go, even unfinished.
+bool IsNumberText(const OString& level) {
     OString digits = level;
-    return digits.Replace(".", "") <= 1 && OStringUtility::IsAllDigits(digits) && IsInRange(level);
+    return digits.Replace(".", "") <= 1 && (digits.IsEmpty() || OStringUtility::IsAllDigits(digits));
 }
 
 }  // namespace
@@ -83,32 +84,34 @@ void ppSensorAdjustment::TakeLevel() {
 }
 
 void ppSensorAdjustment::Send() {
-    const OString caption = GetString(IDS_ACTION_CALIBRATE_MEDIA_SENSOR);
-    const bool valid =
-        setList.GetCurSel() >= 0 && working.sensor < kSensorCount && IsValidLevel(working.levels[working.sensor]);
-    if (valid && !ui->ValidatePortReadable(this, {}))
+    if (!ui->ValidatePortReadable(this, {}))
         return;
-    if (valid && SendConfiguration(caption))
+    const OString caption = GetString(IDS_ACTION_CALIBRATE_MEDIA_SENSOR);
+    const bool safe = working.sensor >= kSensorCount || IsNumberText(working.levels[working.sensor]);
+    if (safe && SendConfiguration(caption))
         Message(IDS_SENSOR_SENT, caption, MB_ICONINFORMATION);
     else
         Message(IDS_SENSOR_NOT_SENT, caption, MB_ICONHAND);
 }
 
+// A sensor that the page doesn't know sends an empty query.
 bool ppSensorAdjustment::SendConfiguration(const OString& caption) {
     prtstream* const stream = ui->GetPrinterStream();
     if (!stream)
         return false;
     const int query = stream->QueryStart(caption);
     stream->QueryRequestWriteOnly(caption, {});
-    *stream << "~!!" << endl;
-    *stream << "\x02\x1B~A" << endl;
-    *stream << "GLOBAL CONFIG\t:\tCONFIG SET " << int{working.configSet} << endl;
-    *stream << "LOADMACRO" << endl;
-    *stream << "MEDIA SENSOR\t:\t" << (working.sensor == kSeeThrough ? "SEE THROUGH" : "REFLECT") << endl;
-    *stream << "SENSOR LEVEL\t:\t" << working.levels[working.sensor] << "\tV" << endl;
-    *stream << "AUTO CALIBRATION" << endl;
-    *stream << "SAVE" << endl;
-    *stream << "END" << endl;
+    if (working.sensor < kSensorCount) {
+        *stream << "~!!" << endl;
+        *stream << "\x02\x1B~A" << endl;
+        *stream << "GLOBAL CONFIG\t:\tCONFIG SET " << int{working.configSet} << endl;
+        *stream << "LOADMACRO" << endl;
+        *stream << "MEDIA SENSOR\t:\t" << (working.sensor == kSeeThrough ? "SEE THROUGH" : "REFLECT") << endl;
+        *stream << "SENSOR LEVEL\t:\t" << working.levels[working.sensor] << "\tV" << endl;
+        *stream << "AUTO CALIBRATION" << endl;
+        *stream << "SAVE" << endl;
+        *stream << "END" << endl;
+    }
     stream->QueryEnd();
     return stream->QueryExecute(caption, query, GetDialog(), true);
 }

@@ -67,6 +67,7 @@ void ppVersion::AddModelSection() {
     AddFeatures(capabilities.features);
 }
 
+// The drawing lists are joined without a blank, unlike the bar-code lists.
 void ppVersion::AddLines(uint16_t support) {
     if (support == 0) {
         Info_Item(IDS_REPORT_LINES, IDS_NOT_PRESENT);
@@ -77,14 +78,14 @@ void ppVersion::AddLines(uint16_t support) {
                                          {Capabilities::kWhiteLines, IDS_COLOR_WHITE},
                                          {Capabilities::kInvertingLines, IDS_REPORT_INVERTING},
                                          {Capabilities::kColorLines, IDS_REPORT_COLOR}},
-                                        ", "));
+                                        ","));
     if (const int thickness = GetModel()->GetMaxLineThickness())
         AddNumber(IDS_REPORT_LINE_THICKNESS, thickness, IDS_REPORT_DOTS);
     AddUnlessEmpty(IDS_REPORT_DIAGONAL_LINES, NamesOf(support,
                                                       {{Capabilities::kBlackDiagonals, IDS_COLOR_BLACK},
                                                        {Capabilities::kWhiteDiagonals, IDS_COLOR_WHITE},
                                                        {Capabilities::kInvertingDiagonals, IDS_REPORT_INVERTING}},
-                                                      ", "));
+                                                      ","));
 }
 
 void ppVersion::AddBoxes(uint16_t support) {
@@ -97,7 +98,7 @@ void ppVersion::AddBoxes(uint16_t support) {
                                              {Capabilities::kInvertingBoxes, IDS_REPORT_INVERTING},
                                              {Capabilities::kColorBoxes, IDS_REPORT_COLOR},
                                              {Capabilities::kRoundedBoxes, IDS_REPORT_ROUNDED}},
-                                            ", "));
+                                            ","));
         if (const int thickness = GetModel()->GetMaxBoxThickness())
             AddNumber(IDS_REPORT_BOX_THICKNESS, thickness, IDS_REPORT_DOTS);
     }

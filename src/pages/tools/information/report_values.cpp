@@ -22,9 +22,5 @@ OString ShortHardwareId(OString id) {
 }
 
 OString TryGetComponentVersion(const OString& component) {
-    try {
-        return CompareComponentVersion(component, "0.0") >= 0 ? GetComponentVersion(component) : OString();
-    } catch (const OException&) {
-        return {};
-    }
+    return CompareComponentVersion(component, "0.0") >= 0 ? GetComponentVersion(component) : OString();
 }

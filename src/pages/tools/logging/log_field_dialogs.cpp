@@ -90,8 +90,10 @@ bool ppLoggingEdit_FieldNew::Notify(WORD id, UINT code, NMHDR*) {
     } else if (code == NM_CLICK && row < 0) {
         offered.SetCurSel(chosenRow);
     } else if (code == NM_DBLCLK && row >= 0) {
+        // A double click takes the field under its own name at once, without the question about titles.
         Choose(row);
-        WM_Command(IDOK, BN_CLICKED, 0);
+        Apply();
+        EndDialog(GetDialog(), IDOK);
     }
     return kNoRefresh;
 }
@@ -101,7 +103,7 @@ bool ppLoggingEdit_FieldNew::VerifyOkay() {
         return Refuse(IDCANCEL, IDS_FIELD_NONE_LEFT, IDS_LOG_CAPTION);
     if (title.GetText().Trim().IsEmpty())
         return Refuse(IDC_FIELD_TITLE, IDS_FIELD_TITLE_EMPTY, IDS_LOG_CAPTION);
-    return !Required<OStringArray>(kActiveTitlesData)->Contains(title.GetText(), true) ||
+    return !Required<OStringArray>(kActiveTitlesData)->Contains(title.GetText()) ||
            Message(IDS_FIELD_TITLE_TAKEN, IDS_LOG_CAPTION, MB_OKCANCEL | MB_ICONEXCLAMATION) == IDOK;
 }
 

@@ -11,12 +11,12 @@ namespace {
 constexpr char kColumnWidths[] = "UserSettings:Logging/Column Widths";
 constexpr int kNameWidth = 80, kTypeWidth = 80, kFormatWidth = 120;
 
-int TypeNameId(const Log& definition) {
-    return definition.IsPageLog() ? IDS_LOG_TYPE_PAGE : definition.IsEventLog() ? IDS_LOG_TYPE_EVENT : IDS_LOG_TYPE_JOB;
+int TypeNameId(int type) {
+    return type == Log::kPageLog ? IDS_LOG_TYPE_PAGE : type == Log::kEventLog ? IDS_LOG_TYPE_EVENT : IDS_LOG_TYPE_JOB;
 }
 
-UStringResource FormatName(const Log& definition) {
-    switch (definition.GetLogFormat()) {
+UStringResource FormatName(int format) {
+    switch (format) {
     case Log::kCsv:
         return "CSV";
     case Log::kNoFile:
@@ -54,9 +54,12 @@ void ppLogging_Logging::Refresh(bool full) {
 
 void ppLogging_Logging::EnumerateLogs() {
     logs.ResetContent();
-    for (const OString& name : Log::GetStoredNames(ui->GetPrinterName())) {
-        const Log definition(ui->GetPrinterName(), name);
-        logs.AddString(name + "\t" + GetString(TypeNameId(definition)) + "\t" + FormatName(definition).Load(this));
+    OStringArray names;
+    registry.EnumKeys(kLogsKey, names);
+    for (const OString& name : names) {
+        const OString key = LogKey(name);
+        logs.AddString(name + "\t" + GetString(TypeNameId(registry.GetInt(key + "/LogType"))) + "\t" +
+                       FormatName(registry.GetInt(key + "/Format")).Load(this));
     }
     if (logs.GetCount() > 0)
         logs.SetCurSel(0);

@@ -40,13 +40,13 @@ void ppLogging_LogRename::Init() {
 
 bool ppLogging_LogRename::VerifyOkay() {
     const OString newName = name.GetText();
-    return newName == definition->GetLogName() ||
+    return newName.IsEmpty() || newName == definition->GetLogName() ||
            (CheckLogName(newName, IDC_LOG_NAME) && MayUseLogName(*definition, newName));
 }
 
 void ppLogging_LogRename::Apply() {
     const OString oldName = definition->GetLogName(), newName = name.GetText();
-    if (newName == oldName)
+    if (newName.IsEmpty() || newName == oldName)
         return;
     definition->SetLogName(newName);
     // Names that differ only in case are those of one key.

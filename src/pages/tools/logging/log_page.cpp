@@ -1,6 +1,6 @@
 #include "pages/tools/logging/log_page.h"
 
-#include "core/logging/file_names.h"
+#include "pages/tools/logging/log_file_names.h"
 #include "pages/tools/logging/logging_ids.h"
 #include "ui/common_dialogs.h"
 #include "ui/list_view.h"
@@ -13,8 +13,12 @@ bool LoggingPage::IsClient() const {
     return isClient && *isClient;
 }
 
+OString LoggingPage::LogKey(const OString& name) {
+    return OString(kLogsKey) + "/" + ORegistry::EscapeName(name);
+}
+
 bool LoggingPage::CheckLogName(const OString& name, int editId) {
-    return Log::IsValidName(name) || Refuse(editId, IDS_LOG_NAME_INVALID, IDS_LOG_CAPTION);
+    return IsValidLogName(name) || Refuse(editId, IDS_LOG_NAME_INVALID, IDS_LOG_CAPTION);
 }
 
 bool LoggingPage::SaveLog(const Log& definition) {
@@ -25,7 +29,8 @@ bool LoggingPage::SaveLog(const Log& definition) {
 }
 
 void LoggingPage::DeleteLog(const OString& name) {
-    if (!Log::DeleteStored(ui->GetPrinterName(), name))
+    // "[PRINTER]" in a key's name would reach another key.
+    if (!IsValidLogName(name) || !registry.Delete(LogKey(name), true))
         Message(FormatString(IDS_LOG_NOT_DELETED, {name}), IDS_LOG_CAPTION, MB_ICONERROR);
 }
 

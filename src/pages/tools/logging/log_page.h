@@ -14,6 +14,9 @@ inline constexpr char kLogEntryData[] = "LogEntry";
 inline constexpr char kLogApplyData[] = "LogApply";
 inline constexpr char kIsClientData[] = "IsClient";
 
+// The keys directly below it are the printer's log definitions, each named after its log.
+inline constexpr char kLogsKey[] = "Settings:Logging";
+
 class LoggingPage : public prtpage {
 protected:
     const char* HelpTopic() override { return "/base/Logging.html"; }
@@ -26,6 +29,7 @@ protected:
         throw OException(OString("A logging page was opened without ") + name);
     }
     bool IsClient() const;
+    static OString LogKey(const OString& name);
 
     // These three tell the user what is wrong.
     bool CheckLogName(const OString& name, int editId);

@@ -1,5 +1,6 @@
 #include "pages/tools/logging/log_wizard.h"
 
+#include "pages/tools/logging/log_file_names.h"
 #include "pages/tools/logging/logging_ids.h"
 
 namespace {
@@ -72,7 +73,7 @@ bool ppLoggingWizard_LogType::TakeName() {
     if (typed == definition->GetLogName())
         return true;
     // The question itself takes the focus from the edit.
-    if (asking || !Log::IsValidName(typed))
+    if (asking || !IsValidLogName(typed))
         return false;
     const ScopedValue guard(asking, true);
     if (!MayUseLogName(*definition, typed)) {

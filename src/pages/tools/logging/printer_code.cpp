@@ -3,8 +3,8 @@
 #include "core/base/crc32.h"
 #include "core/base/file_utility.h"
 #include "core/base/ofile.h"
-#include "core/logging/file_names.h"
 #include "core/printer/driver_settings.h"
+#include "pages/tools/logging/log_file_names.h"
 #include "pages/tools/logging/logging_ids.h"
 #include "ui/common_dialogs.h"
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "core/core_api.h"
+#include "configbase_api.h"
 
 class DriverSettings;
 class PrinterRegistry;
 
 // How one user wants a printer's status window. The status monitoring sheet edits it and the status program obeys it.
-struct CORE_API StatusWindowSettings {
+struct CONFIGBASE_API StatusWindowSettings {
     // What the user hasn't chosen comes from the printer's settings.
     static StatusWindowSettings Load(const PrinterRegistry& registry, const DriverSettings& defaults);
     void Save(const PrinterRegistry& registry) const;

@@ -1,4 +1,4 @@
-#include "core/logging/file_names.h"
+#include "pages/tools/logging/log_file_names.h"
 
 OString& MakeValidFileName(OString& text) {
     text.Replace("<", "(");
@@ -16,5 +16,10 @@ OString& StripColonsAfterDrive(OString& path) {
 }
 
 OString DefaultLogFolder(const OString& printerName) {
-    return "C:\\Log Files\\" + MakeValidFileName(OString(printerName).TrimLeft("\\"));
+    OString name = OString(printerName).TrimLeft("\\");
+    return "C:\\Log Files\\" + MakeValidFileName(name);
+}
+
+bool IsValidLogName(const OString& name) {
+    return !OString(name).Trim().IsEmpty() && name.FindOneOf("/\\:\t") < 0 && !name.Contains("[PRINTER]");
 }

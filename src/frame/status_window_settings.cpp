@@ -1,4 +1,4 @@
-#include "core/monitor/status_window_settings.h"
+#include "frame/status_window_settings.h"
 
 #include "core/printer/driver_settings.h"
 

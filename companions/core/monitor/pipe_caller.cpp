@@ -1,0 +1,121 @@
+#include "core/monitor/pipe_caller.h"
+
+#include <sddl.h>
+
+#include "core/printer/printer_handle.h"
+
+namespace {
+
+// Everyone prints; administrators and the system manage printers and documents.
+constexpr const wchar_t* kUsualPrinterSecurity =
+    L"O:SYG:SYD:(A;;0x20008;;;WD)(A;;0xF000C;;;SY)(A;;0xF000C;;;BA)(A;;0xF000C;;;PU)";
+
+UniqueLocal<void> PrinterSecurity(const OString& printerName) {
+    UniqueLocal<void> copy;
+    PrinterHandle printer;
+    ByteVector record;
+    if (printer.Open(printerName, READ_CONTROL))
+        record = ReadPrinterRecord(printer, 3);
+    const auto* info =
+        record.size() >= sizeof(PRINTER_INFO_3) ? reinterpret_cast<PRINTER_INFO_3*>(record.data()) : nullptr;
+    LPWSTR text = nullptr;
+    if (info && info->pSecurityDescriptor &&
+        ConvertSecurityDescriptorToStringSecurityDescriptorW(
+            info->pSecurityDescriptor, SDDL_REVISION_1,
+            OWNER_SECURITY_INFORMATION | GROUP_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION, &text, nullptr)) {
+        const UniqueLocal<wchar_t> owner(text);
+        ConvertStringSecurityDescriptorToSecurityDescriptorW(text, SDDL_REVISION_1, copy.put(), nullptr);
+    }
+    if (!copy)
+        ConvertStringSecurityDescriptorToSecurityDescriptorW(kUsualPrinterSecurity, SDDL_REVISION_1, copy.put(),
+                                                             nullptr);
+    return copy;
+}
+
+bool Grants(HANDLE token, PSECURITY_DESCRIPTOR descriptor, DWORD wanted) {
+    GENERIC_MAPPING mapping{PRINTER_READ, PRINTER_WRITE, PRINTER_EXECUTE, PRINTER_ALL_ACCESS};
+    PRIVILEGE_SET privileges{};
+    DWORD privilegesSize = sizeof privileges, granted = 0;
+    BOOL allowed = FALSE;
+    return AccessCheck(descriptor, token, wanted, &mapping, &privileges, &privilegesSize, &granted, &allowed) &&
+           allowed;
+}
+
+bool IsMember(HANDLE token, WELL_KNOWN_SID_TYPE type) {
+    BYTE sid[SECURITY_MAX_SID_SIZE];
+    DWORD size = sizeof sid;
+    BOOL member = FALSE;
+    return CreateWellKnownSid(type, nullptr, sid, &size) && CheckTokenMembership(token, sid, &member) && member;
+}
+
+UniqueHandle ProcessToken(ULONG processId) {
+    const UniqueHandle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId));
+    UniqueHandle token;
+    if (!process || !OpenProcessToken(process.get(), TOKEN_QUERY | TOKEN_DUPLICATE, token.put()))
+        token.reset();
+    return token;
+}
+
+}  // namespace
+
+PipeCaller::PipeCaller(std::vector<HANDLE> given) {
+    for (HANDLE token : given)
+        AddToken(token);
+}
+
+bool PipeCaller::AddToken(HANDLE token) {
+    UniqueHandle identification;
+    if (!token || !DuplicateToken(token, SecurityIdentification, identification.put()))
+        return false;
+    if (user.IsEmpty()) {
+        BYTE information[sizeof(TOKEN_USER) + SECURITY_MAX_SID_SIZE];
+        DWORD size = sizeof information;
+        LPWSTR text = nullptr;
+        if (GetTokenInformation(token, TokenUser, information, size, &size) &&
+            ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(information)->User.Sid, &text)) {
+            const UniqueLocal<wchar_t> owner(text);
+            user = text;
+        }
+    }
+    tokens.push_back(std::move(identification));
+    return true;
+}
+
+std::optional<PipeCaller> PipeCaller::ClientOf(HANDLE pipe) {
+    PipeCaller caller;
+    ULONG processId = 0;
+    if (!GetNamedPipeClientProcessId(pipe, &processId) || !caller.AddToken(ProcessToken(processId).get()))
+        return std::nullopt;
+    // A client that allows no more than being identified still gives its identity.
+    if (ImpersonateNamedPipeClient(pipe)) {
+        UniqueHandle thread;
+        OpenThreadToken(GetCurrentThread(), TOKEN_QUERY | TOKEN_DUPLICATE, TRUE, thread.put());
+        RevertToSelf();
+        caller.AddToken(thread.get());
+    }
+    return caller;
+}
+
+std::optional<PipeCaller> PipeCaller::ServerOf(HANDLE pipe) {
+    PipeCaller server;
+    ULONG processId = 0;
+    if (!GetNamedPipeServerProcessId(pipe, &processId) || !server.AddToken(ProcessToken(processId).get()))
+        return std::nullopt;
+    return server;
+}
+
+bool PipeCaller::May(Right right, const OString& printerName) const {
+    const UniqueLocal<void> descriptor = PrinterSecurity(printerName);
+    const DWORD wanted = right == Right::kAdminister ? PRINTER_ACCESS_ADMINISTER : PRINTER_ACCESS_USE;
+    return descriptor && !tokens.empty() && std::ranges::all_of(tokens, [&](const UniqueHandle& token) {
+               return Grants(token.get(), descriptor.get(), wanted);
+           });
+}
+
+bool PipeCaller::IsTrusted() const {
+    static constexpr WELL_KNOWN_SID_TYPE kTrusted[] = {WinLocalSystemSid, WinLocalServiceSid, WinNetworkServiceSid,
+                                                       WinBuiltinAdministratorsSid};
+    return !tokens.empty() && std::ranges::all_of(tokens, [](const UniqueHandle& token) {
+        return std::ranges::any_of(kTrusted, [&](WELL_KNOWN_SID_TYPE type) { return IsMember(token.get(), type); });
+    });
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "core/base/handles.h"
+#include "core/base/ostring.h"
+
+// Who is at the other end of a pipe, and what that user may do with a printer. A decision heeds the caller's
+// impersonation token and its process's token, and grants only what both are granted: Wine hands a server its own
+// token for the first, and a caller that acts for somebody else gets no more than either.
+class CORE_API PipeCaller {
+public:
+    enum class Right { kPrint, kAdminister };
+
+    // The client of a server's pipe; nothing when it can't be told.
+    static std::optional<PipeCaller> ClientOf(HANDLE pipe);
+    // The server of a client's pipe.
+    static std::optional<PipeCaller> ServerOf(HANDLE pipe);
+    // Whoever runs with these tokens.
+    explicit PipeCaller(std::vector<HANDLE> tokens);
+
+    // The caller's account, as a security identifier in text.
+    const OString& GetUser() const { return user; }
+    // The account, and whether it acts as an administrator: a process that an account runs with fewer rights is a
+    // sender apart from the account's elevated ones.
+    OString GetSender() const { return user + (IsTrusted() ? "/elevated" : ""); }
+    // As the printer's security descriptor says, or the spooler's usual one when the printer has none to give.
+    bool May(Right right, const OString& printerName) const;
+    // The system, a service account or an administrator.
+    bool IsTrusted() const;
+
+private:
+    PipeCaller() = default;
+    bool AddToken(HANDLE token);
+
+    std::vector<UniqueHandle> tokens;
+    OString user;
+};

@@ -1,0 +1,112 @@
+// A user below the printer's access level changes no shared setting and runs no action that needs rights, whichever
+// road they take; a user with the rights still can.
+
+#include "comm/policy/network_policy.h"
+#include "core/printer/user_info.h"
+#include "family/emulator/emulated_printer.h"
+#include "frame/access_layer.h"
+#include "frame/printer_action.h"
+#include "support/sample_ui.h"
+#include "support/temp_folder.h"
+
+#include <gmock/gmock.h>
+
+namespace {
+
+constexpr const char* kLocalLevel = "SECURITY:Local Access Level";
+
+// Which user each row acts as, and what that user may change.
+struct Row {
+    int level;
+    bool sharedSettings, securitySettings;
+};
+constexpr Row kRows[] = {
+    {UserInfo::kGuest, false, false},
+    {UserInfo::kPowerUser, true, false},
+    {UserInfo::kAdministrator, true, true},
+};
+
+struct UserRights : SampleUITest {
+    // A fresh UI object acting for a user of the row's level.
+    std::unique_ptr<SampleUI> As(const Row& row) {
+        printer.SetAccessLevel(row.level);
+        return MakeUI(printer);
+    }
+
+    // As an administrator: the driver's defaults with the local access level set, and the stock "4 x 4" renamed or not.
+    void Customize(int localLevel, bool renamed = true) {
+        UserInfo::LimitAccessLevel(std::nullopt);
+        auto ui = MakeUI(printer);
+        ui->Settings_Reset(kSettingsAll);
+        if (renamed)
+            ui->GetStocks().Find("4 x 4")->SetName("Pallet");
+        ui->GetNetworkPolicy().SetLocalAccessLevel(localLevel);
+        ui->Settings_Save();
+    }
+    bool HasPallet() { return MakeUI(printer)->GetStocks().Find("Pallet") != nullptr; }
+
+    // The outcome of one refused or allowed call, as the last error tells it.
+    static bool Refused() { return GetLastError() == ERROR_ACCESS_DENIED; }
+
+    TempFolder folder;
+};
+
+}  // namespace
+
+TEST_F(UserRights, OnlyThoseWithTheRightsImportSharedAndSecuritySettings) {
+    Customize(0);
+    const OString path = folder.Path("everyone.kds");
+    MakeUI(printer)->Settings_Export(path, kSettingsAll, nullptr);
+
+    for (const Row& row : kRows) {
+        SCOPED_TRACE(row.level);
+        Customize(1, false);
+        const auto ui = As(row);
+        SetLastError(ERROR_SUCCESS);
+        _DAL_Settings_Import(ui.get(), path, kSettingsAll);
+        EXPECT_EQ(Refused(), !row.sharedSettings);
+        KDSettingsResult result;
+        result.stocks = 99;
+        ui->Settings_Import(path, kSettingsAll, &result);
+        EXPECT_EQ(result.stocks > 0, row.sharedSettings);
+        EXPECT_EQ(HasPallet(), row.sharedSettings);
+        EXPECT_EQ(printer.Registry().GetInt(kLocalLevel, -1), row.securitySettings ? 0 : 1);
+    }
+}
+
+TEST_F(UserRights, OnlyThoseWithTheRightsResetSharedAndSecuritySettings) {
+    for (const Row& row : kRows) {
+        SCOPED_TRACE(row.level);
+        Customize(UserInfo::kPowerUser);
+        const auto ui = As(row);
+        SetLastError(ERROR_SUCCESS);
+        _DAL_Settings_Reset(ui.get(), kSettingsAll);
+        EXPECT_EQ(Refused(), !row.sharedSettings);
+        EXPECT_EQ(HasPallet(), !row.sharedSettings);
+        EXPECT_EQ(MakeUI(printer)->GetNetworkPolicy().GetLocalAccessLevel(),
+                  row.securitySettings ? NetworkPolicy::GetDefaultAccessLevel() : UserInfo::kPowerUser);
+    }
+}
+
+TEST_F(UserRights, ARestrictedUserRunsOnlyTheActionsThatNeedNoRights) {
+    const EmulatedPrinter machine(printer.Name());
+    const OString job = folder.Write("job.prn", "^XA^XZ");
+    const auto ui = As(kRows[0]);
+
+    for (const int action : {kActionCancelAllJobs, kActionCancelQueuedJobs}) {
+        SetLastError(ERROR_SUCCESS);
+        EXPECT_FALSE(_DAL_Printer_Action(ui.get(), action));
+        EXPECT_TRUE(Refused());
+        EXPECT_FALSE(_DAL_Printer_ActionUI(ui.get(), nullptr, action));
+    }
+    SetLastError(ERROR_SUCCESS);
+    _DAL_Printer_SendFile(ui.get(), job);
+    EXPECT_TRUE(Refused());
+    EXPECT_TRUE(_DAL_Printer_Action(ui.get(), kActionClearPrinterCache));
+    EXPECT_EQ(machine.Jobs(), OStringArray{"Clear Printer Cache"});
+
+    UserInfo::LimitAccessLevel(std::nullopt);
+    const auto administrator = MakeUI(printer);
+    administrator->DAL_SendFile(job);
+    EXPECT_EQ(machine.Jobs(), (OStringArray{"Clear Printer Cache", "job.prn"}));
+}

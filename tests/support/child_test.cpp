@@ -1,0 +1,51 @@
+#include "support/child_test.h"
+
+#include <gmock/gmock.h>
+
+#include <iostream>
+
+#include "core/base/handles.h"
+#include "core/base/ostring.h"
+#include "support/temp_folder.h"
+
+ScopedEnvironment::ScopedEnvironment(const wchar_t* name, const wchar_t* value) : name(name) {
+    wchar_t old[1024] = {};
+    if (GetEnvironmentVariableW(name, old, std::size(old)))
+        before = old;
+    SetEnvironmentVariableW(name, value);
+}
+
+ScopedEnvironment::~ScopedEnvironment() {
+    SetEnvironmentVariableW(name, before ? before->c_str() : nullptr);
+}
+
+void ExpectPassesInChild(const std::string& test, HANDLE token) {
+    wchar_t program[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, program, MAX_PATH);
+    const TempFolder folder;
+    const OString output = folder.Path("out.txt");
+    SECURITY_ATTRIBUTES inherit{sizeof(inherit), nullptr, TRUE};
+    const UniqueHandle file(
+        CreateFileW(output.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS, 0, nullptr));
+    std::wstring line = L"\"" + std::wstring(program) + L"\" --gtest_also_run_disabled_tests --gtest_filter=" +
+                        OString::FromUTF8(test).c_str();
+    const ScopedEnvironment inChild(kChildTestVariable, L"1");
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = startup.hStdError = file.get();
+    PROCESS_INFORMATION child{};
+    const BOOL started =
+        token ? CreateProcessAsUserW(token, nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
+                                     &child)
+              : CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &child);
+    ASSERT_TRUE(started) << GetLastError();
+    const UniqueHandle process(child.hProcess), thread(child.hThread);
+    WaitForSingleObject(process.get(), INFINITE);
+    DWORD code = 1;
+    GetExitCodeProcess(process.get(), &code);
+    const std::string said = ReadWholeFile(output);
+    EXPECT_EQ(code, 0u) << said;
+    EXPECT_THAT(said, testing::HasSubstr("[  PASSED  ] 1 test.")) << said;
+    std::cout << said.substr(0, said.find("[==========] 1 test")) << "\n";
+}

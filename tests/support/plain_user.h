@@ -1,0 +1,20 @@
+#pragma once
+
+#include "core/base/handles.h"
+#include "core/base/ostring.h"
+
+class ORegistry;
+
+// What ordinary users (Everyone, the users and the authenticated ones) are granted on a key, read from the access list
+// that the key really has.
+struct UsersMay {
+    bool read = false;
+    bool write = false;
+    bool changePermissions = false;
+
+    bool operator==(const UsersMay&) const = default;
+};
+UsersMay WhatUsersMay(const ORegistry& registry, const OString& key);
+
+// This process's token as a plain user's: membership of the administrators and power users counts only to deny.
+UniqueHandle PlainUserToken();
