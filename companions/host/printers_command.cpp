@@ -109,15 +109,15 @@ void ListPrinters(const Invocation&) {
         SetUp(sample);
         Print((OString(sample.name).PadRight(kSummaryColumn) + sample.summary + "\n").View());
     }
-    const ByteVector records = ReadSpoolerRecord([](BYTE* buffer, DWORD size, DWORD* needed) {
-        DWORD count = 0;
+    DWORD count = 0;
+    const ByteVector records = ReadSpoolerRecord([&](BYTE* buffer, DWORD size, DWORD* needed) {
         return EnumPrintersW(PRINTER_ENUM_LOCAL, nullptr, 4, buffer, size, needed, &count);
     });
-    const auto* printer = reinterpret_cast<const PRINTER_INFO_4W*>(records.data());
-    for (; printer && reinterpret_cast<const BYTE*>(printer + 1) <= records.data() + records.size(); ++printer) {
-        if (printer->pPrinterName && IsModulePrinter(printer->pPrinterName))
-            Print((OString(printer->pPrinterName).PadRight(kSummaryColumn) + "a printer of the model module " +
-                   PrinterInfo(printer->pPrinterName).GetFamilyName() + "\n")
+    // The records are followed by the texts that they point at.
+    for (const PRINTER_INFO_4W& printer : RecordsIn<PRINTER_INFO_4W>(records, count)) {
+        if (printer.pPrinterName && IsModulePrinter(printer.pPrinterName))
+            Print((OString(printer.pPrinterName).PadRight(kSummaryColumn) + "a printer of the model module " +
+                   PrinterInfo(printer.pPrinterName).GetFamilyName() + "\n")
                       .View());
     }
 }
