@@ -1,10 +1,16 @@
 #include <gmock/gmock.h>
 
+#include <sddl.h>
+
+#include <atomic>
+
 #include "comm/policy/network_policy.h"
 #include "core/base/base64.h"
 #include "core/base/lz77.h"
 #include "core/encoders/rfid_settings.h"
 #include "core/printer/user_info.h"
+#include "support/child_test.h"
+#include "support/plain_user.h"
 #include "support/sample_printer.h"
 #include "support/scripted_monitor.h"
 
@@ -220,4 +226,57 @@ TEST(XpmlPipe, GivesUpOnAMonitorThatIsMissingOrHangs) {
     SetEvent(released.get());
     const std::string large(1 << 20, 'x');
     EXPECT_TRUE(AskXpmlPipe("Bench", large) == large);
+}
+
+TEST(XpmlPipe, ClientsThatStateALengthAndFallSilentKeepNobodyWaiting) {
+    const XpmlPipeServer echo(
+        [](const PipeCaller&, const OString&, std::string_view command) { return std::string(command); });
+    std::vector<UniqueHandle> idle;
+    for (int i = 0; i < 16; ++i) {
+        idle.emplace_back(
+            CreateFileW(kXpmlPipeName, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+        const uint32_t length = 64 << 20;
+        DWORD written = 0;
+        if (idle.back())
+            WriteFile(idle.back().get(), &length, sizeof length, &written, nullptr);
+    }
+    EXPECT_TRUE(std::ranges::all_of(idle, [](const UniqueHandle& client) { return static_cast<bool>(client); }));
+    EXPECT_EQ(AskXpmlPipe("Bench", "<state/>", 5000), "<state/>");
+}
+
+namespace {
+
+// Events that a plain user's process may set and wait for.
+UniqueHandle SharedEvent(const wchar_t* name) {
+    UniqueLocal<void> descriptor;
+    ConvertStringSecurityDescriptorToSecurityDescriptorW(L"D:(A;;GA;;;WD)", SDDL_REVISION_1, descriptor.put(), nullptr);
+    SECURITY_ATTRIBUTES security{sizeof security, descriptor.get(), FALSE};
+    return UniqueHandle(CreateEventW(&security, TRUE, FALSE, name));
+}
+
+constexpr const wchar_t* kPosing = L"Corvane:Test:Posing";
+constexpr const wchar_t* kAsked = L"Corvane:Test:Asked";
+
+}  // namespace
+
+// While no monitor runs, anybody may serve its pipe; nobody who is more than that user tells such a server anything.
+TEST(XpmlPipe, NoAdministratorTalksToAPlainUserWhoPosesAsTheMonitor) {
+    const UniqueHandle posing = SharedEvent(kPosing), asked = SharedEvent(kAsked);
+    ChildTest child("DISABLED_PlainUser.PosesAsTheMonitor", PlainUserToken().get());
+    ASSERT_EQ(WaitForSingleObject(posing.get(), 20000), WAIT_OBJECT_0);
+    EXPECT_FALSE(AskXpmlPipe("Bench", "<settings action='request'>\"DATA:Settings\",0;</settings>", 2000));
+    SetEvent(asked.get());
+    child.ExpectPassed();
+}
+
+TEST(DISABLED_PlainUser, PosesAsTheMonitor) {
+    std::atomic<int> commands = 0;
+    const XpmlPipeServer fake([&](const PipeCaller&, const OString&, std::string_view) {
+        ++commands;
+        return std::string("planted");
+    });
+    EXPECT_EQ(AskXpmlPipe("Bench", "<state/>"), "planted") << "A user's own server serves that user";
+    SetEvent(UniqueHandle(OpenEventW(EVENT_MODIFY_STATE, FALSE, kPosing)).get());
+    WaitForSingleObject(UniqueHandle(OpenEventW(SYNCHRONIZE, FALSE, kAsked)).get(), 20000);
+    EXPECT_EQ(commands, 1);
 }

@@ -13,16 +13,20 @@
 
 namespace {
 
+bool StartProxy(const OString& pipeName, UniqueHandle& process) {
+    const OString line =
+        ProcessUtility::BuildCommandLine({FileUtility::JoinPath(FileUtility::SystemDirectory(), "rundll32.exe"),
+                                          DriverUtility::GetDriverFile("Corvane_ConfigBase.dll")});
+    return ProcessUtility::RunCommandLine(line + ",_DAL_Proxy " + pipeName, SW_HIDE, process.put());
+}
+
 // The other end of a proxy that rundll32 runs.
 struct Proxy : testing::Test {
     void SetUp() override {
         const OString name = "\\\\.\\pipe\\CorvaneProxyTest";
         pipe.reset(CreateNamedPipeW(name, PIPE_ACCESS_DUPLEX, PIPE_TYPE_MESSAGE | PIPE_READMODE_MESSAGE, 1, 4096, 4096,
                                     0, nullptr));
-        const OString line =
-            ProcessUtility::BuildCommandLine({FileUtility::JoinPath(FileUtility::SystemDirectory(), "rundll32.exe"),
-                                              DriverUtility::GetDriverFile("Corvane_ConfigBase.dll")});
-        ASSERT_TRUE(ProcessUtility::RunCommandLine(line + ",_DAL_Proxy " + name, SW_HIDE, process.put()));
+        ASSERT_TRUE(StartProxy(name, process));
         ConnectNamedPipe(pipe.get(), nullptr);
     }
 
@@ -75,6 +79,25 @@ TEST_F(Proxy, EndsWhenItsClientGoesAway) {
     EXPECT_NE(Ask("DAL_Printer_Open", printer.Name()), 0u);
     pipe.reset();
     EXPECT_TRUE(EndsCleanly());
+}
+
+// Such names reach the pipe too, and their kind could reach files and devices.
+TEST(ProxyPipe, OpensNoNameThatLeavesThePipesFolder) {
+    const UniqueHandle pipe(CreateNamedPipeW(L"\\\\.\\pipe\\CorvaneProxyAlias", PIPE_ACCESS_DUPLEX,
+                                             PIPE_TYPE_MESSAGE | PIPE_READMODE_MESSAGE | PIPE_NOWAIT, 1, 4096, 4096, 0,
+                                             nullptr));
+    for (const char* alias : {"\\\\.\\pipe\\..\\pipe\\CorvaneProxyAlias", "\\\\.\\pipe\\.\\CorvaneProxyAlias",
+                              "\\\\.\\pipe\\\\CorvaneProxyAlias", "\\\\.\\pipe/CorvaneProxyAlias"}) {
+        UniqueHandle process;
+        ASSERT_TRUE(StartProxy(alias, process));
+        const bool ended = WaitForSingleObject(process.get(), 5000) == WAIT_OBJECT_0;
+        if (!ended)
+            TerminateProcess(process.get(), 1);
+        EXPECT_TRUE(ended) << alias;
+        EXPECT_FALSE(ConnectNamedPipe(pipe.get(), nullptr));
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PIPE_LISTENING)) << alias;
+        DisconnectNamedPipe(pipe.get());
+    }
 }
 
 TEST(AccessLayer, RunsOnlyTheAvailablePublicActions) {

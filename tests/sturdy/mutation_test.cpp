@@ -368,6 +368,30 @@ TEST(MutationOf, PipeRequests) {
     EXPECT_EQ(AskXpmlPipe(printer.Name(), type), "USB");
 }
 
+// Whole blocks as they travel, damaged in their lengths too, from a client that hangs up at once.
+TEST(MutationOf, PipeFrames) {
+    MonitoredPrinter printer;
+    printer.SetMonitoring(0);
+    const std::string type = "<port action='get' name='type' />";
+    const auto frame = [&](std::string_view command) {
+        const ByteVector request = ByteWriter().String(printer.Name()).Block(AsBytes(command)).Take();
+        return std::string(AsText(ByteWriter().Block(request).Take()));
+    };
+    const std::vector<std::string> corpus = {frame(type), frame("<request query='q' id='1' get='status' />")};
+    RunCampaign("pipe frames", corpus, Mutator(), Rounds(300), [&](const std::string& bytes) {
+        UniqueHandle pipe;
+        for (int tries = 0; !pipe && tries < 100; ++tries) {
+            pipe.reset(CreateFileW(kXpmlPipeName, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+            if (!pipe)
+                WaitNamedPipeW(kXpmlPipeName, kXpmlTimeout);
+        }
+        ASSERT_TRUE(pipe) << "The monitor no longer takes callers";
+        DWORD written = 0;
+        WriteFile(pipe.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    });
+    EXPECT_EQ(AskXpmlPipe(printer.Name(), type), "USB");
+}
+
 TEST(MutationOf, CommandScripts) {
     const SamplePrinter printer;
     SampleUI ui;

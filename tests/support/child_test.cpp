@@ -19,14 +19,12 @@ ScopedEnvironment::~ScopedEnvironment() {
     SetEnvironmentVariableW(name, before ? before->c_str() : nullptr);
 }
 
-void ExpectPassesInChild(const std::string& test, HANDLE token) {
+ChildTest::ChildTest(const std::string& test, HANDLE token) : folder(std::make_unique<TempFolder>()) {
     wchar_t program[MAX_PATH] = {};
     GetModuleFileNameW(nullptr, program, MAX_PATH);
-    const TempFolder folder;
-    const OString output = folder.Path("out.txt");
     SECURITY_ATTRIBUTES inherit{sizeof(inherit), nullptr, TRUE};
-    const UniqueHandle file(
-        CreateFileW(output.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS, 0, nullptr));
+    const UniqueHandle file(CreateFileW(folder->Path("out.txt").c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit,
+                                        CREATE_ALWAYS, 0, nullptr));
     std::wstring line = L"\"" + std::wstring(program) + L"\" --gtest_also_run_disabled_tests --gtest_filter=" +
                         OString::FromUTF8(test).c_str();
     const ScopedEnvironment inChild(kChildTestVariable, L"1");
@@ -39,13 +37,24 @@ void ExpectPassesInChild(const std::string& test, HANDLE token) {
         token ? CreateProcessAsUserW(token, nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
                                      &child)
               : CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &child);
-    ASSERT_TRUE(started) << GetLastError();
-    const UniqueHandle process(child.hProcess), thread(child.hThread);
+    EXPECT_TRUE(started) << GetLastError();
+    if (started) {
+        process.reset(child.hProcess);
+        CloseHandle(child.hThread);
+    }
+}
+
+void ChildTest::ExpectPassed() {
+    ASSERT_TRUE(process);
     WaitForSingleObject(process.get(), INFINITE);
     DWORD code = 1;
     GetExitCodeProcess(process.get(), &code);
-    const std::string said = ReadWholeFile(output);
+    const std::string said = ReadWholeFile(folder->Path("out.txt"));
     EXPECT_EQ(code, 0u) << said;
     EXPECT_THAT(said, testing::HasSubstr("[  PASSED  ] 1 test.")) << said;
     std::cout << said.substr(0, said.find("[==========] 1 test")) << "\n";
+}
+
+void ExpectPassesInChild(const std::string& test, HANDLE token) {
+    ChildTest(test, token).ExpectPassed();
 }

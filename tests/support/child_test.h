@@ -1,9 +1,11 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 
-#include "core/base/win32.h"
+#include "core/base/handles.h"
+#include "support/temp_folder.h"
 
 // Sets an environment variable for the processes that are started while it lives.
 class ScopedEnvironment {
@@ -21,6 +23,16 @@ private:
 // Set in a child process that runs a test.
 inline constexpr const wchar_t* kChildTestVariable = L"CORVANE_CHILD_TEST";
 
-// Runs a disabled test of this program in a child process, with the given token or this process's own, and fails
-// with its output.
+// A disabled test of this program that runs in a child process, with the given token or this process's own.
+class ChildTest {
+public:
+    explicit ChildTest(const std::string& test, HANDLE token = nullptr);
+    // Waits for the child to end, and fails with its output unless its test passed.
+    void ExpectPassed();
+
+private:
+    std::unique_ptr<TempFolder> folder;
+    UniqueHandle process;
+};
+
 void ExpectPassesInChild(const std::string& test, HANDLE token = nullptr);

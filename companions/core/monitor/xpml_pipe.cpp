@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr const wchar_t* kPipeName = L"\\\\.\\pipe\\Corvane.XPML";
 // Users may read and write, but not add an instance of the pipe and so pose as the monitor.
 constexpr const wchar_t* kPermissions = L"D:(D;;GA;;;NU)(A;;GA;;;SY)(A;;GA;;;BA)(A;;GA;;;OW)(A;;0x12019B;;;AU)";
 constexpr DWORD kInstances = 16;
@@ -98,10 +97,10 @@ UniqueHandle Connect(DWORD timeout) {
     const ULONGLONG deadline = GetTickCount64() + timeout;
     for (;;) {
         UniqueHandle pipe(
-            CreateFileW(kPipeName, GENERIC_READ | FILE_WRITE_DATA, 0, nullptr, OPEN_EXISTING, kFlags, nullptr));
+            CreateFileW(kXpmlPipeName, GENERIC_READ | FILE_WRITE_DATA, 0, nullptr, OPEN_EXISTING, kFlags, nullptr));
         if (pipe || GetLastError() != ERROR_PIPE_BUSY || GetTickCount64() >= deadline)
             return pipe;
-        WaitNamedPipeW(kPipeName, timeout);
+        WaitNamedPipeW(kXpmlPipeName, timeout);
     }
 }
 
@@ -111,7 +110,7 @@ UniqueHandle CreateInstance(bool first) {
         throw OException::FromLastError("Could not secure the XPML pipe");
     SECURITY_ATTRIBUTES security{sizeof security, descriptor.get(), FALSE};
     UniqueHandle pipe(CreateNamedPipeW(
-        kPipeName, PIPE_ACCESS_DUPLEX | FILE_FLAG_OVERLAPPED | (first ? FILE_FLAG_FIRST_PIPE_INSTANCE : 0),
+        kXpmlPipeName, PIPE_ACCESS_DUPLEX | FILE_FLAG_OVERLAPPED | (first ? FILE_FLAG_FIRST_PIPE_INSTANCE : 0),
         PIPE_TYPE_BYTE | PIPE_REJECT_REMOTE_CLIENTS, kInstances, kBufferSize, kBufferSize, 0, &security));
     if (!pipe)
         throw OException::FromLastError("Could not create the XPML pipe");

@@ -14,6 +14,7 @@
 #include "core/monitor/pipe_caller.h"
 
 inline constexpr DWORD kXpmlTimeout = 10000;
+inline constexpr const wchar_t* kXpmlPipeName = L"\\\\.\\pipe\\Corvane.XPML";
 
 CORE_API bool IsXpmlPipeServed();
 // Nothing when no monitor listens, it refuses the printer, or the whole exchange takes longer than `timeout` ms. A
