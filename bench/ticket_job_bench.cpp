@@ -32,7 +32,7 @@ double JobToRequests(const char* sample) {
             const TicketModule job(printer.Name());
             AskAsAJobDoes(job, devMode);
         },
-        [&] { AskAsAJobDoes(open, devMode); }, 31);
+        [&] { AskAsAJobDoes(open, devMode); }, 51);
 }
 
 // The requests against reading and printing the tickets that they take and give, which they can't do without.
@@ -48,7 +48,7 @@ double RequestsToTheirTickets() {
                            for (int text = 0; text < 3; ++text)
                                XmlDocument(ticket).ExportToString();
                        },
-                       31);
+                       51);
 }
 
 const BenchRow kRequests("Three requests on an open context / importing and exporting 3 tickets", 4.6,
