@@ -2,9 +2,12 @@
 
 #include "core/monitor/xpml_pipe.h"
 #include "core/registry/oregistry.h"
+#include "core/registry/registry_read_scope.h"
 
 int ClientUtility::XPMLCommandResponse(const OString& printerName, const char* command, OBuffer<char>& reply) {
     const auto answer = AskXpmlPipe(printerName, command ? command : "");
+    // The monitor may have changed the printer's keys in answer.
+    RegistryReadScope::Forget();
     reply = OBuffer<char>(answer.value_or(""));
     return answer ? kAnswered : kNoAnswer;
 }

@@ -3,12 +3,16 @@
 #include <sddl.h>
 
 #include "core/registry/registry_path.h"
+#include "core/registry/registry_read_scope.h"
 
 namespace {
 
 constexpr DWORD kMaxNameLength = 16383;
 
 UniqueKey Open(HKEY hive, const OString& path, REGSAM access) {
+    // Whoever opens a key to change it changes what the thread's read scope keeps.
+    if ((access & ~KEY_READ) != 0)
+        RegistryReadScope::Forget();
     UniqueKey key;
     if (hive)
         RegOpenKeyExW(hive, path, 0, access, key.put());
@@ -16,13 +20,31 @@ UniqueKey Open(HKEY hive, const OString& path, REGSAM access) {
 }
 
 UniqueKey Create(HKEY hive, const OString& path, REGSAM access) {
+    RegistryReadScope::Forget();
     UniqueKey key;
     if (hive)
         RegCreateKeyExW(hive, path, 0, nullptr, 0, access, nullptr, key.put(), nullptr);
     return key;
 }
 
-std::optional<ORegistry::Value> Query(const UniqueKey& key, const OString& name) {
+// A key opened for reading: kept by the thread's read scope, or else owned here.
+class ReadKey {
+public:
+    ReadKey(HKEY hive, const OString& path, REGSAM access) {
+        if (!hive || RegistryReadScope::Find(hive, path, key))
+            return;
+        RegOpenKeyExW(hive, path, 0, access, owned.put());
+        key = owned.get();
+    }
+    HKEY get() const { return key; }
+    explicit operator bool() const { return key != nullptr; }
+
+private:
+    UniqueKey owned;
+    HKEY key = nullptr;
+};
+
+std::optional<ORegistry::Value> Query(const ReadKey& key, const OString& name) {
     constexpr size_t kUsualSize = 256;
     ORegistry::Value value{REG_NONE, ByteVector(kUsualSize)};
     LSTATUS status = key ? ERROR_MORE_DATA : ERROR_FILE_NOT_FOUND;
@@ -43,7 +65,7 @@ bool IsGone(LSTATUS status) {
 }
 
 template <class Enumerate>
-bool ListNames(const UniqueKey& key, OStringArray& names, Enumerate enumerate) {
+bool ListNames(const ReadKey& key, OStringArray& names, Enumerate enumerate) {
     names.RemoveAll();
     std::vector<wchar_t> name(kMaxNameLength + 1);
     for (DWORD index = 0; key; ++index) {
@@ -68,9 +90,14 @@ UniqueKey ORegistry::CreateKey(const OString& path, REGSAM access) const {
     return Create(location.hive, location.key, access);
 }
 
+bool ORegistry::KeyExists(const OString& path) const {
+    const Location location = Resolve(path, Naming::Key);
+    return static_cast<bool>(ReadKey(location.hive, location.key, KEY_READ));
+}
+
 std::optional<ORegistry::Value> ORegistry::Read(const OString& path) const {
     const Location location = Resolve(path, Naming::Value);
-    return Query(Open(location.hive, location.key, KEY_QUERY_VALUE), location.value);
+    return Query(ReadKey(location.hive, location.key, KEY_QUERY_VALUE), location.value);
 }
 
 bool ORegistry::Write(const OString& path, const Value& value) const {
@@ -82,8 +109,10 @@ bool ORegistry::Write(const OString& path, const Value& value) const {
 
 OString ORegistry::GetString(const OString& path, const OString& fallback) const {
     auto value = Read(path);
-    if (!value)
-        value = Query(OpenKey(path, KEY_QUERY_VALUE), "");
+    if (!value) {
+        const Location key = Resolve(path, Naming::Key);
+        value = Query(ReadKey(key.hive, key.key, KEY_QUERY_VALUE), "");
+    }
     if (!value || (value->type != REG_SZ && value->type != REG_EXPAND_SZ))
         return fallback;
     return AllText(*value).c_str();
@@ -155,15 +184,18 @@ bool ORegistry::DeleteKey(const OString& path) const {
     // A shadow key's checksum says what the server has. It outlives the contents, so that their deletion travels.
     const OString checksumPath = SubKeyPath(path, kChecksumName);
     const auto checksum = shadow ? Read(checksumPath) : std::nullopt;
+    RegistryReadScope::Forget();
     return IsGone(RegDeleteTreeW(location.hive, location.key)) && (!checksum || Write(checksumPath, *checksum));
 }
 
 bool ORegistry::EnumKeys(const OString& path, OStringArray& names) const {
-    return ListNames(OpenKey(path, KEY_READ), names, RegEnumKeyExW);
+    const Location location = Resolve(path, Naming::Key);
+    return ListNames(ReadKey(location.hive, location.key, KEY_READ), names, RegEnumKeyExW);
 }
 
 bool ORegistry::EnumValues(const OString& path, OStringArray& names) const {
-    return ListNames(OpenKey(path, KEY_READ), names, RegEnumValueW);
+    const Location location = Resolve(path, Naming::Key);
+    return ListNames(ReadKey(location.hive, location.key, KEY_READ), names, RegEnumValueW);
 }
 
 bool ORegistry::SetKeySecurity(const OString& path, DWORD access) const {

@@ -64,7 +64,7 @@ public:
     }
 
     bool ValueExists(const OString& path) const { return Read(path).has_value(); }
-    bool KeyExists(const OString& path) const { return static_cast<bool>(OpenKey(path, KEY_READ)); }
+    bool KeyExists(const OString& path) const;
     // Removes the key of that name with all below it and, unless `keyOnly`, the value of that name. True when they
     // are gone afterwards.
     bool Delete(const OString& path, bool keyOnly = false) const;

@@ -6,6 +6,7 @@
 #include "controls/automation/printer_status.h"
 #include "controls/automation/ticket_requests.h"
 #include "core/base/exception.h"
+#include "core/registry/registry_read_scope.h"
 #include "frame/prtui.h"
 
 namespace {
@@ -59,6 +60,8 @@ int PrinterInstanceContextManager::ExecutePrintTicketRequest(void* handle, unsig
                                                              unsigned long devmodeInSize, unsigned char** devmodeOut,
                                                              unsigned long* devmodeOutSize) {
     PrinterInstanceContext* const context = contexts.Find(handle);
+    // A request reads the printer's stocks and settings as they are now, once.
+    const RegistryReadScope reads;
     return context && context->bridge &&
            ExecuteTicketRequest(*context->bridge, code, status,
                                 {ticket, ticketOut, devmodeIn, devmodeInSize, devmodeOut, devmodeOutSize});
