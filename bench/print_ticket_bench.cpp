@@ -8,6 +8,8 @@
 
 #include <tinyxml.h>
 
+#include <vector>
+
 using namespace Corvane::PrintTicketLib;
 
 namespace {
@@ -62,8 +64,18 @@ double RoundTripRatio(int large, int small) {
                        [&] { XmlDocument(smallText).ExportToString(); });
 }
 
+// Ten documents kept until all are written: one of 10,000 options and nine empty ones, against ten of 1,000. Both
+// blocks write as many options and documents into as much fresh memory, so the ratio is the writer's own, and is one
+// for a writer whose cost grows with its options alone.
 double WritingRatio(int large, int small) {
-    return MedianRatio([&] { WriteCapabilities(large); }, [&] { WriteCapabilities(small); }, 15);
+    const auto write = [](int documentCount, int optionsInFirst, int optionsInRest) {
+        std::vector<XmlDocument> documents;
+        documents.reserve(documentCount);
+        for (int index = 0; index < documentCount; ++index)
+            documents.push_back(WriteCapabilities(index == 0 ? optionsInFirst : optionsInRest));
+    };
+    const int count = large / small;
+    return MedianRatio([&] { write(count, large, 0); }, [&] { write(count, small, small); }, 15);
 }
 
 double WalkToImportRatio() {
@@ -115,7 +127,7 @@ TimedAnswer RequestCapabilities(int stockCount) {
 const BenchRow kRows[] = {
     {"Import and export of 1,000 options / bare TinyXML", 1.7, [] { return RoundTripToTinyXml(1000); }},
     {"Import and export of 10,000 options / 1,000", 13, [] { return RoundTripRatio(10'000, 1000); }},
-    {"Writing 10,000 options / 1,000", 18, [] { return WritingRatio(10'000, 1000); }},
+    {"Writing 10,000 options and 9 empty documents / 10 of 1,000", 1.3, [] { return WritingRatio(10'000, 1000); }},
     {"Walking 10,000 options / importing them", 1, WalkToImportRatio},
     {"Capabilities with 1,000 stocks / bare TinyXML", 6,
      [] {

@@ -76,7 +76,8 @@ void prtui::init(void* printer, DEVMODEW* callerDevMode, unsigned long initFlags
     LoadDefaultDevMode();
     if (!printerless) {
         networkPolicy->SetPrinterName(printerName);
-        ValidateNetworkConnection(inShell);
+        if (networkPolicy->GetNetworkEnabled())
+            ValidateNetworkConnection(information, inShell);
         networkPolicy->BlockShadow(false);
         networkPolicy->CreateShadow();
         // The settings just pulled may override the model's answers.

@@ -354,6 +354,8 @@ private:
     };
 
     void MergeDevModes(const PrinterInfo& printer, const DEVMODEW* callerDevMode);
+    // As the public form once networking is on, for what the spooler has just told of the printer.
+    void ValidateNetworkConnection(const PrinterInfo& printer, bool interactive);
     void InitControls();
     // Makes the working DEVMODE the accepted one.
     void AcceptWorkingDevMode();

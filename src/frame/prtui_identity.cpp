@@ -81,9 +81,11 @@ void prtui::GetCopyrightYears() {
 }
 
 void prtui::ValidateNetworkConnection(bool interactive) {
-    if (printerless || !networkPolicy->GetNetworkEnabled())
-        return;
-    const PrinterInfo printer(printerName);
+    if (!printerless && networkPolicy->GetNetworkEnabled())
+        ValidateNetworkConnection(PrinterInfo(printerName), interactive);
+}
+
+void prtui::ValidateNetworkConnection(const PrinterInfo& printer, bool interactive) {
     if (!UsesNetwork(printer))
         return;
     const char* dialog = printer.IsClient() ? "*:^NETWORK_ERROR/UI_CLIENT" : "*:^NETWORK_ERROR/UI_SERVER";

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/registry/printer_registry.h"
+#include "core/registry/registry_read_scope.h"
 
 namespace {
 
@@ -64,6 +65,31 @@ TEST(Registry, DeletesValuesAndWholeKeys) {
     EXPECT_TRUE(registry.ValueExists("Settings:Kept"));
     EXPECT_TRUE(registry.Delete("Settings:"));
     EXPECT_FALSE(registry.KeyExists("Settings:"));
+}
+
+// Inside a read scope a key is opened once; whatever this process changes through any view is still read back.
+TEST(Registry, AReadScopeSeesEveryChangeMadeThroughTheRegistry) {
+    const PrinterRegistry reader("Bench"), writer("Bench");
+    writer.Delete("Settings:Scoped");
+    const RegistryReadScope reads;
+    EXPECT_FALSE(reader.KeyExists("Settings:Scoped"));
+    EXPECT_EQ(reader.GetLong("Settings:Scoped/Darkness", -1), -1);
+
+    writer.SetLong("Settings:Scoped/Darkness", 4);
+    EXPECT_EQ(reader.GetLong("Settings:Scoped/Darkness", -1), 4);
+    writer.SetLong("Settings:Scoped/Darkness", 5);
+    writer.SetString("Settings:Scoped/Below", "below");
+    EXPECT_EQ(reader.GetLong("Settings:Scoped/Darkness", -1), 5);
+    EXPECT_EQ(reader.GetString("Settings:Scoped/Below"), "below");
+
+    OStringArray names;
+    EXPECT_TRUE(writer.Delete("Settings:Scoped"));
+    EXPECT_FALSE(reader.EnumValues("Settings:Scoped", names));
+    EXPECT_EQ(reader.GetLong("Settings:Scoped/Darkness", -1), -1);
+    EXPECT_TRUE(writer.Import({"[Settings:Scoped]", "\"Darkness\"=dword:00000006", ""}, false));
+    EXPECT_EQ(reader.GetLong("Settings:Scoped/Darkness", -1), 6);
+    EXPECT_TRUE(reader.EnumValues("Settings:Scoped", names));
+    EXPECT_EQ(names, OStringArray{"Darkness"});
 }
 
 TEST(Registry, AnExportMakesAnotherPrinterEqual) {

@@ -10,20 +10,20 @@ namespace {
 constexpr DWORD kMaxNameLength = 16383;
 
 UniqueKey Open(HKEY hive, const OString& path, REGSAM access) {
-    // Whoever opens a key to change it changes what the thread's read scope keeps.
-    if ((access & ~KEY_READ) != 0)
-        RegistryReadScope::Forget();
     UniqueKey key;
     if (hive)
         RegOpenKeyExW(hive, path, 0, access, key.put());
     return key;
 }
 
+// The keys that the thread's read scope keeps see their values change. A key that is created, or deleted, isn't seen.
 UniqueKey Create(HKEY hive, const OString& path, REGSAM access) {
-    RegistryReadScope::Forget();
     UniqueKey key;
+    DWORD disposition = 0;
     if (hive)
-        RegCreateKeyExW(hive, path, 0, nullptr, 0, access, nullptr, key.put(), nullptr);
+        RegCreateKeyExW(hive, path, 0, nullptr, 0, access, nullptr, key.put(), &disposition);
+    if (disposition != REG_OPENED_EXISTING_KEY)
+        RegistryReadScope::Forget();
     return key;
 }
 
@@ -184,8 +184,10 @@ bool ORegistry::DeleteKey(const OString& path) const {
     // A shadow key's checksum says what the server has. It outlives the contents, so that their deletion travels.
     const OString checksumPath = SubKeyPath(path, kChecksumName);
     const auto checksum = shadow ? Read(checksumPath) : std::nullopt;
-    RegistryReadScope::Forget();
-    return IsGone(RegDeleteTreeW(location.hive, location.key)) && (!checksum || Write(checksumPath, *checksum));
+    const LSTATUS status = RegDeleteTreeW(location.hive, location.key);
+    if (status != ERROR_FILE_NOT_FOUND)
+        RegistryReadScope::Forget();
+    return IsGone(status) && (!checksum || Write(checksumPath, *checksum));
 }
 
 bool ORegistry::EnumKeys(const OString& path, OStringArray& names) const {
