@@ -8,39 +8,37 @@
 
 namespace {
 
-struct KeptKeys {
-    int scopes = 0;
-    // Key names compare without case, as the registry's do.
-    std::map<std::pair<HKEY, std::wstring>, UniqueKey> keys;
-};
+// Key names compare without case, as the registry's do.
+using KeptKeys = std::map<std::pair<HKEY, std::wstring>, UniqueKey>;
 
-KeptKeys& ThreadKeys() {
-    thread_local KeptKeys kept;
-    return kept;
-}
+// Plain pointers, since a thread's objects with destructors aren't reliably destroyed when a library's thread ends.
+thread_local int scopes = 0;
+thread_local KeptKeys* kept = nullptr;
 
 }  // namespace
 
 RegistryReadScope::RegistryReadScope() {
-    ++ThreadKeys().scopes;
+    if (scopes++ == 0)
+        kept = new KeptKeys;
 }
 
 RegistryReadScope::~RegistryReadScope() {
-    KeptKeys& kept = ThreadKeys();
-    if (--kept.scopes == 0)
-        kept.keys.clear();
+    if (--scopes == 0) {
+        delete kept;
+        kept = nullptr;
+    }
 }
 
 void RegistryReadScope::Forget() {
-    ThreadKeys().keys.clear();
+    if (kept)
+        kept->clear();
 }
 
 bool RegistryReadScope::Find(HKEY hive, const OString& path, HKEY& key) {
-    KeptKeys& kept = ThreadKeys();
-    if (kept.scopes == 0)
+    if (!kept)
         return false;
     std::pair name(hive, std::wstring(OString(path).MakeLower().c_str()));
-    if (const auto found = kept.keys.find(name); found != kept.keys.end()) {
+    if (const auto found = kept->find(name); found != kept->end()) {
         key = found->second.get();
         return true;
     }
@@ -49,6 +47,6 @@ bool RegistryReadScope::Find(HKEY hive, const OString& path, HKEY& key) {
     if (status != ERROR_SUCCESS && status != ERROR_FILE_NOT_FOUND)
         return false;
     key = opened.get();
-    kept.keys.emplace(std::move(name), std::move(opened));
+    kept->emplace(std::move(name), std::move(opened));
     return true;
 }
