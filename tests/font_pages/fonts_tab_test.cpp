@@ -7,6 +7,7 @@
 #include "pages/fonts/aliases/alias_ids.h"
 #include "pages/fonts/data/data_font_ids.h"
 #include "support/temp_folder.h"
+#include "pages/fonts/font_numbers.h"
 
 using testing::ElementsAre;
 using testing::HasSubstr;
@@ -143,4 +144,13 @@ TEST_F(FontsTab, RestrictedUserOnlyViews) {
         Edit(row++, [=](DialogDriver& editor) { EXPECT_FALSE(editor.IsEnabled(control)); });
     Tab().Press(IDC_FONTS_LIST, VK_DELETE);
     EXPECT_EQ(Names().GetCount(), 3);
+}
+
+TEST(FontNumbers, ShowOneDecimalAndReadPercentsWithinTheirRange) {
+    for (const auto& [value, text] :
+         {std::pair{12.0, "12"}, {12.5, "12.5"}, {75.549, "75.5"}, {0.04, "0"}, {-0.5, "-0.5"}, {99.96, "100"}})
+        EXPECT_EQ(FontNumbers::FormatDecimal(value), text) << value;
+    for (const auto& [text, percent] :
+         {std::pair{" 150 %", 150.0}, {"75.5%", 75.5}, {"1", 2.5}, {"5000", 4000.0}, {"", 2.5}, {"%", 2.5}})
+        EXPECT_EQ(FontNumbers::ParsePercent(text), percent) << text;
 }
