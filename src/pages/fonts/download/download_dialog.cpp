@@ -220,7 +220,7 @@ ListEntries<unsigned> ppDownloadFont::BitmapCodePages() {
 
 void ppDownloadFont::RebuildEncodingTable() {
     subset = PrintablePositions();
-    font->SetCharSet(LocaleUtility::AnyCodePageToCharSet(codePage, CharSetOfStyle(LocaleUtility::kUnknownCharSet)));
+    font->SetCharSet(CharSetOfCodePage(codePage, CharSetOfStyle(LocaleUtility::kUnknownCharSet)));
     font->SetCharSetName(codePages.GetCurSelString());
     EncodingTable table;
     BuildCodePageEncodingTable(codePage, table);

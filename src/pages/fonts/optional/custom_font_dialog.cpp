@@ -101,7 +101,7 @@ void ppCustomFont::LoadFont() {
     } else if (font.IsBitmap()) {
         chosenSet = {font.CharacterSetName, font.Codepage, font.SourceCodepage};
     } else {
-        charSet = LocaleUtility::AnyCodePageToCharSet(font.Codepage);
+        charSet = CharSetOfCodePage(font.Codepage);
     }
 }
 
@@ -184,7 +184,7 @@ void ppCustomFont::SetScreenFont(const ScreenFont& chosen) {
 }
 
 BYTE ppCustomFont::NeededCharSet() const {
-    return font.IsBitmap() ? LocaleUtility::AnyCodePageToCharSet(chosenSet.sourceCodePage, ANSI_CHARSET) : charSet;
+    return font.IsBitmap() ? CharSetOfCodePage(chosenSet.sourceCodePage, ANSI_CHARSET) : charSet;
 }
 
 bool ppCustomFont::Command(WORD id, WORD code, long) {
