@@ -228,6 +228,26 @@ TEST(XpmlPipe, GivesUpOnAMonitorThatIsMissingOrHangs) {
     EXPECT_TRUE(AskXpmlPipe("Bench", large) == large);
 }
 
+// A process id alone is no caller: by the time it is asked, another process may have it. Nor is a client that shows
+// the server no token of its own, as one that connects anonymously does.
+TEST(PipeCaller, IsNobodyWithoutTheTokenThatTheClientShows) {
+    UniqueHandle own;
+    ASSERT_TRUE(OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY | TOKEN_DUPLICATE, own.put()));
+    const UniqueHandle plain = PlainUserToken();
+    EXPECT_FALSE(PipeCaller::ClientOf(own.get(), nullptr));
+    EXPECT_FALSE(PipeCaller::ClientOf(nullptr, own.get()));
+
+    // The caller may do what both tokens may, and no more.
+    const auto administrator = PipeCaller::ClientOf(own.get(), own.get());
+    const auto acting = PipeCaller::ClientOf(own.get(), plain.get());
+    ASSERT_TRUE(administrator && acting);
+    EXPECT_TRUE(administrator->May(PipeCaller::Right::kAdminister, "No such printer"));
+    EXPECT_TRUE(acting->May(PipeCaller::Right::kPrint, "No such printer"));
+    EXPECT_FALSE(acting->May(PipeCaller::Right::kAdminister, "No such printer"));
+    EXPECT_EQ(acting->GetSender(), OwnAccount());
+    EXPECT_NE(administrator->GetSender(), acting->GetSender());
+}
+
 TEST(XpmlPipe, ClientsThatStateALengthAndFallSilentKeepNobodyWaiting) {
     const XpmlPipeServer echo(
         [](const PipeCaller&, const OString&, std::string_view command) { return std::string(command); });

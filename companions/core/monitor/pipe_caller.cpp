@@ -2,6 +2,8 @@
 
 #include <sddl.h>
 
+#include <exception>
+
 #include "core/printer/printer_handle.h"
 
 namespace {
@@ -59,40 +61,50 @@ UniqueHandle ProcessToken(ULONG processId) {
 }  // namespace
 
 PipeCaller::PipeCaller(std::vector<HANDLE> given) {
-    for (HANDLE token : given)
-        AddToken(token);
+    // Tokens that can't be told, or that tell of two accounts, speak for nobody.
+    if (!std::ranges::all_of(given, [&](HANDLE token) { return AddToken(token); }))
+        tokens.clear();
 }
 
+// Every token of one caller speaks for one account; false for a token of another.
 bool PipeCaller::AddToken(HANDLE token) {
     UniqueHandle identification;
     if (!token || !DuplicateToken(token, SecurityIdentification, identification.put()))
         return false;
-    if (user.IsEmpty()) {
-        BYTE information[sizeof(TOKEN_USER) + SECURITY_MAX_SID_SIZE];
-        DWORD size = sizeof information;
-        LPWSTR text = nullptr;
-        if (GetTokenInformation(token, TokenUser, information, size, &size) &&
-            ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(information)->User.Sid, &text)) {
-            const UniqueLocal<wchar_t> owner(text);
-            user = text;
-        }
+    BYTE information[sizeof(TOKEN_USER) + SECURITY_MAX_SID_SIZE];
+    DWORD size = sizeof information;
+    LPWSTR text = nullptr;
+    OString account;
+    if (GetTokenInformation(token, TokenUser, information, size, &size) &&
+        ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(information)->User.Sid, &text)) {
+        const UniqueLocal<wchar_t> owner(text);
+        account = text;
     }
+    if (!tokens.empty() && account != user)
+        return false;
+    user = account;
     tokens.push_back(std::move(identification));
     return true;
 }
 
 std::optional<PipeCaller> PipeCaller::ClientOf(HANDLE pipe) {
-    PipeCaller caller;
     ULONG processId = 0;
-    if (!GetNamedPipeClientProcessId(pipe, &processId) || !caller.AddToken(ProcessToken(processId).get()))
+    if (!GetNamedPipeClientProcessId(pipe, &processId) || !ImpersonateNamedPipeClient(pipe))
         return std::nullopt;
     // A client that allows no more than being identified still gives its identity.
-    if (ImpersonateNamedPipeClient(pipe)) {
-        UniqueHandle thread;
-        OpenThreadToken(GetCurrentThread(), TOKEN_QUERY | TOKEN_DUPLICATE, TRUE, thread.put());
-        RevertToSelf();
-        caller.AddToken(thread.get());
-    }
+    UniqueHandle thread;
+    if (!OpenThreadToken(GetCurrentThread(), TOKEN_QUERY | TOKEN_DUPLICATE, TRUE, thread.put()))
+        thread.reset();
+    // A thread that stayed the client would serve the next one with the client's rights.
+    if (!RevertToSelf())
+        std::terminate();
+    return ClientOf(ProcessToken(processId).get(), thread.get());
+}
+
+std::optional<PipeCaller> PipeCaller::ClientOf(HANDLE processToken, HANDLE impersonationToken) {
+    PipeCaller caller;
+    if (!caller.AddToken(processToken) || !caller.AddToken(impersonationToken) || caller.user.IsEmpty())
+        return std::nullopt;
     return caller;
 }
 

@@ -15,9 +15,13 @@ public:
 
     // The client of a server's pipe; nothing when it can't be told.
     static std::optional<PipeCaller> ClientOf(HANDLE pipe);
+    // A client by its process's token and the token that it lets the server see. Nothing without both, or when they
+    // are two accounts': a process id alone may by now belong to somebody else, and a client that hides behind an
+    // anonymous token is nobody.
+    static std::optional<PipeCaller> ClientOf(HANDLE processToken, HANDLE impersonationToken);
     // The server of a client's pipe.
     static std::optional<PipeCaller> ServerOf(HANDLE pipe);
-    // Whoever runs with these tokens.
+    // Whoever runs with these tokens; nobody, who may do nothing, when they are two accounts'.
     explicit PipeCaller(std::vector<HANDLE> tokens);
 
     // The caller's account, as a security identifier in text.
