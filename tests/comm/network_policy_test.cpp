@@ -289,6 +289,42 @@ TEST(XpmlPipe, NoAdministratorTalksToAPlainUserWhoPosesAsTheMonitor) {
     child.ExpectPassed();
 }
 
+// A plain user who keeps every instance of the pipe busy, connecting again whenever one is let go, holds only a few,
+// and the others answer whoever else calls.
+TEST(XpmlPipe, OneAccountHoldsOnlyAFewOfItsInstances) {
+    const XpmlPipeServer echo(
+        [](const PipeCaller&, const OString&, std::string_view command) { return std::string(command); });
+    const UniqueHandle posing = SharedEvent(kPosing), asked = SharedEvent(kAsked);
+    ChildTest child("DISABLED_PlainUser.HoldsThePipe", PlainUserToken().get());
+    ASSERT_EQ(WaitForSingleObject(posing.get(), 20000), WAIT_OBJECT_0);
+    EXPECT_EQ(AskXpmlPipe("Bench", "<state/>", 1000), "<state/>");
+    SetEvent(asked.get());
+    child.ExpectPassed();
+}
+
+TEST(DISABLED_PlainUser, HoldsThePipe) {
+    std::vector<UniqueHandle> held(16);
+    // Each client states a length and then sends a byte now and then, never idle for long.
+    const auto holdAll = [&] {
+        for (UniqueHandle& client : held) {
+            const uint32_t length = 64 << 20;
+            DWORD written = 0;
+            if (client && WriteFile(client.get(), "x", 1, &written, nullptr))
+                continue;
+            client.reset(
+                CreateFileW(kXpmlPipeName, GENERIC_READ | FILE_WRITE_DATA, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+            if (client)
+                WriteFile(client.get(), &length, sizeof length, &written, nullptr);
+        }
+    };
+    holdAll();
+    EXPECT_TRUE(std::ranges::any_of(held, [](const UniqueHandle& client) { return static_cast<bool>(client); }));
+    SetEvent(UniqueHandle(OpenEventW(EVENT_MODIFY_STATE, FALSE, kPosing)).get());
+    const UniqueHandle asked(OpenEventW(SYNCHRONIZE, FALSE, kAsked));
+    while (WaitForSingleObject(asked.get(), 10) == WAIT_TIMEOUT)
+        holdAll();
+}
+
 TEST(DISABLED_PlainUser, PosesAsTheMonitor) {
     std::atomic<int> commands = 0;
     const XpmlPipeServer fake([&](const PipeCaller&, const OString&, std::string_view) {

@@ -108,6 +108,14 @@ std::optional<PipeCaller> PipeCaller::ClientOf(HANDLE processToken, HANDLE imper
     return caller;
 }
 
+std::optional<PipeCaller> PipeCaller::ClientProcessOf(HANDLE pipe) {
+    PipeCaller client;
+    ULONG processId = 0;
+    if (!GetNamedPipeClientProcessId(pipe, &processId) || !client.AddToken(ProcessToken(processId).get()))
+        return std::nullopt;
+    return client;
+}
+
 std::optional<PipeCaller> PipeCaller::ServerOf(HANDLE pipe) {
     PipeCaller server;
     ULONG processId = 0;

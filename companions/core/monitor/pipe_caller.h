@@ -19,6 +19,9 @@ public:
     // are two accounts': a process id alone may by now belong to somebody else, and a client that hides behind an
     // anonymous token is nobody.
     static std::optional<PipeCaller> ClientOf(HANDLE processToken, HANDLE impersonationToken);
+    // The account whose process opened a server's pipe, known before it has sent anything. Good for counting what an
+    // account holds, never for deciding what it may do.
+    static std::optional<PipeCaller> ClientProcessOf(HANDLE pipe);
     // The server of a client's pipe.
     static std::optional<PipeCaller> ServerOf(HANDLE pipe);
     // Whoever runs with these tokens; nobody, who may do nothing, when they are two accounts'.
