@@ -3,6 +3,7 @@
 #include <sddl.h>
 
 #include <atomic>
+#include <future>
 
 #include "comm/policy/network_policy.h"
 #include "core/base/base64.h"
@@ -287,6 +288,23 @@ TEST(XpmlPipe, NoAdministratorTalksToAPlainUserWhoPosesAsTheMonitor) {
     EXPECT_FALSE(AskXpmlPipe("Bench", "<settings action='request'>\"DATA:Settings\",0;</settings>", 2000));
     SetEvent(asked.get());
     child.ExpectPassed();
+}
+
+// The process that made a pipe may be gone and its id taken by the system's, so the pipe itself must be the server's.
+TEST(XpmlPipe, TellsNothingToAPipeThatSomebodyElseMade) {
+    UniqueLocal<void> descriptor;
+    ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorW(L"O:BUD:(A;;GA;;;WD)", SDDL_REVISION_1,
+                                                                     descriptor.put(), nullptr));
+    SECURITY_ATTRIBUTES security{sizeof security, descriptor.get(), FALSE};
+    const UniqueHandle pipe(
+        CreateNamedPipeW(kXpmlPipeName, PIPE_ACCESS_DUPLEX, PIPE_TYPE_BYTE, 1, 4096, 4096, 0, &security));
+    ASSERT_TRUE(pipe);
+    auto asked = std::async(std::launch::async, [] { return AskXpmlPipe("Bench", "<state/>", 2000); });
+    ConnectNamedPipe(pipe.get(), nullptr);
+    EXPECT_FALSE(asked.get());
+    DWORD available = 0;
+    PeekNamedPipe(pipe.get(), nullptr, 0, nullptr, &available, nullptr);
+    EXPECT_EQ(available, 0u);
 }
 
 // A plain user who keeps every instance of the pipe busy, connecting again whenever one is let go, holds only a few,

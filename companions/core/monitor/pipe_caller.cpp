@@ -1,5 +1,6 @@
 #include "core/monitor/pipe_caller.h"
 
+#include <aclapi.h>
 #include <sddl.h>
 
 #include <exception>
@@ -138,4 +139,19 @@ bool PipeCaller::IsTrusted() const {
     return !tokens.empty() && std::ranges::all_of(tokens, [](const UniqueHandle& token) {
         return std::ranges::any_of(kTrusted, [&](WELL_KNOWN_SID_TYPE type) { return IsMember(token.get(), type); });
     });
+}
+
+bool PipeCaller::Owns(HANDLE object) const {
+    PSID owner = nullptr;
+    UniqueLocal<void> descriptor;
+    if (tokens.empty() || GetSecurityInfo(object, SE_KERNEL_OBJECT, OWNER_SECURITY_INFORMATION, &owner, nullptr,
+                                          nullptr, nullptr, descriptor.put()) != ERROR_SUCCESS)
+        return false;
+    BYTE user[sizeof(TOKEN_USER) + SECURITY_MAX_SID_SIZE], given[sizeof(TOKEN_OWNER) + SECURITY_MAX_SID_SIZE];
+    DWORD size = 0;
+    const HANDLE token = tokens.front().get();
+    return (GetTokenInformation(token, TokenUser, user, sizeof user, &size) &&
+            EqualSid(owner, reinterpret_cast<TOKEN_USER*>(user)->User.Sid)) ||
+           (GetTokenInformation(token, TokenOwner, given, sizeof given, &size) &&
+            EqualSid(owner, reinterpret_cast<TOKEN_OWNER*>(given)->Owner));
 }

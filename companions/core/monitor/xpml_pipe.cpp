@@ -122,7 +122,7 @@ UniqueHandle CreateInstance(bool first) {
 // Whoever answers is trusted with the command and believed in the reply.
 bool IsMonitor(HANDLE pipe) {
     const auto server = PipeCaller::ServerOf(pipe);
-    if (!server)
+    if (!server || !server->Owns(pipe))
         return false;
     UniqueHandle token;
     OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY | TOKEN_DUPLICATE, token.put());
