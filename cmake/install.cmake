@@ -14,7 +14,16 @@ install(DIRECTORY "${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/" DESTINATION bin
         FILES_MATCHING PATTERN "Corvane_*.ddz" PATTERN "*.ppd" PATTERN "Defaults.kds")
 install(FILES ${CORVANE_RUNTIME_DLLS} DESTINATION bin)
 
-install(DIRECTORY src/ companions/core DESTINATION include FILES_MATCHING PATTERN "*.h")
+# What a model module includes, and what those include: the UI object, pages and their controls, property controls, the
+# module's exports, models and tickets. The library's own pages and internals stay out.
+set(module_headers
+    frame/prtui.h frame/prtpage.h frame/prtlocale.h frame/module/module_exports.h frame/dialog_layout.h
+    controls/base/control_factory.h controls/binding/dialog_page.h "controls/typed/*.h" "ui/*.h"
+    core/printer/prtconfig.h core/printer/printer_model.h printticket/xml/xml_document.h
+    printticket/xml/xml_document_tools.h)
+install(CODE "execute_process(COMMAND \"${PYTHON}\" \"${PROJECT_SOURCE_DIR}/cmake/install_headers.py\"
+                      \"\${CMAKE_INSTALL_PREFIX}/include\" \"${PROJECT_SOURCE_DIR}/src\"
+                      \"${PROJECT_SOURCE_DIR}/companions\" -- ${module_headers} COMMAND_ERROR_IS_FATAL ANY)")
 install(FILES "${CORVANE_MODULE_DIR}/base_enu.dll" DESTINATION lib)
 
 include(CMakePackageConfigHelpers)

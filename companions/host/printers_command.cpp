@@ -1,4 +1,5 @@
 #include "core/base/driver_utility.h"
+#include "core/base/exception.h"
 #include "core/base/file_utility.h"
 #include "core/base/handles.h"
 #include "core/base/ofile.h"
@@ -40,27 +41,30 @@ OString FullPath(const OString& path) {
     return full.c_str();
 }
 
-wchar_t* Field(const OString& text) {
-    return const_cast<wchar_t*>(text.c_str());
+// The spooler's records take texts that they don't change.
+wchar_t* Field(const wchar_t* text) {
+    return const_cast<wchar_t*>(text);
 }
+wchar_t* Field(const OString& text) {
+    return Field(text.c_str());
+}
+wchar_t* Field(OString&&) = delete;
 
-// Drivers of model modules are named after their model and carry the module's name as their provider.
-constexpr const wchar_t* kModuleProvider = L"Corvane model module";
-
+// A printer of a model module is one whose configuration module and archive lie beside the library, as add-printer
+// puts them, and that is no sample printer.
 bool IsModulePrinter(const OString& name) {
-    PrinterHandle printer;
-    const ByteVector record = printer.Open(name) ? ReadSpoolerRecord([&](BYTE* buffer, DWORD size, DWORD* needed) {
-        return GetPrinterDriverW(printer, nullptr, 6, buffer, size, needed);
-    })
-                                                 : ByteVector();
-    const auto* driver = reinterpret_cast<const DRIVER_INFO_6W*>(record.data());
-    return !record.empty() && driver->pszProvider && OString(driver->pszProvider) == kModuleProvider;
+    if (SamplePrinters::Find(name) || !PrinterHandle().Open(name))
+        return false;
+    const OString family = PrinterInfo(name).GetFamilyName();
+    return !family.IsEmpty() && family != SamplePrinters::kFamily &&
+           OFile::Exists(DriverUtility::GetDriverFile(family + ".dll")) &&
+           OFile::Exists(DriverUtility::GetDriverFile(family + ".ddz"));
 }
 
 // A module and its archive work from the folder of the library, where the module looks for its archive.
 OString CopyBesideLibrary(const OString& path, const OString& extension) {
     if (!path.EndsWithNoCase(extension))
-        Fail(path + " is no " + extension.Mid(1) + " file");
+        Fail(path + " is not a " + extension + " file");
     if (!OFile::Exists(path))
         Fail("cannot read " + path);
     const OString target = DriverUtility::GetDriverFile(FileUtility::FilePart(path));
@@ -74,7 +78,7 @@ OString ModelOf(const OString& archivePath) {
     OResourceFile archive;
     OStringArray names, models;
     if (!archive.Load(archivePath))
-        Fail(archivePath + " is no archive");
+        Fail(archivePath + " is not an archive");
     archive.Enumerate(names);
     for (const OString& name : names) {
         if (name.EndsWithNoCase(kModelExtension) && FileUtility::FilePart(name) == name)
@@ -109,15 +113,15 @@ void ListPrinters(const Invocation&) {
         SetUp(sample);
         Print((OString(sample.name).PadRight(kSummaryColumn) + sample.summary + "\n").View());
     }
-    const ByteVector records = ReadSpoolerRecord([](BYTE* buffer, DWORD size, DWORD* needed) {
-        DWORD count = 0;
+    DWORD count = 0;
+    const ByteVector records = ReadSpoolerRecord([&](BYTE* buffer, DWORD size, DWORD* needed) {
         return EnumPrintersW(PRINTER_ENUM_LOCAL, nullptr, 4, buffer, size, needed, &count);
     });
-    const auto* printer = reinterpret_cast<const PRINTER_INFO_4W*>(records.data());
-    for (; printer && reinterpret_cast<const BYTE*>(printer + 1) <= records.data() + records.size(); ++printer) {
-        if (printer->pPrinterName && IsModulePrinter(printer->pPrinterName))
-            Print((OString(printer->pPrinterName).PadRight(kSummaryColumn) + "a printer of the model module " +
-                   PrinterInfo(printer->pPrinterName).GetFamilyName() + "\n")
+    // The records are followed by the texts that they point at.
+    for (const PRINTER_INFO_4W& printer : RecordsIn<PRINTER_INFO_4W>(records, count)) {
+        if (printer.pPrinterName && IsModulePrinter(printer.pPrinterName))
+            Print((OString(printer.pPrinterName).PadRight(kSummaryColumn) + "a printer of the model module " +
+                   PrinterInfo(printer.pPrinterName).GetFamilyName() + "\n")
                       .View());
     }
 }
@@ -144,11 +148,10 @@ void AddModulePrinter(const Invocation& invocation) {
     driver.pConfigFile = Field(module);
     driver.pMonitorName = Field(L"Corvane Port Monitor");
     driver.pDefaultDataType = Field(L"RAW");
-    driver.pszMfgName = Field(model);
-    driver.pszProvider = Field(kModuleProvider);
+    driver.pszMfgName = driver.pszProvider = Field(model);
     if (!AddPrinterDriverExW(nullptr, 6, reinterpret_cast<BYTE*>(&driver),
                              APD_COPY_ALL_FILES | APD_COPY_FROM_DIRECTORY))
-        Fail("the spooler did not take the driver of " + model);
+        Fail(OException::FromLastError("the spooler did not take the driver of " + model).GetText());
 
     const OString port = SamplePrinters::PortFile(name);
     OFile::CreateDirectoryHelper(FileUtility::PathPart(port));
@@ -161,7 +164,7 @@ void AddModulePrinter(const Invocation& invocation) {
     printer.pDatatype = Field(L"RAW");
     printer.Attributes = PRINTER_ATTRIBUTE_LOCAL;
     if (!UniquePrinter(AddPrinterW(nullptr, 2, reinterpret_cast<BYTE*>(&printer))))
-        Fail("the spooler did not take the printer " + name);
+        Fail(OException::FromLastError("the spooler did not take the printer " + name).GetText());
     Print((name + ": a " + model + " of the module " + FileUtility::FilePart(module) + "\n").View());
 }
 

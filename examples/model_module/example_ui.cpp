@@ -4,6 +4,7 @@
 #include "controls/binding/dialog_page.h"
 #include "core/printer/prtconfig.h"
 #include "example_ids.h"
+#include "frame/module/module_exports.h"
 #include "frame/prtpage.h"
 
 namespace {
@@ -72,3 +73,6 @@ long ExampleUI::AddPages(unsigned long pageBits) {
     const long standard = prtui::AddPages(pageBits);
     return standard + ((pageBits & kPageSetupPage) && AddPage(kPeelerPage, PageProc<ppPeeler>));
 }
+
+// The print system's, the ticket processor's and the access layer's ways into this module.
+CORVANE_MODULE_EXPORTS(ExampleUI);

@@ -130,6 +130,8 @@ TEST_F(SettingsFiles, ADamagedFileSaysWhatItRefusedAndKeepsThoseGroups) {
     };
     const std::string stock = "<stock model='Corvane Label'>\r\nName=Wide\r\nID=300\r\nWidth=20000\r\nHeight=9000\r\n"
                               "</stock>\r\n";
+    std::string flipped = exported.ToUTF8();
+    flipped.replace(flipped.find("Name=4 x 6"), 10, "Name=4 \xFF 6");
     std::string copies;
     for (int i = 0; i < 2000; ++i)
         copies += stock;
@@ -147,6 +149,7 @@ TEST_F(SettingsFiles, ADamagedFileSaysWhatItRefusedAndKeepsThoseGroups) {
         {exported.ToUTF8().substr(0, 1900), "no closing line", kStocks | kDriver},
         {changed("Name=Mirrored\r\nDescription=\r\nData=", "Name=Mirrored\r\nDescription=\r\nData=A"),
          "preset \"Mirrored\": its name or its settings are missing or damaged; no preset changed", kPresets},
+        {flipped, "stock \"4 \uFFFD 6\": the section holds bytes that are no text", kStocks},
         {changed("<driver version='6.6'>", "<driver version='99.0'>"), "the file: it was written by a later driver",
          kStocks | kPresets | kDriver},
     };
@@ -171,9 +174,11 @@ TEST_F(SettingsFiles, ADamagedFileSaysWhatItRefusedAndKeepsThoseGroups) {
     DriverSettings settings;
     settings.Load(printer.Registry());
     const OString timeout = "\"Response Timeout\"=dword:" + OString::Hex(settings.GetResponseTimeout(), 8);
+    second.Registry().SetLong("Settings:Status/Response Timeout", 1234);
     const auto other = MakeUI(second);
     const KDSettingsResult result =
         ImportInto(*other, changed(timeout.ToUTF8().c_str(), "\"Response Timeout\"=dword:ZZZZ"));
+    EXPECT_EQ(second.Registry().GetLong("Settings:Status/Response Timeout"), 1234);
     EXPECT_THAT(
         Refusals(result),
         testing::ElementsAre("driver settings: the value \"Response Timeout\" is damaged and keeps the one it had"));

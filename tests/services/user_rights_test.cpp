@@ -69,6 +69,7 @@ TEST_F(UserRights, OnlyThoseWithTheRightsImportSharedAndSecuritySettings) {
         result.stocks = 99;
         ui->Settings_Import(path, kSettingsAll, &result);
         EXPECT_EQ(result.stocks > 0, row.sharedSettings);
+        EXPECT_EQ(result.refused.empty(), row.sharedSettings);
         EXPECT_EQ(HasPallet(), row.sharedSettings);
         EXPECT_EQ(printer.Registry().GetInt(kLocalLevel, -1), row.securitySettings ? 0 : 1);
     }

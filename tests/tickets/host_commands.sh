@@ -107,3 +107,11 @@ grep -q '^corvane: refused stock "USER": its name, number or sizes' "$work/stder
 cmp -s "$work/label.kds" "$work/after.kds" || fail "a refused import changed the settings"
 streams "$work/label.kds" 0 import -
 grep -q '^imported [0-9]* stocks' "$work/stderr" || fail "import - said: $(<"$work/stderr")"
+
+# add-printer and remove-printer refuse what would leave a printer that can't work, and keep the sample printers.
+refuses 1 'the archive must be named after the module, Shelf.ddz' add-printer Shelf --module "$work/Shelf.dll" \
+    --archive "$work/Other.ddz"
+refuses 1 "cannot read $work/Shelf.dll" add-printer Shelf --module "$work/Shelf.dll" --archive "$work/Shelf.ddz"
+refuses 1 'there is a printer "Label" already' add-printer Label --module "$work/Shelf.dll" --archive "$work/Shelf.ddz"
+refuses 1 'Label is a sample printer, which stays' remove-printer Label
+refuses 1 'there is no printer "Shelf" of a model module' remove-printer Shelf

@@ -62,6 +62,21 @@ TEST_F(AdministrationPage, ImportsAddUpAndCancelTakesThemBack) {
     }
 }
 
+TEST_F(AdministrationPage, AnImportSaysWhatItRefused) {
+    TestSheet& page = OpenPage(kPage);
+    const OString damaged =
+        folder.Write("damaged.kfm", "KFM1\n<stock>\nName=Tiny\nID=400\nWidth=-5\nHeight=10000\n</stock>\n");
+    ExpectFileChooser({StockFile("Small"), damaged});
+    const SeenMessage& message =
+        ExpectMessage("\r\n\r\nNot imported, and left as they were:\r\nstock \"Tiny\": its name, "
+                      "number or sizes are missing or out of range; no stock changed\r\n");
+    page.Click(IDC_ADMIN_IMPORT);
+    EXPECT_THAT(message.text.ToUTF8(), testing::HasSubstr("Stocks: 1\r\n"));
+    EXPECT_EQ(message.type & MB_ICONMASK, UINT{MB_ICONWARNING});
+    EXPECT_NE(UI().GetStocks().Find("Small"), nullptr);
+    EXPECT_EQ(UI().GetStocks().Find("Tiny"), nullptr);
+}
+
 TEST_F(AdministrationPage, ResetsOnlyAfterAsking) {
     Printer().Registry().SetLong("Settings:Horizontal Offset", 1500);
     TestSheet& page = OpenPage(kPage);

@@ -154,6 +154,11 @@ OString KdsSection::Describe() const {
 std::vector<KdsSection> KdsSection::Parse(const OStringArray& lines, const OString& tag, KdsRefusals* refusals) {
     std::vector<KdsSection> sections;
     for (const OStringArray& body : KDS_FindSections(lines, tag, refusals)) {
+        if (std::ranges::any_of(body, [](const OString& line) { return line.Find(kReplacementCharacter) >= 0; })) {
+            if (refusals)
+                refusals->push_back({NameOf(body, tag), "the section holds bytes that are no text"});
+            continue;
+        }
         KdsSection& section = sections.emplace_back(tag);
         section.head = body[0];
         for (int i = 1; i < body.GetCount(); ++i) {

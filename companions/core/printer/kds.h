@@ -45,7 +45,8 @@ public:
     OStringArray ToLines() const;
     // How a refusal names the section: its tag and its name.
     OString Describe() const;
-    // Every complete section with the tag. A section that is never closed goes to `refusals`.
+    // Every complete section with the tag. A section that is never closed, or holds bytes that were no UTF-8, goes to
+    // `refusals`.
     static std::vector<KdsSection> Parse(const OStringArray& lines, const OString& tag,
                                          KdsRefusals* refusals = nullptr);
 

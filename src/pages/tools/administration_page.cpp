@@ -46,6 +46,7 @@ void AddUp(KDSettingsResult& total, const KDSettingsResult& one) {
     total.driverSettings |= one.driverSettings;
     total.devMode |= one.devMode;
     total.networkSettings |= one.networkSettings;
+    total.refused.insert(total.refused.end(), one.refused.begin(), one.refused.end());
 }
 
 // False when the user cancels, or leaves a pattern in place of a name.
@@ -209,7 +210,12 @@ void ppAdministration::ShowSummary(const KDSettingsResult& result, int captionId
     if (model.SupportsOptionalFonts())
         count(IDS_ADMIN_USER_DEFINED_FONTS, result.optionalFonts);
     std::ranges::sort(lines);
-    Message(lines.Join({}), captionId, MB_OK | MB_ICONINFORMATION);
+    // What an import refused follows, in the file's order.
+    if (!result.refused.empty())
+        lines.Add("\r\n" + GetString(IDS_ADMIN_REFUSED) + "\r\n");
+    for (const KdsRefusal& refusal : result.refused)
+        lines.Add(refusal.section + ": " + refusal.reason + "\r\n");
+    Message(lines.Join({}), captionId, MB_OK | (result.refused.empty() ? MB_ICONINFORMATION : MB_ICONWARNING));
 }
 
 void ppAdministration::Apply() {
