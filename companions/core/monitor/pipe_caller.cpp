@@ -109,20 +109,19 @@ std::optional<PipeCaller> PipeCaller::ClientOf(HANDLE processToken, HANDLE imper
     return caller;
 }
 
+std::optional<PipeCaller> PipeCaller::OfProcess(ULONG processId) {
+    PipeCaller process;
+    return process.AddToken(ProcessToken(processId).get()) ? std::optional(std::move(process)) : std::nullopt;
+}
+
 std::optional<PipeCaller> PipeCaller::ClientProcessOf(HANDLE pipe) {
-    PipeCaller client;
     ULONG processId = 0;
-    if (!GetNamedPipeClientProcessId(pipe, &processId) || !client.AddToken(ProcessToken(processId).get()))
-        return std::nullopt;
-    return client;
+    return GetNamedPipeClientProcessId(pipe, &processId) ? OfProcess(processId) : std::nullopt;
 }
 
 std::optional<PipeCaller> PipeCaller::ServerOf(HANDLE pipe) {
-    PipeCaller server;
     ULONG processId = 0;
-    if (!GetNamedPipeServerProcessId(pipe, &processId) || !server.AddToken(ProcessToken(processId).get()))
-        return std::nullopt;
-    return server;
+    return GetNamedPipeServerProcessId(pipe, &processId) ? OfProcess(processId) : std::nullopt;
 }
 
 bool PipeCaller::May(Right right, const OString& printerName) const {

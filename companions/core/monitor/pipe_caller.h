@@ -42,6 +42,7 @@ public:
 
 private:
     PipeCaller() = default;
+    static std::optional<PipeCaller> OfProcess(ULONG processId);
     bool AddToken(HANDLE token);
 
     std::vector<UniqueHandle> tokens;
