@@ -89,6 +89,19 @@ TEST_F(UserRights, OnlyThoseWithTheRightsResetSharedAndSecuritySettings) {
     }
 }
 
+TEST_F(UserRights, OnlyThoseWithTheRightsSaveThroughTheAccessLayer) {
+    for (const Row& row : kRows) {
+        SCOPED_TRACE(row.level);
+        Customize(UserInfo::kPowerUser, false);
+        const auto ui = As(row);
+        ui->GetStocks().Find("4 x 4")->SetName("Pallet");
+        SetLastError(ERROR_SUCCESS);
+        _DAL_Settings_Save(ui.get());
+        EXPECT_EQ(Refused(), !row.sharedSettings);
+        EXPECT_EQ(HasPallet(), row.sharedSettings);
+    }
+}
+
 TEST_F(UserRights, ARestrictedUserRunsOnlyTheActionsThatNeedNoRights) {
     const EmulatedPrinter machine(printer.Name());
     const OString job = folder.Write("job.prn", "^XA^XZ");
