@@ -36,7 +36,7 @@ double Seconds(void (*work)(RgbImage&)) {
     return MedianSeconds([&] { work(copies.at(next++)); }, kRuns);
 }
 
-const BenchRow row("Floyd-Steinberg on 1200 x 1800 / plain threshold", 12,
+const BenchRow row("Floyd-Steinberg on 1200 x 1800 / plain threshold", 3.5,
                    [] { return Seconds(FloydSteinberg) / Seconds(Threshold); });
 
 }  // namespace

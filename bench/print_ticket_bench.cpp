@@ -36,22 +36,34 @@ XmlString CapabilitiesText(int optionCount) {
     return WriteCapabilities(optionCount).ExportToString();
 }
 
+void TinyXmlRoundTrip(const std::string& utf8) {
+    TiXmlDocument document;
+    document.Parse(utf8.c_str(), nullptr, TIXML_ENCODING_UTF8);
+    TiXmlPrinter printer;
+    document.Accept(&printer);
+}
+
 double TinyXmlSeconds(const XmlString& text) {
     const std::string utf8 = text.CreateNarrowStringCopy();
-    return MedianSeconds([&] {
-        TiXmlDocument document;
-        document.Parse(utf8.c_str(), nullptr, TIXML_ENCODING_UTF8);
-        TiXmlPrinter printer;
-        document.Accept(&printer);
-    });
+    return MedianSeconds([&] { TinyXmlRoundTrip(utf8); });
 }
 
-double RoundTripSeconds(const XmlString& text) {
-    return MedianSeconds([&] { XmlDocument(text).ExportToString(); });
+// Ours and TinyXML's own by turns, so that a busy moment of the machine falls on both.
+double RoundTripToTinyXml(int optionCount) {
+    const XmlString text = CapabilitiesText(optionCount);
+    const std::string utf8 = text.CreateNarrowStringCopy();
+    return MedianRatio([&] { XmlDocument(text).ExportToString(); }, [&] { TinyXmlRoundTrip(utf8); }, 15);
 }
 
-double WritingSeconds(int optionCount) {
-    return MedianSeconds([&] { WriteCapabilities(optionCount); });
+// The two sizes run by turns, so that each runs in the memory that the other leaves.
+double RoundTripRatio(int large, int small) {
+    const XmlString largeText = CapabilitiesText(large), smallText = CapabilitiesText(small);
+    return MedianRatio([&] { XmlDocument(largeText).ExportToString(); },
+                       [&] { XmlDocument(smallText).ExportToString(); });
+}
+
+double WritingRatio(int large, int small) {
+    return MedianRatio([&] { WriteCapabilities(large); }, [&] { WriteCapabilities(small); });
 }
 
 double WalkToImportRatio() {
@@ -101,11 +113,9 @@ TimedAnswer RequestCapabilities(int stockCount) {
 }
 
 const BenchRow kRows[] = {
-    {"Import and export of 1,000 options / bare TinyXML", 3,
-     [] { return RoundTripSeconds(CapabilitiesText(1000)) / TinyXmlSeconds(CapabilitiesText(1000)); }},
-    {"Import and export of 10,000 options / 1,000", 20,
-     [] { return RoundTripSeconds(CapabilitiesText(10'000)) / RoundTripSeconds(CapabilitiesText(1000)); }},
-    {"Writing 10,000 options / 1,000", 20, [] { return WritingSeconds(10'000) / WritingSeconds(1000); }},
+    {"Import and export of 1,000 options / bare TinyXML", 1.7, [] { return RoundTripToTinyXml(1000); }},
+    {"Import and export of 10,000 options / 1,000", 13, [] { return RoundTripRatio(10'000, 1000); }},
+    {"Writing 10,000 options / 1,000", 16, [] { return WritingRatio(10'000, 1000); }},
     {"Walking 10,000 options / importing them", 1, WalkToImportRatio},
     {"Capabilities with 1,000 stocks / bare TinyXML", 6,
      [] {

@@ -48,7 +48,7 @@ double BareSheetSeconds(const SamplePrinter& printer) {
     return MedianSeconds([&] { windows.push_back(Painted(PropertySheetW(&header))); });
 }
 
-const BenchRow kFirstPage("UI object to first page painted / bare sheet", 3, [] {
+const BenchRow kFirstPage("UI object to first page painted / bare sheet", 1.6, [] {
     const SamplePrinter printer;
     return DriverSheetSeconds(printer) / BareSheetSeconds(printer);
 });

@@ -1,6 +1,7 @@
 #include "bench.h"
 #include "core/printer/devmode.h"
 #include "printticket/values/ticket_request.h"
+#include "printticket/xml/xml_document.h"
 #include "support/clean_machine.h"
 #include "support/sample_printer.h"
 #include "support/ticket_module.h"
@@ -31,15 +32,34 @@ double JobToRequests(const char* sample) {
             const TicketModule job(printer.Name());
             AskAsAJobDoes(job, devMode);
         },
-        [&] { AskAsAJobDoes(open, devMode); }, 15);
+        [&] { AskAsAJobDoes(open, devMode); }, 31);
 }
 
+// The requests against reading and printing the tickets that they take and give, which they can't do without.
+double RequestsToTheirTickets() {
+    const SamplePrinter printer("Label");
+    const DevMode defaults = printer.DefaultDevMode();
+    const ByteSpan bytes = DevModeBytes(defaults.GetDevMode());
+    const ByteVector devMode(bytes.begin(), bytes.end());
+    const TicketModule open(printer.Name());
+    const XmlString ticket(open.Ask(kRequestDevmodeToTicket, nullptr, devMode).ticket);
+    return MedianRatio([&] { AskAsAJobDoes(open, devMode); },
+                       [&] {
+                           for (int text = 0; text < 3; ++text)
+                               XmlDocument(ticket).ExportToString();
+                       },
+                       31);
+}
+
+const BenchRow kRequests("Three requests on an open context / importing and exporting 3 tickets", 4.6,
+                         RequestsToTheirTickets);
+
 const BenchRow kJobs[] = {
-    {"A job on Label: its context and three requests / the requests", 1.5, [] { return JobToRequests("Label"); }},
-    {"A job on RFID: its context and three requests / the requests", 1.5, [] { return JobToRequests("RFID"); }},
-    {"A job on Card: its context and three requests / the requests", 1.5, [] { return JobToRequests("Card"); }},
-    {"A job on Tape: its context and three requests / the requests", 1.5, [] { return JobToRequests("Tape"); }},
-    {"A job on Color: its context and three requests / the requests", 1.5, [] { return JobToRequests("Color"); }},
+    {"A job on Label: its context and three requests / the requests", 3.8, [] { return JobToRequests("Label"); }},
+    {"A job on RFID: its context and three requests / the requests", 3.8, [] { return JobToRequests("RFID"); }},
+    {"A job on Card: its context and three requests / the requests", 3.8, [] { return JobToRequests("Card"); }},
+    {"A job on Tape: its context and three requests / the requests", 3.8, [] { return JobToRequests("Tape"); }},
+    {"A job on Color: its context and three requests / the requests", 3.8, [] { return JobToRequests("Color"); }},
 };
 
 }  // namespace

@@ -117,8 +117,8 @@ void ListPrinters(const Invocation&) {
     const ByteVector records = ReadSpoolerRecord([&](BYTE* buffer, DWORD size, DWORD* needed) {
         return EnumPrintersW(PRINTER_ENUM_LOCAL, nullptr, 4, buffer, size, needed, &count);
     });
-    const auto* const printers = reinterpret_cast<const PRINTER_INFO_4W*>(records.data());
-    for (const PRINTER_INFO_4W& printer : std::span(printers, records.empty() ? 0 : count)) {
+    // The records are followed by the texts that they point at.
+    for (const PRINTER_INFO_4W& printer : RecordsIn<PRINTER_INFO_4W>(records, count)) {
         if (printer.pPrinterName && IsModulePrinter(printer.pPrinterName))
             Print((OString(printer.pPrinterName).PadRight(kSummaryColumn) + "a printer of the model module " +
                    PrinterInfo(printer.pPrinterName).GetFamilyName() + "\n")

@@ -111,6 +111,8 @@ void ImportSettings(const Invocation& invocation) {
     DriverDLLProxy proxy;
     const uint64_t context = OpenPrinterContext(proxy, invocation);
     auto* const ui = static_cast<prtui*>(proxy.GetUIObject(context));
+    if (!ui->Permits(UserRight::kSharedSettings))
+        throw CommandError{L"only a user with the rights may change the settings of " + invocation.printer};
     KDSettingsResult result;
     ui->Settings_Import(path.c_str(), kSettingsAll, &result);
     proxy.DAL_Settings_Save(context);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <cwctype>
 #include <string>
 
@@ -163,6 +164,26 @@ void UEdit::ExGetSel(int& start, int& end) const {
 
 bool UEdit::IsRichEdit() const {
     return ClassName().MakeLower().Contains(L"rich");
+}
+
+void UEdit::SetPlainText(const OString& text) {
+    if (!IsRichEdit())
+        return SetText(text);
+    // Setting the text the usual way would read it as RTF when it starts like RTF.
+    struct Source {
+        std::wstring_view rest;
+    } source{text.View()};
+    EDITSTREAM stream{};
+    stream.dwCookie = reinterpret_cast<DWORD_PTR>(&source);
+    stream.pfnCallback = [](DWORD_PTR cookie, BYTE* buffer, LONG capacity, LONG* given) -> DWORD {
+        auto& from = *reinterpret_cast<Source*>(cookie);
+        const size_t count = std::min(from.rest.size(), static_cast<size_t>(capacity) / sizeof(wchar_t));
+        std::memcpy(buffer, from.rest.data(), count * sizeof(wchar_t));
+        from.rest.remove_prefix(count);
+        *given = static_cast<LONG>(count * sizeof(wchar_t));
+        return 0;
+    };
+    Send(EM_STREAMIN, SF_TEXT | SF_UNICODE, &stream);
 }
 
 void UEdit::SetTabStops(const OTypedArray<int>& stops) {

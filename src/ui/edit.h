@@ -68,6 +68,8 @@ public:
     void SetRightMargin(int margin) { Send(EM_SETMARGINS, EC_RIGHTMARGIN, MAKELPARAM(0, margin)); }
 
     bool IsRichEdit() const;
+    // Text that came from outside, such as a printer's answer: a rich edit takes even "{\rtf" as it stands.
+    void SetPlainText(const OString& text);
     void SetBackgroundColor(const UColor& color) { Send(EM_SETBKGNDCOLOR, 0, static_cast<DWORD>(color)); }
     bool SetCharFormat(const CHARFORMATW& format, WORD flags) { return Send(EM_SETCHARFORMAT, flags, &format) != 0; }
     bool SetParaFormat(const PARAFORMAT& format) { return Send(EM_SETPARAFORMAT, 0, &format) != 0; }

@@ -5,6 +5,7 @@
 
 #include "comm/storage/file_system_ftp.h"
 #include "comm/storage/file_system_native.h"
+#include "core/registry/oregistry.h"
 #include "support/ftp_folder.h"
 #include "support/scripted_answers.h"
 #include "support/temp_folder.h"
@@ -149,6 +150,24 @@ TEST(FtpFileSystem, FilesComeAndGo) {
     FileSystem_FTP storage;
     ExpectFilesToComeAndGo(storage, "packer:a:b@" + MakeFtpFolder());
     EXPECT_THAT(Listing(storage, FtpServerAddress()), testing::Contains(testing::StartsWith("FilesComeAndGo")));
+}
+
+TEST(FtpFileSystem, KeepsAPasswordForItsUserAndOutOfTheSettingAndTheDiskName) {
+    const OString folder = MakeFtpFolder();
+    const OString address = "packer@" + FtpServerAddress();
+    ORegistry().SetString(FileSystem_FTP::kDefaultServerPath, "packer:a:b@" + FtpServerAddress());
+    DiskInformation disks;
+    ASSERT_EQ(FileSystem_FTP().GetDiskInformation(disks), FS_SUCCESS);
+    EXPECT_EQ(disks[0]->name, address);
+    EXPECT_EQ(ORegistry().GetString(FileSystem_FTP::kDefaultServerPath), address);
+    const auto stored = ORegistry().GetBinary("USER:FTP/Passwords/" + address);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(std::string(AsText(*stored)).find("a:b"), std::string::npos);
+
+    const OString inFolder = address + folder.Mid(folder.Find(L'\\'));
+    EXPECT_EQ(FileSystem_FTP().PutFile(inFolder + "\\kept.prn", OBuffer<char>("kept")), FS_SUCCESS);
+    ORegistry().Delete("USER:FTP/Passwords/" + address);
+    EXPECT_EQ(FileSystem_FTP().PutFile(inFolder + "\\lost.prn", OBuffer<char>("lost")), FS_NOT_FOUND);
 }
 
 TEST(FtpFileSystem, AServerThatDiesIsAFailureAndTheNextCallConnectsAgain) {

@@ -50,6 +50,24 @@ public:
     int oddFailures = 1;
 };
 
+// Every folder lists two folders that are itself again.
+class SelfListingStorage : public FileSystem {
+public:
+    FSRESULT GetDiskInformation(DiskInformation& disks) override {
+        disks.AddDisk({"X:", "", FSF_DISK});
+        return FS_SUCCESS;
+    }
+    FSRESULT GetDirectoryInformation(const OString&, DirectoryInformation& folder) override {
+        ++listings;
+        folder.operations = FSOP_GET;
+        folder.AddEntry(FileProperties{"LOOP", FSF_DIRECTORY});
+        folder.AddEntry(FileProperties{"AGAIN", FSF_DIRECTORY});
+        return FS_SUCCESS;
+    }
+
+    int listings = 0;
+};
+
 class FileManager : public ManagementTest {
 protected:
     void Manage(DialogScript script) { RunAction(kActionManagePrinterFiles, std::move(script)); }
@@ -237,6 +255,20 @@ TEST_F(FileManager, RetrievesOnlyIntoTheChosenFolderAndLosesNoFile) {
     for (const char* absent : {"escaped", "flat\\GONE", "tree\\Z.TXT"})
         EXPECT_FALSE(OFile::Exists(local.Path(absent))) << absent;
     EXPECT_EQ(storage.removed, OStringArray{"X:\\*"});
+}
+
+TEST_F(FileManager, ARetrievalFromAFolderThatListsItselfStops) {
+    SelfListingStorage storage;
+    UseStorage(storage);
+    local.Write("loop\\kept", "");
+    Manage([&](DialogDriver& dialog) {
+        dialog.Choose(kList, "X:");
+        ExpectFolderChooser(local.Path("loop"));
+        ExpectMessage("cannot be used on this computer:\n\nLOOP");
+        ExpectMessage("Copying stopped at X:\\LOOP\\LOOP");
+        dialog.ChooseFromMenu(IDC_FILES_FILE_MENU, IDM_FILES_RETRIEVE);
+    });
+    EXPECT_LE(storage.listings, 10000);
 }
 
 TEST_F(FileManager, PropertiesDescribeADiskAndRenameAFile) {

@@ -60,3 +60,15 @@ TEST_F(SendCommand, SendsWhatIsTypedAndShowsAndSavesTheAnswer) {
         EXPECT_EQ(dialog.Text(IDC_SEND_RESPONSE), "");
     });
 }
+
+TEST_F(SendCommand, AnAnswerThatLooksLikeRtfIsShownAsItStands) {
+    StartMonitor();
+    const std::string answer = "{\\rtf1 {\\v hidden}shown}\r\n";
+    Machine().SetAnswer("RTF", answer);
+    RunAction(kActionSendPrinterCommand, [&](DialogDriver& dialog) {
+        dialog.Type(IDC_SEND_COMMAND, "RTF");
+        dialog.Click(IDC_SEND_QUERY);
+        EXPECT_TRUE(dialog.Text(IDC_SEND_RESPONSE).StartsWith("{\\rtf1 {\\v hidden}shown}"))
+            << dialog.Text(IDC_SEND_RESPONSE).Narrow();
+    });
+}

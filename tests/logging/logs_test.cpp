@@ -33,8 +33,9 @@ protected:
 
     OStringArray Titles(const OString& name) {
         OStringArray titles;
-        for (const Log definition = Stored(name); const logField& field : definition.GetLogFields())
-            titles.Add(field.title);
+        const Log definition = Stored(name);
+        for (int index = 0; index < definition.GetLogFieldCount(); ++index)
+            titles.Add(definition.GetLogField(index).title);
         return titles;
     }
 
@@ -261,8 +262,8 @@ TEST_F(Logs, FieldsAreAddedRetitledAndReordered) {
         sheet.Ok();
     });
     EXPECT_EQ(Titles("Jobs"), (OStringArray{"Where", "WHO", "Size", "When"}));
-    EXPECT_EQ(Stored("Jobs").GetLogFields().at(1).name, "JobName");
-    EXPECT_EQ(Stored("Jobs").GetLogFields().at(3).name, "StartTime");
+    EXPECT_EQ(Stored("Jobs").GetLogField(1).name, "JobName");
+    EXPECT_EQ(Stored("Jobs").GetLogField(3).name, "StartTime");
 }
 
 TEST_F(Logs, ADoubleClickedFieldIsAddedUnderItsOwnNameWithoutAQuestion) {
@@ -279,7 +280,7 @@ TEST_F(Logs, ADoubleClickedFieldIsAddedUnderItsOwnNameWithoutAQuestion) {
         sheet.Ok();
     });
     EXPECT_EQ(Titles("Jobs"), (OStringArray{"Where", "Who", "StartTime"}));
-    EXPECT_EQ(Stored("Jobs").GetLogFields().at(2).name, "StartTime");
+    EXPECT_EQ(Stored("Jobs").GetLogField(2).name, "StartTime");
 }
 
 TEST_F(Logs, FieldsThatAreChangedBackAfterApplyAreSavedAgain) {

@@ -51,6 +51,34 @@ TEST(PropertyBag, RecordHasItsFixedLayout) {
     EXPECT_EQ(bag.Serialize(), (PropertyBag::Bytes{0x14, 0, 0, 0, 1, 4, 4, 0, 0, 0, 0, 0, 0x41, 0, 0, 0, 5, 0, 0, 0}));
 }
 
+// Each record states its own length, children and all, and a count of children beyond the bytes is no promise.
+TEST(PropertyBag, NestedRecordsStateTheirOwnLengths) {
+    PropertyBag leaf, middle, outer;
+    leaf.Set("Wide", L"text");
+    middle.AddProperty(leaf);
+    middle.Set("Number", 7);
+    outer.AddProperty(middle);
+    outer.Append(PropertyBag(outer));
+    ASSERT_EQ(outer.GetPropertyCount(), 2u);
+
+    const PropertyBag::Bytes record = outer.Serialize();
+    const auto totalAt = [&](size_t offset) {
+        return record[offset] | record[offset + 1] << 8 | record[offset + 2] << 16 | record[offset + 3] << 24;
+    };
+    const size_t header = 12, middleSize = middle.Serialize().size();
+    EXPECT_EQ(totalAt(0), record.size());
+    EXPECT_EQ(totalAt(header), middleSize);
+    EXPECT_EQ(totalAt(header + header), leaf.Serialize().size());
+    EXPECT_EQ(record.size(), header + 2 * middleSize);
+
+    PropertyBag::Bytes claimsMore = leaf.Serialize();
+    claimsMore[10] = 0xFF;
+    claimsMore[11] = 0xFF;
+    PropertyBag read;
+    read.Unserialize(claimsMore);
+    EXPECT_EQ(read.GetPropertyCount(), 0u);
+}
+
 TEST(PropertyBag, EveryKindSurvivesBase64) {
     PropertyBag inner, bag;
     inner.Set("Wide", L"Café");

@@ -1,8 +1,10 @@
+#include "comm/policy/network_policy.h"
 #include "core/base/driver_utility.h"
 #include "frame/settings_file.h"
 #include "core/base/process_utility.h"
 #include "core/media/preset.h"
 #include "core/printer/user_info.h"
+#include "support/plain_user.h"
 #include "support/sample_ui.h"
 #include "support/temp_folder.h"
 
@@ -48,14 +50,38 @@ TEST_F(HostSettings, AFileThatWillNotDoFails) {
     EXPECT_EQ(Host("export", folder.Path("missing\\all.kds")), 1u);
 }
 
-TEST_F(HostSettings, AUserBelowThePrintersAccessLevelImportsNothing) {
+TEST_F(HostSettings, APlainUserBelowThePrintersAccessLevelImportsNothing) {
     UI().GetStocks().Find("4 x 4")->SetName("Pallet");
     UI().Settings_Save();
     ASSERT_EQ(Host("export", folder.Path("all.kds")), 0u);
     UI().Settings_Reset(kSettingsAll);
-    // A level above every user's, so that whoever runs the host is below it.
-    printer.Registry().SetInt("SECURITY:Local Access Level", UserInfo::kAdministrator + 1);
+    UI().GetNetworkPolicy().SetLocalAccessLevel(UserInfo::kPowerUser);
 
-    EXPECT_EQ(Host("import", folder.Path("all.kds")), 1u);
+    // A plain user's process: one line on standard error, exit code 1, and nothing imported.
+    const OString errors = folder.Path("errors.txt");
+    SECURITY_ATTRIBUTES inherit{sizeof(inherit), nullptr, TRUE};
+    UniqueHandle file(CreateFileW(errors, GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS, 0, nullptr));
+    std::wstring line(ProcessUtility::BuildCommandLine(
+                          {DriverUtility::GetDriverFile("corvane.exe"), "import", folder.Path("all.kds")})
+                          .View());
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = startup.hStdError = file.get();
+    PROCESS_INFORMATION child{};
+    ASSERT_TRUE(CreateProcessAsUserW(PlainUserToken().get(), nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                     nullptr, &startup, &child))
+        << GetLastError();
+    const UniqueHandle process(child.hProcess), thread(child.hThread);
+    WaitForSingleObject(process.get(), INFINITE);
+    DWORD code = 0;
+    GetExitCodeProcess(process.get(), &code);
+    file.reset();
+    EXPECT_EQ(code, 1u);
+    EXPECT_EQ(ReadWholeFile(errors), "corvane: only a user with the rights may change the settings of Label\n");
     EXPECT_EQ(NextUI().GetStocks().Find("Pallet"), nullptr);
+
+    // An administrator may.
+    EXPECT_EQ(Host("import", folder.Path("all.kds")), 0u);
+    EXPECT_NE(NextUI().GetStocks().Find("Pallet"), nullptr);
 }

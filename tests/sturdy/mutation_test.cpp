@@ -3,9 +3,10 @@
 
 #include "controls/automation/printer_instance_context_manager.h"
 #include "comm/policy/network_policy.h"
+#include "core/base/base64.h"
+#include "core/base/lz77.h"
 #include "core/base/ofile.h"
 #include "core/base/resource_file.h"
-#include "core/encoders/rfid_tags.h"
 #include "core/fonts/data_font_bar_code.h"
 #include "core/media/preset.h"
 #include "core/monitor/xpml_pipe.h"
@@ -15,6 +16,7 @@
 #include "fonts/character_set_file.h"
 #include "fonts/device_fonts.h"
 #include "fonts/metrics/font_metrics_data.h"
+#include "fonts/rfid_tag_tables.h"
 #include "frame/settings_file.h"
 #include "graphics/pictures.h"
 #include "printticket/values/property_bag.h"
@@ -123,19 +125,25 @@ TEST_F(Mutation, DevModes) {
             EXPECT_TRUE(DevMode::IsValid(SampleConfigDependencies(), merged.GetDevMode()));
         }
 
-        // As DocumentProperties gives it to the driver.
-        ByteVector out(DevMode::GetDefaultDevModeSize(SampleConfigDependencies()));
+        // As DocumentProperties gives it to the driver: every other input with a buffer of the driver's size, the
+        // rest with one that may be shorter, which must not be written past.
+        constexpr unsigned char kUntouched = 0xCD;
+        const size_t full = DevMode::GetDefaultDevModeSize(SampleConfigDependencies());
+        const size_t capacity = bytes.size() % 2 ? full : bytes.size() % (full + 1);
+        ByteVector out(full + 16, kUntouched);
         DOCUMENTPROPERTYHEADER header{sizeof(header),
                                       0,
                                       printer.Handle(),
                                       name.data(),
                                       reinterpret_cast<DEVMODEW*>(in.data()),
                                       reinterpret_cast<DEVMODEW*>(out.data()),
-                                      static_cast<DWORD>(out.size()),
+                                      static_cast<DWORD>(capacity),
                                       DM_IN_BUFFER | DM_OUT_BUFFER};
-        if (DrvDocumentPropertySheets(nullptr, reinterpret_cast<LPARAM>(&header)) == IDOK) {
+        if (DrvDocumentPropertySheets(nullptr, reinterpret_cast<LPARAM>(&header)) == IDOK && capacity == full) {
             EXPECT_TRUE(DevMode::IsValid(SampleConfigDependencies(), AsDevMode(out)));
         }
+        EXPECT_TRUE(std::all_of(out.begin() + capacity, out.end(), [](unsigned char b) { return b == kUntouched; }))
+            << "Written past a buffer of " << capacity << " bytes";
     });
 }
 
@@ -361,6 +369,8 @@ TEST(MutationOf, PipeRequests) {
         "<encode out='base64'>" + type + "</encode>",
         "<settings action='update'><encode in='base64;lz77'>AAAA</encode></settings>",
         "<request query='q' id='1' get='status' />",
+        "<port action='get' name='type'><encode in='base64;lz77'>" +
+            Base64::Encode(LZ77::Encode(AsBytes(std::string(size_t{1} << 20, 'A')))) + "</encode></port>",
         "<state name='Total Count' action='get'/>"};
     RunCampaign("pipe requests", corpus, Mutator(XmlTokens()), Rounds(300), [&](const std::string& command) {
         ASSERT_TRUE(AskXpmlPipe(printer.Name(), command)) << "The monitor gave no reply";

@@ -241,17 +241,25 @@ TEST_F(Provider, SetPrinterConfigChangesThePrintersDefaults) {
     EXPECT_EQ(Setting(TicketOf(), "PrintSpeed"), "opt200");
 }
 
-TEST_F(Provider, SetPrinterConfigOfARestrictedUserChangesNoDefaults) {
+TEST_F(Provider, TheCommandsOfARestrictedUserChangeNoSharedSettings) {
+    // The driver's defaults bring this stock.
+    ASSERT_EQ(UI().GetStocks().Find("4 x 8"), nullptr);
     for (const int level : {UserInfo::kGuest, UserInfo::kAdministrator}) {
         SCOPED_TRACE(level);
         printer.SetAccessLevel(level);
         NextUI();
         PrintTicketDriverInterface commands(&UI(), UI().GetControlFactory());
-        XmlDocument ticket(TicketText(Unique("TicketCommand", "SetPrinterConfig") + Copies(4)));
-        EXPECT_EQ(commands.RunTicketCommand(&ticket, nullptr) == Types::PrintTicketCommandDisposition::None,
+        const auto run = [&](const std::string& command, const std::string& elements = "") {
+            XmlDocument ticket(TicketText(Unique("TicketCommand", command) + elements));
+            return commands.RunTicketCommand(&ticket, nullptr);
+        };
+        run("RefreshStockList");
+        EXPECT_EQ(run("SetPrinterConfig", Copies(4)) == Types::PrintTicketCommandDisposition::None,
                   level == UserInfo::kGuest);
+
         NextUI();
         EXPECT_EQ(Setting(TicketOf(), "CopiesAllDocuments"), level == UserInfo::kGuest ? "1" : "4");
+        EXPECT_EQ(UI().GetStocks().Find("4 x 8") != nullptr, level != UserInfo::kGuest);
     }
 }
 

@@ -57,17 +57,10 @@ CORE_API RFIDTagData GetRFIDTagData(const RFIDCapabilities& capabilities, int in
 
 }  // namespace ZuzUrivoUtility
 
-// The printer's answers about tags and their formats. A malformed answer counts as an empty one.
-struct RFIDTagName {
-    long type;
-    OString name;
-};
+// One format of the printer's answer about a tag type's formats.
 struct RFIDTagFormat {
     int id;
     OString name;
     OString scheme;
 };
 using UTRFIDTagFormats = std::vector<RFIDTagFormat>;
-
-CORE_API std::vector<RFIDTagName> ParseRFIDTagTypes(ByteSpan answer);
-CORE_API UTRFIDTagFormats ParseRFIDTagFormats(ByteSpan answer);

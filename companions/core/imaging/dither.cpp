@@ -227,14 +227,84 @@ void DiffuseGrays(const Raster& raster, const std::vector<DiffusionTap>& taps, c
     }
 }
 
+// A filter that reaches one row down and one column aside lets two rows run at once, the lower one a pixel behind:
+// by then the upper row has passed on all that the lower pixel is owed. The two chains of dependent pixels overlap.
+template <bool kToned>
+void DiffuseGrayPairs(const Raster& raster, const std::vector<DiffusionTap>& taps, const ToneCurves& curves) {
+    constexpr int kReach = DiffusionTap::kReach;
+    constexpr int kHalfShare = 1 << (DiffusionTap::kShareBits - 1);
+    int aheadShare = 0;
+    OwedBelow<1>::Shares shares = {};
+    for (const DiffusionTap& tap : taps) {
+        if (tap.dy == 0)
+            aheadShare = tap.share;
+        else
+            shares[tap.dx + kReach] = tap.share;
+    }
+    const auto& [blues, greens, reds] = curves.channels;
+    // Places the dot of one pixel and gives its error.
+    const auto place = [&](uint8_t* pixel, int owed) {
+        const int gray = kToned ? Luminance(reds[pixel[2]], greens[pixel[1]], blues[pixel[0]])
+                                : Luminance(pixel[2], pixel[1], pixel[0]);
+        const int level = std::clamp(gray + ((owed + kHalfShare) >> DiffusionTap::kShareBits), -kMiddleLevel,
+                                     kFullLevel + kMiddleLevel);
+        // Without a branch, which would guess wrong at every other dot of a middle tone.
+        const int dot = kFullLevel & ((kMiddleLevel - level) >> (CHAR_BIT * sizeof(int) - 1));
+        pixel[0] = pixel[1] = pixel[2] = static_cast<uint8_t>(dot);
+        return level - dot;
+    };
+
+    const int width = raster.width;
+    if (width <= 0)
+        return;
+    const ptrdiff_t rowSize = ptrdiff_t{width} + 2 * kReach;
+    std::vector<int> owed(rowSize * 3);
+    // What rows y, y + 1 and y + 2 are owed.
+    int* upperOwed = owed.data() + kReach;
+    int* lowerOwed = upperOwed + rowSize;
+    int* belowOwed = lowerOwed + rowSize;
+    const auto clear = [&](int* row) { std::fill(row - kReach, row + width + kReach, 0); };
+    int y = 0;
+    for (; y + 1 < raster.height; y += 2) {
+        OwedBelow<1> intoLower(shares), intoBelow(shares);
+        uint8_t* const upper = raster.Row(y);
+        uint8_t* const lower = raster.Row(y + 1);
+        int upperError = place(upper, upperOwed[0]);
+        intoLower.Add(lowerOwed, 0, upperError);
+        int lowerError = 0;
+        for (int x = 1; x < width; ++x) {
+            upperError = place(upper + x * kPixelSize, upperOwed[x] + upperError * aheadShare);
+            intoLower.Add(lowerOwed, x, upperError);
+            lowerError = place(lower + (x - 1) * kPixelSize, lowerOwed[x - 1] + lowerError * aheadShare);
+            intoBelow.Add(belowOwed, x - 1, lowerError);
+        }
+        intoLower.Flush(lowerOwed, width);
+        lowerError = place(lower + (width - 1) * kPixelSize, lowerOwed[width - 1] + lowerError * aheadShare);
+        intoBelow.Add(belowOwed, width - 1, lowerError);
+        intoBelow.Flush(belowOwed, width);
+        clear(upperOwed);
+        clear(lowerOwed);
+        std::swap(upperOwed, belowOwed);
+        std::swap(lowerOwed, belowOwed);
+    }
+    if (y < raster.height) {
+        OwedBelow<1> intoLower(shares);
+        int error = 0;
+        uint8_t* pixel = raster.Row(y);
+        for (int x = 0; x < width; ++x, pixel += kPixelSize) {
+            error = place(pixel, upperOwed[x] + error * aheadShare);
+            intoLower.Add(lowerOwed, x, error);
+        }
+    }
+}
+
 void DiffuseGrays(const Raster& raster, const std::vector<DiffusionTap>& taps, const ToneCurves& curves) {
     // Floyd and Steinberg's filter reaches one row down and one column aside; the others reach two of each.
     const bool narrow =
         std::ranges::all_of(taps, [](const DiffusionTap& tap) { return tap.dy < 2 && tap.dx < 2 && tap.dx > -2; });
     const bool twoRows = std::ranges::any_of(taps, [](const DiffusionTap& tap) { return tap.dy == 2; });
     if (narrow)
-        curves.identity ? DiffuseGrays<false, 1, 1>(raster, taps, curves)
-                        : DiffuseGrays<true, 1, 1>(raster, taps, curves);
+        curves.identity ? DiffuseGrayPairs<false>(raster, taps, curves) : DiffuseGrayPairs<true>(raster, taps, curves);
     else if (twoRows)
         curves.identity ? DiffuseGrays<false, 2, 2>(raster, taps, curves)
                         : DiffuseGrays<true, 2, 2>(raster, taps, curves);

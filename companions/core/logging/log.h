@@ -80,7 +80,11 @@ public:
     unsigned long GetEventsFilter() const { return eventsFilter; }
     void SetEventsFilter(unsigned long value) { eventsFilter = value; }
 
-    const std::vector<logField>& GetLogFields() const { return fields; }
+    int GetLogFieldCount() const { return static_cast<int>(fields.size()); }
+    // The field at that place; an empty one past the end.
+    logField GetLogField(int index) const {
+        return index >= 0 && index < GetLogFieldCount() ? fields[index] : logField();
+    }
     // Each replaces the fields: by those that suit the type and format, or by the named ones.
     void AddFieldsDefault();
     void AddFieldsFromUI(const OStringArray& names, const OStringArray& titles);

@@ -27,8 +27,10 @@ ByteVector ReadPrinterRecord(HANDLE printer, DWORD level) {
         [&](BYTE* buffer, DWORD size, DWORD* needed) { return GetPrinterW(printer, level, buffer, size, needed); });
 }
 
+// Most records fit the first buffer, which spares the spooler a second call: each reads the printer's settings anew.
 ByteVector ReadSpoolerRecord(const std::function<BOOL(BYTE*, DWORD, DWORD*)>& read) {
-    ByteVector record;
+    constexpr size_t kUsualSize = 4096;
+    ByteVector record(kUsualSize);
     DWORD needed = 0;
     while (!read(record.data(), record.size(), &needed)) {
         if (needed <= record.size())

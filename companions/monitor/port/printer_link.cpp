@@ -136,7 +136,10 @@ std::string PrinterLink::AwaitAnswer(const std::atomic<bool>& cancelled) {
     std::string answer;
     ULONGLONG lastProgress = GetTickCount64();
     while (!cancelled && !services.isStopping()) {
-        if (const std::string arrived = Receive(); !arrived.empty()) {
+        if (std::string arrived = Receive(); !arrived.empty()) {
+            // The plug-in looks at the whole answer each time, so it is asked once for all that has come so far.
+            for (std::string more; answer.size() + arrived.size() < kLargestAnswer && !(more = Receive()).empty();)
+                arrived += more;
             answer += std::string_view(arrived).substr(0, kLargestAnswer - answer.size());
             lastProgress = GetTickCount64();
             if (statusTable.IsQueryComplete(&statusContext, answer.data(), SizeOf(answer)) ||

@@ -12,7 +12,7 @@ public:
     void Display() {
         if (GetText() == lines)
             return;
-        SetText(lines);
+        SetPlainText(lines);
         SetTabStops({kTabStop});
     }
 

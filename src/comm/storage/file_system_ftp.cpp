@@ -1,6 +1,9 @@
 #include "comm/storage/file_system_ftp.h"
 
 #include <wininet.h>
+#include <wincrypt.h>
+
+#include <optional>
 
 #include "core/base/exception.h"
 #include "core/base/file_utility.h"
@@ -11,6 +14,8 @@ namespace {
 constexpr uint32_t kOperations =
     FSOP_GET | FSOP_PUT | FSOP_DELETE_FILE | FSOP_RENAME | FSOP_MAKE_DIRECTORY | FSOP_REMOVE_DIRECTORY;
 constexpr DWORD kChunkSize = 64 << 10;
+// A server may list a folder without end. What the file manager shows of one stops here.
+constexpr int kMostListed = 65536;
 
 struct ServerAddress {
     OString user = "anonymous";
@@ -45,6 +50,48 @@ ServerAddress ParseAddress(const OString& text) {
         address.port = static_cast<INTERNET_PORT>(port.ToLong());
     }
     return address;
+}
+
+// A server part as it may be shown and stored: the password left out of it, and apart.
+struct WithoutPassword {
+    OString server;
+    std::optional<OString> password;
+};
+
+WithoutPassword SplitOffPassword(const OString& server) {
+    const int at = server.Find(L'@');
+    const int colon = at < 0 ? -1 : server.Left(at).Find(L':');
+    if (colon < 0)
+        return {server, std::nullopt};
+    return {server.Left(colon) + server.Mid(at), server.Mid(colon + 1, at - colon - 1)};
+}
+
+// Passwords stay with the user who gave them, encrypted for that user, under the address that they were given with.
+constexpr const char* kPasswordsKey = "USER:FTP/Passwords/";
+
+DATA_BLOB PasswordEntropy() {
+    static const std::string purpose = "Corvane FTP password";
+    return {static_cast<DWORD>(purpose.size()), reinterpret_cast<BYTE*>(const_cast<char*>(purpose.data()))};
+}
+
+void RememberPassword(const OString& server, const OString& password) {
+    std::string plain = password.ToUTF8();
+    DATA_BLOB input{static_cast<DWORD>(plain.size()), reinterpret_cast<BYTE*>(plain.data())}, output{};
+    DATA_BLOB entropy = PasswordEntropy();
+    if (!CryptProtectData(&input, nullptr, &entropy, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &output))
+        return;
+    const UniqueLocal<BYTE> owner(output.pbData);
+    ORegistry().SetBinary(kPasswordsKey + server, output.pbData, output.cbData);
+}
+
+std::optional<OString> RememberedPassword(const OString& server) {
+    ByteVector bytes = ORegistry().GetBinary(kPasswordsKey + server).value_or(ByteVector());
+    DATA_BLOB input{static_cast<DWORD>(bytes.size()), bytes.data()}, output{}, entropy = PasswordEntropy();
+    if (bytes.empty() ||
+        !CryptUnprotectData(&input, nullptr, &entropy, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &output))
+        return std::nullopt;
+    const UniqueLocal<BYTE> owner(output.pbData);
+    return OString(std::string_view(reinterpret_cast<const char*>(output.pbData), output.cbData));
 }
 
 const wchar_t* NullIfEmpty(const OString& text) {
@@ -110,12 +157,17 @@ bool FileSystem_FTP::_Connect(const OString& path, OString& serverPath) {
 
     connection.reset();
     server = named;
-    const ServerAddress address = ParseAddress(server);
+    ServerAddress address = ParseAddress(server);
+    const auto [shown, given] = SplitOffPassword(server);
+    if (!given && server.Contains("@"))
+        address.password = RememberedPassword(shown).value_or(OString());
     connection.reset(Connect(internet.get(), address));
     if (!connection && GetLastError() == ERROR_FTP_NO_PASSIVE_MODE)
         connection.reset(Connect(internet.get(), address));
     if (!connection)
         _DisplayExtendedError();
+    else if (given)
+        RememberPassword(shown, *given);
     return static_cast<bool>(connection);
 }
 
@@ -150,7 +202,13 @@ bool FileSystem_FTP::_ServerAnswers() const {
 
 FSRESULT FileSystem_FTP::GetDiskInformation(DiskInformation& disks) {
     DiskProperties disk;
-    disk.name = ORegistry().GetString(kDefaultServerPath, "localhost");
+    // A password written into the setting moves to the user's own, and leaves the setting and the disk's name.
+    const auto [server, password] = SplitOffPassword(ORegistry().GetString(kDefaultServerPath, "localhost"));
+    if (password) {
+        RememberPassword(server, *password);
+        ORegistry().SetString(kDefaultServerPath, server);
+    }
+    disk.name = server;
     disks.AddDisk(disk);
     return FS_SUCCESS;
 }
@@ -161,12 +219,14 @@ FSRESULT FileSystem_FTP::_List(const OString& serverPath, DirectoryInformation& 
     InternetHandle search(FtpFindFirstFileW(connection.get(), pattern, &found, INTERNET_FLAG_RELOAD, 0));
     if (!search && !IsEndOfListing(GetLastError()))
         return _Failed(FS_NOT_FOUND);
+    bool full = false;
     if (search) {
         do {
             folder.AddEntry(found);
-        } while (InternetFindNextFileW(search.get(), &found));
+            full = folder.entries.GetSize() >= kMostListed;
+        } while (!full && InternetFindNextFileW(search.get(), &found));
     }
-    const bool ended = IsEndOfListing(GetLastError());
+    const bool ended = full || IsEndOfListing(GetLastError());
     search.reset();
     // A server that dies ends its listing just as a live one does.
     return ended && _ServerAnswers() ? FS_SUCCESS : _BrokenOff();

@@ -5,7 +5,7 @@
 
 // The storage behind an FTP server. A disk's name is the server's address, [user[:password]@]host[:port], and one
 // connection serves for as long as the paths name the same server. What the server says to a failure is shown in a
-// message box.
+// message box. A password that connected is kept for the user, encrypted, so that user@host finds it again.
 class CONFIGBASE_API FileSystem_FTP : public FileSystem {
 public:
     // The setting that holds the address of the one disk that is listed, without credentials.

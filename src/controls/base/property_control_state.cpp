@@ -6,7 +6,7 @@
 namespace {
 
 template <class Field>
-void Store(PropertyBag& state, const char* key, const Field& field) {
+void Store(PropertyBag& state, const wchar_t* key, const Field& field) {
     if constexpr (std::is_enum_v<Field>)
         state.Set(key, static_cast<int>(field));
     else
@@ -15,15 +15,16 @@ void Store(PropertyBag& state, const char* key, const Field& field) {
 
 // A missing text leaves its field alone; any other missing key clears it.
 template <class Field>
-void Load(const PropertyBag& state, const char* key, Field& field) {
+void Load(const PropertyBag& state, const wchar_t* key, Field& field) {
+    const PropertyBag* const stored = state.FindProperty(std::wstring_view(key));
     if constexpr (std::is_pointer_v<Field>)
-        field = static_cast<Field>(state.GetPointer(key));
+        field = static_cast<Field>(stored ? stored->GetPointer() : nullptr);
     else if constexpr (std::is_same_v<Field, XmlString>)
-        field = state.GetString(key, field);
+        field = stored ? stored->GetString() : field;
     else if constexpr (std::is_same_v<Field, bool>)
-        field = state.GetBool(key);
+        field = stored && stored->GetBool();
     else
-        field = static_cast<Field>(state.GetInt(key));
+        field = static_cast<Field>(stored ? stored->GetInt() : 0);
 }
 
 }  // namespace
@@ -31,49 +32,49 @@ void Load(const PropertyBag& state, const char* key, Field& field) {
 template <class Self, class Visitor>
 void PrintPropertyControl::VisitState(Self& self, Visitor visit) {
     auto& attributes = self.attributes;
-    visit("__name", attributes.name);
-    visit("__controltype", attributes.controlType);
-    visit("__displaycontrolhint", attributes.displayHint);
-    visit("__isenabled", attributes.enabled);
-    visit("__namespace", attributes.nameSpace);
-    visit("__model", self.model);
-    visit("__extmodel", self.extModel);
-    visit("__config", self.config);
-    visit("__extconfig", self.extConfig);
-    visit("__customdata", self.customData);
-    visit("__configerrorstatus", attributes.configurationError);
-    visit("__displayname", self.displayName);
-    visit("__locale", self.locale);
-    visit("__prtui", self.ui);
-    visit("__configdependencies", attributes.configDependencies);
-    visit("__controlfactory", attributes.factory);
-    visit("__registry", self.registry);
-    visit("__isinitialized", attributes.initialized);
-    visit("__iscommitallowed", attributes.commitsAllowed);
-    visit("__isdelayedconfig", attributes.delayedConfiguration);
-    visit("___isonlineconfig", attributes.onlineConfiguration);
-    visit("__displaygroup", self.displayGroup);
-    visit("__isvisible", attributes.visible);
-    visit("__displaygroupid", attributes.displayGroupId);
-    visit("__displaynameid", attributes.displayNameId);
-    visit("__displaydescriptionid", attributes.displayDescriptionId);
-    visit("__displaydescription", self.displayDescription);
-    visit("__propertygroup", attributes.propertyGroup);
-    visit("__namescope", attributes.nameScope);
-    visit("__aliases", self.aliases);
-    visit("__commonname", self.commonName);
-    visit("__delayloadindex", attributes.delayLoadIndex);
-    visit("__isusable", attributes.usable);
+    visit(L"__name", attributes.name);
+    visit(L"__controltype", attributes.controlType);
+    visit(L"__displaycontrolhint", attributes.displayHint);
+    visit(L"__isenabled", attributes.enabled);
+    visit(L"__namespace", attributes.nameSpace);
+    visit(L"__model", self.model);
+    visit(L"__extmodel", self.extModel);
+    visit(L"__config", self.config);
+    visit(L"__extconfig", self.extConfig);
+    visit(L"__customdata", self.customData);
+    visit(L"__configerrorstatus", attributes.configurationError);
+    visit(L"__displayname", self.displayName);
+    visit(L"__locale", self.locale);
+    visit(L"__prtui", self.ui);
+    visit(L"__configdependencies", attributes.configDependencies);
+    visit(L"__controlfactory", attributes.factory);
+    visit(L"__registry", self.registry);
+    visit(L"__isinitialized", attributes.initialized);
+    visit(L"__iscommitallowed", attributes.commitsAllowed);
+    visit(L"__isdelayedconfig", attributes.delayedConfiguration);
+    visit(L"___isonlineconfig", attributes.onlineConfiguration);
+    visit(L"__displaygroup", self.displayGroup);
+    visit(L"__isvisible", attributes.visible);
+    visit(L"__displaygroupid", attributes.displayGroupId);
+    visit(L"__displaynameid", attributes.displayNameId);
+    visit(L"__displaydescriptionid", attributes.displayDescriptionId);
+    visit(L"__displaydescription", self.displayDescription);
+    visit(L"__propertygroup", attributes.propertyGroup);
+    visit(L"__namescope", attributes.nameScope);
+    visit(L"__aliases", self.aliases);
+    visit(L"__commonname", self.commonName);
+    visit(L"__delayloadindex", attributes.delayLoadIndex);
+    visit(L"__isusable", attributes.usable);
 }
 
 PropertyBag PrintPropertyControl::Serialize_Base() const {
     PropertyBag state;
-    VisitState(*this, [&](const char* key, const auto& field) { Store(state, key, field); });
+    VisitState(*this, [&](const wchar_t* key, const auto& field) { Store(state, key, field); });
     return state;
 }
 
 void PrintPropertyControl::Deserialize_Base(const PropertyBag& state) {
-    VisitState(*this, [&](const char* key, auto& field) { Load(state, key, field); });
+    VisitState(*this, [&](const wchar_t* key, auto& field) { Load(state, key, field); });
 }
 
 PropertyBag PrintPropertyControl::Serialize() const {

@@ -60,8 +60,11 @@ SIZE SizeOf(const Stock& stock, const DEVMODEW* devMode) {
     if (!devMode || devMode->dmSize < offsetof(DEVMODEW, dmLogPixels) || !(devMode->dmFields & DM_PAPERWIDTH) ||
         !(devMode->dmFields & DM_PAPERLENGTH) || devMode->dmPaperWidth <= 0 || devMode->dmPaperLength <= 0)
         return size;
+    // A sheet's own DEVMODE gives its width without the side margins, which a converted one includes.
     const long margins = stock.GetLeftMargin() + stock.GetRightMargin();
-    if ((margins + size.cx) / kMicronsPerPaperUnit != devMode->dmPaperWidth)
+    const bool ownWidth = (margins + size.cx) / kMicronsPerPaperUnit == devMode->dmPaperWidth ||
+                          stock.GetPhysicalSize().cx / kMicronsPerPaperUnit == devMode->dmPaperWidth;
+    if (!ownWidth)
         size.cx = std::max<long>(devMode->dmPaperWidth * kMicronsPerPaperUnit - margins, kMicronsPerPaperUnit);
     if (size.cy / kMicronsPerPaperUnit != devMode->dmPaperLength)
         size.cy = devMode->dmPaperLength * kMicronsPerPaperUnit;

@@ -3,6 +3,7 @@
 #include "core/base/byte_reader.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace Corvane::PrintTicketLib {
 namespace {
@@ -52,6 +53,8 @@ public:
             bag.name = ByteReader(text).WideText(text.size() / sizeof(wchar_t) - 1).View();
         const ByteSpan value = Bytes(header.dataBytes);
         bag.data.assign(value.begin(), value.end());
+        // Only as many as the bytes left could hold, so that a false count makes no large allocation.
+        bag.children.reserve(std::min<size_t>(header.childCount, Remaining() / sizeof(RecordHeader)));
         for (int child = 0; child < header.childCount && Ok(); ++child)
             bag.AddProperty(ReadBag(depth + 1));
 
@@ -187,14 +190,13 @@ XmlString PropertyBag::GetValueAsString() const {
 }
 
 size_t PropertyBag::GetPropertyIndex(const XmlString& child) const {
-    const auto found =
-        std::ranges::find(children, child.View(), [](const PropertyBag& bag) { return bag.name.View(); });
-    return found == children.end() ? XmlString::kNotFound : found - children.begin();
+    const PropertyBag* const found = FindProperty(child.View());
+    return found ? found - children.data() : XmlString::kNotFound;
 }
 
-const PropertyBag* PropertyBag::FindProperty(const XmlString& child) const {
-    const size_t index = GetPropertyIndex(child);
-    return index < children.size() ? &children[index] : nullptr;
+const PropertyBag* PropertyBag::FindProperty(std::wstring_view child) const {
+    const auto found = std::ranges::find(children, child, [](const PropertyBag& bag) { return bag.name.View(); });
+    return found == children.end() ? nullptr : &*found;
 }
 
 PropertyBag::DataType PropertyBag::GetDataType(const XmlString& child) const {
@@ -248,8 +250,19 @@ XmlVariant PropertyBag::GetXmlVariant(const XmlString& child) const {
 }
 
 void PropertyBag::Append(const PropertyBag& other) {
-    std::vector<PropertyBag> copies = other.children;
-    std::ranges::move(copies, std::back_inserter(children));
+    PropertyBag copies;
+    copies.children = other.children;
+    Append(std::move(copies));
+}
+
+void PropertyBag::Append(PropertyBag&& other) {
+    if (&other == this)
+        return Append(static_cast<const PropertyBag&>(other));
+    if (children.empty())
+        children = std::move(other.children);
+    else
+        std::ranges::move(other.children, std::back_inserter(children));
+    other.children.clear();
 }
 
 PropertyBag PropertyBag::GetProperty(size_t index) const {
@@ -279,11 +292,12 @@ size_t PropertyBag::GetSerializedLength() const {
     return sizeof(RecordHeader) + NameBytes(RecordedName()) + data.size() + GetSubdataLength();
 }
 
+// The total is filled in once the children are written, so that no level measures the levels below it again.
 void PropertyBag::WriteRecord(Bytes& output) const {
     const std::wstring_view text = RecordedName();
-    const RecordHeader header{static_cast<uint32_t>(GetSerializedLength()), static_cast<uint8_t>(dataType),
-                              static_cast<uint8_t>(NameBytes(text)), static_cast<uint32_t>(data.size()),
-                              static_cast<uint16_t>(RecordedChildren().size())};
+    const size_t start = output.size();
+    RecordHeader header{0, static_cast<uint8_t>(dataType), static_cast<uint8_t>(NameBytes(text)),
+                        static_cast<uint32_t>(data.size()), static_cast<uint16_t>(RecordedChildren().size())};
     AppendBytes(output, &header, sizeof header);
     if (!text.empty()) {
         AppendBytes(output, text.data(), XmlString::GetWideByteSize(text.size()));
@@ -292,6 +306,8 @@ void PropertyBag::WriteRecord(Bytes& output) const {
     AppendBytes(output, data.data(), data.size());
     for (const PropertyBag& child : RecordedChildren())
         child.WriteRecord(output);
+    header.total = static_cast<uint32_t>(output.size() - start);
+    std::memcpy(output.data() + start, &header, sizeof header);
 }
 
 PropertyBag::Bytes PropertyBag::Serialize() const {

@@ -68,11 +68,14 @@ public:
 
     void AddProperty(PropertyBag property) { children.push_back(std::move(property)); }
     void Append(const PropertyBag& other);
+    void Append(PropertyBag&& other);
     size_t GetPropertyCount() const { return children.size(); }
     PropertyBag GetProperty(size_t index) const;
     PropertyBag GetProperty(const XmlString& child) const;
     const std::vector<PropertyBag>& GetProperties() const { return children; }
-    const PropertyBag* FindProperty(const XmlString& child) const;
+    const PropertyBag* FindProperty(const XmlString& child) const { return FindProperty(child.View()); }
+    // The first child of that name, found without making a string of it.
+    const PropertyBag* FindProperty(std::wstring_view child) const;
 
     // A record holds at most 126 characters of a name and 65,535 children; the rest is cut.
     Bytes Serialize() const;

@@ -200,7 +200,8 @@ void XmlDocument::ImportFromString(const XmlString& text) {
 
     auto placeholder = std::make_unique<XmlNode>();
     std::vector<XmlNamespace> declared;
-    XmlDocumentTools::TinyXmlElementToXmlNode(placeholder.get(), parsed.FirstChildElement(), declared);
+    if (TiXmlElement* const top = parsed.FirstChildElement())
+        XmlDocumentTools::ConvertTinyXmlElement(*placeholder, *top, declared, true);
     XmlNode* const root = placeholder.release();
     SetRootNode(root->GetChildNodeCount() == 1 ? root->Delete() : root);
     ownsRoot = true;

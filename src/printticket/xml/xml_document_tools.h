@@ -82,6 +82,10 @@ private:
     static void SetParsedContent(XmlNode& node, XmlString text, const std::vector<XmlNamespace>& declared);
     static void SetParsedAttribute(XmlNode& node, const XmlString& name, const XmlString& value,
                                    std::vector<XmlNamespace>& declared);
+    // With `consume`, each parsed child is freed once ours stands, so that the two trees are never whole together.
+    static void ConvertTinyXmlElement(XmlNode& parent, TiXmlElement& element, std::vector<XmlNamespace>& declared,
+                                      bool consume);
+    friend class XmlDocument;
 
     static std::vector<XmlString> ReservedNamespaceNames;
     static PropertyTypes PrintSchemaNames;

@@ -223,33 +223,44 @@ void XmlDocumentTools::SetParsedContent(XmlNode& node, XmlString text, const std
 
 void XmlDocumentTools::SetParsedAttribute(XmlNode& node, const XmlString& name, const XmlString& value,
                                           std::vector<XmlNamespace>& declared) {
-    const XmlNamespace splitName = ParseNamespacedString(name, declared);
+    XmlNamespace splitName = ParseNamespacedString(name, declared);
     if (splitName.GetPrefix() == kDeclarationPrefix) {
         node.SetAttribute(splitName.GetName(), value, kDeclarationPrefix);
         declared.emplace_back(splitName.GetName(), value);
         return;
     }
-    const XmlNamespace splitValue = ParseNamespacedString(value, declared);
-    node.SetAttribute({splitName.GetPrefix(), splitName.GetName(), splitValue.GetPrefix(), splitValue.GetName()});
+    auto [namePrefix, localName] = std::move(splitName).Release();
+    auto [valuePrefix, localValue] = ParseNamespacedString(value, declared).Release();
+    node.SetAttribute({std::move(namePrefix), std::move(localName), std::move(valuePrefix), std::move(localValue)});
 }
 
 void XmlDocumentTools::TinyXmlElementToXmlNode(XmlNode* parent, const TiXmlElement* element,
                                                std::vector<XmlNamespace>& declared) {
-    if (!parent || !element)
-        return;
-    parent->AddChildNode(new XmlNode());
-    XmlNode& node = *parent->GetLastCreatedNode();
+    // Without `consume` the element is only read.
+    if (parent && element)
+        ConvertTinyXmlElement(*parent, const_cast<TiXmlElement&>(*element), declared, false);
+}
 
-    for (const TiXmlAttribute* attribute = element->FirstAttribute(); attribute; attribute = attribute->Next())
+void XmlDocumentTools::ConvertTinyXmlElement(XmlNode& parent, TiXmlElement& element,
+                                             std::vector<XmlNamespace>& declared, bool consume) {
+    parent.AddChildNode(new XmlNode());
+    XmlNode& node = *parent.GetLastCreatedNode();
+
+    for (const TiXmlAttribute* attribute = element.FirstAttribute(); attribute; attribute = attribute->Next())
         SetParsedAttribute(node, attribute->Name(), attribute->Value(), declared);
-    SetParsedName(node, element->Value(), declared);
-    const char* const text = element->GetText();
+    SetParsedName(node, element.Value(), declared);
+    const char* const text = element.GetText();
     SetParsedContent(node, text ? text : "", declared);
     if (IsNamedPrintSchemaElement(node))
         UnscopeNodeName(&node);
 
-    for (const TiXmlElement* child = element->FirstChildElement(); child; child = child->NextSiblingElement())
-        TinyXmlElementToXmlNode(&node, child, declared);
+    for (TiXmlElement* child = element.FirstChildElement(); child;) {
+        ConvertTinyXmlElement(node, *child, declared, consume);
+        TiXmlElement* const next = child->NextSiblingElement();
+        if (consume)
+            element.RemoveChild(child);
+        child = next;
+    }
 }
 
 TiXmlElement* XmlDocumentTools::XmlNodeToTinyXmlElement(TiXmlElement* parent, XmlNode* node) {

@@ -2,6 +2,8 @@
 
 #include "printticket/xml/xml_string.h"
 
+#include <utility>
+
 namespace Corvane::PrintTicketLib {
 
 // A prefix and a local name; in a document's list of declarations, a prefix and its URI.
@@ -28,6 +30,8 @@ public:
     void SetPrefix(XmlString value) { prefix = std::move(value); }
     void SetName(XmlString value) { name = std::move(value); }
     bool HasPrefix() const { return !prefix.IsEmpty(); }
+    // Hands over both parts: {prefix, name}.
+    std::pair<XmlString, XmlString> Release() && { return {std::move(prefix), std::move(name)}; }
     void Clear() { *this = XmlNamespace(); }
 
     bool operator==(const XmlNamespace& other) const { return prefix == other.prefix && name == other.name; }

@@ -124,7 +124,7 @@ void ppSendPrinterCommand::SaveResponse() {
 void ppSendPrinterCommand::ShowResponse() {
     if (collapseHeight != 0)
         ShowResponseArea(true);
-    responseView.SetText(FormatResponse(response, viewChoice.GetCurSelData()));
+    responseView.SetPlainText(FormatResponse(response, viewChoice.GetCurSelData()));
 
     CHARFORMATW format{};
     format.cbSize = sizeof format;

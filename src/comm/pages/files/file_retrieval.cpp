@@ -8,8 +8,11 @@
 
 namespace {
 
-// A server can list folders within folders for ever.
+// A server can list folders within folders for ever, and a folder that lists itself fans out: one retrieval stops at
+// these.
 constexpr int kMaxDepth = 64;
+constexpr int kMostEntries = 10000;
+constexpr uint64_t kMostBytes = uint64_t{1} << 30;
 constexpr int kMostNamesShown = 10;
 
 // The printer's own refusals pass a file over without a word. Any other failure may be worth another try.
@@ -23,6 +26,11 @@ void FileRetrieval::Run(const OString& source, const OString& target, const OPoi
     CopyEntries(source, target, entries, 0);
     Report(IDS_FILES_UNSAFE_NAMES, refused);
     Report(IDS_FILES_CANNOT_WRITE, unwritable);
+    if (!stoppedAt.IsEmpty()) {
+        const OStringArray values = {stoppedAt, OString::FromNumber(kMostEntries),
+                                     OString::FromNumber(static_cast<long>(kMostBytes >> 20))};
+        page.Message(page.FormatString(IDS_FILES_RETRIEVAL_LIMIT, values), IDS_FILES_RETRIEVE_CAPTION, MB_ICONWARNING);
+    }
 }
 
 void FileRetrieval::Report(int stringId, OStringArray names) {
@@ -39,6 +47,8 @@ bool FileRetrieval::CopyEntries(const OString& source, const OString& target,
                                 const OPointerArray<FileProperties*>& entries, int depth) {
     return std::ranges::all_of(entries, [&](const FileProperties* entry) {
         const OString path = source + "\\" + entry->name;
+        if (++entriesSeen > kMostEntries)
+            return StopAt(path);
         if (!IsSafeLocalName(entry->name) || depth > kMaxDepth)
             refused.Add(entry->name);
         else if (entry->flags & FSF_FILE)
@@ -56,12 +66,19 @@ bool FileRetrieval::CopyOneFile(const OString& source, const OString& target, co
         if (!ReportStorageError(page, result))
             return false;
     }
+    if (result == FS_SUCCESS && (bytesCopied += contents.GetSize()) > kMostBytes)
+        return StopAt(source);
     if (result == FS_SUCCESS) {
         const OString path = FreePath(target, name);
         if (!OFile::WriteAll(path, contents.Bytes()))
             unwritable.Add(path);
     }
     return result != FS_STOP_TRANSFER;
+}
+
+bool FileRetrieval::StopAt(const OString& path) {
+    stoppedAt = path;
+    return false;
 }
 
 // A file's own name may replace what was there before this retrieval. A name that we made up replaces nothing.

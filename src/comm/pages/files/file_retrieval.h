@@ -23,6 +23,8 @@ private:
     bool CopyOneFile(const OString& source, const OString& target, const OString& name);
     bool CopyFolder(const OString& source, const OString& target, int depth);
     OString FreePath(const OString& folder, OString name);
+    // Gives false, so that the retrieval ends at the entry that is one too many.
+    bool StopAt(const OString& path);
     void Report(int stringId, OStringArray names);
 
     prtpage& page;
@@ -31,4 +33,7 @@ private:
     std::set<OString, LessNoCase> written;
     OStringArray refused;
     OStringArray unwritable;
+    int entriesSeen = 0;
+    uint64_t bytesCopied = 0;
+    OString stoppedAt;
 };

@@ -28,7 +28,7 @@ void ppNetworkSettings::Init() {
     prtpage::Init();
     localLevelList.Bind(this, IDC_NETWORK_LOCAL_LEVEL);
     networkLevelList.Bind(this, IDC_NETWORK_NETWORK_LEVEL);
-    isAdministrator = UserInfo().GetAccessLevel() == UserInfo::kAdministrator;
+    isAdministrator = ui->Permits(UserRight::kSecuritySettings);
     LoadValues();
 }
 

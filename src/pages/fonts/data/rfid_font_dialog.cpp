@@ -1,6 +1,7 @@
 #include "core/fonts/data_font_rfid.h"
 #include "core/printer/prtstream.h"
 #include "fonts/device_fonts.h"
+#include "fonts/rfid_tag_tables.h"
 #include "pages/fonts/data/data_font_page.h"
 #include "pages/fonts/font_dialogs.h"
 

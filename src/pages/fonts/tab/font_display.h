@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/base/ostring.h"
-#include "core/encoders/rfid_tags.h"
+#include "fonts/rfid_tag_tables.h"
 #include "core/fonts/font_download.h"
 
 #include <optional>

@@ -43,10 +43,10 @@ constexpr struct {
 };
 
 Offer OfferFor(const Log& definition) {
-    return definition.IsJobLog()     ? kJob
-           : definition.IsPageLog()  ? kPage
-           : definition.IsEventLog() ? kEvent
-                                     : kUnknownType;
+    return definition.IsJobLog()                       ? kJob
+           : definition.IsPageLog()                    ? kPage
+           : definition.GetLogType() == Log::kEventLog ? kEvent
+                                                       : kUnknownType;
 }
 
 // A title must survive as a cell of the list of fields.

@@ -33,8 +33,8 @@ void ppLoggingEdit_Fields::Init() {
     list.AddColumn(IDS_TITLE_NAME, kTitleWidth);
     list.AddColumn(IDS_FIELD_COLUMN, kFieldWidth);
     LoadColumnWidths(list, kColumnWidths);
-    for (const logField& field : definition->GetLogFields())
-        list.AddString(RowOf(field));
+    for (int index = 0; index < definition->GetLogFieldCount(); ++index)
+        list.AddString(RowOf(definition->GetLogField(index)));
     stored = GetFields();
 }
 

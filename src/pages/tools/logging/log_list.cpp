@@ -75,7 +75,7 @@ void ppLogging_Logging::UpdateLogMenu() {
 // On a client, a drive letter means one of the server's drives.
 bool ppLogging_Logging::IsValidLogFolder(const Log& definition) const {
     const OString& folder = definition.GetLoggingDirectory();
-    return definition.HasFiles() && (!IsClient() || folder.StartsWith("\\\\")) &&
+    return WritesFiles(definition) && (!IsClient() || folder.StartsWith("\\\\")) &&
            UniqueHandle(CreateFileW(folder, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                     nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
 }
@@ -153,10 +153,10 @@ void ppLogging_Logging::NewLog() {
 void ppLogging_Logging::EditLog(Log& definition) {
     const UserDataLoan entry(*ui, kLogEntryData, &definition);
     prtPropSheet sheet(ui, GetString(IDS_LOG_EDIT_CAPTION), prtPropSheet::kNoContextHelp);
-    if (definition.HasFiles())
-        sheet.AddPage(definition.IsLinear() ? "*:TOOLS/^LOGGING/LOG_OPTIONS_LINEAR"
-                                            : "*:TOOLS/^LOGGING/LOG_OPTIONS_CSV");
-    if (definition.IsEventLog())
+    if (WritesFiles(definition))
+        sheet.AddPage(IsLinearFormat(definition) ? "*:TOOLS/^LOGGING/LOG_OPTIONS_LINEAR"
+                                                 : "*:TOOLS/^LOGGING/LOG_OPTIONS_CSV");
+    if (definition.GetLogType() == Log::kEventLog)
         sheet.AddPage("*:TOOLS/^LOGGING/LOG_EVENT_SELECT");
     sheet.AddPage("*:TOOLS/^LOGGING/LOG_FIELDS");
     sheet.Display(GetDialog());

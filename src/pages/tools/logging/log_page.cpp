@@ -17,6 +17,14 @@ OString LoggingPage::LogKey(const OString& name) {
     return OString(kLogsKey) + "/" + ORegistry::EscapeName(name);
 }
 
+bool LoggingPage::WritesFiles(const Log& definition) {
+    return definition.GetLogFormat() == Log::kCsv || IsLinearFormat(definition);
+}
+
+bool LoggingPage::IsLinearFormat(const Log& definition) {
+    return definition.GetLogFormat() == Log::kLinear || definition.GetLogFormat() == Log::kLegacyLinear;
+}
+
 bool LoggingPage::CheckLogName(const OString& name, int editId) {
     return IsValidLogName(name) || Refuse(editId, IDS_LOG_NAME_INVALID, IDS_LOG_CAPTION);
 }

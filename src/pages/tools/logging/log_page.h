@@ -30,6 +30,9 @@ protected:
     }
     bool IsClient() const;
     static OString LogKey(const OString& name);
+    // The CSV and the two linear formats write files; the third format writes none.
+    static bool WritesFiles(const Log& definition);
+    static bool IsLinearFormat(const Log& definition);
 
     // These three tell the user what is wrong.
     bool CheckLogName(const OString& name, int editId);

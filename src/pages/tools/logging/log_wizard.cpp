@@ -57,7 +57,7 @@ void ppLoggingWizard_LogType::ChangeType() {
     if (type.GetCurSel() == definition->GetLogType())
         return;
     definition->SetLogType(type.GetCurSel());
-    if (!definition->IsEventLog() && definition->GetLogFormat() == Log::kNoFile)
+    if (definition->GetLogType() != Log::kEventLog && definition->GetLogFormat() == Log::kNoFile)
         definition->SetLogFormat(Log::kCsv);
     definition->AddFieldsDefault();
     ProposeName();
@@ -90,9 +90,9 @@ void ppLoggingWizard_Format::Init() {
 }
 
 bool ppLoggingWizard_Format::SetActive() {
-    WM_Show({IDC_LOG_FORMAT_NO_FILE, IDC_LOG_FORMAT_NO_FILE_HINT}, definition->IsEventLog());
+    WM_Show({IDC_LOG_FORMAT_NO_FILE, IDC_LOG_FORMAT_NO_FILE_HINT}, definition->GetLogType() == Log::kEventLog);
     format.SetCurSel(definition->GetLogFormat());
-    OfferButtons(*this, PSWIZB_BACK | (definition->HasFiles() ? PSWIZB_NEXT : PSWIZB_FINISH));
+    OfferButtons(*this, PSWIZB_BACK | (WritesFiles(*definition) ? PSWIZB_NEXT : PSWIZB_FINISH));
     return true;
 }
 
