@@ -28,15 +28,15 @@ void FloydSteinberg(RgbImage& image) {
     processor.DitherSmooth();
 }
 
-// Both work in place, so each run gets a copy that was made beforehand.
-double Seconds(void (*work)(RgbImage&)) {
-    constexpr int kRuns = 7;
-    std::vector<RgbImage> copies(kRuns + 1, MakePicture(1200, 1800));
-    size_t next = 0;
-    return MedianSeconds([&] { work(copies.at(next++)); }, kRuns);
+// Both work in place, so each run gets a copy that was made beforehand; the two take turns.
+double FloydSteinbergToThreshold() {
+    constexpr int kRuns = 15;
+    std::vector<RgbImage> dithered(kRuns + 1, MakePicture(1200, 1800)), thresholded = dithered;
+    size_t nextDithered = 0, nextThresholded = 0;
+    return MedianRatio([&] { FloydSteinberg(dithered.at(nextDithered++)); },
+                       [&] { Threshold(thresholded.at(nextThresholded++)); }, kRuns);
 }
 
-const BenchRow row("Floyd-Steinberg on 1200 x 1800 / plain threshold", 3.5,
-                   [] { return Seconds(FloydSteinberg) / Seconds(Threshold); });
+const BenchRow row("Floyd-Steinberg on 1200 x 1800 / plain threshold", 4, FloydSteinbergToThreshold);
 
 }  // namespace

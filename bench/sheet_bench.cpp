@@ -15,42 +15,44 @@ UniqueWindow Painted(INT_PTR sheet) {
     return window;
 }
 
-double DriverSheetSeconds(const SamplePrinter& printer) {
+// The sheet of the driver and a bare one with the same templates, by turns.
+double DriverSheetToBareSheet(const SamplePrinter& printer) {
     std::wstring name(printer.Name().View());
-    DOCUMENTPROPERTYHEADER header{sizeof(header), 0, printer.Handle(), name.data(), nullptr, nullptr, 0, DM_IN_PROMPT};
+    DOCUMENTPROPERTYHEADER driverHeader{sizeof(driverHeader), 0, printer.Handle(), name.data(), nullptr, nullptr, 0,
+                                        DM_IN_PROMPT};
     std::list<CommonSheet> sheets;
-    std::list<UniqueWindow> windows;
-    return MedianSeconds([&] {
-        windows.push_back(Painted(sheets.emplace_back(DrvDocumentPropertySheets, &header).Show(PSH_MODELESS)));
-    });
-}
 
-double BareSheetSeconds(const SamplePrinter& printer) {
     const auto ui = MakeUI(printer);
     std::vector<PROPSHEETPAGEW> pages;
-    for (const char* name : {"*:PAGE_SETUP", "*:GRAPHICS", "CVS:QUALITY", "*:ABOUT"}) {
+    for (const char* dialog : {"*:PAGE_SETUP", "*:GRAPHICS", "CVS:QUALITY", "*:ABOUT"}) {
         PROPSHEETPAGEW page{};
         page.dwSize = sizeof(page);
         page.dwFlags = PSP_DLGINDIRECT | PSP_HASHELP;
         page.hInstance = GetModuleHandleW(L"Corvane_ConfigBase.dll");
-        page.pResource = ui->GetLocale().GetDialog(name);
+        page.pResource = ui->GetLocale().GetDialog(dialog);
         page.pfnDlgProc = [](HWND, UINT, WPARAM, LPARAM) -> INT_PTR { return FALSE; };
         if (page.pResource)
             pages.push_back(page);
     }
-    PROPSHEETHEADERW header{};
-    header.dwSize = sizeof(header);
-    header.dwFlags = PSH_PROPSHEETPAGE | PSH_MODELESS;
-    header.pszCaption = L"Bare";
-    header.nPages = static_cast<UINT>(pages.size());
-    header.ppsp = pages.data();
+    PROPSHEETHEADERW bareHeader{};
+    bareHeader.dwSize = sizeof(bareHeader);
+    bareHeader.dwFlags = PSH_PROPSHEETPAGE | PSH_MODELESS;
+    bareHeader.pszCaption = L"Bare";
+    bareHeader.nPages = static_cast<UINT>(pages.size());
+    bareHeader.ppsp = pages.data();
+
     std::list<UniqueWindow> windows;
-    return MedianSeconds([&] { windows.push_back(Painted(PropertySheetW(&header))); });
+    return MedianRatio(
+        [&] {
+            windows.push_back(
+                Painted(sheets.emplace_back(DrvDocumentPropertySheets, &driverHeader).Show(PSH_MODELESS)));
+        },
+        [&] { windows.push_back(Painted(PropertySheetW(&bareHeader))); });
 }
 
 const BenchRow kFirstPage("UI object to first page painted / bare sheet", 1.6, [] {
     const SamplePrinter printer;
-    return DriverSheetSeconds(printer) / BareSheetSeconds(printer);
+    return DriverSheetToBareSheet(printer);
 });
 
 }  // namespace

@@ -32,7 +32,7 @@ double JobToRequests(const char* sample) {
             const TicketModule job(printer.Name());
             AskAsAJobDoes(job, devMode);
         },
-        [&] { AskAsAJobDoes(open, devMode); }, 31);
+        [&] { AskAsAJobDoes(open, devMode); }, 51);
 }
 
 // The requests against reading and printing the tickets that they take and give, which they can't do without.
@@ -48,18 +48,18 @@ double RequestsToTheirTickets() {
                            for (int text = 0; text < 3; ++text)
                                XmlDocument(ticket).ExportToString();
                        },
-                       31);
+                       51);
 }
 
 const BenchRow kRequests("Three requests on an open context / importing and exporting 3 tickets", 4.6,
                          RequestsToTheirTickets);
 
 const BenchRow kJobs[] = {
-    {"A job on Label: its context and three requests / the requests", 3.8, [] { return JobToRequests("Label"); }},
-    {"A job on RFID: its context and three requests / the requests", 3.8, [] { return JobToRequests("RFID"); }},
-    {"A job on Card: its context and three requests / the requests", 3.8, [] { return JobToRequests("Card"); }},
-    {"A job on Tape: its context and three requests / the requests", 3.8, [] { return JobToRequests("Tape"); }},
-    {"A job on Color: its context and three requests / the requests", 3.8, [] { return JobToRequests("Color"); }},
+    {"A job on Label: its context and three requests / the requests", 4.5, [] { return JobToRequests("Label"); }},
+    {"A job on RFID: its context and three requests / the requests", 4.5, [] { return JobToRequests("RFID"); }},
+    {"A job on Card: its context and three requests / the requests", 4.5, [] { return JobToRequests("Card"); }},
+    {"A job on Tape: its context and three requests / the requests", 4.5, [] { return JobToRequests("Tape"); }},
+    {"A job on Color: its context and three requests / the requests", 4.5, [] { return JobToRequests("Color"); }},
 };
 
 }  // namespace

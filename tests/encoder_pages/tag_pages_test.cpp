@@ -53,6 +53,7 @@ TEST_F(Iso15693, ARestrictedUserIsShownNoPasswordAndChangesNothing) {
     TestSheet& page = Open();
     EXPECT_EQ(page.Text(IDC_ISO15693_TAG_PASSWORD), "********");
     EXPECT_FALSE(page.IsEnabled(IDC_ISO15693_TAG_PASSWORD) || page.IsEnabled(IDC_ISO15693_GENERATE_TAG));
+    page.CheckLayout("iso15693_restricted");
     page.ChooseValue(IDC_ISO15693_TAG_ACCESS, 0);
     page.Ok();
     EXPECT_EQ(Stored<Settings>().ISO15693_GetAccess(Settings::kTag), 64u);

@@ -174,14 +174,28 @@ private:
     std::array<int, 2 * kSpan> pending = {};
 };
 
+// Places the dot of one pixel, turned gray through the tones, for what it is owed; gives the error that it passes on.
+template <bool kToned>
+int PlaceGray(uint8_t* pixel, int owed, const ToneCurves& curves) {
+    constexpr int kHalfShare = 1 << (DiffusionTap::kShareBits - 1);
+    const auto& [blues, greens, reds] = curves.channels;
+    const int gray =
+        kToned ? Luminance(reds[pixel[2]], greens[pixel[1]], blues[pixel[0]]) : Luminance(pixel[2], pixel[1], pixel[0]);
+    const int level =
+        std::clamp(gray + ((owed + kHalfShare) >> DiffusionTap::kShareBits), -kMiddleLevel, kFullLevel + kMiddleLevel);
+    // Without a branch, which would guess wrong at every other dot of a middle tone.
+    const int dot = kFullLevel & ((kMiddleLevel - level) >> (CHAR_BIT * sizeof(int) - 1));
+    pixel[0] = pixel[1] = pixel[2] = static_cast<uint8_t>(dot);
+    return level - dot;
+}
+
 // Monochrome error diffusion in one pass with the tones. One chain of dependent pixels runs along each row, so what a
 // pixel owes its right-hand neighbors stays in registers, and the kRows rows below take turns.
-template <bool kToned, int kRows, int kSpan>
+template <bool kToned, int kRows>
 void DiffuseGrays(const Raster& raster, const std::vector<DiffusionTap>& taps, const ToneCurves& curves) {
     constexpr int kReach = DiffusionTap::kReach;
-    constexpr int kHalfShare = 1 << (DiffusionTap::kShareBits - 1);
     int ahead[kReach + 1] = {};
-    typename OwedBelow<kSpan>::Shares shares[kReach] = {};
+    OwedBelow<kReach>::Shares shares[kReach] = {};
     for (const DiffusionTap& tap : taps) {
         if (tap.dy == 0)
             ahead[tap.dx] = tap.share;
@@ -189,7 +203,7 @@ void DiffuseGrays(const Raster& raster, const std::vector<DiffusionTap>& taps, c
             shares[tap.dy - 1][tap.dx + kReach] = tap.share;
     }
     const int aheadNext = ahead[1], aheadAfter = ahead[2];
-    OwedBelow<kSpan> nextRow(shares[0]), lastRow(shares[1]);
+    OwedBelow<kReach> nextRow(shares[0]), lastRow(shares[1]);
     const int width = raster.width;
 
     // Each row has margins that take what falls off its sides.
@@ -198,19 +212,12 @@ void DiffuseGrays(const Raster& raster, const std::vector<DiffusionTap>& taps, c
     int* current = owed.data() + kReach;
     int* next = current + rowSize;
     int* last = next + rowSize;
-    const auto& [blues, greens, reds] = curves.channels;
     for (int y = 0; y < raster.height; ++y) {
         int owedNext = 0, owedAfter = 0;
         uint8_t* pixel = raster.Row(y);
         for (int x = 0; x < width; ++x, pixel += kPixelSize) {
-            const int gray = kToned ? Luminance(reds[pixel[2]], greens[pixel[1]], blues[pixel[0]])
-                                    : Luminance(pixel[2], pixel[1], pixel[0]);
-            const int wanted = gray + ((current[x] + owedNext + kHalfShare) >> DiffusionTap::kShareBits);
-            const int level = std::clamp(wanted, -kMiddleLevel, kFullLevel + kMiddleLevel);
-            const int dot = level > kMiddleLevel ? kFullLevel : 0;
-            pixel[0] = pixel[1] = pixel[2] = static_cast<uint8_t>(dot);
-            const int error = level - dot;
-            owedNext = (kSpan > 1 ? owedAfter : 0) + error * aheadNext;
+            const int error = PlaceGray<kToned>(pixel, current[x] + owedNext, curves);
+            owedNext = owedAfter + error * aheadNext;
             owedAfter = error * aheadAfter;
             nextRow.Add(next, x, error);
             if constexpr (kRows > 1)
@@ -232,7 +239,6 @@ void DiffuseGrays(const Raster& raster, const std::vector<DiffusionTap>& taps, c
 template <bool kToned>
 void DiffuseGrayPairs(const Raster& raster, const std::vector<DiffusionTap>& taps, const ToneCurves& curves) {
     constexpr int kReach = DiffusionTap::kReach;
-    constexpr int kHalfShare = 1 << (DiffusionTap::kShareBits - 1);
     int aheadShare = 0;
     OwedBelow<1>::Shares shares = {};
     for (const DiffusionTap& tap : taps) {
@@ -241,18 +247,7 @@ void DiffuseGrayPairs(const Raster& raster, const std::vector<DiffusionTap>& tap
         else
             shares[tap.dx + kReach] = tap.share;
     }
-    const auto& [blues, greens, reds] = curves.channels;
-    // Places the dot of one pixel and gives its error.
-    const auto place = [&](uint8_t* pixel, int owed) {
-        const int gray = kToned ? Luminance(reds[pixel[2]], greens[pixel[1]], blues[pixel[0]])
-                                : Luminance(pixel[2], pixel[1], pixel[0]);
-        const int level = std::clamp(gray + ((owed + kHalfShare) >> DiffusionTap::kShareBits), -kMiddleLevel,
-                                     kFullLevel + kMiddleLevel);
-        // Without a branch, which would guess wrong at every other dot of a middle tone.
-        const int dot = kFullLevel & ((kMiddleLevel - level) >> (CHAR_BIT * sizeof(int) - 1));
-        pixel[0] = pixel[1] = pixel[2] = static_cast<uint8_t>(dot);
-        return level - dot;
-    };
+    const auto place = [&](uint8_t* pixel, int owed) { return PlaceGray<kToned>(pixel, owed, curves); };
 
     const int width = raster.width;
     if (width <= 0)
@@ -306,11 +301,9 @@ void DiffuseGrays(const Raster& raster, const std::vector<DiffusionTap>& taps, c
     if (narrow)
         curves.identity ? DiffuseGrayPairs<false>(raster, taps, curves) : DiffuseGrayPairs<true>(raster, taps, curves);
     else if (twoRows)
-        curves.identity ? DiffuseGrays<false, 2, 2>(raster, taps, curves)
-                        : DiffuseGrays<true, 2, 2>(raster, taps, curves);
+        curves.identity ? DiffuseGrays<false, 2>(raster, taps, curves) : DiffuseGrays<true, 2>(raster, taps, curves);
     else
-        curves.identity ? DiffuseGrays<false, 1, 2>(raster, taps, curves)
-                        : DiffuseGrays<true, 1, 2>(raster, taps, curves);
+        curves.identity ? DiffuseGrays<false, 1>(raster, taps, curves) : DiffuseGrays<true, 1>(raster, taps, curves);
 }
 
 template <class Dots>
