@@ -171,6 +171,8 @@ public:
     void SetStocks(const StockList& list);
     void LoadStocks();
     void SaveStocks();
+    // Whether the active list holds changes that it hasn't been loaded or saved with.
+    bool HasUnsavedStocks();
     void SetActiveStockList(StockList::typeStock type) { activeStockList = type; }
     StockList::typeStock GetActiveStockList() const { return activeStockList; }
     bool LoadDefaultDevMode();
@@ -351,6 +353,8 @@ private:
     struct StockSlot {
         bool loaded = false;
         StockList list;
+        // The list's CRC as it was last loaded or saved.
+        unsigned long storedCrc = 0;
     };
 
     void MergeDevModes(const PrinterInfo& printer, const DEVMODEW* callerDevMode);

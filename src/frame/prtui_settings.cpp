@@ -75,7 +75,9 @@ StockList& prtui::GetStocks() {
 }
 
 void prtui::SetStocks(const StockList& list) {
-    stockLists[activeStockList] = {true, list};
+    StockSlot& slot = stockLists[activeStockList];
+    slot.loaded = true;
+    slot.list = list;
 }
 
 void prtui::LoadStocks() {
@@ -83,11 +85,19 @@ void prtui::LoadStocks() {
     slot.loaded = true;
     slot.list.Initialize(model, activeStockList);
     slot.list.Load();
+    slot.storedCrc = slot.list.GetCRC32();
 }
 
 void prtui::SaveStocks() {
-    if (const StockSlot& slot = stockLists[activeStockList]; slot.loaded)
+    if (StockSlot& slot = stockLists[activeStockList]; slot.loaded) {
         slot.list.Save();
+        slot.storedCrc = slot.list.GetCRC32();
+    }
+}
+
+bool prtui::HasUnsavedStocks() {
+    const StockSlot& slot = stockLists[activeStockList];
+    return slot.loaded && slot.list.GetCRC32() != slot.storedCrc;
 }
 
 RFIDSettings& prtui::GetRFIDSettings() {

@@ -1,5 +1,6 @@
 #include "page_setup/setup_fixture.h"
 #include "pages/setup/options/options_ids.h"
+#include "pages/setup/options/user_commands.h"
 #include "support/api_redirect.h"
 #include "support/temp_folder.h"
 #include "support/window_tools.h"
@@ -232,4 +233,35 @@ TEST_F(PageSetup, ATapeHasOnlyALengthToEdit) {
         tape.Ok();
     });
     EXPECT_EQ(Working().GetPaperLength(), 100);
+}
+
+TEST_F(PageSetup, AdvancedOptionsShowStocksStoredMeanwhileAndLightApply) {
+    TestSheet& page = Open();
+    const int stocks = page.Items(IDC_SETUP_STOCKS).GetSize();
+    // Another window of the printer stores a stock while this one is open.
+    StockList stored;
+    stored.Initialize(UI().GetModel(), UI().GetActiveStockList());
+    stored.Load();
+    Stock* crate = new Stock(*stored.Find(OString("4 x 6")));
+    crate->SetName("Crate");
+    crate->SetID(stored.GetNextAvailableStockID());
+    ASSERT_TRUE(stored.AddStock(crate));
+    stored.Save();
+
+    const auto advanced = [&](int answer) {
+        ExpectDialog("Advanced Options", [answer](DialogDriver& options) {
+            options.SelectTab("User Commands");
+            options.Type(IDC_USER_COMMAND_TEXT, "start");
+            answer == IDOK ? options.Ok() : options.Cancel();
+        });
+        page.Click(IDC_SETUP_ADVANCED);
+    };
+    advanced(IDCANCEL);
+    EXPECT_EQ(page.Items(IDC_SETUP_STOCKS).GetSize(), stocks);
+    EXPECT_FALSE(page.CanApply());
+    advanced(IDOK);
+    EXPECT_TRUE(UI().GetStocks().Find("Crate"));
+    EXPECT_EQ(page.Items(IDC_SETUP_STOCKS).GetSize(), stocks + 1);
+    EXPECT_STREQ(reinterpret_cast<const char*>(UI().GetPrtConfig()), "start");
+    EXPECT_TRUE(page.CanApply());
 }

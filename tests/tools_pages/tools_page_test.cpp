@@ -40,9 +40,12 @@ TEST_F(ToolsPage, OffersWhatTheModelSupports) {
 }
 
 TEST_F(ToolsPage, AColorPrinterPrintsSpotColorSamplesAfterSayingHowManyPages) {
-    const SeenMenu& labelMenu = ExpectMenu();
-    OpenPage("*:TOOLS").Click(IDC_TOOLS_PRINT_MENU);
-    EXPECT_FALSE(labelMenu.Find(Item(kActionPrintSpotColorSamples)));
+    for (const auto& [sample, offered] : {std::pair{"Label", false}, {"Card", true}}) {
+        UsePrinter(sample);
+        const SeenMenu& printMenu = ExpectMenu();
+        OpenPage("*:TOOLS").Click(IDC_TOOLS_PRINT_MENU);
+        EXPECT_EQ(printMenu.Find(Item(kActionPrintSpotColorSamples)) != nullptr, offered) << sample;
+    }
 
     UsePrinter("Color");
     TestSheet& page = OpenPage("*:TOOLS");

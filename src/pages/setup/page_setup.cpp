@@ -147,8 +147,11 @@ void ppPageSetup::ShowAdvancedOptions() {
     sheet.AddPage("*:ADVANCED/USER_COMMANDS");
     sheet.AddPage("*:ADVANCED/DRIVER_OPTIONS");
     sheet.AddPage("*:ADVANCED/PASSTHROUGH");
-    sheet.Display(GetDialog());
-    // Also after Cancel, which may follow Apply. The list isn't reloaded: it may hold changes that aren't saved yet.
+    // Stocks added or changed on this page and not yet applied would be lost to a reload, so they are kept instead.
+    const bool unsaved = ui->HasUnsavedStocks();
+    if (sheet.Display(GetDialog()) == IDOK && !unsaved)
+        ui->LoadStocks();
+    // Also after Cancel, which may follow Apply.
     stockList.InvalidateContent();
 }
 

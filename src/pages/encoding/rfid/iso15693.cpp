@@ -68,8 +68,8 @@ void ppISO15693::FillAccessLists() {
     accessLists[kDsfid].Fill({kNothing, kLocked});
 }
 
-// The whole-tag list is the second to last of its group: from its bottom down to the frame's is the room that the two
-// hidden rows leave, in our template and in a model module's own.
+// The frame closes up to the bottom of the whole-tag list, which templates place below the lists that stay, with
+// the theft-alarm list last; a model module's template closes up by the same rule.
 void ppISO15693::HidePasswords() {
     WM_Show({IDC_ISO15693_TAG_LABEL, IDC_ISO15693_TAG_ACCESS, IDC_ISO15693_EAS_LABEL, IDC_ISO15693_EAS_ACCESS,
              IDC_ISO15693_PASSWORDS_GROUP},
