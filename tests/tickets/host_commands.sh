@@ -105,6 +105,8 @@ grep -q '^corvane: refused stock "USER": its name, number or sizes' "$work/stder
     grep -q '^corvane: imported .*; refused 1 ' "$work/stderr" || fail "import said: $(<"$work/stderr")"
 "${host[@]}" export "$work/after.kds" >/dev/null
 cmp -s "$work/label.kds" "$work/after.kds" || fail "a refused import changed the settings"
+streams /dev/null 0 export -
+cmp -s "$work/stdout" "$work/label.kds" || fail "export - wrote another file than export to a file"
 streams "$work/label.kds" 0 import -
 grep -q '^imported [0-9]* stocks' "$work/stderr" || fail "import - said: $(<"$work/stderr")"
 
