@@ -136,14 +136,15 @@ void _DAL_Printer_SendFile(prtui* ui, const wchar_t* path) {
 
 namespace {
 
-// A pipe of this computer. Names that climb out of the pipes' folder would reach files and devices.
+// A pipe of this computer. Names that climb out of the pipes' folder would reach files and devices, and Windows drops
+// the dots and spaces at the end of a part, so that ".. " climbs as ".." does.
 bool IsLocalPipeName(const OString& name) {
     const OString prefix = "\\\\.\\pipe\\";
     if (!name.StartsWithNoCase(prefix) || name.GetLength() == prefix.GetLength() || name.Contains("/"))
         return false;
     const OStringArray parts = OStringArray::FromSplit(name.Mid(prefix.GetLength()), "\\");
-    return std::ranges::none_of(parts,
-                                [](const OString& part) { return part.IsEmpty() || part == "." || part == ".."; });
+    return std::ranges::none_of(
+        parts, [](const OString& part) { return part.IsEmpty() || part.EndsWith(".") || part.EndsWith(" "); });
 }
 
 }  // namespace

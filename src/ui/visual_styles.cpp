@@ -1,7 +1,7 @@
 #include "ui/visual_styles.h"
 
 VisualStyles::VisualStyles()
-    : module(LoadLibraryW(L"uxtheme.dll")),
+    : module(LoadLibraryExW(L"uxtheme.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32)),
       isAppThemed(GetProcedure<decltype(isAppThemed)>(module.get(), "IsAppThemed")),
       isThemeActive(GetProcedure<decltype(isThemeActive)>(module.get(), "IsThemeActive")),
       openThemeData(GetProcedure<decltype(openThemeData)>(module.get(), "OpenThemeData")),

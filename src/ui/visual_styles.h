@@ -6,7 +6,7 @@
 
 #include <uxtheme.h>
 
-// uxtheme.dll for as long as the object lives. A function that the system lacks is null.
+// The system's own uxtheme.dll for as long as the object lives. A function that the system lacks is null.
 struct VisualStyles {
     VisualStyles();
 

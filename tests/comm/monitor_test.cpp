@@ -271,9 +271,16 @@ TEST(Monitor, APlainUserMayPrintAndAskButNotAdministerOrReadOthersQueries) {
     EXPECT_EQ(printer.Xpml(Get("ping", "response")), "secret");
 
     // An administrator may do what the plain user may not, and unrestricting opens the settings to nobody else.
+    server.SetString("Settings:Before/Value", "kept");
+    server.SetString("Stock:Before/Value", "kept");
     EXPECT_EQ(printer.Xpml("<settings action='unrestrict' />"), "1");
     EXPECT_FALSE(WhatUsersMay(server, "DATA:").write);
     EXPECT_TRUE(server.CanWriteKey("DATA:"));
+    // The settings lie in keys that were there before, and the caller may write those too.
+    for (const char* key : {"DATA:", "Settings:Before", "Stock:Before"}) {
+        EXPECT_THAT(server.GetKeySecurity(key), testing::HasSubstr(";;;" + OwnAccount() + ")")) << key;
+        EXPECT_FALSE(WhatUsersMay(server, key).write) << key;
+    }
 }
 
 TEST(DISABLED_PlainUser, AsksTheMonitor) {

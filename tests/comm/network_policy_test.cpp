@@ -3,6 +3,7 @@
 #include <sddl.h>
 
 #include <atomic>
+#include <future>
 
 #include "comm/policy/network_policy.h"
 #include "core/base/base64.h"
@@ -228,6 +229,26 @@ TEST(XpmlPipe, GivesUpOnAMonitorThatIsMissingOrHangs) {
     EXPECT_TRUE(AskXpmlPipe("Bench", large) == large);
 }
 
+// A process id alone is no caller: by the time it is asked, another process may have it. Nor is a client that shows
+// the server no token of its own, as one that connects anonymously does.
+TEST(PipeCaller, IsNobodyWithoutTheTokenThatTheClientShows) {
+    UniqueHandle own;
+    ASSERT_TRUE(OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY | TOKEN_DUPLICATE, own.put()));
+    const UniqueHandle plain = PlainUserToken();
+    EXPECT_FALSE(PipeCaller::ClientOf(own.get(), nullptr));
+    EXPECT_FALSE(PipeCaller::ClientOf(nullptr, own.get()));
+
+    // The caller may do what both tokens may, and no more.
+    const auto administrator = PipeCaller::ClientOf(own.get(), own.get());
+    const auto acting = PipeCaller::ClientOf(own.get(), plain.get());
+    ASSERT_TRUE(administrator && acting);
+    EXPECT_TRUE(administrator->May(PipeCaller::Right::kAdminister, "No such printer"));
+    EXPECT_TRUE(acting->May(PipeCaller::Right::kPrint, "No such printer"));
+    EXPECT_FALSE(acting->May(PipeCaller::Right::kAdminister, "No such printer"));
+    EXPECT_EQ(acting->GetSender(), OwnAccount());
+    EXPECT_NE(administrator->GetSender(), acting->GetSender());
+}
+
 TEST(XpmlPipe, ClientsThatStateALengthAndFallSilentKeepNobodyWaiting) {
     const XpmlPipeServer echo(
         [](const PipeCaller&, const OString&, std::string_view command) { return std::string(command); });
@@ -267,6 +288,59 @@ TEST(XpmlPipe, NoAdministratorTalksToAPlainUserWhoPosesAsTheMonitor) {
     EXPECT_FALSE(AskXpmlPipe("Bench", "<settings action='request'>\"DATA:Settings\",0;</settings>", 2000));
     SetEvent(asked.get());
     child.ExpectPassed();
+}
+
+// The process that made a pipe may be gone and its id taken by the system's, so the pipe itself must be the server's.
+TEST(XpmlPipe, TellsNothingToAPipeThatSomebodyElseMade) {
+    UniqueLocal<void> descriptor;
+    ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorW(L"O:BUD:(A;;GA;;;WD)", SDDL_REVISION_1,
+                                                                     descriptor.put(), nullptr));
+    SECURITY_ATTRIBUTES security{sizeof security, descriptor.get(), FALSE};
+    const UniqueHandle pipe(
+        CreateNamedPipeW(kXpmlPipeName, PIPE_ACCESS_DUPLEX, PIPE_TYPE_BYTE, 1, 4096, 4096, 0, &security));
+    ASSERT_TRUE(pipe);
+    auto asked = std::async(std::launch::async, [] { return AskXpmlPipe("Bench", "<state/>", 2000); });
+    ConnectNamedPipe(pipe.get(), nullptr);
+    EXPECT_FALSE(asked.get());
+    DWORD available = 0;
+    PeekNamedPipe(pipe.get(), nullptr, 0, nullptr, &available, nullptr);
+    EXPECT_EQ(available, 0u);
+}
+
+// A plain user who keeps every instance of the pipe busy, connecting again whenever one is let go, holds only a few,
+// and the others answer whoever else calls.
+TEST(XpmlPipe, OneAccountHoldsOnlyAFewOfItsInstances) {
+    const XpmlPipeServer echo(
+        [](const PipeCaller&, const OString&, std::string_view command) { return std::string(command); });
+    const UniqueHandle posing = SharedEvent(kPosing), asked = SharedEvent(kAsked);
+    ChildTest child("DISABLED_PlainUser.HoldsThePipe", PlainUserToken().get());
+    ASSERT_EQ(WaitForSingleObject(posing.get(), 20000), WAIT_OBJECT_0);
+    EXPECT_EQ(AskXpmlPipe("Bench", "<state/>", 1000), "<state/>");
+    SetEvent(asked.get());
+    child.ExpectPassed();
+}
+
+TEST(DISABLED_PlainUser, HoldsThePipe) {
+    std::vector<UniqueHandle> held(16);
+    // Each client states a length and then sends a byte now and then, never idle for long.
+    const auto holdAll = [&] {
+        for (UniqueHandle& client : held) {
+            const uint32_t length = 64 << 20;
+            DWORD written = 0;
+            if (client && WriteFile(client.get(), "x", 1, &written, nullptr))
+                continue;
+            client.reset(
+                CreateFileW(kXpmlPipeName, GENERIC_READ | FILE_WRITE_DATA, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+            if (client)
+                WriteFile(client.get(), &length, sizeof length, &written, nullptr);
+        }
+    };
+    holdAll();
+    EXPECT_TRUE(std::ranges::any_of(held, [](const UniqueHandle& client) { return static_cast<bool>(client); }));
+    SetEvent(UniqueHandle(OpenEventW(EVENT_MODIFY_STATE, FALSE, kPosing)).get());
+    const UniqueHandle asked(OpenEventW(SYNCHRONIZE, FALSE, kAsked));
+    while (WaitForSingleObject(asked.get(), 10) == WAIT_TIMEOUT)
+        holdAll();
 }
 
 TEST(DISABLED_PlainUser, PosesAsTheMonitor) {

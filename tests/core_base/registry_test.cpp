@@ -110,6 +110,15 @@ TEST(Registry, AClientWorksOnItsOwnCopy) {
     registry.SetInt("Settings:Darkness", 9);
     registry.SetShadow(false);
     EXPECT_FALSE(registry.ValueExists("Settings:Darkness"));
+
+    // Whether a printer is somebody else's connection decides for every user, and the monitor, where the settings lie.
+    const PrinterRegistry local("Bench");
+    local.SetBool("LOCAL:Client", true);
+    EXPECT_FALSE(PrinterRegistry("Bench").IsClient());
+    local.SetBool(PrinterRegistry::kClientPath, true);
+    EXPECT_TRUE(PrinterRegistry("Bench").IsClient());
+    local.Delete("LOCAL:Client");
+    local.Delete(PrinterRegistry::kClientPath);
 }
 
 // A record of a replacement that was cut off is finished by whoever opens the printer next, so it must not be able to
@@ -131,7 +140,8 @@ TEST(Registry, OnlyARecordOfAReplaceableTreeIsFinished) {
                           {"Victim", victim, victim, false},
                           {"Settings", victim, victim, false},
                           {"Settings", "SECURITY:", "SECURITY:", false},
-                          {"LOCAL", "LOCAL:", "LOCAL:", false}};
+                          {"LOCAL", "LOCAL:", "LOCAL:", false},
+                          {"Settings", "Settings:", victim, false}};
     for (const Case& row : cases) {
         PrinterRegistry planter("Bench");
         planter.Delete(row.key);
@@ -143,6 +153,11 @@ TEST(Registry, OnlyARecordOfAReplaceableTreeIsFinished) {
         EXPECT_FALSE(next.KeyExists("ADMIN:Pending Replacements"));
         next.Delete(row.key);
     }
+    // Any user may write where the records once lay, and nothing there is finished.
+    PrinterRegistry("Bench").SetBinary("LOCAL:Pending Replacements/Settings", record("Settings:", "Settings:"));
+    EXPECT_FALSE(PrinterRegistry("Bench").GetBool("Settings:Planted"));
+    PrinterRegistry("Bench").Delete("LOCAL:Pending Replacements", true);
+
     EXPECT_FALSE(PrinterRegistry("Bench").ReplaceTree("Global:", {"[Global:]", "\"Planted\"=dword:00000001"}));
     EXPECT_TRUE(PrinterRegistry("Bench").ReplaceTree("Settings:", {"[Settings:]", "\"Whole\"=dword:00000001"}));
     EXPECT_TRUE(PrinterRegistry("Bench").GetBool("Settings:Whole"));

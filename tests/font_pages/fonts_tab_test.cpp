@@ -7,6 +7,8 @@
 #include "pages/fonts/aliases/alias_ids.h"
 #include "pages/fonts/data/data_font_ids.h"
 #include "support/temp_folder.h"
+#include "pages/fonts/font_dialog_parts.h"
+#include "pages/fonts/font_numbers.h"
 
 using testing::ElementsAre;
 using testing::HasSubstr;
@@ -143,4 +145,25 @@ TEST_F(FontsTab, RestrictedUserOnlyViews) {
         Edit(row++, [=](DialogDriver& editor) { EXPECT_FALSE(editor.IsEnabled(control)); });
     Tab().Press(IDC_FONTS_LIST, VK_DELETE);
     EXPECT_EQ(Names().GetCount(), 3);
+}
+
+TEST(FontNumbers, ShowOneDecimalAndReadPercentsWithinTheirRange) {
+    for (const auto& [value, text] :
+         {std::pair{12.0, "12"}, {12.5, "12.5"}, {75.549, "75.5"}, {0.04, "0"}, {-0.5, "-0.5"}, {99.96, "100"}})
+        EXPECT_EQ(FontNumbers::FormatDecimal(value), text) << value;
+    for (const auto& [text, percent] :
+         {std::pair{" 150 %", 150.0}, {"75.5%", 75.5}, {"1", 2.5}, {"5000", 4000.0}, {"", 2.5}, {"%", 2.5}})
+        EXPECT_EQ(FontNumbers::ParsePercent(text), percent) << text;
+}
+
+TEST(FontCharSets, FollowAWindowsCodePageThenAnMsDosOne) {
+    const struct {
+        unsigned codePage;
+        uint8_t charSet;
+    } cases[] = {{1252, ANSI_CHARSET},   {850, ANSI_CHARSET},  {1251, RUSSIAN_CHARSET},
+                 {866, RUSSIAN_CHARSET}, {737, GREEK_CHARSET}, {862, HEBREW_CHARSET},
+                 {775, BALTIC_CHARSET},  {2, SYMBOL_CHARSET},  {12345, DEFAULT_CHARSET}};
+    for (const auto& c : cases)
+        EXPECT_EQ(CharSetOfCodePage(c.codePage, DEFAULT_CHARSET), c.charSet) << c.codePage;
+    EXPECT_EQ(CharSetOfCodePage(437), LocaleUtility::kUnknownCharSet);
 }

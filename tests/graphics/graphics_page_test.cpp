@@ -4,6 +4,7 @@
 #include "frame/common_ids.h"
 #include "graphics/pictures.h"
 #include "pages/setup/graphics/graphics_ids.h"
+#include "pages/setup/graphics/halftone_tones.h"
 #include "pages/setup/graphics/sample_picture.h"
 #include "support/page_test.h"
 #include "support/temp_folder.h"
@@ -259,4 +260,33 @@ TEST_F(GraphicsPage, ColorSetupShowsTheModelsHeadsAndNeedsOne) {
         EXPECT_EQ(dialog.Text(IDC_COLOR_SETUP_COLOR_1), "Cyan");
         EXPECT_EQ(dialog.Text(IDC_COLOR_SETUP_LAST_OF_4), "Prints first");
     });
+}
+
+TEST(HalftoneTones, GammasAndPatternSizesMapToDithering) {
+    HalftoneSettings halftone;
+    halftone.colorAdjustment.caRedGamma = 20000;
+    const DitherSettings mapped = HalftoneTones::Preview({.green = 9, .options = DitherSettings::kSharpen}, halftone);
+    EXPECT_EQ(mapped, DitherSettings{.red = -30});
+    EXPECT_EQ(HalftoneTones::Preview({.options = DitherSettings::kNegativeImage}, halftone).red, 30);
+    // No gamma of 0 reaches the logarithm.
+    halftone.colorAdjustment.caGreenGamma = 0;
+    EXPECT_EQ(HalftoneTones::Preview({}, halftone).green, 60);
+    for (const auto& [size, pattern] : {std::pair{1, 0}, {2, 1}, {5, 2}, {17, 2}, {6, 3}, {18, 3}}) {
+        halftone.deviceInfo.patternSize = static_cast<std::uint16_t>(size);
+        EXPECT_EQ(HalftoneTones::Preview({}, halftone).halftonePattern, pattern) << size;
+    }
+}
+
+TEST(HalftoneTones, BrightnessContrastAndTheNegativeGoBothWays) {
+    COLORADJUSTMENT adjustment{};
+    adjustment.caFlags = CA_LOG_FILTER;
+    HalftoneTones::Copy(DitherSettings{.brightness = -20, .contrast = 35, .options = DitherSettings::kNegativeImage},
+                        adjustment);
+    EXPECT_EQ(adjustment.caBrightness, -20);
+    EXPECT_EQ(adjustment.caContrast, 35);
+    EXPECT_EQ(adjustment.caFlags, CA_LOG_FILTER | CA_NEGATIVE);
+    DitherSettings dither{.red = 7};
+    adjustment.caFlags = 0;
+    HalftoneTones::Copy(adjustment, dither);
+    EXPECT_EQ(dither, (DitherSettings{.brightness = -20, .contrast = 35, .red = 7}));
 }

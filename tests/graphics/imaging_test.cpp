@@ -1,6 +1,5 @@
 #include "core/imaging/color_utility.h"
 #include "core/imaging/dither.h"
-#include "core/imaging/halftone_utility.h"
 #include "core/imaging/image_stretch.h"
 #include "graphics/pictures.h"
 
@@ -117,17 +116,6 @@ TEST(Dither, PinkIsMixedFromRedAndWhiteDots) {
         EXPECT_NEAR(std::ranges::count(dots, kRed), dots.size() / 4.0, dots.size() / 50.0);
         EXPECT_EQ(std::ranges::count(dots, kBlue), 0);
     }
-}
-
-TEST(Halftone, GammasAndPatternSizesMapToDithering) {
-    HalftoneSettings halftone;
-    halftone.colorAdjustment.caRedGamma = 20000;
-    const DitherSettings mapped =
-        HalftoneUtility::MapToDither({.green = 9, .options = DitherSettings::kSharpen}, halftone);
-    EXPECT_EQ(mapped, DitherSettings{.red = -30});
-    EXPECT_EQ(HalftoneUtility::MapToDither({.options = DitherSettings::kNegativeImage}, halftone).red, 30);
-    for (const auto& [size, pattern] : {std::pair{1, 0}, {2, 1}, {5, 2}, {17, 2}, {6, 3}, {18, 3}})
-        EXPECT_EQ(HalftoneUtility::PatternOf(size), pattern) << size;
 }
 
 TEST(BitmapFiles, EveryDepthComesOutUpright) {

@@ -49,7 +49,9 @@ TEST(EncoderSettings, PasswordsLieWhereOnlyAdministratorsReadThem) {
     RFIDSettings settings;
     settings.EPCGen2_SetLockPassword(L"1234ABCD");
     settings.Save(printer.Registry());
-    EXPECT_EQ(WhatUsersMay(registry, PrinterRegistry::kSecretsRoot), UsersMay{});
+    // The key that holds them too, made after its root was given its list.
+    for (const char* key : {PrinterRegistry::kSecretsRoot, "SECRETS:Encoders"})
+        EXPECT_EQ(WhatUsersMay(registry, key), UsersMay{}) << key;
 
     // What lies where any user could have written it is nobody's password.
     OStringArray stored;

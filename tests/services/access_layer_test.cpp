@@ -87,7 +87,8 @@ TEST(ProxyPipe, OpensNoNameThatLeavesThePipesFolder) {
                                              PIPE_TYPE_MESSAGE | PIPE_READMODE_MESSAGE | PIPE_NOWAIT, 1, 4096, 4096, 0,
                                              nullptr));
     for (const char* alias : {"\\\\.\\pipe\\..\\pipe\\CorvaneProxyAlias", "\\\\.\\pipe\\.\\CorvaneProxyAlias",
-                              "\\\\.\\pipe\\\\CorvaneProxyAlias", "\\\\.\\pipe/CorvaneProxyAlias"}) {
+                              "\\\\.\\pipe\\\\CorvaneProxyAlias", "\\\\.\\pipe/CorvaneProxyAlias",
+                              "\\\\.\\pipe\\.. \\pipe\\CorvaneProxyAlias", "\\\\.\\pipe\\CorvaneProxyAlias."}) {
         UniqueHandle process;
         ASSERT_TRUE(StartProxy(alias, process));
         const bool ended = WaitForSingleObject(process.get(), 5000) == WAIT_OBJECT_0;

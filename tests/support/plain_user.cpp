@@ -4,6 +4,7 @@
 
 #include <span>
 
+#include "core/monitor/pipe_caller.h"
 #include "core/registry/oregistry.h"
 
 namespace {
@@ -54,4 +55,10 @@ UniqueHandle PlainUserToken() {
     if (OpenProcessToken(GetCurrentProcess(), TOKEN_ALL_ACCESS, own.put()))
         CreateRestrictedToken(own.get(), 0, std::size(denyOnly), denyOnly, 0, nullptr, 0, nullptr, plain.put());
     return plain;
+}
+
+OString OwnAccount() {
+    UniqueHandle own;
+    OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY | TOKEN_DUPLICATE, own.put());
+    return PipeCaller({own.get()}).GetUser();
 }

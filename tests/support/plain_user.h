@@ -18,3 +18,5 @@ UsersMay WhatUsersMay(const ORegistry& registry, const OString& key);
 
 // This process's token as a plain user's: membership of the administrators and power users counts only to deny.
 UniqueHandle PlainUserToken();
+// This process's account, as a security identifier in text.
+OString OwnAccount();

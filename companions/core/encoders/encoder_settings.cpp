@@ -75,8 +75,9 @@ void EncoderSettings::SaveAs(PrinterRegistry& registry, const OString& name) con
     KdsSection secrets(kSecretsTag);
     const KdsSection section = ToSection(&secrets);
     const ByteVector encrypted = Protect(secrets);
-    // The key gets its access list before the first secret, also on a printer that was installed before it existed.
-    if (!registry.ProtectKeys() || !registry.SetBinary(SecretsPath(name), encrypted))
+    // The key gets its access list before the first secret, also on a printer that was installed before it existed,
+    // and again afterwards for the key that the secret made below it.
+    if (!registry.ProtectKeys() || !registry.SetBinary(SecretsPath(name), encrypted) || !registry.ProtectKeys())
         throw OException(L"Cannot store the encoder's passwords");
     KDS_Store(registry, SettingsPath(name), {section});
 }

@@ -40,10 +40,6 @@ uint8_t LocaleUtility::OEMCodePageToCharSet(unsigned codePage) {
     return CharSetIn(kOemPages, codePage, kUnknownCharSet);
 }
 
-uint8_t LocaleUtility::AnyCodePageToCharSet(unsigned codePage, uint8_t fallback) {
-    return CharSetIn(kWindowsPages, codePage, CharSetIn(kOemPages, codePage, fallback));
-}
-
 unsigned LocaleUtility::CharSetToCodePage(unsigned charSet) {
     const auto row = std::ranges::find(kWindowsPages, charSet, &Row::charSet);
     return row == std::end(kWindowsPages) ? GetACP() : row->codePage;

@@ -3,7 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-OString FontUtility::FormatDecimal(double value) {
+namespace {
+
+constexpr double kMinimumPercent = 2.5;
+constexpr double kMaximumPercent = 4000;
+
+OString FormatDecimal(double value) {
     const long long tenths = std::llround(std::abs(value) * 10);
     OString text = value < 0 && tenths != 0 ? L"-" : L"";
     text << tenths / 10;
@@ -12,10 +17,12 @@ OString FontUtility::FormatDecimal(double value) {
     return text;
 }
 
-double FontUtility::ParsePercentage(OString text) {
+double ParsePercentage(OString text) {
     const double percent = text.Trim(L" %").ToDouble();
     return std::isnan(percent) ? kMinimumPercent : std::clamp(percent, kMinimumPercent, kMaximumPercent);
 }
+
+}  // namespace
 
 OString FontUtility::ScaleFactorToPercentage(double factor) {
     return FormatDecimal(factor * 100) + L'%';

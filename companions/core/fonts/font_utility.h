@@ -12,16 +12,9 @@ enum FontType : int { kScalableFont = 1, kBitmapFont = 2 };
 
 namespace FontUtility {
 
-constexpr double kMinimumPercent = 2.5;
-constexpr double kMaximumPercent = 4000;
-
-// Rounded to one decimal, which is left out when it is 0: "12", "10.5".
-CORE_API OString FormatDecimal(double value);
-// Reads "150", " 150 %" and the like, limited to the range above.
-CORE_API double ParsePercentage(OString text);
-
-// 0.755 is "75.5%".
+// 0.755 is "75.5%", rounded to one decimal, which is left out when it is 0.
 CORE_API OString ScaleFactorToPercentage(double factor);
+// Reads "150", " 150 %" and the like, limited to 2.5% to 4000%.
 CORE_API float PercentageToScaleFactor(const OString& text);
 
 }  // namespace FontUtility

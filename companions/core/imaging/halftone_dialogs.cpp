@@ -5,6 +5,7 @@
 #include "core/imaging/image_stretch.h"
 
 #include <algorithm>
+#include <cmath>
 
 extern "C" IMAGE_DOS_HEADER __ImageBase;
 
@@ -17,6 +18,39 @@ constexpr int kSliderPage = 10;
 
 HINSTANCE CoreModule() {
     return reinterpret_cast<HINSTANCE>(&__ImageBase);
+}
+
+// The row of the pattern list that shows a cell size: 2 x 2, 4 x 4, 6 x 6 (and the super cell), else 8 x 8.
+int PatternRowOf(int patternSize) {
+    switch (patternSize & ~1) {
+    case HalftoneDeviceInfo::k2x2:
+        return 0;
+    case HalftoneDeviceInfo::k4x4:
+        return 1;
+    case HalftoneDeviceInfo::k6x6:
+    case HalftoneDeviceInfo::kSuperCell:
+        return 2;
+    default:
+        return 3;
+    }
+}
+
+// The sample is drawn by the dithering, told the adjustment's tones and gammas. A colour is adjusted before the
+// negative is taken, which turns its effect round.
+DitherSettings PreviewOf(const COLORADJUSTMENT& adjustment) {
+    const bool negative = adjustment.caFlags & CA_NEGATIVE;
+    const auto level = [&](WORD gamma) {
+        const double shift = DitherSettings::kMaxAdjustment *
+                             std::log10(std::clamp(gamma, kLeastGamma, kGreatestGamma) / double{kUnitGamma});
+        return static_cast<std::int16_t>(negative ? shift : -shift);
+    };
+    DitherSettings dither{.brightness = adjustment.caBrightness,
+                          .contrast = adjustment.caContrast,
+                          .red = level(adjustment.caRedGamma),
+                          .green = level(adjustment.caGreenGamma),
+                          .blue = level(adjustment.caBlueGamma)};
+    dither.Set(DitherSettings::kNegativeImage, negative);
+    return dither;
 }
 
 // What the two dialogs share: the frame, and the gamma sliders.
@@ -174,12 +208,10 @@ private:
     }
 
     void Draw(const DRAWITEMSTRUCT& item) override {
-        DitherSettings tones;
-        HalftoneUtility::CopyTones(edited, tones);
         RgbImage shown = sample;
         ImageProcessor_Dither processor;
         processor.SetBitmap(shown);
-        processor.SetDither(HalftoneUtility::MapToDither(tones, {edited, {}}));
+        processor.SetDither(PreviewOf(edited));
         processor.SetColorMode(color ? ColorSettings::kCmyk : ColorSettings::kMonochrome);
         processor.Adjust();
 
@@ -207,7 +239,7 @@ private:
         int side;
         HalftoneDeviceInfo::PatternSize patternSize;
     };
-    // Indexed by DitherSettings::HalftonePattern.
+    // In the rows of the pattern list.
     static constexpr Cell kCells[] = {{2, HalftoneDeviceInfo::k2x2},
                                       {4, HalftoneDeviceInfo::k4x4},
                                       {6, HalftoneDeviceInfo::k6x6},
@@ -221,7 +253,7 @@ private:
     }
 
     void Show() override {
-        const int pattern = HalftoneUtility::PatternOf(device.adjusted.patternSize);
+        const int pattern = PatternRowOf(device.adjusted.patternSize);
         Send(IDC_HALFTONE_PATTERN, CB_SETCURSEL, pattern);
 
         wchar_t format[kLongestText] = L"";

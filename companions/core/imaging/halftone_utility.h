@@ -21,14 +21,6 @@ CORE_API HalftoneSettings* GetHalftoneSettings(DEVMODEW* devMode);
 CORE_API void ValidateColorInfo(HalftoneColorInfo& info);
 CORE_API void ResetDevHTInfo(HalftoneDeviceInfo& info, int resolution);
 
-// The DitherSettings::HalftonePattern that is nearest to a pattern size.
-CORE_API int PatternOf(int patternSize);
-// The dithering settings with the pattern and the gammas of the halftone settings in place of their own.
-CORE_API DitherSettings MapToDither(DitherSettings dither, const HalftoneSettings& halftone);
-// Brightness, contrast and the negative are shared by all methods, so both records have them.
-CORE_API void CopyTones(const DitherSettings& from, COLORADJUSTMENT& to);
-CORE_API void CopyTones(const COLORADJUSTMENT& from, DitherSettings& to);
-
 // Modal dialogs. Each returns 1 after OK, having changed its record; 0 after Cancel; and less when it can't open.
 // `picture` may be null.
 CORE_API int HTUI_ColorAdjustmentW(HWND owner, const OString& printerName, const BitmapFile* picture,

@@ -1,6 +1,9 @@
 #include "core/monitor/pipe_caller.h"
 
+#include <aclapi.h>
 #include <sddl.h>
+
+#include <exception>
 
 #include "core/printer/printer_handle.h"
 
@@ -59,49 +62,66 @@ UniqueHandle ProcessToken(ULONG processId) {
 }  // namespace
 
 PipeCaller::PipeCaller(std::vector<HANDLE> given) {
-    for (HANDLE token : given)
-        AddToken(token);
+    // Tokens that can't be told, or that tell of two accounts, speak for nobody.
+    if (!std::ranges::all_of(given, [&](HANDLE token) { return AddToken(token); }))
+        tokens.clear();
 }
 
+// Every token of one caller speaks for one account; false for a token of another.
 bool PipeCaller::AddToken(HANDLE token) {
     UniqueHandle identification;
     if (!token || !DuplicateToken(token, SecurityIdentification, identification.put()))
         return false;
-    if (user.IsEmpty()) {
-        BYTE information[sizeof(TOKEN_USER) + SECURITY_MAX_SID_SIZE];
-        DWORD size = sizeof information;
-        LPWSTR text = nullptr;
-        if (GetTokenInformation(token, TokenUser, information, size, &size) &&
-            ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(information)->User.Sid, &text)) {
-            const UniqueLocal<wchar_t> owner(text);
-            user = text;
-        }
+    BYTE information[sizeof(TOKEN_USER) + SECURITY_MAX_SID_SIZE];
+    DWORD size = sizeof information;
+    LPWSTR text = nullptr;
+    OString account;
+    if (GetTokenInformation(token, TokenUser, information, size, &size) &&
+        ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(information)->User.Sid, &text)) {
+        const UniqueLocal<wchar_t> owner(text);
+        account = text;
     }
+    if (!tokens.empty() && account != user)
+        return false;
+    user = account;
     tokens.push_back(std::move(identification));
     return true;
 }
 
 std::optional<PipeCaller> PipeCaller::ClientOf(HANDLE pipe) {
-    PipeCaller caller;
     ULONG processId = 0;
-    if (!GetNamedPipeClientProcessId(pipe, &processId) || !caller.AddToken(ProcessToken(processId).get()))
+    if (!GetNamedPipeClientProcessId(pipe, &processId) || !ImpersonateNamedPipeClient(pipe))
         return std::nullopt;
     // A client that allows no more than being identified still gives its identity.
-    if (ImpersonateNamedPipeClient(pipe)) {
-        UniqueHandle thread;
-        OpenThreadToken(GetCurrentThread(), TOKEN_QUERY | TOKEN_DUPLICATE, TRUE, thread.put());
-        RevertToSelf();
-        caller.AddToken(thread.get());
-    }
+    UniqueHandle thread;
+    if (!OpenThreadToken(GetCurrentThread(), TOKEN_QUERY | TOKEN_DUPLICATE, TRUE, thread.put()))
+        thread.reset();
+    // A thread that stayed the client would serve the next one with the client's rights.
+    if (!RevertToSelf())
+        std::terminate();
+    return ClientOf(ProcessToken(processId).get(), thread.get());
+}
+
+std::optional<PipeCaller> PipeCaller::ClientOf(HANDLE processToken, HANDLE impersonationToken) {
+    PipeCaller caller;
+    if (!caller.AddToken(processToken) || !caller.AddToken(impersonationToken) || caller.user.IsEmpty())
+        return std::nullopt;
     return caller;
 }
 
-std::optional<PipeCaller> PipeCaller::ServerOf(HANDLE pipe) {
-    PipeCaller server;
+std::optional<PipeCaller> PipeCaller::OfProcess(ULONG processId) {
+    PipeCaller process;
+    return process.AddToken(ProcessToken(processId).get()) ? std::optional(std::move(process)) : std::nullopt;
+}
+
+std::optional<PipeCaller> PipeCaller::ClientProcessOf(HANDLE pipe) {
     ULONG processId = 0;
-    if (!GetNamedPipeServerProcessId(pipe, &processId) || !server.AddToken(ProcessToken(processId).get()))
-        return std::nullopt;
-    return server;
+    return GetNamedPipeClientProcessId(pipe, &processId) ? OfProcess(processId) : std::nullopt;
+}
+
+std::optional<PipeCaller> PipeCaller::ServerOf(HANDLE pipe) {
+    ULONG processId = 0;
+    return GetNamedPipeServerProcessId(pipe, &processId) ? OfProcess(processId) : std::nullopt;
 }
 
 bool PipeCaller::May(Right right, const OString& printerName) const {
@@ -118,4 +138,19 @@ bool PipeCaller::IsTrusted() const {
     return !tokens.empty() && std::ranges::all_of(tokens, [](const UniqueHandle& token) {
         return std::ranges::any_of(kTrusted, [&](WELL_KNOWN_SID_TYPE type) { return IsMember(token.get(), type); });
     });
+}
+
+bool PipeCaller::Owns(HANDLE object) const {
+    PSID owner = nullptr;
+    UniqueLocal<void> descriptor;
+    if (tokens.empty() || GetSecurityInfo(object, SE_KERNEL_OBJECT, OWNER_SECURITY_INFORMATION, &owner, nullptr,
+                                          nullptr, nullptr, descriptor.put()) != ERROR_SUCCESS)
+        return false;
+    BYTE user[sizeof(TOKEN_USER) + SECURITY_MAX_SID_SIZE], given[sizeof(TOKEN_OWNER) + SECURITY_MAX_SID_SIZE];
+    DWORD size = 0;
+    const HANDLE token = tokens.front().get();
+    return (GetTokenInformation(token, TokenUser, user, sizeof user, &size) &&
+            EqualSid(owner, reinterpret_cast<TOKEN_USER*>(user)->User.Sid)) ||
+           (GetTokenInformation(token, TokenOwner, given, sizeof given, &size) &&
+            EqualSid(owner, reinterpret_cast<TOKEN_OWNER*>(given)->Owner));
 }

@@ -15,9 +15,16 @@ public:
 
     // The client of a server's pipe; nothing when it can't be told.
     static std::optional<PipeCaller> ClientOf(HANDLE pipe);
+    // A client by its process's token and the token that it lets the server see. Nothing without both, or when they
+    // are two accounts': a process id alone may by now belong to somebody else, and a client that hides behind an
+    // anonymous token is nobody.
+    static std::optional<PipeCaller> ClientOf(HANDLE processToken, HANDLE impersonationToken);
+    // The account whose process opened a server's pipe, known before it has sent anything. Good for counting what an
+    // account holds, never for deciding what it may do.
+    static std::optional<PipeCaller> ClientProcessOf(HANDLE pipe);
     // The server of a client's pipe.
     static std::optional<PipeCaller> ServerOf(HANDLE pipe);
-    // Whoever runs with these tokens.
+    // Whoever runs with these tokens; nobody, who may do nothing, when they are two accounts'.
     explicit PipeCaller(std::vector<HANDLE> tokens);
 
     // The caller's account, as a security identifier in text.
@@ -29,9 +36,13 @@ public:
     bool May(Right right, const OString& printerName) const;
     // The system, a service account or an administrator.
     bool IsTrusted() const;
+    // Whether a kernel object's owner is this account, or the owner that its token gives to what it makes. A process
+    // id may have passed to somebody else since the object was made; its owner stays who made it.
+    bool Owns(HANDLE object) const;
 
 private:
     PipeCaller() = default;
+    static std::optional<PipeCaller> OfProcess(ULONG processId);
     bool AddToken(HANDLE token);
 
     std::vector<UniqueHandle> tokens;

@@ -14,6 +14,8 @@ constexpr DWORD kBufferSize = 64 << 10;
 constexpr uint32_t kMaxBlockSize = 64 << 20;
 // How long a server waits for the next bytes of a request.
 constexpr DWORD kIdleTimeout = 2000;
+// What one plain account may hold at once, so that its idle or slow clients leave instances for everybody else.
+constexpr int kInstancesPerAccount = 4;
 
 // Overlapped transfers on one end of the pipe, which give up at a deadline, when nothing moves for `idle` ms, or when
 // `stop` is set.
@@ -120,7 +122,7 @@ UniqueHandle CreateInstance(bool first) {
 // Whoever answers is trusted with the command and believed in the reply.
 bool IsMonitor(HANDLE pipe) {
     const auto server = PipeCaller::ServerOf(pipe);
-    if (!server)
+    if (!server || !server->Owns(pipe))
         return false;
     UniqueHandle token;
     OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY | TOKEN_DUPLICATE, token.put());
@@ -158,10 +160,34 @@ XpmlPipeServer::~XpmlPipeServer() {
 
 void XpmlPipeServer::Serve(HANDLE pipe) const {
     while (WaitForSingleObject(stop.get(), 0) == WAIT_TIMEOUT) {
-        if (Channel(pipe, INFINITE, stop.get()).Accept())
-            ExceptionBoundary("XpmlPipeServer::Answer", [&] { Answer(pipe); });
+        if (Channel(pipe, INFINITE, stop.get()).Accept()) {
+            if (const auto account = Hold(pipe)) {
+                ExceptionBoundary("XpmlPipeServer::Answer", [&] { Answer(pipe); });
+                Release(*account);
+            }
+        }
         DisconnectNamedPipe(pipe);
     }
+}
+
+std::optional<OString> XpmlPipeServer::Hold(HANDLE pipe) const {
+    const auto client = PipeCaller::ClientProcessOf(pipe);
+    if (client && client->IsTrusted())
+        return OString();
+    if (!client || client->GetUser().IsEmpty())
+        return std::nullopt;
+    const std::scoped_lock guard(holdersLock);
+    int& held = holders[client->GetUser()];
+    if (held >= kInstancesPerAccount)
+        return std::nullopt;
+    ++held;
+    return client->GetUser();
+}
+
+void XpmlPipeServer::Release(const OString& account) const {
+    const std::scoped_lock guard(holdersLock);
+    if (const auto held = holders.find(account); held != holders.end() && --held->second == 0)
+        holders.erase(held);
 }
 
 void XpmlPipeServer::Answer(HANDLE pipe) const {

@@ -4,6 +4,8 @@
 // in, the reply comes out, and each is a block with its length in front.
 
 #include <functional>
+#include <map>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -37,8 +39,14 @@ public:
 private:
     void Serve(HANDLE pipe) const;
     void Answer(HANDLE pipe) const;
+    // The account that now holds one more instance, empty for the system, services and administrators; nothing when
+    // the account holds its share already, or can't be told.
+    std::optional<OString> Hold(HANDLE pipe) const;
+    void Release(const OString& account) const;
 
     Handler handler;
+    mutable std::mutex holdersLock;
+    mutable std::map<OString, int> holders;
     UniqueHandle stop;
     std::vector<UniqueHandle> pipes;
     std::vector<std::jthread> threads;

@@ -167,12 +167,13 @@ bool ORegistry::EnumValues(const OString& path, OStringArray& names) const {
 }
 
 bool ORegistry::SetKeySecurity(const OString& path, DWORD access) const {
-    // Users who may write may also delete, since saving a list replaces its key. They never change the permissions.
+    // Users who may write may also delete, since saving a list replaces its key. They never change the permissions,
+    // not even of a key that they made themselves while the tree was open: its owner may only read its list.
     constexpr DWORD kUsersMayWrite = 0x1000, kUsersMayRead = 0x2000;
     const OString users = (access & kUsersMayWrite)  ? "(A;CI;KRKWSD;;;AU)"
                           : (access & kUsersMayRead) ? "(A;CI;KR;;;AU)"
                                                      : "";
-    return SetPermissions(path, "D:P(A;CI;KA;;;SY)(A;CI;KA;;;BA)" + users);
+    return SetPermissions(path, "D:P(A;CI;KA;;;SY)(A;CI;KA;;;BA)(A;CI;RC;;;OW)" + users);
 }
 
 bool ORegistry::AllowWriting(const OString& path, const OString& account) const {
@@ -185,13 +186,20 @@ bool ORegistry::AllowWriting(const OString& path, const OString& account) const 
     return !permissions.IsEmpty() && (named || SetPermissions(path, permissions + "(A;CI;KRKWSD;;;" + account + ")"));
 }
 
+// Setting a key's list leaves those of the keys below it as they were, so each of them gets it too: otherwise a key
+// made while the tree was open would stay open.
 bool ORegistry::SetPermissions(const OString& path, const OString& permissions) const {
     const UniqueKey key = CreateKey(path, WRITE_DAC);
     UniqueLocal<void> descriptor;
-    return key &&
-           ConvertStringSecurityDescriptorToSecurityDescriptorW(permissions, SDDL_REVISION_1, descriptor.put(),
-                                                                nullptr) &&
-           RegSetKeySecurity(key.get(), DACL_SECURITY_INFORMATION, descriptor.get()) == ERROR_SUCCESS;
+    if (!key ||
+        !ConvertStringSecurityDescriptorToSecurityDescriptorW(permissions, SDDL_REVISION_1, descriptor.put(),
+                                                              nullptr) ||
+        RegSetKeySecurity(key.get(), DACL_SECURITY_INFORMATION, descriptor.get()) != ERROR_SUCCESS)
+        return false;
+    OStringArray below;
+    EnumKeys(path, below);
+    return std::ranges::all_of(
+        below, [&](const OString& name) { return SetPermissions(SubKeyPath(path, EscapeName(name)), permissions); });
 }
 
 OString ORegistry::GetKeySecurity(const OString& path) const {

@@ -6,8 +6,9 @@
 // One printer's view of the registry. Without a printer, the printer's roots lead to a place of their own.
 class CORE_API PrinterRegistry : public ORegistry {
 public:
-    // Set on a printer that stands in for a connection: it then behaves as a client of a print server.
-    static constexpr const char* kClientPath = "LOCAL:Client";
+    // Set on a printer that stands in for a connection: it then behaves as a client of a print server, for every user
+    // and the monitor, so only administrators may set it.
+    static constexpr const char* kClientPath = "ADMIN:Client";
 
     PrinterRegistry() = default;
     explicit PrinterRegistry(const OString& name) { init(name); }

@@ -156,7 +156,7 @@ ListEntries<unsigned> CodePageEntries(prtpage& page) {
     ListEntries<unsigned> entries;
     for (const unsigned codePage : kCodePages) {
         const bool isOem = LocaleUtility::OEMCodePageToCharSet(codePage) != LocaleUtility::kUnknownCharSet;
-        OString text = page.GetString_CharSet(LocaleUtility::AnyCodePageToCharSet(codePage));
+        OString text = page.GetString_CharSet(CharSetOfCodePage(codePage));
         if (IsValidCodePage(codePage))
             entries.push_back({text << (isOem ? L" (OEM " : L" (ANSI ") << codePage << L')', codePage});
     }
@@ -167,8 +167,7 @@ ListEntries<unsigned> CodePageEntries(prtpage& page, BYTE charSet) {
     if (charSet == SYMBOL_CHARSET)
         return {{page.GetString(IDS_CHARSET_SYMBOL) + L" (" + page.GetString(IDS_CUSTOM) + L')', kSymbolCodePage}};
     ListEntries<unsigned> entries = CodePageEntries(page);
-    std::erase_if(entries,
-                  [&](const auto& entry) { return LocaleUtility::AnyCodePageToCharSet(entry.value) != charSet; });
+    std::erase_if(entries, [&](const auto& entry) { return CharSetOfCodePage(entry.value) != charSet; });
     return entries;
 }
 

@@ -2,6 +2,7 @@
 
 // What the font dialogs have in common.
 
+#include "core/fonts/char_sets.h"
 #include "fonts/font_enumerator.h"
 #include "frame/prtpage.h"
 #include "frame/prtui.h"
@@ -21,6 +22,15 @@ template <class Page>
 bool EditInDialog(prtpage& parent, const char* dialog, const char* key, void* object) {
     const UserDataLoan loan(*parent.GetUI(), key, object);
     return parent.DialogModal(dialog, PageProc<Page>) == IDOK;
+}
+
+// The character set of a Windows code page or, failing that, of an MS-DOS one; `fallback` for any other.
+inline uint8_t CharSetOfCodePage(unsigned codePage, uint8_t fallback = LocaleUtility::kUnknownCharSet) {
+    const uint8_t windows = LocaleUtility::CodePageToCharSet(codePage);
+    if (windows != LocaleUtility::kUnknownCharSet)
+        return windows;
+    const uint8_t oem = LocaleUtility::OEMCodePageToCharSet(codePage);
+    return oem != LocaleUtility::kUnknownCharSet ? oem : fallback;
 }
 
 // Selecting an entry highlights the text of a combo box, even one that the user isn't in.

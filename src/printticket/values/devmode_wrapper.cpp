@@ -4,6 +4,7 @@
 #include "core/printer/prtconfig.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace Corvane::PrintTicketLib {
 namespace {
@@ -59,15 +60,23 @@ void DevmodeWrapper::MakeCopy(DEVMODEW** copy) const {
     *copy = static_cast<DEVMODEW*>(block);
 }
 
+// The record is packed, so it may lie at any address: a DEVMODE can be of any length.
 const endconfig_pt* DevmodeWrapper::get_tail(const DEVMODEW* devmode) {
-    const endconfig_pt* const tail = prtconfig::get_tail(devmode);
-    return tail && BlockSize(*tail) <= devmode->dmDriverExtra ? tail : nullptr;
+    if (!devmode || !devmode->dmSpecVersion || !devmode->dmDriverVersion || !devmode->dmSize ||
+        devmode->dmDriverExtra <= sizeof(endconfig_pt))
+        return nullptr;
+    const auto* const tail = reinterpret_cast<const endconfig_pt*>(reinterpret_cast<const unsigned char*>(devmode) +
+                                                                   SizeOf(*devmode) - sizeof(endconfig_pt));
+    const bool tagged = std::memcmp(tail->tag, endconfig_pt::kTag, sizeof tail->tag) == 0;
+    return tagged && tail->length <= devmode->dmDriverExtra ? tail : nullptr;
 }
 
+// A sound tail can still state a block that starts before the private part: no block is handed out then.
 std::span<const unsigned char> DevmodeWrapper::GetExtendedBytes() const {
     const bool isWhole = IsWholeDevmode(storage.data(), storage.size());
     const endconfig_pt* const tail = isWhole ? get_tail(GetConstDevmode()) : nullptr;
-    return tail ? ByteSpan(storage).first(GetSize()).last(BlockSize(*tail)) : ByteSpan();
+    const bool inside = tail && BlockSize(*tail) <= GetConstDevmode()->dmDriverExtra;
+    return inside ? ByteSpan(storage).first(GetSize()).last(BlockSize(*tail)) : ByteSpan();
 }
 
 void* DevmodeWrapper::GetExtendedData() {

@@ -20,7 +20,7 @@ protected:
 
     void Refresh(bool full) override {
         for (Scale& scale : scales)
-            ShowText(scale.edit, FontUtility::ScaleFactorToPercentage(font->*scale.factor), full);
+            ShowText(scale.edit, ScaleToText(font->*scale.factor), full);
         DisableIfRestricted();
     }
 
@@ -29,9 +29,13 @@ protected:
         if (scale == std::end(scales))
             return kNoRefresh;
         if (code == EN_UPDATE && !IsRefreshing())
-            font->*scale->factor = FontUtility::PercentageToScaleFactor(scale->edit.GetText());
+            font->*scale->factor = TextToScale(scale->edit.GetText());
         return code == EN_KILLFOCUS ? kRefresh : kNoRefresh;
     }
+
+    // How a factor is shown in its edit, and read back.
+    virtual OString ScaleToText(double factor) const { return FontUtility::ScaleFactorToPercentage(factor); }
+    virtual float TextToScale(const OString& text) const { return FontUtility::PercentageToScaleFactor(text); }
 
     AliasFont* font = nullptr;
 

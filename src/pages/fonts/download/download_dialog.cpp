@@ -6,6 +6,7 @@
 #include "pages/fonts/download/download_ids.h"
 #include "pages/fonts/font_dialog_parts.h"
 #include "pages/fonts/font_dialogs.h"
+#include "pages/fonts/font_numbers.h"
 #include "ui/button.h"
 
 #include <cmath>
@@ -140,7 +141,7 @@ void ppDownloadFont::RestoreLastChoices() {
 }
 
 void ppDownloadFont::Refresh(bool full) {
-    ShowText(pointSize, FontUtility::FormatDecimal(font->GetPointSize() / 10.0), full);
+    ShowText(pointSize, FontNumbers::FormatDecimal(font->GetPointSize() / 10.0), full);
     ShowText(scale, FontUtility::ScaleFactorToPercentage(font->GetScaleFactor() / kFullScale), full);
     InvalidateRect(GetItem(IDC_DOWNLOAD_SAMPLE), nullptr, FALSE);
 }
@@ -219,7 +220,7 @@ ListEntries<unsigned> ppDownloadFont::BitmapCodePages() {
 
 void ppDownloadFont::RebuildEncodingTable() {
     subset = PrintablePositions();
-    font->SetCharSet(LocaleUtility::AnyCodePageToCharSet(codePage, CharSetOfStyle(LocaleUtility::kUnknownCharSet)));
+    font->SetCharSet(CharSetOfCodePage(codePage, CharSetOfStyle(LocaleUtility::kUnknownCharSet)));
     font->SetCharSetName(codePages.GetCurSelString());
     EncodingTable table;
     BuildCodePageEncodingTable(codePage, table);
@@ -262,7 +263,7 @@ bool ppDownloadFont::Command(WORD id, WORD code, long) {
     if (ChangeIdentity(id, code)) {
         UpdateIdentity();
     } else if (id == IDC_DOWNLOAD_SCALE && EnteredText(scale, code)) {
-        font->SetScaleFactor(std::lround(FontUtility::ParsePercentage(*EnteredText(scale, code)) / 100 * kFullScale));
+        font->SetScaleFactor(std::lround(FontNumbers::ParsePercent(*EnteredText(scale, code)) / 100 * kFullScale));
     } else if (id == IDC_DOWNLOAD_CODE_PAGE && code == CBN_SELCHANGE && codePages.GetCurSelData() != kSubsetEntry) {
         codePage = codePages.GetCurSelData();
         FillCodePages();

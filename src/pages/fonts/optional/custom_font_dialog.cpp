@@ -6,6 +6,7 @@
 #include "frame/common_ids.h"
 #include "pages/fonts/font_dialog_parts.h"
 #include "pages/fonts/font_dialogs.h"
+#include "pages/fonts/font_numbers.h"
 #include "pages/fonts/optional/optional_font_ids.h"
 #include "ui/button.h"
 
@@ -100,7 +101,7 @@ void ppCustomFont::LoadFont() {
     } else if (font.IsBitmap()) {
         chosenSet = {font.CharacterSetName, font.Codepage, font.SourceCodepage};
     } else {
-        charSet = LocaleUtility::AnyCodePageToCharSet(font.Codepage);
+        charSet = CharSetOfCodePage(font.Codepage);
     }
 }
 
@@ -133,7 +134,7 @@ void ppCustomFont::RefreshSizes(bool full) {
         font.HorizontalScale = 1;
     WM_Enable({IDC_CUSTOM_POINT_SIZE, IDC_CUSTOM_POINT_SIZE_LABEL}, font.IsBitmap());
     WM_Enable({IDC_CUSTOM_SCALE_X, IDC_CUSTOM_SCALE_X_LABEL}, !font.IsBitmap());
-    ShowText(pointSize, font.IsBitmap() ? FontUtility::FormatDecimal(font.BasePointSizeFloat) : OString(), full);
+    ShowText(pointSize, font.IsBitmap() ? FontNumbers::FormatDecimal(font.BasePointSizeFloat) : OString(), full);
     ShowText(scaleX, FontUtility::ScaleFactorToPercentage(font.HorizontalScale), full);
     ShowText(scaleY, FontUtility::ScaleFactorToPercentage(font.VerticalScale), full);
 }
@@ -183,7 +184,7 @@ void ppCustomFont::SetScreenFont(const ScreenFont& chosen) {
 }
 
 BYTE ppCustomFont::NeededCharSet() const {
-    return font.IsBitmap() ? LocaleUtility::AnyCodePageToCharSet(chosenSet.sourceCodePage, ANSI_CHARSET) : charSet;
+    return font.IsBitmap() ? CharSetOfCodePage(chosenSet.sourceCodePage, ANSI_CHARSET) : charSet;
 }
 
 bool ppCustomFont::Command(WORD id, WORD code, long) {

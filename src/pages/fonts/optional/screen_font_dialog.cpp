@@ -1,5 +1,6 @@
 #include "pages/fonts/font_dialog_parts.h"
 #include "pages/fonts/font_dialogs.h"
+#include "pages/fonts/font_numbers.h"
 #include "pages/fonts/optional/optional_font_ids.h"
 
 namespace {
@@ -64,7 +65,7 @@ bool ppChooseScreenFont::Command(WORD id, WORD code, long) {
     else if (id == IDC_SCREEN_FONT_STYLE && code == CBN_SELCHANGE)
         font.style = FontStyle::Unpack(style.GetCurSelData());
     else if (id == IDC_SCREEN_FONT_WIDTH && EnteredText(width, code))
-        font.widthPercent = FontUtility::ParsePercentage(*EnteredText(width, code));
+        font.widthPercent = FontNumbers::ParsePercent(*EnteredText(width, code));
     else
         return code == CBN_KILLFOCUS ? kRefresh : kNoRefresh;
     return kRefresh;

@@ -13,6 +13,7 @@
 #include "pages/fonts/data/data_font_ids.h"
 #include "pages/fonts/data/symbology_ids.h"
 #include "pages/fonts/font_dialog_parts.h"
+#include "pages/fonts/font_numbers.h"
 #include "pages/fonts/tab/fonts_tab_ids.h"
 
 namespace {
@@ -126,7 +127,7 @@ OString FontTexts::TagTypeName(const DataFont& font) {
 }
 
 OString FontTexts::Decimal(double value) const {
-    OString text = FontUtility::FormatDecimal(value);
+    OString text = FontNumbers::FormatDecimal(value);
     text.Replace(L".", page.GetLocale()->GetDecimal());
     return text;
 }
@@ -215,7 +216,7 @@ void FontTexts::Describe(DetailLines& lines, const OptionalFontInfo& font) const
     lines.Add(IDS_FONTS_FORMAT, FormatName(page, font.IsBitmap()));
     lines.AddCharacterSet(font);
     if (font.IsCustomFont() && font.IsBitmap())
-        lines.Add(IDS_FONTS_POINT_SIZE_LABEL, FontUtility::FormatDecimal(font.BasePointSizeFloat));
+        lines.Add(IDS_FONTS_POINT_SIZE_LABEL, FontNumbers::FormatDecimal(font.BasePointSizeFloat));
     lines.AddStorage(font, parameters);
     if (!font.IsCustomFont())
         return;

@@ -28,9 +28,15 @@ constexpr HeadRow kRows[ColorSettings::kMaxHeads] = {
 constexpr std::pair<int, int> kLastHeadLabels[] = {
     {IDC_COLOR_SETUP_LAST_OF_2, 2}, {IDC_COLOR_SETUP_LAST_OF_3, 3}, {IDC_COLOR_SETUP_LAST_OF_4, 4}};
 
-constexpr UChoice<int> kModes[] = {{IDS_COLOR_MODE_CMYK, ColorSettings::kCmyk},
-                                   {IDS_COLOR_MODE_KCMY, ColorSettings::kKcmy},
-                                   {IDS_COLOR_MODE_SPOT, ColorSettings::kSpot}};
+// Each mode is offered when the model states the colour support that it needs.
+struct ModeChoice {
+    int textId;
+    int mode;
+    int support;
+};
+constexpr ModeChoice kModes[] = {{IDS_COLOR_MODE_CMYK, ColorSettings::kCmyk, PrinterModel::kProcessCmyk},
+                                 {IDS_COLOR_MODE_KCMY, ColorSettings::kKcmy, PrinterModel::kProcessKcmy},
+                                 {IDS_COLOR_MODE_SPOT, ColorSettings::kSpot, PrinterModel::kTwoSpotColors}};
 
 }  // namespace
 
@@ -82,8 +88,8 @@ void ppColorSetup::Refresh(bool full) {
 
 void ppColorSetup::FillLists() {
     modeList.ResetContent();
-    for (const auto& [textId, mode] : kModes) {
-        if (ColorSettings::Supports(GetModel(), mode))
+    for (const auto& [textId, mode, support] : kModes) {
+        if (GetModel()->ColorSupport(support))
             modeList.AddString(textId, mode);
     }
     modeList.SetCurSelData(settings.GetMode());

@@ -4,6 +4,7 @@
 #include "frame/common_ids.h"
 #include "frame/printer_action.h"
 #include "pages/setup/graphics/graphics_ids.h"
+#include "pages/setup/graphics/halftone_tones.h"
 #include "ui/activation_context.h"
 
 namespace {
@@ -73,7 +74,7 @@ void ppGraphics::EnableDitheringButtons() {
 void ppGraphics::PreparePreview(ImageProcessor_Dither& processor) {
     const HalftoneSettings* halftone = HalftoneUtility::GetHalftoneSettings(devMode.GetDevMode());
     if (halftone && Dither().method == DitherSettings::kHalftone)
-        processor.SetDither(HalftoneUtility::MapToDither(Dither(), *halftone));
+        processor.SetDither(HalftoneTones::Preview(Dither(), *halftone));
     if (!IsColor())
         return;
     const ColorSettings colors(GetModel());
@@ -123,7 +124,7 @@ int ppGraphics::EditHalftoneColors() {
     if (!halftone)
         return IDCANCEL;
     COLORADJUSTMENT adjustment = halftone->colorAdjustment;
-    HalftoneUtility::CopyTones(Dither(), adjustment);
+    HalftoneTones::Copy(Dither(), adjustment);
     const std::optional<BitmapFile> picture = SamplePicture::BuiltIn(*GetModel());
 
     const ActivationContextScope context;
@@ -131,7 +132,7 @@ int ppGraphics::EditHalftoneColors() {
                                                "Sample", adjustment, !IsColor()) <= 0)
         return IDCANCEL;
     halftone->colorAdjustment = adjustment;
-    HalftoneUtility::CopyTones(adjustment, Dither());
+    HalftoneTones::Copy(adjustment, Dither());
     return IDOK;
 }
 
