@@ -1,13 +1,21 @@
 #!/usr/bin/env bash
 # in_sandbox.sh BUILD_FOLDER PROGRAM [ARGUMENT...]
 # Runs a Windows program alone in a Wine prefix with a display of its own, so that programs running side by side share
-# neither registry, spooler, pipes nor keyboard focus. A sandbox stays up for the next program until stop_sandboxes.
+# neither registry, spooler, pipes nor keyboard focus. A sandbox stays up for the next program until stop_sandboxes,
+# and which one the next program gets is chance, unless CORVANE_SANDBOX names one.
 set -uo pipefail
 source "$(dirname "$0")/common.sh"
 build_dir=$1
 shift
 
 claim_sandbox() {
+    # A script whose programs must see what the earlier ones stored names a sandbox of its own, and stops it itself.
+    if [[ -n ${CORVANE_SANDBOX:-} ]]; then
+        exec 9>"$CORVANE_SANDBOX.lock"
+        flock 9
+        export WINEPREFIX=$CORVANE_SANDBOX
+        return
+    fi
     mkdir -p "$build_dir/sandboxes"
     for ((slot = 0; ; slot++)); do
         exec 9>"$build_dir/sandboxes/$slot.lock"
@@ -65,5 +73,5 @@ status=$?
 tr -d '\r' <"$WINEPREFIX.out" | grep -av '^frame '
 ((status == 0)) || tr -d '\r' <"$WINEPREFIX.out" | explain_crash
 ((status != 124)) || echo "Stopped after $limit seconds."
-((status == 0)) || stop_sandbox "$WINEPREFIX"
+((status == 0)) || [[ -n ${CORVANE_SANDBOX:-} ]] || stop_sandbox "$WINEPREFIX"
 exit "$status"

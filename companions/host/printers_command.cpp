@@ -61,12 +61,15 @@ bool IsModulePrinter(const OString& name) {
            OFile::Exists(DriverUtility::GetDriverFile(family + ".ddz"));
 }
 
-// A module and its archive work from the folder of the library, where the module looks for its archive.
-OString CopyBesideLibrary(const OString& path, const OString& extension) {
+void RequireFile(const OString& path, const OString& extension) {
     if (!path.EndsWithNoCase(extension))
         Fail(path + " is not a " + extension + " file");
     if (!OFile::Exists(path))
         Fail("cannot read " + path);
+}
+
+// A module and its archive work from the folder of the library, where the module looks for its archive.
+OString CopyBesideLibrary(const OString& path) {
     const OString target = DriverUtility::GetDriverFile(FileUtility::FilePart(path));
     if (!FullPath(path).EqualsNoCase(target) && !CopyFileW(path, target, FALSE))
         Fail("cannot copy " + path + " to " + target);
@@ -92,16 +95,13 @@ OString ModelOf(const OString& archivePath) {
 }  // namespace
 
 std::wstring UsePrinter(const Invocation& invocation) {
-    static const MonitorProcess* monitor = nullptr;
-    if (const SamplePrinters::Sample* sample = SamplePrinters::Find(invocation.printer)) {
+    const SamplePrinters::Sample* sample = SamplePrinters::Find(invocation.printer);
+    if (sample)
         SetUp(*sample);
-        monitor = monitor ? monitor : new MonitorProcess;
-        return sample->name;
-    }
-    if (!IsModulePrinter(invocation.printer))
+    else if (!IsModulePrinter(invocation.printer))
         throw CommandError{L"there is no printer \"" + invocation.printer + L"\"; \"printers\" lists them"};
-    monitor = monitor ? monitor : new MonitorProcess;
-    return invocation.printer;
+    static const MonitorProcess monitor;
+    return sample ? sample->name : invocation.printer;
 }
 
 std::wstring ConfigModule(const std::wstring& printerName) {
@@ -133,9 +133,12 @@ void AddModulePrinter(const Invocation& invocation) {
     // The module finds its archive by its own name.
     if (!Stem(invocation.module).EqualsNoCase(Stem(invocation.archive)))
         Fail("the archive must be named after the module, " + Stem(invocation.module) + ".ddz");
-    const OString module = CopyBesideLibrary(invocation.module, ".dll");
-    const OString archive = CopyBesideLibrary(invocation.archive, ".ddz");
-    const OString model = ModelOf(archive);
+    // Nothing is copied before both files are there and the archive has shown its model.
+    RequireFile(invocation.module, ".dll");
+    RequireFile(invocation.archive, ".ddz");
+    const OString model = ModelOf(invocation.archive);
+    const OString module = CopyBesideLibrary(invocation.module);
+    CopyBesideLibrary(invocation.archive);
 
     // As for the sample printers: Wine's PostScript driver renders, and the module configures.
     const OString renderer = FileUtility::JoinPath(FileUtility::SystemDirectory(), "wineps.drv");

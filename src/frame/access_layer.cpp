@@ -97,9 +97,9 @@ void _DAL_Settings_Load(prtui* ui) {
         ui->Settings_Load();
 }
 
+// Saving writes the printer's default DEVMODE, stocks, presets and fonts, and pushes the shadow: shared settings all.
 void _DAL_Settings_Save(prtui* ui) {
-    if (ui)
-        ui->Settings_Save();
+    IfPermitted(ui, [&] { ui->Settings_Save(); });
 }
 
 void _DAL_Settings_Export(prtui* ui, const wchar_t* path, KDSettingsFilter filter) {

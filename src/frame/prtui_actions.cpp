@@ -299,9 +299,10 @@ bool prtui::DAL_Action(HWND owner, int action) {
     return true;
 }
 
+// Raw bytes reach the printer unread, so a sent file always needs the rights, whatever flags a module gives the action.
 void prtui::DAL_SendFile(const wchar_t* path) {
     prtpage page(this, nullptr);
-    if (MayRunAction(PrinterActionSupported(&page, kActionSendFileToPrinter)))
+    if (MayRunAction(PrinterActionSupported(&page, kActionSendFileToPrinter) | kActionNeedsRights))
         SendFileToPrinter(path);
 }
 

@@ -216,6 +216,8 @@ KDSettingsResult prtui::ImportSections(OFile& file, int filter) {
         result.networkSettings = ImportNetworkSettings(file, refused);
         if (Permits(UserRight::kSecuritySettings))
             result.networkSettings |= ImportSecuritySettings(file, refused);
+        else if (!KDS_FindSections(KDS_ReadLines(file), kSecurityTag).empty())
+            refused->push_back({"security settings", "only a user with the rights may change them"});
     }
     return result;
 }

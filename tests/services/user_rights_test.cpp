@@ -69,7 +69,10 @@ TEST_F(UserRights, OnlyThoseWithTheRightsImportSharedAndSecuritySettings) {
         result.stocks = 99;
         ui->Settings_Import(path, kSettingsAll, &result);
         EXPECT_EQ(result.stocks > 0, row.sharedSettings);
-        EXPECT_EQ(result.refused.empty(), row.sharedSettings);
+        // Whoever may not change the security settings is told that they were left out.
+        EXPECT_EQ(result.refused.empty(), row.securitySettings);
+        const KdsRefusal security{"security settings", "only a user with the rights may change them"};
+        EXPECT_EQ(std::ranges::count(result.refused, security), row.sharedSettings && !row.securitySettings);
         EXPECT_EQ(HasPallet(), row.sharedSettings);
         EXPECT_EQ(printer.Registry().GetInt(kLocalLevel, -1), row.securitySettings ? 0 : 1);
     }
@@ -86,6 +89,19 @@ TEST_F(UserRights, OnlyThoseWithTheRightsResetSharedAndSecuritySettings) {
         EXPECT_EQ(HasPallet(), !row.sharedSettings);
         EXPECT_EQ(MakeUI(printer)->GetNetworkPolicy().GetLocalAccessLevel(),
                   row.securitySettings ? NetworkPolicy::GetDefaultAccessLevel() : UserInfo::kPowerUser);
+    }
+}
+
+TEST_F(UserRights, OnlyThoseWithTheRightsSaveThroughTheAccessLayer) {
+    for (const Row& row : kRows) {
+        SCOPED_TRACE(row.level);
+        Customize(UserInfo::kPowerUser, false);
+        const auto ui = As(row);
+        ui->GetStocks().Find("4 x 4")->SetName("Pallet");
+        SetLastError(ERROR_SUCCESS);
+        _DAL_Settings_Save(ui.get());
+        EXPECT_EQ(Refused(), !row.sharedSettings);
+        EXPECT_EQ(HasPallet(), row.sharedSettings);
     }
 }
 

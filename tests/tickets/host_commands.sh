@@ -4,7 +4,12 @@ set -euo pipefail
 export LC_ALL=C.UTF-8
 host=("$@")
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "$1")/common.sh"
+# The commands share one printer, so they run in a sandbox of their own rather than in whichever is free.
+mkdir -p "$2/sandboxes"
+CORVANE_SANDBOX=$(mktemp -d "$2/sandboxes/commands.XXXXXX")
+export CORVANE_SANDBOX
+trap 'stop_sandbox "$CORVANE_SANDBOX"; rm -rf "$work" "$CORVANE_SANDBOX".*' EXIT
 
 fail() {
     echo "FAILED: $*" >&2
@@ -97,14 +102,28 @@ streams /dev/null 0 validate "$work/many.xml"
 grep -qxF 'CopiesAllDocuments 999999999 became 999' "$work/stderr" || fail "validate said: $(<"$work/stderr")"
 xmllint --noout "$work/stdout" || fail "validate printed more than the ticket"
 
-# An import names each refused section and exits 1; the file it refused leaves the printer as it was.
+# An import names each refused section and exits 1; the file it refused leaves the printer as it was, here with a
+# server port of its own.
 "${host[@]}" export "$work/label.kds" >/dev/null
+sed 's/^"XPML Server Port"=dword:.*/"XPML Server Port"=dword:00001B58/' "$work/label.kds" >"$work/port.kds"
+"${host[@]}" import "$work/port.kds" 2>/dev/null
+"${host[@]}" export "$work/label.kds" >/dev/null
+grep -q '^"XPML Server Port"=dword:00001B58' "$work/label.kds" || fail "an import didn't keep the server port 7000"
 sed '0,/^Width=101600/s//Width=-5/' "$work/label.kds" >"$work/damaged.kds"
 streams /dev/null 1 import "$work/damaged.kds"
 grep -q '^corvane: refused stock "USER": its name, number or sizes' "$work/stderr" &&
     grep -q '^corvane: imported .*; refused 1 ' "$work/stderr" || fail "import said: $(<"$work/stderr")"
+# Meanwhile another test takes a shared sandbox, as in a full run: the next commands still reach this printer.
+mkdir -p "$2/sandboxes"
+for ((slot = 0; ; slot++)); do
+    exec 8>"$2/sandboxes/$slot.lock"
+    flock -n 8 && break
+done
 "${host[@]}" export "$work/after.kds" >/dev/null
 cmp -s "$work/label.kds" "$work/after.kds" || fail "a refused import changed the settings"
+exec 8>&-
+streams /dev/null 0 export -
+cmp -s "$work/stdout" "$work/label.kds" || fail "export - wrote another file than export to a file"
 streams "$work/label.kds" 0 import -
 grep -q '^imported [0-9]* stocks' "$work/stderr" || fail "import - said: $(<"$work/stderr")"
 

@@ -91,7 +91,7 @@ void ppAdvanced::FillLists() {
 
 void ppAdvanced::ShowCommand() {
     text.SetEventMask(ENM_NONE);
-    text.SetText(SelectedCommand());
+    text.SetPlainText(SelectedCommand());
     text.ExSetSel(0, 0);
     ColorEscapes();
 }
