@@ -46,63 +46,59 @@ std::unique_ptr<prtui> Make() {
 
 #define CORVANE_MODULE_EXPORT extern "C" __declspec(dllexport)
 
+// Ending a ticket context and serving its requests, alike for a printer's and a model's: KIND is PrinterInstance or
+// PrinterModel.
+#define CORVANE_TICKET_CONTEXT_EXPORTS(KIND)                                                                   \
+    CORVANE_MODULE_EXPORT void Destroy##KIND##Context(void* context) {                                         \
+        ModuleExports::Destroy##KIND##Context(context);                                                        \
+    }                                                                                                          \
+    CORVANE_MODULE_EXPORT int Execute##KIND##PrintTicketRequest(                                               \
+        void* context, unsigned short code, unsigned long* status, const wchar_t* ticket, wchar_t** ticketOut, \
+        const unsigned char* devmodeIn, unsigned long devmodeInSize, unsigned char** devmodeOut,               \
+        unsigned long* devmodeOutSize) {                                                                       \
+        return ModuleExports::Execute##KIND##Request(context, code, status, ticket, ticketOut, devmodeIn,      \
+                                                     devmodeInSize, devmodeOut, devmodeOutSize);               \
+    }
+
 // The sheets, the six ticket requests and the access layer's printer, for the UI class `UI`.
-#define CORVANE_MODULE_EXPORTS(UI)                                                                               \
-    CORVANE_MODULE_EXPORT LONG WINAPI DrvDocumentPropertySheets(PROPSHEETUI_INFO* sheet, LPARAM parameter) {     \
-        return ModuleExports::DocumentPropertySheets(ModuleExports::Make<UI>, sheet, parameter);                 \
-    }                                                                                                            \
-    CORVANE_MODULE_EXPORT LONG WINAPI DrvDevicePropertySheets(PROPSHEETUI_INFO* sheet, LPARAM parameter) {       \
-        return ModuleExports::DevicePropertySheets(ModuleExports::Make<UI>, sheet, parameter);                   \
-    }                                                                                                            \
-    CORVANE_MODULE_EXPORT void* CreatePrinterInstanceContext(const wchar_t* printerName) {                       \
-        return ModuleExports::CreatePrinterInstanceContext(ModuleExports::Make<UI>, printerName);                \
-    }                                                                                                            \
-    CORVANE_MODULE_EXPORT void DestroyPrinterInstanceContext(void* context) {                                    \
-        ModuleExports::DestroyPrinterInstanceContext(context);                                                   \
-    }                                                                                                            \
-    CORVANE_MODULE_EXPORT int ExecutePrinterInstancePrintTicketRequest(                                          \
-        void* context, unsigned short code, unsigned long* status, const wchar_t* ticket, wchar_t** ticketOut,   \
-        const unsigned char* devmodeIn, unsigned long devmodeInSize, unsigned char** devmodeOut,                 \
-        unsigned long* devmodeOutSize) {                                                                         \
-        return ModuleExports::ExecutePrinterInstanceRequest(context, code, status, ticket, ticketOut, devmodeIn, \
-                                                            devmodeInSize, devmodeOut, devmodeOutSize);          \
-    }                                                                                                            \
-    CORVANE_MODULE_EXPORT void* CreatePrinterModelContext(const wchar_t* family, const wchar_t* oem,             \
-                                                          const wchar_t* modelName) {                            \
-        return ModuleExports::CreatePrinterModelContext(ModuleExports::Make<UI>, family, oem, modelName);        \
-    }                                                                                                            \
-    CORVANE_MODULE_EXPORT void DestroyPrinterModelContext(void* context) {                                       \
-        ModuleExports::DestroyPrinterModelContext(context);                                                      \
-    }                                                                                                            \
-    CORVANE_MODULE_EXPORT int ExecutePrinterModelPrintTicketRequest(                                             \
-        void* context, unsigned short code, unsigned long* status, const wchar_t* ticket, wchar_t** ticketOut,   \
-        const unsigned char* devmodeIn, unsigned long devmodeInSize, unsigned char** devmodeOut,                 \
-        unsigned long* devmodeOutSize) {                                                                         \
-        return ModuleExports::ExecutePrinterModelRequest(context, code, status, ticket, ticketOut, devmodeIn,    \
-                                                         devmodeInSize, devmodeOut, devmodeOutSize);             \
-    }                                                                                                            \
-    CORVANE_MODULE_EXPORT prtui* DAL_Printer_Open(HANDLE printer) {                                              \
-        return ModuleExports::OpenPrinter(ModuleExports::Make<UI>, printer);                                     \
-    }                                                                                                            \
-    CORVANE_MODULE_EXPORT void DAL_Printer_Close(prtui* ui) {                                                    \
-        _DAL_Printer_Close(ui);                                                                                  \
-    }                                                                                                            \
-    CORVANE_MODULE_EXPORT void DAL_Settings_Save(prtui* ui) {                                                    \
-        _DAL_Settings_Save(ui);                                                                                  \
-    }                                                                                                            \
-    CORVANE_MODULE_EXPORT void DAL_Settings_Export(prtui* ui, const wchar_t* path, KDSettingsFilter filter) {    \
-        _DAL_Settings_Export(ui, path, filter);                                                                  \
-    }                                                                                                            \
-    CORVANE_MODULE_EXPORT void DAL_Settings_Import(prtui* ui, const wchar_t* path, KDSettingsFilter filter) {    \
-        _DAL_Settings_Import(ui, path, filter);                                                                  \
-    }                                                                                                            \
-    CORVANE_MODULE_EXPORT void DAL_Settings_Reset(prtui* ui, KDSettingsFilter filter) {                          \
-        _DAL_Settings_Reset(ui, filter);                                                                         \
-    }                                                                                                            \
-    CORVANE_MODULE_EXPORT bool DAL_Printer_ActionUI(prtui* ui, HWND owner, int action) {                         \
-        return _DAL_Printer_ActionUI(ui, owner, action);                                                         \
-    }                                                                                                            \
-    CORVANE_MODULE_EXPORT long DAL_Printer_ActionFlag(prtui* ui, int action) {                                   \
-        return _DAL_Printer_ActionFlag(ui, action);                                                              \
-    }                                                                                                            \
+#define CORVANE_MODULE_EXPORTS(UI)                                                                            \
+    CORVANE_MODULE_EXPORT LONG WINAPI DrvDocumentPropertySheets(PROPSHEETUI_INFO* sheet, LPARAM parameter) {  \
+        return ModuleExports::DocumentPropertySheets(ModuleExports::Make<UI>, sheet, parameter);              \
+    }                                                                                                         \
+    CORVANE_MODULE_EXPORT LONG WINAPI DrvDevicePropertySheets(PROPSHEETUI_INFO* sheet, LPARAM parameter) {    \
+        return ModuleExports::DevicePropertySheets(ModuleExports::Make<UI>, sheet, parameter);                \
+    }                                                                                                         \
+    CORVANE_MODULE_EXPORT void* CreatePrinterInstanceContext(const wchar_t* printerName) {                    \
+        return ModuleExports::CreatePrinterInstanceContext(ModuleExports::Make<UI>, printerName);             \
+    }                                                                                                         \
+    CORVANE_TICKET_CONTEXT_EXPORTS(PrinterInstance)                                                           \
+    CORVANE_MODULE_EXPORT void* CreatePrinterModelContext(const wchar_t* family, const wchar_t* oem,          \
+                                                          const wchar_t* modelName) {                         \
+        return ModuleExports::CreatePrinterModelContext(ModuleExports::Make<UI>, family, oem, modelName);     \
+    }                                                                                                         \
+    CORVANE_TICKET_CONTEXT_EXPORTS(PrinterModel)                                                              \
+    CORVANE_MODULE_EXPORT prtui* DAL_Printer_Open(HANDLE printer) {                                           \
+        return ModuleExports::OpenPrinter(ModuleExports::Make<UI>, printer);                                  \
+    }                                                                                                         \
+    CORVANE_MODULE_EXPORT void DAL_Printer_Close(prtui* ui) {                                                 \
+        _DAL_Printer_Close(ui);                                                                               \
+    }                                                                                                         \
+    CORVANE_MODULE_EXPORT void DAL_Settings_Save(prtui* ui) {                                                 \
+        _DAL_Settings_Save(ui);                                                                               \
+    }                                                                                                         \
+    CORVANE_MODULE_EXPORT void DAL_Settings_Export(prtui* ui, const wchar_t* path, KDSettingsFilter filter) { \
+        _DAL_Settings_Export(ui, path, filter);                                                               \
+    }                                                                                                         \
+    CORVANE_MODULE_EXPORT void DAL_Settings_Import(prtui* ui, const wchar_t* path, KDSettingsFilter filter) { \
+        _DAL_Settings_Import(ui, path, filter);                                                               \
+    }                                                                                                         \
+    CORVANE_MODULE_EXPORT void DAL_Settings_Reset(prtui* ui, KDSettingsFilter filter) {                       \
+        _DAL_Settings_Reset(ui, filter);                                                                      \
+    }                                                                                                         \
+    CORVANE_MODULE_EXPORT bool DAL_Printer_ActionUI(prtui* ui, HWND owner, int action) {                      \
+        return _DAL_Printer_ActionUI(ui, owner, action);                                                      \
+    }                                                                                                         \
+    CORVANE_MODULE_EXPORT long DAL_Printer_ActionFlag(prtui* ui, int action) {                                \
+        return _DAL_Printer_ActionFlag(ui, action);                                                           \
+    }                                                                                                         \
     static_assert(true)
