@@ -55,7 +55,8 @@ void prtui::init(void* printer, DEVMODEW* callerDevMode, unsigned long initFlags
     const RegistryReadScope reads;
     flags = initFlags;
     printerHandle = printer;
-    const PrinterInfo information(printerHandle);
+    printerInfo = std::make_unique<PrinterInfo>(printerHandle);
+    const PrinterInfo& information = *printerInfo;
     if (!printerless) {
         printerName = information.GetPrinterName();
         ownedModel.reset(PrinterModel::Create(information));

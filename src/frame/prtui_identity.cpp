@@ -81,7 +81,11 @@ void prtui::GetCopyrightYears() {
 }
 
 void prtui::ValidateNetworkConnection(bool interactive) {
-    if (!printerless && networkPolicy->GetNetworkEnabled())
+    if (printerless || !networkPolicy->GetNetworkEnabled())
+        return;
+    if (printerInfo && printerInfo->IsValid())
+        ValidateNetworkConnection(*printerInfo, interactive);
+    else
         ValidateNetworkConnection(PrinterInfo(printerName), interactive);
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/base/base64.h"
+#include "core/base/handles.h"
 #include "core/base/lz77.h"
 #include "core/base/ofile.h"
 #include "core/base/resource_file.h"
@@ -40,6 +41,29 @@ TEST(OResourceFile, RefusesTruncatedAndLyingArchives) {
                               {.size = 600}, {.size = 0xFFFFFFFF}, {.offset = 0xFFFFFFF0},     {.members = 2}};
     for (const ZipClaims& lie : lies)
         EXPECT_FALSE(OResourceFile(folder.Write("a.ddz", Archive(lie))).Read("Sample.txt")) << &lie - lies;
+}
+
+// Each opening of a family reads its archive, so a process keeps what it read until the file's time or size moves.
+TEST(OResourceFile, ReadsAnArchiveAgainWhenItsFileChanges) {
+    const TempFolder folder;
+    const auto writeAt = [&](const std::string& text, int hoursAgo) {
+        const OString path = folder.Write("a.ddz", BuildZip("Sample.txt", text));
+        const UniqueHandle file(CreateFileW(path, FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+        FILETIME now;
+        GetSystemTimeAsFileTime(&now);
+        ULARGE_INTEGER when{.LowPart = now.dwLowDateTime, .HighPart = now.dwHighDateTime};
+        when.QuadPart -= hoursAgo * 3600 * 10'000'000ULL;
+        const FILETIME written{when.LowPart, when.HighPart};
+        EXPECT_TRUE(SetFileTime(file.get(), nullptr, nullptr, &written));
+        return path;
+    };
+    // Then the same size written later, another size with the same time, and a file just written.
+    const std::pair<const char*, int> versions[] = {{"first", 2}, {"again", 1}, {"longer text", 1}, {"fresh", 0}};
+    for (const auto& [text, hoursAgo] : versions) {
+        const OString path = writeAt(text, hoursAgo);
+        for (int read = 0; read < 2; ++read)
+            EXPECT_EQ(AsText(OResourceFile(path).Lock("Sample.txt")), text) << text << " " << read;
+    }
 }
 
 TEST(LZ77, DecodesOnlyToTheStatedSize) {

@@ -92,6 +92,23 @@ TEST(Registry, AReadScopeSeesEveryChangeMadeThroughTheRegistry) {
     EXPECT_EQ(names, OStringArray{"Darkness"});
 }
 
+// A scope that has seen a key missing takes the keys below it for missing too, and only those.
+TEST(Registry, AReadScopeFindsKeysBesideAndBelowMissingOnes) {
+    const PrinterRegistry reader("Bench"), writer("Bench");
+    writer.Delete("Settings:Scoped");
+    writer.SetLong("Settings:Scoped/There/Darkness", 3);
+    const RegistryReadScope reads;
+    for (const char* missing :
+         {"Settings:Scoped/Gone/Deep/Darkness", "Settings:Scoped/Gone/Darkness", "Settings:Scoped/Gone/Other/Darkness"})
+        EXPECT_EQ(reader.GetLong(missing, -1), -1) << missing;
+    EXPECT_EQ(reader.GetLong("Settings:Scoped/There/Darkness", -1), 3);
+
+    writer.SetLong("Settings:Scoped/Gone/Deep/Darkness", 4);
+    EXPECT_EQ(reader.GetLong("Settings:Scoped/Gone/Deep/Darkness", -1), 4);
+    EXPECT_EQ(reader.GetLong("Settings:Scoped/Gone/Other/Darkness", -1), -1);
+    EXPECT_TRUE(writer.Delete("Settings:Scoped"));
+}
+
 TEST(Registry, AnExportMakesAnotherPrinterEqual) {
     const PrinterRegistry source("Source"), target("Target");
     source.SetString("Settings:Odd/a//b:: \"=\\", L" two\r\nlines \"\x65E5\" ");

@@ -4,6 +4,9 @@
 #include "core/base/lz77.h"
 #include "core/base/ofile.h"
 
+#include <map>
+#include <mutex>
+
 namespace {
 
 constexpr std::string_view kEndSignature = "PK\x05\x06";
@@ -34,16 +37,77 @@ bool IsUpToDate(const OString& target, uint16_t dosDate, uint16_t dosTime) {
            CompareFileTime(&existing.ftLastWriteTime, &member) >= 0;
 }
 
+// What tells that a file has changed: its time of writing and its size.
+struct FileStamp {
+    uint64_t written = 0;
+    uint64_t size = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
+uint64_t AsNumber(const FILETIME& time) {
+    return (uint64_t{time.dwHighDateTime} << 32) | time.dwLowDateTime;
+}
+
+std::optional<FileStamp> StampOf(const OString& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExW(path, GetFileExInfoStandard, &data))
+        return std::nullopt;
+    return FileStamp{AsNumber(data.ftLastWriteTime), (uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow};
+}
+
+// A file system keeps times more coarsely than it writes: a file written this shortly before it was read could be
+// written again with the same stamp, so its stamp isn't trusted.
+constexpr uint64_t kStampGrain = 2 * 10'000'000;
+
+bool IsStampTrusted(const FileStamp& stamp, uint64_t readAt) {
+    return stamp.written + kStampGrain < readAt;
+}
+
+uint64_t Now() {
+    FILETIME now;
+    GetSystemTimeAsFileTime(&now);
+    return AsNumber(now);
+}
+
 }  // namespace
 
+// Every context and sheet opens its family's archive, so a process reads each archive once and reads it again when
+// the file's stamp has changed.
+struct OResourceFile::Shared {
+    FileStamp stamp;
+    ByteVector archive;
+    std::vector<OResource> members;
+    bool hasComment = false;
+};
+
 bool OResourceFile::Load(const OString& path) {
+    static std::mutex sharedLock;
+    static std::map<OString, Shared> shared;
+    const std::optional<FileStamp> before = StampOf(path);
+    if (before) {
+        const std::lock_guard guard(sharedLock);
+        if (const auto found = shared.find(path); found != shared.end() && found->second.stamp == *before) {
+            archive = found->second.archive;
+            members = found->second.members;
+            hasComment = found->second.hasComment;
+            return true;
+        }
+    }
+
     members.clear();
+    const uint64_t readAt = Now();
     archive = OFile::ReadAll(path).value_or(ByteVector());
-    if (ReadDirectory())
-        return true;
-    members.clear();
-    archive.clear();
-    return false;
+    if (!ReadDirectory()) {
+        members.clear();
+        archive.clear();
+        return false;
+    }
+    const std::lock_guard guard(sharedLock);
+    if (before && StampOf(path) == before && IsStampTrusted(*before, readAt))
+        shared.insert_or_assign(path, Shared{*before, archive, members, hasComment});
+    else
+        shared.erase(path);
+    return true;
 }
 
 bool OResourceFile::ReadDirectory() {

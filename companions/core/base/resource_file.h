@@ -53,6 +53,8 @@ public:
     bool ExtractFile(const OString& name, const OString& target, unsigned flags = 0) const;
 
 private:
+    struct Shared;
+
     bool ReadDirectory();
     static OResource ReadDirectoryRecord(ByteReader& reader);
 

@@ -2,6 +2,11 @@
 
 #include "core/registry/oregistry.h"
 
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace {
 
 enum class Hive { Machine, User, Classes };
@@ -40,35 +45,61 @@ constexpr Root kRoots[] = {
 };
 constexpr Root kShadowRoot = {"DATA:", "USER:", "Printers/[PRINTER]/Shadow"};
 
-const Root* FindRoot(const OString& path, bool shadow) {
-    const OString name = path.Left(path.Find(L':') + 1);
-    if (shadow && name.EqualsNoCase(kShadowRoot.name))
-        return &kShadowRoot;
-    const auto found = std::ranges::find_if(kRoots, [&](const Root& root) { return name.EqualsNoCase(root.name); });
-    return found == std::end(kRoots) ? nullptr : found;
-}
-
 HKEY HiveHandle(Hive hive) {
     return hive == Hive::Machine ? HKEY_LOCAL_MACHINE : hive == Hive::User ? HKEY_CURRENT_USER : HKEY_CLASSES_ROOT;
 }
 
-OStringArray SplitNames(const OString& path) {
-    OStringArray names{""};
-    for (int i = 0; i < path.GetLength(); ++i) {
-        if (path[i] == L'/' && path[i + 1] != L'/') {
-            names.Add("");
+// Every read of a setting resolves its path, so the names are gathered as plain text.
+OStringArray SplitNames(std::wstring_view path) {
+    OStringArray names;
+    std::wstring name;
+    for (size_t i = 0; i < path.size(); ++i) {
+        const bool doubled = path[i] == L'/' && i + 1 < path.size() && path[i + 1] == L'/';
+        if (path[i] == L'/' && !doubled) {
+            names.Add(OString(std::exchange(name, {})));
             continue;
         }
-        names[names.GetSize() - 1] << path[i];
-        if (path[i] == L'/')
-            ++i;
+        name += path[i];
+        i += doubled;
     }
+    names.Add(OString(std::move(name)));
     return names;
+}
+
+// A root's name and the names of its keys, as wide text, made once.
+struct RootText {
+    OString name;
+    OStringArray keys;
+};
+
+const RootText& TextOf(const Root& root) {
+    static const std::vector<RootText> texts = [] {
+        std::vector<RootText> made;
+        for (const Root& each : kRoots)
+            made.push_back({each.name, SplitNames(OString(each.key).View())});
+        made.push_back({kShadowRoot.name, SplitNames(OString(kShadowRoot.key).View())});
+        return made;
+    }();
+    return &root == &kShadowRoot ? texts.back() : texts[&root - kRoots];
+}
+
+const Root* FindRoot(const OString& path, bool shadow) {
+    const OString name = path.Left(path.Find(L':') + 1);
+    if (shadow && name.EqualsNoCase(TextOf(kShadowRoot).name))
+        return &kShadowRoot;
+    const auto found =
+        std::ranges::find_if(kRoots, [&](const Root& root) { return name.EqualsNoCase(TextOf(root).name); });
+    return found == std::end(kRoots) ? nullptr : found;
+}
+
+void ReplaceAll(std::wstring& text, std::wstring_view from, std::wstring_view to) {
+    for (size_t at = text.find(from); at != std::wstring::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
 }
 
 // Puts the keys that lead to the root in front of `names`.
 HKEY PrependRoot(const Root& root, bool shadow, OStringArray& names) {
-    OStringArray all = SplitNames(root.key);
+    OStringArray all = TextOf(root).keys;
     all.Append(names);
     names = std::move(all);
     return root.under ? PrependRoot(*FindRoot(root.under, shadow), shadow, names) : HiveHandle(root.hive);
@@ -99,7 +130,7 @@ ORegistry::Location ORegistry::Resolve(const OString& path, Naming naming) const
         location.value = keys.Mid(separator + OString(kValueSeparator).GetLength());
         keys.Truncate(separator);
     }
-    OStringArray names = SplitNames(keys);
+    OStringArray names = SplitNames(keys.View());
     if (naming == Naming::Value && separator < 0) {
         location.value = names[names.GetSize() - 1];
         names.RemoveAt(names.GetSize() - 1);
@@ -108,12 +139,15 @@ ORegistry::Location ORegistry::Resolve(const OString& path, Naming naming) const
 
     // Windows too writes commas for the backslashes of "\\server\printer".
     const OString printer = printerName.IsEmpty() ? "(No Printer)" + oem : printerName;
-    for (OString& name : names) {
-        name.Replace("[PRINTER]", printer);
-        name.Replace("\\", ",");
-        if (!name.IsEmpty())
-            location.key << (location.key.IsEmpty() ? "" : "\\") << name;
+    std::wstring key;
+    for (const OString& name : names) {
+        std::wstring text(name.View());
+        ReplaceAll(text, L"[PRINTER]", printer.View());
+        std::ranges::replace(text, L'\\', L',');
+        if (!text.empty())
+            key.append(key.empty() ? L"" : L"\\").append(text);
     }
+    location.key = OString(std::move(key));
     return location;
 }
 

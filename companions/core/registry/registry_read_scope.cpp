@@ -2,6 +2,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "core/base/handles.h"
 #include "core/base/ostring.h"
@@ -34,19 +35,47 @@ void RegistryReadScope::Forget() {
         kept->clear();
 }
 
-bool RegistryReadScope::Find(HKEY hive, const OString& path, HKEY& key) {
-    if (!kept)
-        return false;
-    std::pair name(hive, std::wstring(OString(path).MakeLower().c_str()));
-    if (const auto found = kept->find(name); found != kept->end()) {
+namespace {
+
+std::wstring_view Parent(std::wstring_view path) {
+    const size_t separator = path.rfind(L'\\');
+    return separator == std::wstring_view::npos ? std::wstring_view() : path.substr(0, separator);
+}
+
+// Whether a key above this one is known to be missing, which makes this one missing too.
+bool IsBelowAMiss(HKEY hive, std::wstring_view path) {
+    for (std::wstring_view above = Parent(path); !above.empty(); above = Parent(above)) {
+        if (const auto found = kept->find({hive, std::wstring(above)}); found != kept->end())
+            return !found->second;
+    }
+    return false;
+}
+
+// The key, opened once; null when it is missing. False when it couldn't be opened for another reason.
+bool Keep(HKEY hive, std::wstring path, HKEY& key) {
+    if (const auto found = kept->find({hive, path}); found != kept->end()) {
         key = found->second.get();
         return true;
     }
     UniqueKey opened;
-    const LSTATUS status = RegOpenKeyExW(hive, path, 0, KEY_READ, opened.put());
-    if (status != ERROR_SUCCESS && status != ERROR_FILE_NOT_FOUND)
-        return false;
+    if (!IsBelowAMiss(hive, path)) {
+        const LSTATUS status = RegOpenKeyExW(hive, path.c_str(), 0, KEY_READ, opened.put());
+        if (status != ERROR_SUCCESS && status != ERROR_FILE_NOT_FOUND)
+            return false;
+    }
     key = opened.get();
-    kept->emplace(std::move(name), std::move(opened));
+    const std::wstring parent(Parent(path));
+    kept->emplace(std::pair(hive, std::move(path)), std::move(opened));
+    // A printer's keys lie side by side below a few that are often missing altogether: finding which one is missing
+    // spares looking for each of the others.
+    HKEY above = nullptr;
+    if (!key && !parent.empty())
+        Keep(hive, parent, above);
     return true;
+}
+
+}  // namespace
+
+bool RegistryReadScope::Find(HKEY hive, const OString& path, HKEY& key) {
+    return kept && Keep(hive, OString(path).MakeLower().c_str(), key);
 }
