@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <climits>
 #include <map>
+#include <memory>
 #include <mutex>
 
 struct PrinterModel::State {
@@ -20,7 +21,8 @@ struct PrinterModel::State {
     bool printerless = false;
     PrinterRegistry registry;
     OResourceFile archive;
-    ODataSet description;
+    // As the archive states it, shared by every model of the process that reads the same members.
+    std::shared_ptr<const ODataSet> description;
     // The description with the printer's overrides.
     ODataSet facts, oemData;
 };
@@ -53,10 +55,11 @@ bool ReadDescription(const OResourceFile& archive, const OString& name, ODataSet
 
 // Every context and sheet makes its own model, so each description is parsed once in the process. It is read afresh
 // when a member that it came from has changed in the archive.
-bool ReadDescription(const OResourceFile& archive, const OString& family, const OString& name, ODataSet& facts) {
+bool ReadDescription(const OResourceFile& archive, const OString& family, const OString& name,
+                     std::shared_ptr<const ODataSet>& facts) {
     struct Read {
         Sources sources;
-        ODataSet description;
+        std::shared_ptr<const ODataSet> description;
     };
     static std::mutex lock;
     static std::map<std::pair<OString, OString>, Read> descriptions;
@@ -76,9 +79,10 @@ bool ReadDescription(const OResourceFile& archive, const OString& family, const 
         }
     }
     Read read;
-    if (!ReadDescription(archive, name, read.description, read.sources))
+    auto description = std::make_shared<ODataSet>();
+    if (!ReadDescription(archive, name, *description, read.sources))
         return false;
-    facts = read.description;
+    facts = read.description = std::move(description);
     const std::lock_guard guard(lock);
     descriptions.insert_or_assign(key, std::move(read));
     return true;
@@ -185,7 +189,7 @@ void PrinterModel::Destroy(PrinterModel** model) {
 }
 
 void PrinterModel::FlushDataCache() const {
-    ODataSet& facts = state->facts = state->description;
+    ODataSet& facts = state->facts = *state->description;
     OStringArray restated;
     state->registry.EnumValues(kRestatedFactsKey, restated);
     for (const OString& fact : restated)
