@@ -41,7 +41,9 @@ prtui::~prtui() {
     PrinterPropertiesHookState::Get().Release(this);
     if (ownedModel && !shadowDisabled) {
         ExceptionBoundary("prtui::~prtui", [this] {
-            ValidateNetworkConnection(inShell);
+            // The printer as it was opened: closing a context asks the spooler nothing.
+            if (networkPolicy->GetNetworkEnabled())
+                ValidateNetworkConnection(*printerInfo, inShell);
             networkPolicy->BlockShadow(false);
             networkPolicy->CommitShadow();
         });

@@ -394,8 +394,8 @@ private:
     std::unique_ptr<PrinterModel> ownedModel;
     PrinterModel* model = nullptr;
     OString printerName;
-    // What the spooler told of the printer and its driver when the object opened. Its sharing and monitor decide,
-    // while the object lives, whether it uses the network; settings are read afresh as each road asks.
+    // What the spooler told of the printer and its driver when the object opened: closing looks there to decide
+    // whether the printer uses the network.
     std::unique_ptr<PrinterInfo> printerInfo;
     HANDLE printerHandle = nullptr;
     unsigned long flags = 0;

@@ -81,11 +81,7 @@ void prtui::GetCopyrightYears() {
 }
 
 void prtui::ValidateNetworkConnection(bool interactive) {
-    if (printerless || !networkPolicy->GetNetworkEnabled())
-        return;
-    if (printerInfo && printerInfo->IsValid())
-        ValidateNetworkConnection(*printerInfo, interactive);
-    else
+    if (!printerless && networkPolicy->GetNetworkEnabled())
         ValidateNetworkConnection(PrinterInfo(printerName), interactive);
 }
 
