@@ -117,7 +117,7 @@ uint64_t StatedSize(HINTERNET file) {
 
 enum class Transfer { kWhole, kFailed, kTooLarge };
 
-// Holds no more than `most` bytes at any time.
+// Keeps no more than `most` bytes of the file at any time.
 Transfer ReadToEnd(HINTERNET file, OBuffer<char>& contents, uint64_t most) {
     contents.Empty();
     std::vector<char> chunk(kChunkSize);
@@ -273,7 +273,7 @@ uint64_t FileSystem_FTP::_ListedSize(const OString& serverPath) {
 }
 
 FSRESULT FileSystem_FTP::GetFile(const OString& path, OBuffer<char>& contents) {
-    const FSRESULT result = GetFileUpTo(path, contents, kSizeNotReported - 1);
+    const FSRESULT result = FileSystem_FTP::GetFileUpTo(path, contents, kSizeNotReported - 1);
     return result == FS_TOO_LARGE ? FS_FAILURE : result;
 }
 
