@@ -41,9 +41,7 @@ prtui::~prtui() {
     PrinterPropertiesHookState::Get().Release(this);
     if (ownedModel && !shadowDisabled) {
         ExceptionBoundary("prtui::~prtui", [this] {
-            // The printer as it was opened: closing a context asks the spooler nothing.
-            if (networkPolicy->GetNetworkEnabled())
-                ValidateNetworkConnection(*printerInfo, inShell);
+            ValidateNetworkConnection(inShell);
             networkPolicy->BlockShadow(false);
             networkPolicy->CommitShadow();
         });
@@ -57,8 +55,7 @@ void prtui::init(void* printer, DEVMODEW* callerDevMode, unsigned long initFlags
     const RegistryReadScope reads;
     flags = initFlags;
     printerHandle = printer;
-    printerInfo = std::make_unique<PrinterInfo>(printerHandle);
-    const PrinterInfo& information = *printerInfo;
+    const PrinterInfo information(printerHandle);
     if (!printerless) {
         printerName = information.GetPrinterName();
         ownedModel.reset(PrinterModel::Create(information));

@@ -394,9 +394,6 @@ private:
     std::unique_ptr<PrinterModel> ownedModel;
     PrinterModel* model = nullptr;
     OString printerName;
-    // What the spooler told of the printer and its driver when the object opened: closing looks there to decide
-    // whether the printer uses the network.
-    std::unique_ptr<PrinterInfo> printerInfo;
     HANDLE printerHandle = nullptr;
     unsigned long flags = 0;
     ConfigurationType configurationType = kInstall;
