@@ -207,8 +207,8 @@ bool XmlDocumentTools::IsWellFormed(const XmlString& text) {
     return ParseGuardedXml(parsed, text.CreateNarrowStringCopy());
 }
 
-void XmlDocumentTools::SetParsedName(XmlNode& node, const XmlString& text, const std::vector<XmlNamespace>& declared) {
-    node.name = ParseNamespacedString(text, declared);
+void XmlDocumentTools::SetParsedName(XmlNode& node, std::wstring_view text, const std::vector<XmlNamespace>& declared) {
+    node.name = ParseNamespacedText(text, declared);
 }
 
 void XmlDocumentTools::SetParsedContent(XmlNode& node, XmlString text, const std::vector<XmlNamespace>& declared) {
@@ -221,16 +221,16 @@ void XmlDocumentTools::SetParsedContent(XmlNode& node, XmlString text, const std
     node.SetContent(std::move(text));
 }
 
-void XmlDocumentTools::SetParsedAttribute(XmlNode& node, const XmlString& name, const XmlString& value,
+void XmlDocumentTools::SetParsedAttribute(XmlNode& node, std::wstring_view name, std::wstring_view value,
                                           std::vector<XmlNamespace>& declared) {
-    XmlNamespace splitName = ParseNamespacedString(name, declared);
+    XmlNamespace splitName = ParseNamespacedText(name, declared);
     if (splitName.GetPrefix() == kDeclarationPrefix) {
         node.SetAttribute(splitName.GetName(), value, kDeclarationPrefix);
         declared.emplace_back(splitName.GetName(), value);
         return;
     }
     auto [namePrefix, localName] = std::move(splitName).Release();
-    auto [valuePrefix, localValue] = ParseNamespacedString(value, declared).Release();
+    auto [valuePrefix, localValue] = ParseNamespacedText(value, declared).Release();
     node.SetAttribute({std::move(namePrefix), std::move(localName), std::move(valuePrefix), std::move(localValue)});
 }
 
@@ -241,21 +241,47 @@ void XmlDocumentTools::TinyXmlElementToXmlNode(XmlNode* parent, const TiXmlEleme
         ConvertTinyXmlElement(*parent, const_cast<TiXmlElement&>(*element), declared, false);
 }
 
+// The texts are decoded into two buffers that every element of a parse reuses, so that a text costs only the strings
+// that keep it.
+struct XmlDocumentTools::ParseBuffers {
+    std::wstring first;
+    std::wstring second;
+};
+
 void XmlDocumentTools::ConvertTinyXmlElement(XmlNode& parent, TiXmlElement& element,
                                              std::vector<XmlNamespace>& declared, bool consume) {
+    ParseBuffers buffers;
+    ConvertTinyXmlElement(parent, element, declared, consume, buffers);
+}
+
+void XmlDocumentTools::ConvertTinyXmlElement(XmlNode& parent, TiXmlElement& element,
+                                             std::vector<XmlNamespace>& declared, bool consume, ParseBuffers& buffers) {
     parent.AddChildNode(new XmlNode());
     XmlNode& node = *parent.GetLastCreatedNode();
 
+    auto& [first, second] = buffers;
+    int attributeCount = 0;
     for (const TiXmlAttribute* attribute = element.FirstAttribute(); attribute; attribute = attribute->Next())
-        SetParsedAttribute(node, attribute->Name(), attribute->Value(), declared);
-    SetParsedName(node, element.Value(), declared);
+        ++attributeCount;
+    node.attributes.reserve(attributeCount);
+    for (const TiXmlAttribute* attribute = element.FirstAttribute(); attribute; attribute = attribute->Next()) {
+        AssignUtf8(first, attribute->Name());
+        AssignUtf8(second, attribute->Value());
+        SetParsedAttribute(node, first, second, declared);
+    }
+    AssignUtf8(first, element.Value());
+    SetParsedName(node, first, declared);
     const char* const text = element.GetText();
     SetParsedContent(node, text ? text : "", declared);
     if (IsNamedPrintSchemaElement(node))
         UnscopeNodeName(&node);
 
+    int childCount = 0;
+    for (const TiXmlElement* child = element.FirstChildElement(); child; child = child->NextSiblingElement())
+        ++childCount;
+    node.children.reserve(childCount);
     for (TiXmlElement* child = element.FirstChildElement(); child;) {
-        ConvertTinyXmlElement(node, *child, declared, consume);
+        ConvertTinyXmlElement(node, *child, declared, consume, buffers);
         TiXmlElement* const next = child->NextSiblingElement();
         if (consume)
             element.RemoveChild(child);
