@@ -37,6 +37,7 @@ struct Current {
     bool replayable = true;
 };
 Current current;
+Shard campaignShard;
 
 int64_t Now() {
     return std::chrono::steady_clock::now().time_since_epoch().count();
@@ -101,18 +102,20 @@ void StartRound(int round) {
     current.since = Now();
 }
 
-// False, after a report, when the round failed or the heap is damaged.
+// False, after a report, when the round failed or the heap is damaged. The heap is checked after every
+// kHeapCheckEvery-th round that this process ran.
 bool RoundPassed(int round) {
-    const bool heapCheck = round % kHeapCheckEvery == kHeapCheckEvery - 1;
+    static int ran = 0;
+    const bool heapCheck = ++ran % kHeapCheckEvery == 0;
     if (heapCheck && !HeapsAreIntact())
         ADD_FAILURE() << "The heap is damaged";
     if (!testing::Test::HasFailure())
         return true;
     ADD_FAILURE() << current.name << ": replay with CORVANE_SEED=" << Seed()
                   << (current.replayable ? " CORVANE_ROUND=" : " (round ") << round << (current.replayable ? "" : ")")
-                  << (heapCheck
-                          ? " (or an earlier one: the heap is checked every " + std::to_string(kHeapCheckEvery) + ")"
-                          : "");
+                  << (heapCheck ? " (or an earlier one: the heap is checked every " + std::to_string(kHeapCheckEvery) +
+                                      " rounds)"
+                                : "");
     return false;
 }
 
@@ -134,8 +137,16 @@ const char* const kNumbers[] = {
 
 }  // namespace
 
+void SetCampaignShard(Shard shard) {
+    campaignShard = shard;
+}
+
+bool Soaking() {
+    return std::getenv("CORVANE_SOAK") != nullptr;
+}
+
 int Rounds(int shortRun, int soak) {
-    return std::getenv("CORVANE_SOAK") ? soak : shortRun;
+    return Soaking() ? soak : shortRun;
 }
 
 const std::vector<std::string>& XmlTokens() {
@@ -252,8 +263,11 @@ void Mutator::MutateOnce(std::string& bytes, const std::vector<std::string>& cor
 void RunCampaign(const char* input, const std::vector<std::string>& corpus, const Mutator& mutator, int rounds,
                  const std::function<void(const std::string&)>& check) {
     Begin(input, true);
+    const Shard shard = campaignShard;
     const std::optional<int> only = OnlyRound();
-    for (int round = only.value_or(0); round < (only ? *only + 1 : rounds); ++round) {
+    const int first = only ? *only : shard.index;
+    const int end = only ? (*only % shard.count == shard.index ? *only + 1 : *only) : rounds;
+    for (int round = first; round < end; round += shard.count) {
         StartRound(round);
         Random random = RandomFor(round);
         check(mutator.Mutate(corpus, random));

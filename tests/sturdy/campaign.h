@@ -12,6 +12,9 @@
 
 using Random = std::mt19937_64;
 
+// True under CORVANE_SOAK, the long run.
+bool Soaking();
+
 // The short count in ./test, and a long one under CORVANE_SOAK.
 int Rounds(int shortRun, int soak = 100000);
 
@@ -31,6 +34,20 @@ private:
 
 // The tokens of XML and of the texts inside it.
 const std::vector<std::string>& XmlTokens();
+
+// A part of a campaign's rounds, so that processes side by side can run one campaign: shard `index` of `count` runs the
+// rounds whose number leaves `index` when divided by `count`. A round's input follows from the seed and its number
+// alone, so the shards together run the rounds that one process would.
+struct Shard {
+    int index = 0;
+    int count = 1;
+};
+
+// How many shards the longest campaigns are run in under CORVANE_SOAK; each is a test of its own.
+constexpr int kCampaignShards = 8;
+
+// The rounds that the campaigns of this process run from now on.
+void SetCampaignShard(Shard shard);
 
 // Runs `check` on mutated inputs, with the heap checked now and then. A crash or a round that hangs prints the
 // replay; a failing round stops the run.

@@ -69,9 +69,26 @@ protected:
     std::string Stored() { return StoredSettings(printer.Name()); }
 };
 
+// The longest campaigns run as kCampaignShards tests in the long run, each with its share of the rounds; in a short
+// run the first shard runs every round, and ./test leaves the others out.
+template <class Base>
+class Sharded : public Base, public testing::WithParamInterface<int> {
+protected:
+    Sharded() { SetCampaignShard(Soaking() ? Shard{this->GetParam(), kCampaignShards} : Shard{}); }
+    ~Sharded() override { SetCampaignShard({}); }
+
+    void SetUp() override {
+        if (!Soaking() && this->GetParam() != 0)
+            GTEST_SKIP() << "In a short run the first shard runs every round";
+        Base::SetUp();
+    }
+};
+using MutationShard = Sharded<Mutation>;
+using ShardOf = Sharded<testing::Test>;
+
 }  // namespace
 
-TEST_F(Mutation, Tickets) {
+TEST_P(MutationShard, Tickets) {
     const TicketModule module(printer.Name());
     ASSERT_TRUE(module.IsOpen());
     const TicketModule::Answer defaults = module.Ask(kRequestDefaultTicket);
@@ -100,7 +117,7 @@ TEST_F(Mutation, Tickets) {
     });
 }
 
-TEST_F(Mutation, DevModes) {
+TEST_P(MutationShard, DevModes) {
     const TicketModule module(printer.Name());
     DevMode changed = printer.DefaultDevMode();
     changed.SetCopies(7);
@@ -180,7 +197,7 @@ TEST(MutationOf, BagRecords) {
     });
 }
 
-TEST_F(Mutation, SettingsFiles) {
+TEST_P(MutationShard, SettingsFiles) {
     UI().GetStocks().Find("4 x 4")->SetHeight(99000);
     UI().GetWorkingSettings().SetCopies(12);
     auto* preset = new Preset(UI().GetPrtConfigDependencies());
@@ -212,6 +229,8 @@ TEST_F(Mutation, SettingsFiles) {
                     }
                 });
 }
+
+INSTANTIATE_TEST_SUITE_P(Split, MutationShard, testing::Range(0, kCampaignShards));
 
 TEST(MutationOf, CharacterSetFiles) {
     CharacterSetFile file;
@@ -336,7 +355,7 @@ TEST(MutationOf, EscapeAnswers) {
     });
 }
 
-TEST(MutationOf, XpmlReplies) {
+TEST_P(ShardOf, XpmlReplies) {
     ScriptedMonitor monitor;
     const SamplePrinter printer;
     SampleUI ui;
@@ -402,7 +421,7 @@ TEST(MutationOf, PipeFrames) {
     EXPECT_EQ(AskXpmlPipe(printer.Name(), type), "USB");
 }
 
-TEST(MutationOf, CommandScripts) {
+TEST_P(ShardOf, CommandScripts) {
     const SamplePrinter printer;
     SampleUI ui;
     PrinterInstanceContextManager& manager = *PrinterInstanceContextManager::GetInstance();
@@ -429,3 +448,5 @@ TEST(MutationOf, CommandScripts) {
     });
     manager.DestroyPrinterInstanceContext(context);
 }
+
+INSTANTIATE_TEST_SUITE_P(Split, ShardOf, testing::Range(0, kCampaignShards));
