@@ -76,6 +76,8 @@ TEST(XmlDocument, PrintsAsTinyXmlPrintsItsTree) {
     mixed->AddNode("", "unnamed, so left out")->AddNode("Lost", "");
     root.AddNode("Snapshot", "")->SetAttribute("name", XmlString(kDevmodeSnapshotName));
     root.AddNode("Lone", "no value, so no text");
+    root.AddNode("Value", XmlString(std::wstring(L"lone \xD800 and \xDC00, paired \xD83D\xDE00")));
+    root.SetAttribute("surrogates", XmlString(std::wstring(L"\xDBFF!\xD83D\xDE00")));
 
     TiXmlDocument tiny;
     tiny.LinkEndChild(new TiXmlDeclaration("1.0", "utf-8", ""));
