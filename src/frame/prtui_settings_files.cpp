@@ -5,10 +5,13 @@
 #include "core/base/ofile.h"
 #include "core/base/resource_file.h"
 #include "core/fonts/alias_font.h"
-#include "core/fonts/data_font.h"
+#include "core/fonts/data_font_bar_code.h"
+#include "core/fonts/data_font_mag_stripe.h"
+#include "core/fonts/data_font_rfid.h"
 #include "core/fonts/downloaded_font.h"
 #include "core/fonts/optional_font.h"
 #include "core/media/preset.h"
+#include "core/media/stock.h"
 #include "core/printer/driver_settings.h"
 #include "core/printer/kds.h"
 #include "core/printer/printer_info.h"
@@ -43,6 +46,25 @@ OStringArray WithOwnServerPort(const OStringArray& section, const OStringArray& 
             lines.Add(*own);
     }
     return lines;
+}
+
+// The tags of every section that an export writes, or that a file of an earlier version holds.
+std::vector<OString> KnownSectionTags() {
+    AliasFont substitution;
+    substitution.Type = AliasFont::kSubstitution;
+    return {"driver",
+            Stock::kSectionTag,
+            Preset::kSectionTag,
+            DataFont_BarCode().GetTag(),
+            DataFont_RFID().GetTag(),
+            DataFont_MagStripe().GetTag(),
+            AliasFont().GetTag(),
+            substitution.GetTag(),
+            DownloadedFont().GetTag(),
+            OptionalFontInfo().GetTag(),
+            DriverSettings::kSectionTag,
+            kNetworkTag,
+            kSecurityTag};
 }
 
 void DeleteKeys(const PrinterRegistry& registry, std::initializer_list<const char*> keys) {
@@ -219,6 +241,7 @@ KDSettingsResult prtui::ImportSections(OFile& file, int filter) {
         else if (!KDS_FindSections(KDS_ReadLines(file), kSecurityTag).empty())
             refused->push_back({"security settings", "only a user with the rights may change them"});
     }
+    KDS_RefuseUnknownSections(KDS_ReadLines(file), KnownSectionTags(), *refused);
     return result;
 }
 

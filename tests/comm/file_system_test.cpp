@@ -135,15 +135,41 @@ TEST(NativeFileSystem, TellsFailuresApart) {
 
 TEST(NativeFileSystem, AFileOfFourGigabytesIsListedAsHugeAndNotRead) {
     const TempFolder folder;
-    UniqueHandle file(CreateFileW(folder.Path("huge"), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr));
-    FILE_END_OF_FILE_INFO end{{.QuadPart = (1LL << 32) + 5}};
-    ASSERT_TRUE(SetFileInformationByHandle(file.get(), FileEndOfFileInfo, &end, sizeof end));
-    file.reset();
+    folder.WriteZeros("huge", (1LL << 32) + 5);
 
     FileSystem_Native storage;
     OBuffer<char> contents;
     EXPECT_THAT(Listing(storage, folder.Path()), ElementsAre("huge 1 0 FFFFFFFE"));
     EXPECT_EQ(storage.GetFile(folder.Path("huge"), contents), FS_FAILURE);
+}
+
+// A file longer than the caller allows leaves nothing in the buffer, however the storage learns its length; one that
+// fits is read whole.
+TEST(FileSystem, ReadsNoFileLongerThanTheCallerAllows) {
+    const TempFolder folder;
+    const OString huge = folder.WriteZeros("huge", (1LL << 31) + 1), small = folder.Write("small", "12345");
+    const OString overFtp = MakeFtpFolder() + "\\noise.prn";
+    FileSystem_Native native;
+    FileSystem_FTP ftp;
+    MemoryStorage memory;
+    ASSERT_EQ(ftp.PutFile(overFtp, Noise(200000)), FS_SUCCESS);
+    const struct {
+        FileSystem& storage;
+        OString path;
+        uint64_t most;
+        FSRESULT result;
+        size_t size;
+    } cases[] = {
+        {native, small, 5, FS_SUCCESS, 5},          {native, small, 4, FS_TOO_LARGE, 0},
+        {native, huge, 1 << 30, FS_TOO_LARGE, 0},   {memory, "E\\A", 9, FS_SUCCESS, 9},
+        {memory, "E\\A", 8, FS_TOO_LARGE, 0},       {ftp, overFtp, 199999, FS_TOO_LARGE, 0},
+        {ftp, overFtp, 200000, FS_SUCCESS, 200000},
+    };
+    for (const auto& [storage, path, most, result, size] : cases) {
+        OBuffer<char> contents("left over");
+        EXPECT_EQ(storage.GetFileUpTo(path, contents, most), result) << path.ToUTF8() << " " << most;
+        EXPECT_EQ(contents.GetSize(), size) << path.ToUTF8() << " " << most;
+    }
 }
 
 TEST(FtpFileSystem, FilesComeAndGo) {

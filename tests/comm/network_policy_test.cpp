@@ -320,6 +320,25 @@ TEST(XpmlPipe, OneAccountHoldsOnlyAFewOfItsInstances) {
     child.ExpectPassed();
 }
 
+// Wine runs every process as one account, so four plain accounts are told apart by name alone.
+TEST(XpmlPipe, PlainAccountsTogetherLeaveSomeInstancesToTheSystemAndAdministrators) {
+    XpmlPipeShares shares;
+    const auto takes = [&](const char* account, int times) {
+        int taken = 0;
+        while (times-- > 0)
+            taken += shares.Take(account);
+        return taken;
+    };
+    EXPECT_EQ(takes("S-1-5-21-9-1001", 5), 4);
+    EXPECT_EQ(takes("S-1-5-21-9-1002", 4), 4);
+    EXPECT_EQ(takes("S-1-5-21-9-1003", 4), 4);
+    EXPECT_EQ(takes("S-1-5-21-9-1004", 4), 0) << "The last four instances are the system's and administrators'";
+    shares.Give("S-1-5-21-9-1004");
+    EXPECT_EQ(takes("S-1-5-21-9-1004", 1), 0) << "An account gives back only what it holds";
+    shares.Give("S-1-5-21-9-1001");
+    EXPECT_EQ(takes("S-1-5-21-9-1004", 2), 1);
+}
+
 TEST(DISABLED_PlainUser, HoldsThePipe) {
     std::vector<UniqueHandle> held(16);
     // Each client states a length and then sends a byte now and then, never idle for long.

@@ -1,6 +1,9 @@
+#include <psapi.h>
+
 #include "comm/pages/files/file_display.h"
 #include "comm/pages/files/file_manager_ids.h"
 #include "comm/storage/file_system_ftp.h"
+#include "comm/storage/file_system_native.h"
 #include "comm_pages/management_test.h"
 #include "core/base/ofile.h"
 #include "family/emulator/emulated_storage.h"
@@ -67,6 +70,42 @@ public:
 
     int listings = 0;
 };
+
+// One disk that lists, in the order given, files of a folder of the computer.
+class FolderStorage : public FileSystem {
+public:
+    FolderStorage(const TempFolder& folder, OStringArray names) : folder(folder), names(std::move(names)) {}
+
+    FSRESULT GetDiskInformation(DiskInformation& disks) override {
+        disks.AddDisk({"X:", "", FSF_DISK});
+        return FS_SUCCESS;
+    }
+    FSRESULT GetDirectoryInformation(const OString&, DirectoryInformation& listing) override {
+        listing.operations = FSOP_GET;
+        for (const OString& name : names)
+            listing.AddEntry(FileProperties{name});
+        return FS_SUCCESS;
+    }
+    FSRESULT GetFile(const OString& path, OBuffer<char>& contents) override {
+        return native.GetFile(Local(path), contents);
+    }
+    FSRESULT GetFileUpTo(const OString& path, OBuffer<char>& contents, uint64_t most) override {
+        return native.GetFileUpTo(Local(path), contents, most);
+    }
+
+private:
+    OString Local(const OString& path) const { return folder.Path(path.Mid(3)); }
+
+    const TempFolder& folder;
+    OStringArray names;
+    FileSystem_Native native;
+};
+
+size_t PeakMemory() {
+    PROCESS_MEMORY_COUNTERS counters{};
+    GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
+    return counters.PeakWorkingSetSize;
+}
 
 class FileManager : public ManagementTest {
 protected:
@@ -269,6 +308,28 @@ TEST_F(FileManager, ARetrievalFromAFolderThatListsItselfStops) {
         dialog.ChooseFromMenu(IDC_FILES_FILE_MENU, IDM_FILES_RETRIEVE);
     });
     EXPECT_LE(storage.listings, 10000);
+}
+
+// What is copied counts against one bound of all the bytes of a retrieval, and a file that would pass it is not read.
+TEST_F(FileManager, ARetrievalStopsBeforeAFileThatWouldPassItsBoundAndHoldsNoneOfIt) {
+    const TempFolder printer;
+    printer.Write("A.TXT", "first");
+    printer.WriteZeros("HUGE", uint64_t{1} << 30);
+    printer.Write("Z.TXT", "last");
+    FolderStorage storage(printer, {"A.TXT", "HUGE", "Z.TXT"});
+    UseStorage(storage);
+    local.Write("copies\\kept", "");
+    const size_t peakBefore = PeakMemory();
+    Manage([&](DialogDriver& dialog) {
+        dialog.Choose(kList, "X:");
+        ExpectFolderChooser(local.Path("copies"));
+        ExpectMessage("Copying stopped at X:\\HUGE");
+        dialog.ChooseFromMenu(IDC_FILES_FILE_MENU, IDM_FILES_RETRIEVE);
+    });
+    EXPECT_EQ(local.Read("copies\\A.TXT"), "first");
+    for (const char* absent : {"copies\\HUGE", "copies\\Z.TXT"})
+        EXPECT_FALSE(OFile::Exists(local.Path(absent))) << absent;
+    EXPECT_LT(PeakMemory() - peakBefore, size_t{256} << 20);
 }
 
 TEST_F(FileManager, PropertiesDescribeADiskAndRenameAFile) {

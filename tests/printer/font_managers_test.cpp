@@ -71,7 +71,7 @@ TEST(FontManagers, KeepEveryKindOfRecord) {
     ExpectKept(sets, printer.Model());
 }
 
-TEST(FontManagers, ImportReplacesByNameAndADamagedRecordKeepsTheList) {
+TEST(FontManagers, ImportReplacesByNameAndADamagedRecordKeepsOnlyItself) {
     const SamplePrinter printer;
     const TempFolder folder;
     DataFontManager fonts;
@@ -80,23 +80,26 @@ TEST(FontManagers, ImportReplacesByNameAndADamagedRecordKeepsTheList) {
                              "<barfont model='Another'>\nName=Foreign\n</barfont>\n";
     const auto symbology = [&] { return static_cast<DataFont_BarCode*>(fonts.GetAt(0))->get_symbology(); };
 
+    AddNamed<DataFont_BarCode>(fonts, L"Damaged").change_symbology(kPdf417);
     OFile damaged(folder.Write(L"damaged.kds", good + "<barfont>\nName=Damaged\nMils=wide\n</barfont>\n"
                                                       "<barfont>\nName=Too large\nParameter1=70000\n</barfont>\n"
                                                       "<barfont>\nSymbology=3\n</barfont>\n"),
                   OFile::kRead);
     KdsRefusals refusals;
-    EXPECT_EQ(fonts.ImportBarFont(damaged, printer.Model(), &refusals), 0);
-    ASSERT_EQ(fonts.GetCount(), 1);
-    EXPECT_NE(symbology(), kCode128);
+    EXPECT_EQ(fonts.ImportBarFont(damaged, printer.Model(), &refusals), 1);
+    ASSERT_EQ(fonts.GetCount(), 2);
+    EXPECT_EQ(symbology(), kCode128);
+    EXPECT_EQ(static_cast<DataFont_BarCode*>(fonts.GetAt(1))->get_symbology(), kPdf417);
     std::vector<OString> refused;
     for (const KdsRefusal& refusal : refusals)
         refused.push_back(refusal.section);
     EXPECT_THAT(refused,
                 testing::ElementsAre("barfont \"Foreign\"", "barfont \"Damaged\"", "barfont \"Too large\"", "barfont"));
 
+    static_cast<DataFont_BarCode*>(fonts.GetAt(0))->change_symbology(kPdf417);
     OFile file(folder.Write(L"fonts.kds", good), OFile::kRead);
     EXPECT_EQ(fonts.ImportBarFont(file, printer.Model()), 1);
-    ASSERT_EQ(fonts.GetCount(), 1);
+    ASSERT_EQ(fonts.GetCount(), 2);
     EXPECT_EQ(symbology(), kCode128);
 }
 

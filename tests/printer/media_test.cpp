@@ -78,6 +78,36 @@ TEST_F(Media, DamagedStocksAreSkippedAndTheRestKept) {
     EXPECT_THAT(found, testing::ElementsAre(Pair("USER", 256), Pair("Good", 301), Pair("Twin", 257)));
 }
 
+// A new stock whose number another stock has needs a free one; when none is left it alone is refused, and a stock that
+// replaces one of its name still comes in.
+TEST_F(Media, AStockWithoutAFreeNumberIsRefusedAlone) {
+    std::vector<bool> taken(Stock::kLastId + 1);
+    for (const Stock* stock : stocks)
+        taken[stock->GetID()] = true;
+    for (short id = Stock::kFirstId; id < Stock::kLastId; ++id) {
+        if (!taken[id]) {
+            auto* filler = new Stock(*stocks.Find("4 x 6"));
+            filler->SetName("Filler " + OString::FromNumber(id));
+            filler->SetID(id);
+            stocks.AddTail(filler);
+        }
+    }
+    ASSERT_EQ(stocks.GetNextAvailableStockID(), Stock::kLastId);
+
+    const TempFolder folder;
+    OFile file(folder.Write(L"stocks.kds", "<stock>\nName=New\nID=300\nWidth=20000\nHeight=10000\n</stock>\n"
+                                           "<stock>\nName=Newer\nID=302\nWidth=20000\nHeight=10000\n</stock>\n"
+                                           "<stock>\nName=4 x 4\nID=303\nWidth=20000\nHeight=50000\n</stock>\n"),
+               OFile::kRead);
+    KdsRefusals refusals;
+    EXPECT_EQ(stocks.Import(file, printer.Model(), false, &refusals), 2);
+    EXPECT_THAT(refusals,
+                testing::ElementsAre(KdsRefusal{"stock \"Newer\"", "its stock number is in use and no other is free"}));
+    EXPECT_EQ(stocks.Find("New")->GetID(), Stock::kLastId);
+    EXPECT_EQ(stocks.Find("Newer"), nullptr);
+    EXPECT_EQ(stocks.Find("4 x 4")->GetHeight(), 50000);
+}
+
 TEST_F(Media, ADevModeFindsItsStockAndItsPrintableArea) {
     DevMode settings = printer.DefaultDevMode();
     const Stock* stock = stocks.FindAndCalculate(settings.GetDevMode());

@@ -1,6 +1,11 @@
 #include "comm/policy/network_policy.h"
 #include "core/base/ofile.h"
+#include "core/fonts/alias_font.h"
 #include "core/fonts/data_font_bar_code.h"
+#include "core/fonts/data_font_mag_stripe.h"
+#include "core/fonts/data_font_rfid.h"
+#include "core/fonts/downloaded_font.h"
+#include "core/fonts/optional_font.h"
 #include "core/media/preset.h"
 #include "core/printer/driver_settings.h"
 #include "core/printer/kds.h"
@@ -185,6 +190,70 @@ TEST_F(SettingsFiles, ADamagedFileSaysWhatItRefusedAndKeepsThoseGroups) {
     EXPECT_TRUE(result.driverSettings);
     EXPECT_EQ(second.Registry().GetLong("Settings:Horizontal Offset"), 1500);
     EXPECT_NE(other->GetStocks().Find("4 x 4"), nullptr);
+}
+
+// No section that an export writes, on any sample printer and with fonts of every kind, is unknown to the import.
+TEST_F(SettingsFiles, EverySamplePrintersExportImportsWhole) {
+    for (const char* sample : {"Label", "RFID", "Card", "Tape", "Color"}) {
+        const SamplePrinter own(sample);
+        const auto ui = MakeUI(own);
+        ui->GetDataFontManager().Add(std::make_unique<DataFont_BarCode>())->SetFontName("Bar code");
+        ui->GetDataFontManager().Add(std::make_unique<DataFont_RFID>())->SetFontName("Tag");
+        ui->GetDataFontManager().Add(std::make_unique<DataFont_MagStripe>())->SetFontName("Track");
+        ui->GetAliasFontManager().Add(std::make_unique<AliasFont>())->SourceName = "Alias";
+        AliasFont* substitution = ui->GetAliasFontManager().Add(std::make_unique<AliasFont>());
+        substitution->SourceName = "Arial";
+        substitution->Type = AliasFont::kSubstitution;
+        DownloadedFont* downloaded = ui->GetDownloadedFontManager().Add(std::make_unique<DownloadedFont>());
+        downloaded->SetFaceName("Arial");
+        downloaded->SetFileName("ARIALR");
+        ui->GetOptionalFontManager().Add(std::make_unique<OptionalFontInfo>())->FontName = "Optional";
+
+        KDSettingsResult exported;
+        ui->Settings_Export(folder.Path("all.kds"), kSettingsAll, &exported);
+        const KDSettingsResult imported = ImportInto(*ui, folder.Read("all.kds"));
+        EXPECT_THAT(Refusals(imported), testing::IsEmpty()) << sample;
+        EXPECT_EQ(imported, exported) << sample;
+    }
+}
+
+// A section that can't be read, or can't be taken, is refused alone: the rest of the file comes in.
+TEST_F(SettingsFiles, ADamagedFontOrAnUnknownSectionIsRefusedAlone) {
+    Customize();
+    UI().GetDataFontManager().Add(std::make_unique<DataFont_BarCode>())->SetFontName("Pallet code");
+    KDSettingsResult exported;
+    UI().Settings_Export(folder.Path("all.kds"), kSettingsAll, &exported);
+    const std::string text = folder.Read("all.kds");
+    const auto inserted = [&](const char* before, const std::string& lines) {
+        std::string changed = text;
+        changed.insert(changed.find(before), lines);
+        return changed;
+    };
+    KDSettingsResult oneFontLess = exported;
+    --oneFontLess.dataFonts;
+
+    const struct {
+        std::string text;
+        const char* refusal;
+        const KDSettingsResult& counts;
+    } cases[] = {
+        {inserted("Multiline=", "Mils=wide\r\n"), "barfont \"Shipping code\": its values are damaged or missing",
+         oneFontLess},
+        {inserted("<settings ", "<encoder model='Corvane Label'>\r\nName=Next year's\r\n</encoder>\r\n"),
+         "encoder \"Next year's\": unknown section", exported},
+        {inserted("<settings ", "<>\r\n"), "<>: unknown section", exported},
+        {text + "<stock", "stock: its opening line is damaged", exported},
+    };
+    const SamplePrinter second("Label", {}, "Second Label");
+    for (const auto& [file, refusal, counts] : cases) {
+        const auto other = MakeUI(second);
+        const KDSettingsResult result = ImportInto(*other, file);
+        EXPECT_THAT(Refusals(result), testing::ElementsAre(refusal));
+        EXPECT_EQ(Counts(result), counts) << refusal;
+        EXPECT_GE(other->GetDataFontManager().FindItem("Pallet code"), 0) << refusal;
+        EXPECT_EQ(second.Registry().GetLong("Settings:Horizontal Offset"), 1500) << refusal;
+        other->Settings_Reset(kSettingsAll);
+    }
 }
 
 // Label and RFID share their settings; a Card's sections stay out of a Label printer and are named.

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "core/base/file_utility.h"
+#include "core/base/handles.h"
 #include "core/base/ofile.h"
 
 TempFolder::TempFolder() : path(OFile::TempName("cvt")) {
@@ -20,6 +21,15 @@ OString TempFolder::Write(const OString& name, std::string_view contents) const 
     const OString file = Path(name);
     OFile::CreateDirectoryHelper(FileUtility::PathPart(file));
     EXPECT_TRUE(OFile::WriteAll(file, AsBytes(contents))) << "Can't write " << file.ToUTF8();
+    return file;
+}
+
+OString TempFolder::WriteZeros(const OString& name, uint64_t size) const {
+    const OString file = Write(name, "");
+    const UniqueHandle handle(CreateFileW(file, GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    FILE_END_OF_FILE_INFO end{};
+    end.EndOfFile.QuadPart = static_cast<LONGLONG>(size);
+    EXPECT_TRUE(SetFileInformationByHandle(handle.get(), FileEndOfFileInfo, &end, sizeof end)) << file.ToUTF8();
     return file;
 }
 

@@ -18,6 +18,8 @@ public:
     // Makes the file, and the folders above it, and returns its path.
     OString Write(const OString& name, std::string_view contents) const;
     std::string Read(const OString& name) const;
+    // A file of `size` zero bytes that take no room on the disk, so that it can be far larger than memory.
+    OString WriteZeros(const OString& name, uint64_t size) const;
 
 private:
     OString path;

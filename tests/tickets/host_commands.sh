@@ -126,6 +126,11 @@ streams /dev/null 0 export -
 cmp -s "$work/stdout" "$work/label.kds" || fail "export - wrote another file than export to a file"
 streams "$work/label.kds" 0 import -
 grep -q '^imported [0-9]* stocks' "$work/stderr" || fail "import - said: $(<"$work/stderr")"
+# A section of a kind that this driver doesn't know is named, and the rest of the file still comes in.
+{ cat "$work/label.kds"; printf '<encoder>\r\nName=Next year\r\n</encoder>\r\n'; } >"$work/unknown.kds"
+streams /dev/null 1 import "$work/unknown.kds"
+grep -qxF 'corvane: refused encoder "Next year": unknown section' "$work/stderr" &&
+    grep -q '^corvane: imported [0-9]* stocks, .*; refused 1 ' "$work/stderr" || fail "import said: $(<"$work/stderr")"
 
 # add-printer and remove-printer refuse what would leave a printer that can't work, and keep the sample printers.
 refuses 1 'the archive must be named after the module, Shelf.ddz' add-printer Shelf --module "$work/Shelf.dll" \

@@ -80,27 +80,21 @@ protected:
         return static_cast<int>(sections.size());
     }
 
+    // Record by record: a damaged section or one of another model is left out, and the font of its name, when there
+    // is one, stays as it was. The others replace those of the same name or are added.
     template <class Kind>
-    // All or nothing: a damaged section keeps every font of its kind as it was. One of another model is left out.
     int ImportKind(OFile& file, const PrinterModel* model, const Kind& blank = {}, KdsRefusals* refusals = nullptr) {
-        KdsRefusals refused;
-        std::vector<std::unique_ptr<Font>> read;
-        for (const KdsSection& section : KDS_Read(file, blank.GetTag(), &refused)) {
+        int imported = 0;
+        for (const KdsSection& section : KDS_Read(file, blank.GetTag(), refusals)) {
             if (const OString why = KDS_WhyNotImport(section.GetHead(), *model); !why.IsEmpty())
                 ReportRefusal(refusals, {section.Describe(), why});
-            else if (auto font = Read(section, blank))
-                read.push_back(std::move(font));
-            else
-                refused.push_back({section.Describe(), "its values are damaged or missing"});
+            else if (auto font = Read(section, blank)) {
+                AddOrReplace(std::move(font));
+                ++imported;
+            } else
+                ReportRefusal(refusals, {section.Describe(), "its values are damaged or missing"});
         }
-        if (!refused.empty()) {
-            for (KdsRefusal& refusal : refused)
-                ReportRefusal(refusals, {std::move(refusal.section), refusal.reason + "; no font of its kind changed"});
-            return 0;
-        }
-        for (auto& font : read)
-            AddOrReplace(std::move(font));
-        return static_cast<int>(read.size());
+        return imported;
     }
 
 private:

@@ -177,7 +177,7 @@ bool StockList::LoadInitialPrinterSpecificStocks() {
     return model && Merge(PredefinedStocks(*model), true) > 0;
 }
 
-int StockList::Merge(std::vector<Stock> stocks, bool keepExisting) {
+int StockList::Merge(std::vector<Stock> stocks, bool keepExisting, KdsRefusals* refusals) {
     std::unordered_map<OString, Stock*> byName;
     for (Stock* stock : *this)
         byName[NameKey(*stock)] = stock;
@@ -191,8 +191,14 @@ int StockList::Merge(std::vector<Stock> stocks, bool keepExisting) {
             continue;
         // Documents know a stock by its id, so one that is taken stays with its owner.
         if (used[stock.GetID()]) {
-            if (!existing && (freeId = FirstFreeId(used, freeId)) < 0)
-                break;
+            if (!existing && freeId >= 0)
+                freeId = FirstFreeId(used, freeId);
+            if (!existing && freeId < 0) {
+                if (refusals)
+                    refusals->push_back(
+                        {stock.ToSection().Describe(), "its stock number is in use and no other is free"});
+                continue;
+            }
             stock.SetID(existing ? existing->GetID() : freeId);
         }
         used.set(stock.GetID());
@@ -273,7 +279,7 @@ int StockList::Import(OFile& file, const PrinterModel* printerModel, bool keepEx
     const auto stocks = ReadStocks(file, *printerModel, refused);
     if (refusals)
         refusals->insert(refusals->end(), refused.begin(), refused.end());
-    return stocks ? Merge(*stocks, keepExisting) : 0;
+    return stocks ? Merge(*stocks, keepExisting, refusals) : 0;
 }
 
 // A stock file is the line "KFM1" and then stock sections.

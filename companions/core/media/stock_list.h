@@ -50,7 +50,7 @@ public:
     // Each stock's section names the model it was written for.
     int Export(OFile& file) const;
     // All or nothing: a damaged section, or two of one name, go to `refusals` and leave the list as it was. A stock
-    // of another model is left out.
+    // of another model is left out, and so is a new one whose number is taken when no other number is free.
     int Import(OFile& file, const PrinterModel* printerModel, bool keepExisting, KdsRefusals* refusals = nullptr);
     int ImportKFM1(OFile& file, KdsRefusals* refusals = nullptr);
 
@@ -58,7 +58,7 @@ public:
     static Stock GetDefaultStock(const PrinterModel& model);
 
 private:
-    int Merge(std::vector<Stock> stocks, bool keepExisting);
+    int Merge(std::vector<Stock> stocks, bool keepExisting, KdsRefusals* refusals = nullptr);
 
     const PrinterModel* model = nullptr;
     typeStock type = kShared;

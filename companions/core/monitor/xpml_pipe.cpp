@@ -16,6 +16,8 @@ constexpr uint32_t kMaxBlockSize = 64 << 20;
 constexpr DWORD kIdleTimeout = 2000;
 // What one plain account may hold at once, so that its idle or slow clients leave instances for everybody else.
 constexpr int kInstancesPerAccount = 4;
+// What all plain accounts may hold together, so that a few of them can't keep the system and administrators out.
+constexpr int kInstancesForPlainAccounts = kInstances - 4;
 
 // Overlapped transfers on one end of the pipe, which give up at a deadline, when nothing moves for `idle` ms, or when
 // `stop` is set.
@@ -174,20 +176,36 @@ std::optional<OString> XpmlPipeServer::Hold(HANDLE pipe) const {
     const auto client = PipeCaller::ClientProcessOf(pipe);
     if (client && client->IsTrusted())
         return OString();
-    if (!client || client->GetUser().IsEmpty())
+    if (!client || client->GetUser().IsEmpty() || !shares.Take(client->GetUser()))
         return std::nullopt;
-    const std::scoped_lock guard(holdersLock);
-    int& held = holders[client->GetUser()];
-    if (held >= kInstancesPerAccount)
-        return std::nullopt;
-    ++held;
     return client->GetUser();
 }
 
 void XpmlPipeServer::Release(const OString& account) const {
-    const std::scoped_lock guard(holdersLock);
-    if (const auto held = holders.find(account); held != holders.end() && --held->second == 0)
-        holders.erase(held);
+    if (!account.IsEmpty())
+        shares.Give(account);
+}
+
+bool XpmlPipeShares::Take(const OString& account) {
+    const std::scoped_lock guard(lock);
+    if (heldInAll >= kInstancesForPlainAccounts)
+        return false;
+    int& own = held[account];
+    if (own >= kInstancesPerAccount)
+        return false;
+    ++own;
+    ++heldInAll;
+    return true;
+}
+
+void XpmlPipeShares::Give(const OString& account) {
+    const std::scoped_lock guard(lock);
+    const auto own = held.find(account);
+    if (own == held.end())
+        return;
+    --heldInAll;
+    if (--own->second == 0)
+        held.erase(own);
 }
 
 void XpmlPipeServer::Answer(HANDLE pipe) const {

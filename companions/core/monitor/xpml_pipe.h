@@ -24,6 +24,21 @@ CORE_API bool IsXpmlPipeServed();
 CORE_API std::optional<std::string> AskXpmlPipe(const OString& printerName, std::string_view command,
                                                 DWORD timeout = kXpmlTimeout);
 
+// How the instances of the pipe are shared out among accounts that are neither the system, a service nor an
+// administrator: each holds a few at most, and together they leave some that only those others may take.
+class CORE_API XpmlPipeShares {
+public:
+    // Whether the plain `account` may hold one more instance; if so, it now does.
+    bool Take(const OString& account);
+    // For each instance that Take gave.
+    void Give(const OString& account);
+
+private:
+    std::mutex lock;
+    std::map<OString, int> held;
+    int heldInAll = 0;
+};
+
 // Serves callers on this computer, on threads of its own, for as long as it exists. A caller that stops sending is let
 // go, so that a few idle ones keep nobody else waiting for long.
 class CORE_API XpmlPipeServer {
@@ -40,13 +55,12 @@ private:
     void Serve(HANDLE pipe) const;
     void Answer(HANDLE pipe) const;
     // The account that now holds one more instance, empty for the system, services and administrators; nothing when
-    // the account holds its share already, or can't be told.
+    // the account, or all plain accounts together, hold their share already, or the account can't be told.
     std::optional<OString> Hold(HANDLE pipe) const;
     void Release(const OString& account) const;
 
     Handler handler;
-    mutable std::mutex holdersLock;
-    mutable std::map<OString, int> holders;
+    mutable XpmlPipeShares shares;
     UniqueHandle stop;
     std::vector<UniqueHandle> pipes;
     std::vector<std::jthread> threads;

@@ -5,7 +5,6 @@
 namespace {
 
 constexpr const char* kRoot = "Settings:";
-constexpr const char* kSectionTag = "settings";
 
 void Read(const ORegistry& registry, const OString& path, OString& value) {
     value = registry.GetString(path, value);

@@ -12,6 +12,8 @@ class PrinterModel;
 // Times are in milliseconds and lengths in microns.
 class CORE_API DriverSettings {
 public:
+    static constexpr const char* kSectionTag = "settings";
+
     void Load(const PrinterRegistry& registry);
     void Save(const PrinterRegistry& registry) const;
 

@@ -255,6 +255,24 @@ bool KDS_ImportTree(const OStringArray& section, const PrinterRegistry& registry
     return kept && registry.ReplaceTree(root, *kept);
 }
 
+void KDS_RefuseUnknownSections(const OStringArray& lines, const std::vector<OString>& known, KdsRefusals& refusals) {
+    for (int i = 0; i < lines.GetCount(); ++i) {
+        const OString& line = lines[i];
+        if (!line.StartsWith("<") || line.StartsWith("</") ||
+            std::ranges::any_of(known, [&](const OString& tag) { return Opens(line, "<" + tag); }))
+            continue;
+        const int end = line.FindOneOf(" >");
+        const OString tag = line.Mid(1, (end < 0 ? line.GetLength() : end) - 1);
+        OStringArray body{line};
+        for (int next = i + 1; next < lines.GetCount() && !lines[next].StartsWith("<"); ++next)
+            body.Add(lines[next]);
+        // Such as "<stock" at the end of a file that was cut short.
+        const bool damaged = std::ranges::find(known, tag) != known.end();
+        refusals.push_back(
+            {tag.IsEmpty() ? line : NameOf(body, tag), damaged ? "its opening line is damaged" : "unknown section"});
+    }
+}
+
 OString KDS_FindAttribute(const OString& line, const OString& name) {
     for (const wchar_t quote : {L'\'', L'"'}) {
         const OString opening = " " + name + "=" + quote;

@@ -78,6 +78,11 @@ CORE_API bool KDS_WriteTree(OFile& file, const KdsSection& frame, const PrinterR
 CORE_API bool KDS_ImportTree(const OStringArray& section, const PrinterRegistry& registry, const OString& root,
                              KdsRefusals* refusals = nullptr);
 
+// Each opening line that no tag of `known` opens goes to `refusals`: as an unknown section, or as a damaged one when
+// it starts with a known tag.
+CORE_API void KDS_RefuseUnknownSections(const OStringArray& lines, const std::vector<OString>& known,
+                                        KdsRefusals& refusals);
+
 CORE_API OString KDS_FindAttribute(const OString& line, const OString& name);
 // A section may be limited to one model (model='...') or to the models of one prefix (prefix='...').
 CORE_API bool KDS_CanImport(const OString& line, const OString& modelName, const OString& prefix);

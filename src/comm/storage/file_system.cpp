@@ -52,6 +52,14 @@ FSRESULT FileSystem::CopyFile(const OString& source, const OString& destination)
     return result == FS_SUCCESS ? PutFile(destination, contents) : result;
 }
 
+FSRESULT FileSystem::GetFileUpTo(const OString& path, OBuffer<char>& contents, uint64_t most) {
+    const FSRESULT result = GetFile(path, contents);
+    if (result != FS_SUCCESS || contents.GetSize() <= most)
+        return result;
+    contents.Empty();
+    return FS_TOO_LARGE;
+}
+
 FSRESULT FileSystem::MoveFile(const OString& source, const OString& destination) {
     if (!source.EqualsNoCase(destination)) {
         const FSRESULT result = CopyFile(source, destination);

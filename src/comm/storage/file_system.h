@@ -16,6 +16,8 @@ enum FSRESULT : int32_t {
     // Only the file systems of driver modules return these two.
     FS_DEVICE_FAILURE = 6,
     FS_STOP_TRANSFER = 7,
+    // Only GetFileUpTo returns this.
+    FS_TOO_LARGE = 8,
 };
 
 enum FileSystemFlag : uint16_t {
@@ -145,4 +147,8 @@ public:
     virtual FSRESULT CopyFile(const OString& source, const OString& destination);
     virtual FSRESULT MoveFile(const OString& source, const OString& destination);
     virtual FSRESULT RemoveFile(const OString& /*path*/) { return FS_NOT_SUPPORTED; }
+    // As GetFile, but a file of more than `most` bytes leaves the buffer empty and gives FS_TOO_LARGE. This class can
+    // tell only once GetFile has read it whole; a subclass that knows a file's size sooner refuses before it reads,
+    // and stops reading once `most` is passed.
+    virtual FSRESULT GetFileUpTo(const OString& path, OBuffer<char>& contents, uint64_t most);
 };

@@ -115,17 +115,22 @@ uint64_t StatedSize(HINTERNET file) {
     return low == INVALID_FILE_SIZE ? 0 : ULARGE_INTEGER{{low, high}}.QuadPart;
 }
 
-bool ReadToEnd(HINTERNET file, OBuffer<char>& contents) {
+enum class Transfer { kWhole, kFailed, kTooLarge };
+
+// Keeps no more than `most` bytes of the file at any time.
+Transfer ReadToEnd(HINTERNET file, OBuffer<char>& contents, uint64_t most) {
     contents.Empty();
     std::vector<char> chunk(kChunkSize);
     for (DWORD read = 0; InternetReadFile(file, chunk.data(), kChunkSize, &read);) {
         if (read == 0)
-            return true;
-        if (contents.GetSize() + read >= kSizeNotReported)
-            break;
+            return Transfer::kWhole;
+        if (contents.GetSize() + read > most) {
+            contents.Empty();
+            return Transfer::kTooLarge;
+        }
         contents.Append(chunk.data(), read);
     }
-    return false;
+    return Transfer::kFailed;
 }
 
 bool WriteAll(HINTERNET file, std::string_view rest) {
@@ -268,6 +273,11 @@ uint64_t FileSystem_FTP::_ListedSize(const OString& serverPath) {
 }
 
 FSRESULT FileSystem_FTP::GetFile(const OString& path, OBuffer<char>& contents) {
+    const FSRESULT result = FileSystem_FTP::GetFileUpTo(path, contents, kSizeNotReported - 1);
+    return result == FS_TOO_LARGE ? FS_FAILURE : result;
+}
+
+FSRESULT FileSystem_FTP::GetFileUpTo(const OString& path, OBuffer<char>& contents, uint64_t most) {
     OString serverPath;
     if (!_Connect(path, serverPath))
         return FS_NOT_FOUND;
@@ -276,7 +286,20 @@ FSRESULT FileSystem_FTP::GetFile(const OString& path, OBuffer<char>& contents) {
     if (!file)
         return _Failed(FS_NOT_FOUND);
     const uint64_t statedSize = StatedSize(file.get());
-    const bool read = ExceptionBoundary("FileSystem_FTP::GetFile", [&] { return ReadToEnd(file.get(), contents); });
+    // A server may state less than it sends, or nothing, so the bytes that arrive are counted too.
+    Transfer transfer = Transfer::kTooLarge;
+    if (statedSize <= most) {
+        transfer = ExceptionBoundary("FileSystem_FTP::GetFile", Transfer::kFailed,
+                                     [&] { return ReadToEnd(file.get(), contents, most); });
+    }
+    if (transfer == Transfer::kTooLarge) {
+        contents.Empty();
+        // The transfer is broken off, and the connection with it.
+        file.reset();
+        _BrokenOff();
+        return FS_TOO_LARGE;
+    }
+    const bool read = transfer == Transfer::kWhole;
     if (!read)
         _DisplayExtendedError();
     file.reset();

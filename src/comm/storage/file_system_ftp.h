@@ -21,6 +21,7 @@ public:
     FSRESULT PutFile(const OString& path, const OBuffer<char>& contents) override;
     FSRESULT MoveFile(const OString& source, const OString& destination) override;
     FSRESULT RemoveFile(const OString& path) override;
+    FSRESULT GetFileUpTo(const OString& path, OBuffer<char>& contents, uint64_t most) override;
 
 private:
     struct CONFIGBASE_API Closer {

@@ -123,10 +123,19 @@ FSRESULT FileSystem_Native::RemoveDirectory(const OString& path) {
 }
 
 FSRESULT FileSystem_Native::GetFile(const OString& path, OBuffer<char>& contents) {
+    return FileSystem_Native::GetFileUpTo(path, contents, UINT64_MAX);
+}
+
+// The size is taken before anything is read, and a file that grows meanwhile is read no further.
+FSRESULT FileSystem_Native::GetFileUpTo(const OString& path, OBuffer<char>& contents, uint64_t most) {
     UniqueHandle file = OpenAlone(path, GENERIC_READ, OPEN_EXISTING);
     LARGE_INTEGER size;
     if (!file || !GetFileSizeEx(file.get(), &size))
         return LastError();
+    if (static_cast<uint64_t>(size.QuadPart) > most) {
+        contents.Empty();
+        return FS_TOO_LARGE;
+    }
     if (size.QuadPart >= kSizeNotReported)
         return FS_FAILURE;
     return ExceptionBoundary("FileSystem_Native::GetFile", FS_FAILURE, [&] {

@@ -17,4 +17,5 @@ public:
     FSRESULT CopyFile(const OString& source, const OString& destination) override;
     FSRESULT MoveFile(const OString& source, const OString& destination) override;
     FSRESULT RemoveFile(const OString& path) override;
+    FSRESULT GetFileUpTo(const OString& path, OBuffer<char>& contents, uint64_t most) override;
 };

@@ -17,7 +17,7 @@ constexpr int kMostNamesShown = 10;
 
 // The printer's own refusals pass a file over without a word. Any other failure may be worth another try.
 bool IsWorthAsking(FSRESULT result) {
-    return result != FS_SUCCESS && (result < FS_NOT_SUPPORTED || result > FS_STOP_TRANSFER);
+    return result != FS_SUCCESS && result != FS_TOO_LARGE && (result < FS_NOT_SUPPORTED || result > FS_STOP_TRANSFER);
 }
 
 }  // namespace
@@ -62,13 +62,15 @@ bool FileRetrieval::CopyEntries(const OString& source, const OString& target,
 bool FileRetrieval::CopyOneFile(const OString& source, const OString& target, const OString& name) {
     OBuffer<char> contents;
     FSRESULT result;
-    while (IsWorthAsking(result = storage.GetFile(source, contents))) {
+    // A file larger than what remains of the bound is never held whole.
+    while (IsWorthAsking(result = storage.GetFileUpTo(source, contents, kMostBytes - bytesCopied))) {
         if (!ReportStorageError(page, result))
             return false;
     }
-    if (result == FS_SUCCESS && (bytesCopied += contents.GetSize()) > kMostBytes)
+    if (result == FS_TOO_LARGE)
         return StopAt(source);
     if (result == FS_SUCCESS) {
+        bytesCopied += contents.GetSize();
         const OString path = FreePath(target, name);
         if (!OFile::WriteAll(path, contents.Bytes()))
             unwritable.Add(path);
