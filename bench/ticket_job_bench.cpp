@@ -51,7 +51,7 @@ double RequestsToTheirTickets() {
                        51);
 }
 
-const BenchRow kRequests("Three requests on an open context / importing and exporting 3 tickets", 4.6,
+const BenchRow kRequests("Three requests on an open context / importing and exporting 3 tickets", 4.2,
                          RequestsToTheirTickets);
 
 const BenchRow kJobs[] = {

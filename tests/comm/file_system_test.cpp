@@ -82,6 +82,15 @@ public:
     bool ignoresCase = true;
 };
 
+// A module's storage built on the computer's drives, which gets its files its own way.
+class ModuleDrives : public FileSystem_Native {
+public:
+    FSRESULT GetFile(const OString& path, OBuffer<char>& contents) override {
+        contents = OBuffer<char>(path.EndsWith("stop") ? "" : "from the module");
+        return path.EndsWith("stop") ? FS_STOP_TRANSFER : FS_SUCCESS;
+    }
+};
+
 }  // namespace
 
 TEST(FileSystem, TypesGoByTheWholeLastExtension) {
@@ -144,7 +153,7 @@ TEST(NativeFileSystem, AFileOfFourGigabytesIsListedAsHugeAndNotRead) {
 }
 
 // A file longer than the caller allows leaves nothing in the buffer, however the storage learns its length; one that
-// fits is read whole.
+// fits is read whole. Only a module's own stop is not taken for a file too large.
 TEST(FileSystem, ReadsNoFileLongerThanTheCallerAllows) {
     const TempFolder folder;
     const OString huge = folder.WriteZeros("huge", (1LL << 31) + 1), small = folder.Write("small", "12345");
@@ -152,6 +161,7 @@ TEST(FileSystem, ReadsNoFileLongerThanTheCallerAllows) {
     FileSystem_Native native;
     FileSystem_FTP ftp;
     MemoryStorage memory;
+    ModuleDrives module;
     ASSERT_EQ(ftp.PutFile(overFtp, Noise(200000)), FS_SUCCESS);
     const struct {
         FileSystem& storage;
@@ -159,16 +169,25 @@ TEST(FileSystem, ReadsNoFileLongerThanTheCallerAllows) {
         uint64_t most;
         FSRESULT result;
         size_t size;
+        bool tooLarge;
     } cases[] = {
-        {native, small, 5, FS_SUCCESS, 5},          {native, small, 4, FS_TOO_LARGE, 0},
-        {native, huge, 1 << 30, FS_TOO_LARGE, 0},   {memory, "E\\A", 9, FS_SUCCESS, 9},
-        {memory, "E\\A", 8, FS_TOO_LARGE, 0},       {ftp, overFtp, 199999, FS_TOO_LARGE, 0},
-        {ftp, overFtp, 200000, FS_SUCCESS, 200000},
+        {native, small, 5, FS_SUCCESS, 5, false},
+        {native, small, 4, FS_STOP_TRANSFER, 0, true},
+        {native, huge, 1 << 30, FS_STOP_TRANSFER, 0, true},
+        {memory, "E\\A", 9, FS_SUCCESS, 9, false},
+        {memory, "E\\A", 8, FS_STOP_TRANSFER, 0, true},
+        {ftp, overFtp, 199999, FS_STOP_TRANSFER, 0, true},
+        {ftp, overFtp, 200000, FS_SUCCESS, 200000, false},
+        {module, small, 15, FS_SUCCESS, 15, false},
+        {module, small, 14, FS_STOP_TRANSFER, 0, true},
+        {module, folder.Path("stop"), 100, FS_STOP_TRANSFER, 0, false},
     };
-    for (const auto& [storage, path, most, result, size] : cases) {
+    for (const auto& [storage, path, most, result, size, tooLarge] : cases) {
         OBuffer<char> contents("left over");
-        EXPECT_EQ(storage.GetFileUpTo(path, contents, most), result) << path.ToUTF8() << " " << most;
+        bool tooLong = !tooLarge;
+        EXPECT_EQ(GetFileUpTo(storage, path, contents, most, &tooLong), result) << path.ToUTF8() << " " << most;
         EXPECT_EQ(contents.GetSize(), size) << path.ToUTF8() << " " << most;
+        EXPECT_EQ(tooLong, tooLarge) << path.ToUTF8() << " " << most;
     }
 }
 

@@ -1,5 +1,7 @@
 #include <psapi.h>
 
+#include <functional>
+
 #include "comm/pages/files/file_display.h"
 #include "comm/pages/files/file_manager_ids.h"
 #include "comm/storage/file_system_ftp.h"
@@ -71,7 +73,8 @@ public:
     int listings = 0;
 };
 
-// One disk that lists, in the order given, files of a folder of the computer.
+// A module's storage: one disk that lists, in the order given, files of a folder of the computer, and hands each
+// over whole.
 class FolderStorage : public FileSystem {
 public:
     FolderStorage(const TempFolder& folder, OStringArray names) : folder(folder), names(std::move(names)) {}
@@ -88,9 +91,6 @@ public:
     }
     FSRESULT GetFile(const OString& path, OBuffer<char>& contents) override {
         return native.GetFile(Local(path), contents);
-    }
-    FSRESULT GetFileUpTo(const OString& path, OBuffer<char>& contents, uint64_t most) override {
-        return native.GetFileUpTo(Local(path), contents, most);
     }
 
 private:
@@ -310,26 +310,53 @@ TEST_F(FileManager, ARetrievalFromAFolderThatListsItselfStops) {
     EXPECT_LE(storage.listings, 10000);
 }
 
-// What is copied counts against one bound of all the bytes of a retrieval, and a file that would pass it is not read.
+// What is copied counts against one bound of all the bytes of a retrieval. The computer's drives don't read a file that
+// would pass it; a module's storage hands it over whole, and the retrieval stops there all the same, the total never
+// wrapping around to let the rest through.
 TEST_F(FileManager, ARetrievalStopsBeforeAFileThatWouldPassItsBoundAndHoldsNoneOfIt) {
     const TempFolder printer;
     printer.Write("A.TXT", "first");
     printer.WriteZeros("HUGE", uint64_t{1} << 30);
     printer.Write("Z.TXT", "last");
-    FolderStorage storage(printer, {"A.TXT", "HUGE", "Z.TXT"});
-    UseStorage(storage);
-    local.Write("copies\\kept", "");
-    const size_t peakBefore = PeakMemory();
-    Manage([&](DialogDriver& dialog) {
-        dialog.Choose(kList, "X:");
-        ExpectFolderChooser(local.Path("copies"));
-        ExpectMessage("Copying stopped at X:\\HUGE");
-        dialog.ChooseFromMenu(IDC_FILES_FILE_MENU, IDM_FILES_RETRIEVE);
-    });
-    EXPECT_EQ(local.Read("copies\\A.TXT"), "first");
-    for (const char* absent : {"copies\\HUGE", "copies\\Z.TXT"})
-        EXPECT_FALSE(OFile::Exists(local.Path(absent))) << absent;
-    EXPECT_LT(PeakMemory() - peakBefore, size_t{256} << 20);
+    FileSystem_Native drives;
+    FolderStorage module(printer, {"A.TXT", "HUGE", "Z.TXT"});
+    const auto openPrinterFolder = [&](DialogDriver& dialog) {
+        const OStringArray parts = OStringArray::FromSplit(printer.Path(), "\\"), disks = dialog.Items(kList);
+        const auto disk =
+            std::ranges::find_if(disks, [&](const OString& name) { return name.StartsWithNoCase(parts[0]); });
+        ASSERT_NE(disk, disks.end()) << parts[0].ToUTF8();
+        Open(dialog, *disk);
+        for (int i = 1; i < parts.GetSize(); ++i)
+            Open(dialog, parts[i]);
+        const OStringArray files = dialog.Items(kList);
+        dialog.ChooseSeveral(kList, {files.Find("A.TXT"), files.Find("HUGE"), files.Find("Z.TXT")});
+    };
+    const struct {
+        FileSystem& storage;
+        std::function<void(DialogDriver&)> choose;
+        OString stoppedAt;
+        bool readsWhole;
+    } cases[] = {
+        {drives, openPrinterFolder, printer.Path("HUGE"), false},
+        {module, [](DialogDriver& dialog) { dialog.Choose(kList, "X:"); }, "X:\\HUGE", true},
+    };
+    for (const auto& [storage, choose, stoppedAt, readsWhole] : cases) {
+        const TempFolder copies;
+        UseStorage(storage);
+        const size_t peakBefore = PeakMemory();
+        Manage([&](DialogDriver& dialog) {
+            choose(dialog);
+            ExpectFolderChooser(copies.Path());
+            ExpectMessage("Copying stopped at " + stoppedAt);
+            dialog.ChooseFromMenu(IDC_FILES_FILE_MENU, IDM_FILES_RETRIEVE);
+        });
+        EXPECT_EQ(copies.Read("A.TXT"), "first") << stoppedAt.ToUTF8();
+        for (const char* absent : {"HUGE", "Z.TXT"})
+            EXPECT_FALSE(OFile::Exists(copies.Path(absent))) << stoppedAt.ToUTF8() << " " << absent;
+        if (!readsWhole) {
+            EXPECT_LT(PeakMemory() - peakBefore, size_t{256} << 20);
+        }
+    }
 }
 
 TEST_F(FileManager, PropertiesDescribeADiskAndRenameAFile) {

@@ -10,6 +10,9 @@
 #include <msxml2.h>
 #include <tinyxml.h>
 
+#include <tuple>
+#include <vector>
+
 using namespace Corvane::PrintTicketLib;
 using namespace Types;
 using Hint = XmlNode::SearchHint;
@@ -73,6 +76,8 @@ TEST(XmlDocument, PrintsAsTinyXmlPrintsItsTree) {
     mixed->AddNode("", "unnamed, so left out")->AddNode("Lost", "");
     root.AddNode("Snapshot", "")->SetAttribute("name", XmlString(kDevmodeSnapshotName));
     root.AddNode("Lone", "no value, so no text");
+    root.AddNode("Value", XmlString(std::wstring(L"lone \xD800 and \xDC00, paired \xD83D\xDE00")));
+    root.SetAttribute("surrogates", XmlString(std::wstring(L"\xDBFF!\xD83D\xDE00")));
 
     TiXmlDocument tiny;
     tiny.LinkEndChild(new TiXmlDeclaration("1.0", "utf-8", ""));
@@ -93,6 +98,43 @@ TEST(XmlDocument, KeepsValueTextsWhole) {
         XmlDocument document(TicketText(Parameter("psk:JobNote", written)));
         EXPECT_EQ(XmlReader(document).GetParameterInitValueTagContent("Note"), XmlString(read));
     }
+}
+
+// Every text of a parse is decoded into the same buffers, so a short one after a long one must not keep its tail.
+TEST(XmlDocument, ReadsEachAttributeWholeWhateverCameBefore) {
+    const XmlDocument document{XmlString("<r xmlns:cc='urn:c' long='a rather long value' e='é' cc:short='y' u='u:x' "
+                                         "uri='http://a/b'><cc:inner name='Ā:zz'/></r>")};
+    const XmlNode& root = *document.GetRootNode();
+    for (const auto& [name, value, valuePrefix] : {std::tuple{"long", "a rather long value", ""},
+                                                   {"e", "é", ""},
+                                                   {"short", "y", ""},
+                                                   {"u", "u:x", ""},
+                                                   {"uri", "http://a/b", ""}}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(root.GetAttributeValue(name), XmlString(value));
+        EXPECT_EQ(root.GetAttributeValueNamespace(name).View(), XmlString(valuePrefix).View());
+    }
+    EXPECT_EQ(root.GetAttributeNamespace("short"), L"cc");
+    const XmlNode& inner = *root.GetFirstChildNode();
+    EXPECT_EQ(inner.GetNamespace(), L"cc");
+    EXPECT_EQ(inner.GetName(), L"inner");
+    EXPECT_EQ(inner.GetAttributeValueNamespace("name"), XmlString("Ā"));
+    EXPECT_EQ(inner.GetAttributeValue("name"), L"zz");
+}
+
+// A list of documents that grows moves them: each keeps the very tree it had.
+TEST(XmlDocument, MovesThroughAGrowingListWithoutCopyingItsTree) {
+    std::vector<XmlDocument> documents;
+    std::vector<const XmlNode*> roots;
+    for (int index = 0; index < 9; ++index) {
+        documents.push_back(Letters());
+        roots.push_back(documents.back().GetRootNode());
+    }
+    for (size_t index = 0; index < documents.size(); ++index) {
+        EXPECT_EQ(documents[index].GetRootNode(), roots[index]);
+        EXPECT_EQ(documents[index].GetWorkingNode(), roots[index]);
+    }
+    EXPECT_EQ(ChildNames(documents.front().GetRootNode()), "a c");
 }
 
 TEST(XmlDocument, PrintsOurReferencesAsCharactersAndEscapesTheRest) {

@@ -137,6 +137,9 @@ TEST_F(SettingsFiles, ADamagedFileSaysWhatItRefusedAndKeepsThoseGroups) {
                               "</stock>\r\n";
     std::string flipped = exported.ToUTF8();
     flipped.replace(flipped.find("Name=4 x 6"), 10, "Name=4 \xFF 6");
+    // A preset before "Mirrored" whose opening line lost its space.
+    std::string presetCut = exported.ToUTF8();
+    presetCut.insert(presetCut.find("<preset model="), "<preset\tmodel='Corvane Label'>\r\nName=Cut\r\n</preset>\r\n");
     std::string copies;
     for (int i = 0; i < 2000; ++i)
         copies += stock;
@@ -155,6 +158,12 @@ TEST_F(SettingsFiles, ADamagedFileSaysWhatItRefusedAndKeepsThoseGroups) {
         {changed("Name=Mirrored\r\nDescription=\r\nData=", "Name=Mirrored\r\nDescription=\r\nData=A"),
          "preset \"Mirrored\": its name or its settings are missing or damaged; no preset changed", kPresets},
         {flipped, "stock \"4 \uFFFD 6\": the section holds bytes that are no text", kStocks},
+        {exported.ToUTF8() + "<stock", "stock: its opening line is damaged; no stock changed", kStocks},
+        {changed("<stock model='Corvane Label'>\r\nName=4 x 6", "<stock!model='Corvane Label'>\r\nName=4 x 6"),
+         "stock \"4 x 6\": its opening line is damaged; no stock changed", kStocks},
+        {presetCut, "preset \"Cut\": its opening line is damaged; no preset changed", kPresets},
+        {"KFM1\n<stock>\nName=Tiny\nID=400\nWidth=20000\nHeight=10000\n</stock>\n<stock\nName=Cut\n",
+         "stock \"Cut\": its opening line is damaged; no stock changed", kStocks | kDriver},
         {changed("<driver version='6.6'>", "<driver version='99.0'>"), "the file: it was written by a later driver",
          kStocks | kPresets | kDriver},
     };
@@ -242,7 +251,8 @@ TEST_F(SettingsFiles, ADamagedFontOrAnUnknownSectionIsRefusedAlone) {
         {inserted("<settings ", "<encoder model='Corvane Label'>\r\nName=Next year's\r\n</encoder>\r\n"),
          "encoder \"Next year's\": unknown section", exported},
         {inserted("<settings ", "<>\r\n"), "<>: unknown section", exported},
-        {text + "<stock", "stock: its opening line is damaged", exported},
+        {inserted("<settings ", "<stocks>\r\nName=Bulk\r\n</stocks>\r\n"), "stocks \"Bulk\": unknown section",
+         exported},
     };
     const SamplePrinter second("Label", {}, "Second Label");
     for (const auto& [file, refusal, counts] : cases) {

@@ -6,6 +6,7 @@
 
 #include <climits>
 #include <cwchar>
+#include <cwctype>
 
 namespace {
 
@@ -56,6 +57,27 @@ bool Opens(const OString& line, const OString& opening) {
     return line.StartsWith(opening) && (next == L'>' || next == L' ');
 }
 
+// The tag that an opening line names: up to the first space or ">".
+OString TagOf(const OString& line) {
+    const int end = line.FindOneOf(" >");
+    return line.Mid(1, (end < 0 ? line.GetLength() : end) - 1);
+}
+
+// An opening line of `tag` that lost its ">" or had a byte of its head flipped ("<stock", "<stock!model='...'>"), as
+// against one that names another tag ("<stocks>").
+bool OpensDamaged(const OString& line, const OString& tag) {
+    const OString named = TagOf(line);
+    if (!line.StartsWith("<" + tag) || Opens(line, "<" + tag) || named.GetLength() < tag.GetLength())
+        return false;
+    for (int i = tag.GetLength(); i < named.GetLength(); ++i) {
+        if (!iswalnum(named[i]) && named[i] != L'_' && named[i] != L'-' && named[i] != L'.' && named[i] != L':')
+            return true;
+    }
+    return named == tag;
+}
+
+constexpr const char* kDamagedOpening = "its opening line is damaged";
+
 // Bytes that were no UTF-8 read as this character, so a line that holds it was damaged on the way.
 constexpr wchar_t kReplacementCharacter = 0xFFFD;
 
@@ -75,6 +97,14 @@ OString NameOf(const OStringArray& body, const OString& tag) {
             return tag + " \"" + body[i].Mid(5) + "\"";
     }
     return tag;
+}
+
+// The section that starts at `lines[first]`, to the line before the next opening or closing line.
+OStringArray BodyFrom(const OStringArray& lines, int first) {
+    OStringArray body{lines[first]};
+    for (int next = first + 1; next < lines.GetCount() && !lines[next].StartsWith("<"); ++next)
+        body.Add(lines[next]);
+    return body;
 }
 
 // A value whose data is damaged keeps its current line, or stays absent. Any other damaged line leaves the section
@@ -177,8 +207,14 @@ std::vector<OStringArray> KDS_FindSections(const OStringArray& lines, const OStr
     };
     std::vector<OStringArray> sections;
     OStringArray open;
-    for (const OString& line : lines) {
-        if (Opens(line, opening)) {
+    for (int i = 0; i < lines.GetCount(); ++i) {
+        const OString& line = lines[i];
+        if (OpensDamaged(line, tag)) {
+            // Nobody can tell where it belongs, so neither it nor a section that it cuts short is read.
+            refuseOpen(std::exchange(open, {}));
+            if (refusals)
+                refusals->push_back({NameOf(BodyFrom(lines, i), tag), kDamagedOpening});
+        } else if (Opens(line, opening)) {
             refuseOpen(open);
             open = {line};
         } else if (open.IsEmpty())
@@ -261,15 +297,16 @@ void KDS_RefuseUnknownSections(const OStringArray& lines, const std::vector<OStr
         if (!line.StartsWith("<") || line.StartsWith("</") ||
             std::ranges::any_of(known, [&](const OString& tag) { return Opens(line, "<" + tag); }))
             continue;
-        const int end = line.FindOneOf(" >");
-        const OString tag = line.Mid(1, (end < 0 ? line.GetLength() : end) - 1);
-        OStringArray body{line};
-        for (int next = i + 1; next < lines.GetCount() && !lines[next].StartsWith("<"); ++next)
-            body.Add(lines[next]);
-        // Such as "<stock" at the end of a file that was cut short.
-        const bool damaged = std::ranges::find(known, tag) != known.end();
-        refusals.push_back(
-            {tag.IsEmpty() ? line : NameOf(body, tag), damaged ? "its opening line is damaged" : "unknown section"});
+        const auto damaged = std::ranges::find_if(known, [&](const OString& tag) { return OpensDamaged(line, tag); });
+        const OString tag = damaged == known.end() ? TagOf(line) : *damaged;
+        const KdsRefusal refusal{tag.IsEmpty() ? line : NameOf(BodyFrom(lines, i), tag),
+                                 damaged == known.end() ? "unknown section" : kDamagedOpening};
+        // The import of its group may have refused it already, and said what that group kept.
+        const bool reported = std::ranges::any_of(refusals, [&](const KdsRefusal& earlier) {
+            return earlier.section == refusal.section && earlier.reason.StartsWith(refusal.reason);
+        });
+        if (!reported)
+            refusals.push_back(refusal);
     }
 }
 

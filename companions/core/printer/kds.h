@@ -67,7 +67,8 @@ CORE_API std::optional<std::vector<KdsSection>> KDS_Load(const ORegistry& regist
 CORE_API void KDS_Store(const ORegistry& registry, const OString& path, const std::vector<KdsSection>& sections);
 
 // The lines of every complete section with the tag, from its opening line to the one before its closing line. One that
-// another opening line or the end of the file cuts short goes to `refusals`.
+// another opening line or the end of the file cuts short goes to `refusals`, and so does an opening line of the tag
+// that lost its ">" or has a damaged head, with any section that it cuts short.
 CORE_API std::vector<OStringArray> KDS_FindSections(const OStringArray& lines, const OString& tag,
                                                     KdsRefusals* refusals = nullptr);
 
@@ -79,7 +80,7 @@ CORE_API bool KDS_ImportTree(const OStringArray& section, const PrinterRegistry&
                              KdsRefusals* refusals = nullptr);
 
 // Each opening line that no tag of `known` opens goes to `refusals`: as an unknown section, or as a damaged one when
-// it starts with a known tag.
+// it starts with a known tag and the import of that tag's group has not refused it already.
 CORE_API void KDS_RefuseUnknownSections(const OStringArray& lines, const std::vector<OString>& known,
                                         KdsRefusals& refusals);
 

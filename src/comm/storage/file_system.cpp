@@ -1,5 +1,10 @@
 #include "comm/storage/file_system.h"
 
+#include <typeinfo>
+
+#include "comm/storage/file_system_ftp.h"
+#include "comm/storage/file_system_native.h"
+
 namespace {
 
 constexpr std::pair<EntryType, const char*> kExtensions[] = {
@@ -52,12 +57,29 @@ FSRESULT FileSystem::CopyFile(const OString& source, const OString& destination)
     return result == FS_SUCCESS ? PutFile(destination, contents) : result;
 }
 
-FSRESULT FileSystem::GetFileUpTo(const OString& path, OBuffer<char>& contents, uint64_t most) {
-    const FSRESULT result = GetFile(path, contents);
-    if (result != FS_SUCCESS || contents.GetSize() <= most)
-        return result;
-    contents.Empty();
-    return FS_TOO_LARGE;
+FSRESULT GetFileUpTo(FileSystem& storage, const OString& path, OBuffer<char>& contents, uint64_t most, bool* tooLarge) {
+    if (tooLarge)
+        *tooLarge = false;
+    FSRESULT result;
+    // Only the library's own classes are known to read no further; a subclass may get its files elsewhere. Neither
+    // stops a transfer but for the size.
+    if (typeid(storage) == typeid(FileSystem_Native)) {
+        result = static_cast<FileSystem_Native&>(storage).GetFileUpTo(path, contents, most);
+    } else if (typeid(storage) == typeid(FileSystem_FTP)) {
+        result = static_cast<FileSystem_FTP&>(storage).GetFileUpTo(path, contents, most);
+    } else {
+        // A module's own stop says nothing of the size.
+        result = storage.GetFile(path, contents);
+        if (result != FS_SUCCESS || contents.GetSize() <= most)
+            return result;
+        result = FS_STOP_TRANSFER;
+    }
+    if (result == FS_STOP_TRANSFER) {
+        contents.Empty();
+        if (tooLarge)
+            *tooLarge = true;
+    }
+    return result;
 }
 
 FSRESULT FileSystem::MoveFile(const OString& source, const OString& destination) {

@@ -13,11 +13,9 @@ enum FSRESULT : int32_t {
     FS_ACCESS_DENIED = 3,
     FS_NOT_FOUND = 4,
     FS_INVALID_NAME = 5,
-    // Only the file systems of driver modules return these two.
+    // Only the file systems of driver modules return these two, and GetFileUpTo the second for a file too large.
     FS_DEVICE_FAILURE = 6,
     FS_STOP_TRANSFER = 7,
-    // Only GetFileUpTo returns this.
-    FS_TOO_LARGE = 8,
 };
 
 enum FileSystemFlag : uint16_t {
@@ -147,8 +145,12 @@ public:
     virtual FSRESULT CopyFile(const OString& source, const OString& destination);
     virtual FSRESULT MoveFile(const OString& source, const OString& destination);
     virtual FSRESULT RemoveFile(const OString& /*path*/) { return FS_NOT_SUPPORTED; }
-    // As GetFile, but a file of more than `most` bytes leaves the buffer empty and gives FS_TOO_LARGE. This class can
-    // tell only once GetFile has read it whole; a subclass that knows a file's size sooner refuses before it reads,
-    // and stops reading once `most` is passed.
-    virtual FSRESULT GetFileUpTo(const OString& path, OBuffer<char>& contents, uint64_t most);
+    // Driver modules derive their own storages from this class and were built against its table of operations, so
+    // it takes no more virtual ones.
 };
+
+// As storage.GetFile, but a file of more than `most` bytes leaves the buffer empty and gives FS_STOP_TRANSFER, with
+// `tooLarge` set. The computer's drives and FTP refuse such a file before they read it, or stop reading once `most` is
+// passed; any other storage, a module's subclass of those included, is asked for the whole file, checked after.
+CONFIGBASE_API FSRESULT GetFileUpTo(FileSystem& storage, const OString& path, OBuffer<char>& contents, uint64_t most,
+                                    bool* tooLarge = nullptr);

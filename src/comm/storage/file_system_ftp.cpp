@@ -274,7 +274,7 @@ uint64_t FileSystem_FTP::_ListedSize(const OString& serverPath) {
 
 FSRESULT FileSystem_FTP::GetFile(const OString& path, OBuffer<char>& contents) {
     const FSRESULT result = FileSystem_FTP::GetFileUpTo(path, contents, kSizeNotReported - 1);
-    return result == FS_TOO_LARGE ? FS_FAILURE : result;
+    return result == FS_STOP_TRANSFER ? FS_FAILURE : result;
 }
 
 FSRESULT FileSystem_FTP::GetFileUpTo(const OString& path, OBuffer<char>& contents, uint64_t most) {
@@ -297,7 +297,7 @@ FSRESULT FileSystem_FTP::GetFileUpTo(const OString& path, OBuffer<char>& content
         // The transfer is broken off, and the connection with it.
         file.reset();
         _BrokenOff();
-        return FS_TOO_LARGE;
+        return FS_STOP_TRANSFER;
     }
     const bool read = transfer == Transfer::kWhole;
     if (!read)

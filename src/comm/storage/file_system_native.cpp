@@ -134,7 +134,7 @@ FSRESULT FileSystem_Native::GetFileUpTo(const OString& path, OBuffer<char>& cont
         return LastError();
     if (static_cast<uint64_t>(size.QuadPart) > most) {
         contents.Empty();
-        return FS_TOO_LARGE;
+        return FS_STOP_TRANSFER;
     }
     if (size.QuadPart >= kSizeNotReported)
         return FS_FAILURE;

@@ -17,5 +17,7 @@ public:
     FSRESULT CopyFile(const OString& source, const OString& destination) override;
     FSRESULT MoveFile(const OString& source, const OString& destination) override;
     FSRESULT RemoveFile(const OString& path) override;
-    FSRESULT GetFileUpTo(const OString& path, OBuffer<char>& contents, uint64_t most) override;
+    // As GetFile, but a file of more than `most` bytes leaves the buffer empty and gives FS_STOP_TRANSFER. Not
+    // virtual: the base class's table stays as modules know it. Callers use ::GetFileUpTo.
+    FSRESULT GetFileUpTo(const OString& path, OBuffer<char>& contents, uint64_t most);
 };

@@ -198,6 +198,7 @@ PrintPropertyControl* PrintPropertyControlFactory::GetProperty(const XmlString& 
 
 PropertyBag* PrintPropertyControlFactory::SavePropertySettings() const {
     auto snapshot = std::make_unique<PropertyBag>();
+    snapshot->ReserveProperties(controls.size());
     for (const auto& control : controls)
         snapshot->Set(control->GetName(), control->Serialize());
     return snapshot.release();

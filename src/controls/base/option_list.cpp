@@ -75,8 +75,10 @@ int PrintPropertyOptionList::GetOptionIndexByName(const OString& label) const {
 
 PropertyBag& PrintPropertyOptionList::SerializeOptions(PropertyBag& state) const {
     PropertyBag list;
+    list.ReserveProperties(items.size());
     for (const PtxListItem& item : items) {
         PropertyBag entry;
+        entry.ReserveProperties(4);
         entry.Set(kValueKey, item.value);
         entry.Set(kStringValueKey, item.stringValue);
         entry.Set(kLabelKey, DriverTools::OStringToXmlString(item.label));
@@ -92,10 +94,16 @@ void PrintPropertyOptionList::DeserializeOptions(const PropertyBag& state) {
     Clear();
     const PropertyBag list = state.GetPropertyBag(kListKey);
     items.reserve(list.GetPropertyCount());
+    static const PropertyBag absent;
     for (const PropertyBag& entry : list.GetProperties()) {
-        AddOptionItem({entry.GetInt(kValueKey), entry.GetString(kStringValueKey),
-                       DriverTools::XmlStringToOString(entry.GetString(kLabelKey)),
-                       entry.GetPropertyBag(kPropertiesKey)});
+        // Found by their keys as they stand, which makes no string of each key for each item.
+        const auto field = [&entry](std::wstring_view key) -> const PropertyBag& {
+            const PropertyBag* const found = entry.FindProperty(key);
+            return found ? *found : absent;
+        };
+        AddOptionItem({field(kValueKey).GetInt(), field(kStringValueKey).GetString(),
+                       DriverTools::XmlStringToOString(field(kLabelKey).GetString()),
+                       field(kPropertiesKey).GetPropertyBag()});
     }
 }
 

@@ -68,7 +68,10 @@ void PrintPropertyControl::VisitState(Self& self, Visitor visit) {
 }
 
 PropertyBag PrintPropertyControl::Serialize_Base() const {
+    size_t count = 0;
+    VisitState(*this, [&](const wchar_t*, const auto&) { ++count; });
     PropertyBag state;
+    state.ReserveProperties(count);
     VisitState(*this, [&](const wchar_t* key, const auto& field) { Store(state, key, field); });
     return state;
 }
@@ -78,10 +81,14 @@ void PrintPropertyControl::Deserialize_Base(const PropertyBag& state) {
 }
 
 PropertyBag PrintPropertyControl::Serialize() const {
+    PropertyBag base = Serialize_Base();
+    PropertyBag control = Serialize_Control();
+    PropertyBag derived = Serialize_Derived();
     PropertyBag state;
-    state.Append(Serialize_Base());
-    state.Append(Serialize_Control());
-    state.Append(Serialize_Derived());
+    state.ReserveProperties(base.GetPropertyCount() + control.GetPropertyCount() + derived.GetPropertyCount());
+    state.Append(std::move(base));
+    state.Append(std::move(control));
+    state.Append(std::move(derived));
     return state;
 }
 

@@ -30,6 +30,14 @@ size_t NameBytes(std::wstring_view name) {
     return name.empty() ? 0 : XmlString::GetWideByteSize(name.size() + 1);
 }
 
+// Record bytes carry no alignment, so the characters are copied out, straight into the string that keeps them.
+XmlString WideFromBytes(ByteSpan bytes, size_t characters) {
+    std::wstring text(std::min(characters, bytes.size() / sizeof(wchar_t)), L'\0');
+    if (!text.empty())
+        std::memcpy(text.data(), bytes.data(), XmlString::GetWideByteSize(text.size()));
+    return XmlString(std::move(text));
+}
+
 void AppendBytes(PropertyBag::Bytes& output, const void* data, size_t size) {
     const ByteSpan bytes = AsBytes(data, size);
     output.insert(output.end(), bytes.begin(), bytes.end());
@@ -50,7 +58,7 @@ public:
         PropertyBag bag;
         bag.dataType = static_cast<DataType>(header.dataType);
         if (const ByteSpan text = Bytes(header.nameBytes); text.size() >= sizeof(wchar_t))
-            bag.name = ByteReader(text).WideText(text.size() / sizeof(wchar_t) - 1).View();
+            bag.name = WideFromBytes(text, text.size() / sizeof(wchar_t) - 1);
         const ByteSpan value = Bytes(header.dataBytes);
         bag.data.assign(value.begin(), value.end());
         // Only as many as the bytes left could hold, so that a false count makes no large allocation.
@@ -148,7 +156,7 @@ long long PropertyBag::GetInt64() const {
 XmlString PropertyBag::GetString() const {
     if (dataType != DataType::WideString || data.empty())
         return XmlString();
-    return ByteReader(data).WideText(data.size() / sizeof(wchar_t)).View();
+    return WideFromBytes(data, data.size() / sizeof(wchar_t));
 }
 
 std::string PropertyBag::GetNarrowString() const {
@@ -258,10 +266,14 @@ void PropertyBag::Append(const PropertyBag& other) {
 void PropertyBag::Append(PropertyBag&& other) {
     if (&other == this)
         return Append(static_cast<const PropertyBag&>(other));
-    if (children.empty())
+    const size_t count = children.size() + other.children.size();
+    if (children.empty() && children.capacity() < count) {
         children = std::move(other.children);
-    else
+    } else {
+        if (children.capacity() < count)
+            children.reserve(std::max(count, 2 * children.capacity()));
         std::ranges::move(other.children, std::back_inserter(children));
+    }
     other.children.clear();
 }
 

@@ -36,9 +36,9 @@ public:
 
     // Appends a child, even when one of that name exists; lookups find the first.
     template <typename Value>
-    void Set(const XmlString& child, const Value& value) {
+    void Set(XmlString child, const Value& value) {
         PropertyBag property;
-        property.SetName(child);
+        property.name = std::move(child);
         property.Set(value);
         AddProperty(std::move(property));
     }
@@ -67,6 +67,8 @@ public:
     XmlVariant GetXmlVariant(const XmlString& child) const;
 
     void AddProperty(PropertyBag property) { children.push_back(std::move(property)); }
+    // Room for that many children in all, so that adding them moves none.
+    void ReserveProperties(size_t count) { children.reserve(count); }
     void Append(const PropertyBag& other);
     void Append(PropertyBag&& other);
     size_t GetPropertyCount() const { return children.size(); }

@@ -95,9 +95,9 @@ XmlNode* MsXmlDocumentConverter::CreateXmlNodeFromMsXmlNode(IXMLDOMNode* source)
     source->get_attributes(attributes.put());
     std::vector<XmlNamespace> declaredHere;
     ForEachNode(attributes, [&](IXMLDOMNode& attribute) {
-        XmlDocumentTools::SetParsedAttribute(*node, NameOf(attribute), TextOf(attribute), declaredHere);
+        XmlDocumentTools::SetParsedAttribute(*node, NameOf(attribute).View(), TextOf(attribute).View(), declaredHere);
     });
-    XmlDocumentTools::SetParsedName(*node, NameOf(*source), declaredHere);
+    XmlDocumentTools::SetParsedName(*node, NameOf(*source).View(), declaredHere);
 
     ComPtr<IXMLDOMNodeList> children;
     source->get_childNodes(children.put());

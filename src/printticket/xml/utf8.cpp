@@ -17,12 +17,21 @@ bool IsAscii(std::basic_string_view<Unit> text) {
 }  // namespace
 
 std::wstring DecodeUtf8(std::string_view utf8) {
-    if (IsAscii(utf8))
-        return std::wstring(utf8.begin(), utf8.end());
-    const int size = static_cast<int>(utf8.size());
-    std::wstring wide(MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, nullptr, 0), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, wide.data(), static_cast<int>(wide.size()));
+    std::wstring wide;
+    AssignUtf8(wide, utf8);
     return wide;
+}
+
+void AssignUtf8(std::wstring& wide, std::string_view utf8) {
+    if (IsAscii(utf8)) {
+        // Assigning the range itself would build a temporary string of it first.
+        wide.resize(utf8.size());
+        std::ranges::copy(utf8, wide.begin());
+        return;
+    }
+    const int size = static_cast<int>(utf8.size());
+    wide.assign(MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, nullptr, 0), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, wide.data(), static_cast<int>(wide.size()));
 }
 
 void AppendUtf8(std::string& utf8, std::wstring_view wide) {

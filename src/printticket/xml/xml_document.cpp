@@ -39,7 +39,7 @@ XmlDocument::XmlDocument(const XmlString& text) : XmlDocument() {
     ImportFromString(text);
 }
 
-XmlDocument::XmlDocument(XmlDocument&& other) : XmlDocument() {
+XmlDocument::XmlDocument(XmlDocument&& other) noexcept : XmlDocument() {
     *this = std::move(other);
 }
 

@@ -13,7 +13,8 @@ public:
     explicit XmlDocument(const XmlDocument* other);
     explicit XmlDocument(const XmlString& text);
     XmlDocument(const XmlDocument& other) : XmlDocument(&other) {}
-    XmlDocument(XmlDocument&& other);
+    // Takes over the tree, or copies one that the other doesn't own; so lists of documents move them as they grow.
+    XmlDocument(XmlDocument&& other) noexcept;
     XmlDocument& operator=(const XmlDocument& other);
     XmlDocument& operator=(XmlDocument&& other);
     virtual ~XmlDocument();

@@ -78,13 +78,19 @@ private:
     friend class MsXmlDocumentConverter;
 
     static bool IsKnownPrefix(const XmlString& prefix, const std::vector<XmlNamespace>& declared);
-    static void SetParsedName(XmlNode& node, const XmlString& text, const std::vector<XmlNamespace>& declared);
+    // Where ParseNamespacedString splits the text, or kNotFound.
+    static size_t FindPrefixEnd(std::wstring_view text, const std::vector<XmlNamespace>& declared);
+    static XmlNamespace ParseNamespacedText(std::wstring_view text, const std::vector<XmlNamespace>& declared);
+    static void SetParsedName(XmlNode& node, std::wstring_view text, const std::vector<XmlNamespace>& declared);
     static void SetParsedContent(XmlNode& node, XmlString text, const std::vector<XmlNamespace>& declared);
-    static void SetParsedAttribute(XmlNode& node, const XmlString& name, const XmlString& value,
+    static void SetParsedAttribute(XmlNode& node, std::wstring_view name, std::wstring_view value,
                                    std::vector<XmlNamespace>& declared);
     // With `consume`, each parsed child is freed once ours stands, so that the two trees are never whole together.
     static void ConvertTinyXmlElement(XmlNode& parent, TiXmlElement& element, std::vector<XmlNamespace>& declared,
                                       bool consume);
+    struct ParseBuffers;
+    static void ConvertTinyXmlElement(XmlNode& parent, TiXmlElement& element, std::vector<XmlNamespace>& declared,
+                                      bool consume, ParseBuffers& buffers);
     friend class XmlDocument;
 
     static std::vector<XmlString> ReservedNamespaceNames;

@@ -88,15 +88,28 @@ bool XmlDocumentTools::IsKnownPrefix(const XmlString& prefix, const std::vector<
            std::ranges::find(declared, prefix, &XmlNamespace::GetPrefix) != declared.end();
 }
 
+size_t XmlDocumentTools::FindPrefixEnd(std::wstring_view text, const std::vector<XmlNamespace>& declared) {
+    const auto at = [&](size_t index) { return index < text.size() ? text[index] : L'\0'; };
+    const size_t colon = text.find(L':');
+    if (colon == XmlString::kNotFound || colon == 0 || at(colon + 1) == L'/' || at(colon + 2) == L'/')
+        return XmlString::kNotFound;
+    if (text.size() - colon - 1 <= 1 && !IsKnownPrefix(text.substr(0, colon), declared))
+        return XmlString::kNotFound;
+    return colon;
+}
+
 XmlNamespace XmlDocumentTools::ParseNamespacedString(const XmlString& text, const std::vector<XmlNamespace>& declared) {
-    const size_t colon = text.View().find(L':');
-    if (colon == XmlString::kNotFound || colon == 0 || text.GetAt(colon + 1) == L'/' || text.GetAt(colon + 2) == L'/')
+    const size_t colon = FindPrefixEnd(text.View(), declared);
+    if (colon == XmlString::kNotFound)
         return {XmlString(), text};
-    XmlString prefix = text.View().substr(0, colon);
-    const std::wstring_view local = text.View().substr(colon + 1);
-    if (local.size() <= 1 && !IsKnownPrefix(prefix, declared))
+    return {text.View().substr(0, colon), text.View().substr(colon + 1)};
+}
+
+XmlNamespace XmlDocumentTools::ParseNamespacedText(std::wstring_view text, const std::vector<XmlNamespace>& declared) {
+    const size_t colon = FindPrefixEnd(text, declared);
+    if (colon == XmlString::kNotFound)
         return {XmlString(), text};
-    return {std::move(prefix), local};
+    return {text.substr(0, colon), text.substr(colon + 1)};
 }
 
 XmlString XmlDocumentTools::RemoveNamespace(const XmlString& text) {

@@ -79,19 +79,79 @@ private:
     QualifiedText value;
 };
 
-// Prints the tree straight into text, byte for byte as TiXmlPrinter prints the tree that TreeBuilder makes, without
-// making it: the buffers are reused from element to element, so a long document costs few allocations.
+// Text as a trip through UTF-8 would leave it: a surrogate without its partner becomes U+FFFD.
+void AppendWellFormed(std::wstring& out, std::wstring_view text) {
+    const auto isSurrogate = [](wchar_t unit) { return unit >= 0xD800 && unit <= 0xDFFF; };
+    if (std::ranges::none_of(text, isSurrogate)) {
+        out.append(text);
+        return;
+    }
+    for (size_t i = 0; i < text.size(); ++i) {
+        const wchar_t unit = text[i];
+        const bool pairs = unit <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF;
+        if (!isSurrogate(unit)) {
+            out += unit;
+        } else if (pairs) {
+            out.append(text.substr(i++, 2));
+        } else {
+            out += L'\xFFFD';
+        }
+    }
+}
+
+// TinyXML takes texts as C strings.
+template <typename Unit>
+std::basic_string_view<Unit> UpToNull(std::basic_string_view<Unit> text) {
+    return text.substr(0, text.find(Unit{}));
+}
+
+// QualifiedText for the printer, which writes UTF-16 itself.
+class WideQualifiedText {
+public:
+    std::wstring_view Of(const XmlString& prefix, const XmlString& text) {
+        wide.clear();
+        if (!prefix.IsEmpty()) {
+            AppendWellFormed(wide, prefix.View());
+            wide += L':';
+        }
+        if (text.View().find(L'&') == XmlString::kNotFound)
+            AppendWellFormed(wide, text.View());
+        else
+            AppendWellFormed(wide, UnescapeNameCharacters(text).View());
+        return UpToNull(std::wstring_view(wide));
+    }
+
+private:
+    std::wstring wide;
+};
+
+std::wstring_view PrintedName(WideQualifiedText& text, const XmlNode& node, const XmlNodeAttribute& attribute) {
+    const bool isScoped = node.GetNameScope() != Types::NameScope::None && IsNamedPrintSchemaElement(node);
+    if (isScoped && attribute.name == kNameAttribute)
+        return text.Of(attribute.valuePrefix, XmlDocumentTools::CreateScopedName(attribute.value, node.GetNameScope()));
+    return text.Of(attribute.valuePrefix, attribute.value);
+}
+
+// Prints the tree straight into text, character for character as TiXmlPrinter prints the tree that TreeBuilder makes,
+// without making it and without a trip through UTF-8: the buffers are reused from element to element, so a long
+// document costs few allocations.
 class TextPrinter {
 public:
-    explicit TextPrinter(std::string& out) : out(out) {}
+    explicit TextPrinter(std::wstring& out) : out(out) {}
 
-    void PrintDeclaration(const std::string& version, const std::string& encoding) {
-        out += "<?xml ";
-        if (const std::string_view text = UpToNull(version); !text.empty())
-            out.append("version=\"").append(text).append("\" ");
-        if (const std::string_view text = UpToNull(encoding); !text.empty())
-            out.append("encoding=\"").append(text).append("\" ");
-        out += "?>\n";
+    void PrintDeclaration(const XmlString& version, const XmlString& encoding) {
+        out += L"<?xml ";
+        if (const std::wstring_view text = UpToNull(version.View()); !text.empty()) {
+            out += L"version=\"";
+            AppendWellFormed(out, text);
+            out += L"\" ";
+        }
+        if (const std::wstring_view text = UpToNull(encoding.View()); !text.empty()) {
+            out += L"encoding=\"";
+            AppendWellFormed(out, text);
+            out += L"\" ";
+        }
+        out += L"?>\n";
     }
 
     void Print(const XmlNode& node, size_t depth = 0) {
@@ -99,66 +159,63 @@ public:
             return;
         if (names.size() <= depth)
             names.resize(depth + 1);
-        std::string& elementName = names[depth];
-        elementName = UpToNull(name.Of(node.GetNamespace(), node.GetName()));
+        std::wstring& elementName = names[depth];
+        elementName = name.Of(node.GetNamespace(), node.GetName());
         Indent(depth);
-        out.append("<").append(elementName);
+        out.append(L"<").append(elementName);
         PrintAttributes(node);
 
         const XmlNode* child = node.GetFirstChildNode();
         while (child && !IsPrinted(*child))
             child = child->GetNextSiblingNode();
-        std::string_view text;
+        std::wstring_view text;
         if (IsValue(node))
-            text = UpToNull(value.Of(node.GetContentNamespace(), node.GetContent()));
+            text = value.Of(node.GetContentNamespace(), node.GetContent());
         if (!child && text.empty()) {
-            out += " />\n";
+            out += L" />\n";
             return;
         }
-        out += '>';
+        out += L'>';
         if (!child) {
             AppendEscaped(text);
         } else {
-            out += '\n';
+            out += L'\n';
             // The text is printed last, so it outlives no child's use of the buffer it lies in.
             for (; child; child = child->GetNextSiblingNode())
                 Print(*child, depth + 1);
-            if (IsValue(node) && !(text = UpToNull(value.Of(node.GetContentNamespace(), node.GetContent()))).empty()) {
+            if (IsValue(node) && !(text = value.Of(node.GetContentNamespace(), node.GetContent())).empty()) {
                 Indent(depth + 1);
                 AppendEscaped(text);
-                out += '\n';
+                out += L'\n';
             }
             Indent(depth);
         }
-        out.append("</").append(names[depth]).append(">\n");
+        out.append(L"</").append(names[depth]).append(L">\n");
     }
 
 private:
-    // TinyXML takes texts as C strings.
-    static std::string_view UpToNull(std::string_view text) { return text.substr(0, text.find('\0')); }
-
     void Indent(size_t depth) {
         for (size_t level = 0; level < depth; ++level)
-            out += "    ";
+            out += L"    ";
     }
 
     // TinyXML's five entities, and a character reference for any other control character.
-    void AppendEscaped(std::string_view text) {
-        static constexpr std::string_view kEntities[] = {"&amp;", "&lt;", "&gt;", "&quot;", "&apos;"};
-        static constexpr std::string_view kEscaped = "&<>\"'";
+    void AppendEscaped(std::wstring_view text) {
+        static constexpr std::wstring_view kEntities[] = {L"&amp;", L"&lt;", L"&gt;", L"&quot;", L"&apos;"};
+        static constexpr std::wstring_view kEscaped = L"&<>\"'";
         size_t plain = 0;
         for (size_t i = 0; i < text.size(); ++i) {
-            const auto c = static_cast<unsigned char>(text[i]);
-            const size_t entity = kEscaped.find(static_cast<char>(c));
-            if (entity == std::string_view::npos && c >= ' ')
+            const wchar_t c = text[i];
+            const size_t entity = kEscaped.find(c);
+            if (entity == std::wstring_view::npos && c >= L' ')
                 continue;
             out.append(text.substr(plain, i - plain));
             plain = i + 1;
-            if (entity != std::string_view::npos) {
+            if (entity != std::wstring_view::npos) {
                 out.append(kEntities[entity]);
             } else {
-                constexpr char kDigits[] = "0123456789ABCDEF";
-                out.append("&#x").append(1, kDigits[c >> 4]).append(1, kDigits[c & 0xF]).append(1, ';');
+                constexpr wchar_t kDigits[] = L"0123456789ABCDEF";
+                out.append(L"&#x").append(1, kDigits[c >> 4]).append(1, kDigits[c & 0xF]).append(1, L';');
             }
         }
         out.append(text.substr(plain));
@@ -168,8 +225,8 @@ private:
     void PrintAttributes(const XmlNode& node) {
         size_t count = 0;
         for (const XmlNodeAttribute& attribute : node.GetAttributes()) {
-            const std::string_view printedName = UpToNull(name.Of(attribute.namePrefix, attribute.name));
-            const std::string_view printedValue = UpToNull(PrintedName(value, node, attribute));
+            const std::wstring_view printedName = name.Of(attribute.namePrefix, attribute.name);
+            const std::wstring_view printedValue = PrintedName(value, node, attribute);
             const auto same = std::find_if(attributes.begin(), attributes.begin() + count,
                                            [&](const auto& earlier) { return earlier.first == printedName; });
             if (same != attributes.begin() + count) {
@@ -184,20 +241,20 @@ private:
         }
         for (size_t i = 0; i < count; ++i) {
             const auto& [attributeName, attributeValue] = attributes[i];
-            const char quote = attributeValue.find('"') == std::string::npos ? '"' : '\'';
-            out += ' ';
+            const wchar_t quote = attributeValue.find(L'"') == std::wstring::npos ? L'"' : L'\'';
+            out += L' ';
             AppendEscaped(attributeName);
-            out.append(1, '=').append(1, quote);
+            out.append(1, L'=').append(1, quote);
             AppendEscaped(attributeValue);
             out += quote;
         }
     }
 
-    std::string& out;
-    QualifiedText name;
-    QualifiedText value;
-    std::vector<std::string> names;  // of the open elements, by depth
-    std::vector<std::pair<std::string, std::string>> attributes;
+    std::wstring& out;
+    WideQualifiedText name;
+    WideQualifiedText value;
+    std::vector<std::wstring> names;  // of the open elements, by depth
+    std::vector<std::pair<std::wstring, std::wstring>> attributes;
 };
 
 }  // namespace
@@ -207,8 +264,8 @@ bool XmlDocumentTools::IsWellFormed(const XmlString& text) {
     return ParseGuardedXml(parsed, text.CreateNarrowStringCopy());
 }
 
-void XmlDocumentTools::SetParsedName(XmlNode& node, const XmlString& text, const std::vector<XmlNamespace>& declared) {
-    node.name = ParseNamespacedString(text, declared);
+void XmlDocumentTools::SetParsedName(XmlNode& node, std::wstring_view text, const std::vector<XmlNamespace>& declared) {
+    node.name = ParseNamespacedText(text, declared);
 }
 
 void XmlDocumentTools::SetParsedContent(XmlNode& node, XmlString text, const std::vector<XmlNamespace>& declared) {
@@ -221,16 +278,16 @@ void XmlDocumentTools::SetParsedContent(XmlNode& node, XmlString text, const std
     node.SetContent(std::move(text));
 }
 
-void XmlDocumentTools::SetParsedAttribute(XmlNode& node, const XmlString& name, const XmlString& value,
+void XmlDocumentTools::SetParsedAttribute(XmlNode& node, std::wstring_view name, std::wstring_view value,
                                           std::vector<XmlNamespace>& declared) {
-    XmlNamespace splitName = ParseNamespacedString(name, declared);
+    XmlNamespace splitName = ParseNamespacedText(name, declared);
     if (splitName.GetPrefix() == kDeclarationPrefix) {
         node.SetAttribute(splitName.GetName(), value, kDeclarationPrefix);
         declared.emplace_back(splitName.GetName(), value);
         return;
     }
     auto [namePrefix, localName] = std::move(splitName).Release();
-    auto [valuePrefix, localValue] = ParseNamespacedString(value, declared).Release();
+    auto [valuePrefix, localValue] = ParseNamespacedText(value, declared).Release();
     node.SetAttribute({std::move(namePrefix), std::move(localName), std::move(valuePrefix), std::move(localValue)});
 }
 
@@ -241,21 +298,47 @@ void XmlDocumentTools::TinyXmlElementToXmlNode(XmlNode* parent, const TiXmlEleme
         ConvertTinyXmlElement(*parent, const_cast<TiXmlElement&>(*element), declared, false);
 }
 
+// The texts are decoded into two buffers that every element of a parse reuses, so that a text costs only the strings
+// that keep it.
+struct XmlDocumentTools::ParseBuffers {
+    std::wstring first;
+    std::wstring second;
+};
+
 void XmlDocumentTools::ConvertTinyXmlElement(XmlNode& parent, TiXmlElement& element,
                                              std::vector<XmlNamespace>& declared, bool consume) {
+    ParseBuffers buffers;
+    ConvertTinyXmlElement(parent, element, declared, consume, buffers);
+}
+
+void XmlDocumentTools::ConvertTinyXmlElement(XmlNode& parent, TiXmlElement& element,
+                                             std::vector<XmlNamespace>& declared, bool consume, ParseBuffers& buffers) {
     parent.AddChildNode(new XmlNode());
     XmlNode& node = *parent.GetLastCreatedNode();
 
+    auto& [first, second] = buffers;
+    int attributeCount = 0;
     for (const TiXmlAttribute* attribute = element.FirstAttribute(); attribute; attribute = attribute->Next())
-        SetParsedAttribute(node, attribute->Name(), attribute->Value(), declared);
-    SetParsedName(node, element.Value(), declared);
+        ++attributeCount;
+    node.attributes.reserve(attributeCount);
+    for (const TiXmlAttribute* attribute = element.FirstAttribute(); attribute; attribute = attribute->Next()) {
+        AssignUtf8(first, attribute->Name());
+        AssignUtf8(second, attribute->Value());
+        SetParsedAttribute(node, first, second, declared);
+    }
+    AssignUtf8(first, element.Value());
+    SetParsedName(node, first, declared);
     const char* const text = element.GetText();
     SetParsedContent(node, text ? text : "", declared);
     if (IsNamedPrintSchemaElement(node))
         UnscopeNodeName(&node);
 
+    int childCount = 0;
+    for (const TiXmlElement* child = element.FirstChildElement(); child; child = child->NextSiblingElement())
+        ++childCount;
+    node.children.reserve(childCount);
     for (TiXmlElement* child = element.FirstChildElement(); child;) {
-        ConvertTinyXmlElement(node, *child, declared, consume);
+        ConvertTinyXmlElement(node, *child, declared, consume, buffers);
         TiXmlElement* const next = child->NextSiblingElement();
         if (consume)
             element.RemoveChild(child);
@@ -279,13 +362,13 @@ void XmlDocumentTools::AddAttributes(TiXmlElement* element, const XmlNode* node)
 }
 
 XmlString PrintXmlTree(XmlNode& node, const XmlString* version, const XmlString* encoding) {
-    std::string text;
+    std::wstring text;
     TextPrinter printer(text);
     if (version && encoding)
-        printer.PrintDeclaration(version->CreateNarrowStringCopy(), encoding->CreateNarrowStringCopy());
+        printer.PrintDeclaration(*version, *encoding);
     XmlDocumentTools::SetPrintSchemaNamesOnNode(&node);
     printer.Print(node);
-    return XmlString(DecodeUtf8(text));
+    return XmlString(std::move(text));
 }
 
 XmlString XmlNode::ExportToString() {

@@ -17,7 +17,7 @@ constexpr int kMostNamesShown = 10;
 
 // The printer's own refusals pass a file over without a word. Any other failure may be worth another try.
 bool IsWorthAsking(FSRESULT result) {
-    return result != FS_SUCCESS && result != FS_TOO_LARGE && (result < FS_NOT_SUPPORTED || result > FS_STOP_TRANSFER);
+    return result != FS_SUCCESS && (result < FS_NOT_SUPPORTED || result > FS_STOP_TRANSFER);
 }
 
 }  // namespace
@@ -62,12 +62,14 @@ bool FileRetrieval::CopyEntries(const OString& source, const OString& target,
 bool FileRetrieval::CopyOneFile(const OString& source, const OString& target, const OString& name) {
     OBuffer<char> contents;
     FSRESULT result;
-    // A file larger than what remains of the bound is never held whole.
-    while (IsWorthAsking(result = storage.GetFileUpTo(source, contents, kMostBytes - bytesCopied))) {
+    bool tooLarge = false;
+    // A file larger than what remains of the bound is never held whole by the library's own storages.
+    while (IsWorthAsking(result = GetFileUpTo(storage, source, contents, kMostBytes - bytesCopied, &tooLarge))) {
         if (!ReportStorageError(page, result))
             return false;
     }
-    if (result == FS_TOO_LARGE)
+    // Whatever a storage returned, the total never passes the bound, so what remains of it never wraps.
+    if (tooLarge || (result == FS_SUCCESS && contents.GetSize() > kMostBytes - bytesCopied))
         return StopAt(source);
     if (result == FS_SUCCESS) {
         bytesCopied += contents.GetSize();
