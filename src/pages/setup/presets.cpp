@@ -30,10 +30,14 @@ void ppPresets::Init() {
 
 void ppPresets::Refresh(bool full) {
     if (full || list.RefreshContent()) {
+        // Refilled at every keystroke of a rename: drawn once, not once an item.
+        list.Send(WM_SETREDRAW, FALSE);
         list.ResetContent();
         for (Preset* preset : presets)
             list.AddString(preset->GetName(), preset);
         list.SetCurSelData(selected);
+        list.Send(WM_SETREDRAW, TRUE);
+        list.Invalidate();
     }
     if (selectionChanged.Get() || full)
         ShowSelected();
