@@ -69,19 +69,13 @@ protected:
     std::string Stored() { return StoredSettings(printer.Name()); }
 };
 
-// The longest campaigns run as kCampaignShards tests in the long run, each with its share of the rounds; in a short
-// run the first shard runs every round, and ./test leaves the others out.
+// The longest campaigns run as kCampaignShards tests, each with its share of the rounds, so that the long run of each
+// takes an eighth of the time side by side.
 template <class Base>
 class Sharded : public Base, public testing::WithParamInterface<int> {
 protected:
-    Sharded() { SetCampaignShard(Soaking() ? Shard{this->GetParam(), kCampaignShards} : Shard{}); }
+    Sharded() { SetCampaignShard({this->GetParam(), kCampaignShards}); }
     ~Sharded() override { SetCampaignShard({}); }
-
-    void SetUp() override {
-        if (!Soaking() && this->GetParam() != 0)
-            GTEST_SKIP() << "In a short run the first shard runs every round";
-        Base::SetUp();
-    }
 };
 using MutationShard = Sharded<Mutation>;
 using ShardOf = Sharded<testing::Test>;
