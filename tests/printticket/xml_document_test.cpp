@@ -78,6 +78,9 @@ TEST(XmlDocument, PrintsAsTinyXmlPrintsItsTree) {
     root.AddNode("Lone", "no value, so no text");
     root.AddNode("Value", XmlString(std::wstring(L"lone \xD800 and \xDC00, paired \xD83D\xDE00")));
     root.SetAttribute("surrogates", XmlString(std::wstring(L"\xDBFF!\xD83D\xDE00")));
+    root.AddNode(XmlString(std::wstring(L"Cut\0Off", 7)), "")->SetAttribute(std::wstring(L"at\0null", 7), "");
+    // Longer than the steps by which the printed text grows, so that the root's closing tag comes after them.
+    root.AddNode("Value", XmlString(std::string(40'000, 'x') + "<&>"));
 
     TiXmlDocument tiny;
     tiny.LinkEndChild(new TiXmlDeclaration("1.0", "utf-8", ""));

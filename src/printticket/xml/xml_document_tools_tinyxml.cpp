@@ -6,6 +6,8 @@
 
 #include <tinyxml.h>
 
+#include <algorithm>
+
 namespace Corvane::PrintTicketLib {
 namespace {
 
@@ -79,24 +81,80 @@ private:
     QualifiedText value;
 };
 
-// Text as a trip through UTF-8 would leave it: a surrogate without its partner becomes U+FFFD.
-void AppendWellFormed(std::wstring& out, std::wstring_view text) {
-    const auto isSurrogate = [](wchar_t unit) { return unit >= 0xD800 && unit <= 0xDFFF; };
-    if (std::ranges::none_of(text, isSurrogate)) {
-        out.append(text);
-        return;
+// Text written in place into a string that only grows: appending through std::wstring would cost a call into the
+// runtime for each of the dozen pieces of an element. The string's length runs only a step ahead of the writing, so
+// that no more of it is cleared than is written.
+class WideBuffer {
+public:
+    explicit WideBuffer(std::wstring& text) : text(text), used(text.size()) {}
+
+    size_t Size() const { return used; }
+    std::wstring_view View(size_t begin, size_t size) const { return {text.data() + begin, size}; }
+    void Truncate(size_t size) { used = size; }
+
+    // Room for `count` more units, until the next call that writes; Commit says where the writing ended.
+    wchar_t* Room(size_t count) {
+        if (text.size() - used < count) {
+            if (text.capacity() - used < count)
+                text.reserve(std::max(text.capacity() * 2, used + count));
+            text.resize(std::min(text.capacity(), used + std::max(count, kStep)));
+        }
+        return text.data() + used;
     }
+    void Commit(const wchar_t* end) { used = end - text.data(); }
+
+    void Put(wchar_t unit) {
+        *Room(1) = unit;
+        ++used;
+    }
+    void Put(std::wstring_view piece) { Commit(Copy(piece.data(), piece.size(), Room(piece.size()))); }
+    void Fill(wchar_t unit, size_t count) {
+        wchar_t* at = Room(count);
+        for (const wchar_t* const end = at + count; at != end;)
+            *at++ = unit;
+        Commit(at);
+    }
+    // Writes again what the buffer holds from `begin`.
+    void Repeat(size_t begin, size_t size) {
+        wchar_t* const at = Room(size);
+        Commit(Copy(text.data() + begin, size, at));
+    }
+    // Gives the text the length of what was written.
+    void Finish() { text.resize(used); }
+
+private:
+    static constexpr size_t kStep = 16 * 1024;
+
+    // The pieces are a few units long, too short to be worth a call to memmove.
+    static wchar_t* Copy(const wchar_t* from, size_t count, wchar_t* to) {
+        for (const wchar_t* const end = from + count; from != end;)
+            *to++ = *from++;
+        return to;
+    }
+
+    std::wstring& text;
+    size_t used;
+};
+
+bool IsSurrogate(wchar_t unit) {
+    return unit >= 0xD800 && unit <= 0xDFFF;
+}
+
+// Text as a trip through UTF-8 would leave it: a surrogate without its partner becomes U+FFFD.
+void PutWellFormed(WideBuffer& out, std::wstring_view text) {
+    wchar_t* at = out.Room(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
         const wchar_t unit = text[i];
-        const bool pairs = unit <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF;
-        if (!isSurrogate(unit)) {
-            out += unit;
-        } else if (pairs) {
-            out.append(text.substr(i++, 2));
+        if (!IsSurrogate(unit)) {
+            *at++ = unit;
+        } else if (unit <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+            *at++ = unit;
+            *at++ = text[++i];
         } else {
-            out += L'\xFFFD';
+            *at++ = L'\xFFFD';
         }
     }
+    out.Commit(at);
 }
 
 // TinyXML takes texts as C strings.
@@ -105,156 +163,175 @@ std::basic_string_view<Unit> UpToNull(std::basic_string_view<Unit> text) {
     return text.substr(0, text.find(Unit{}));
 }
 
-// QualifiedText for the printer, which writes UTF-16 itself.
-class WideQualifiedText {
-public:
-    std::wstring_view Of(const XmlString& prefix, const XmlString& text) {
-        wide.clear();
-        if (!prefix.IsEmpty()) {
-            AppendWellFormed(wide, prefix.View());
-            wide += L':';
-        }
-        if (text.View().find(L'&') == XmlString::kNotFound)
-            AppendWellFormed(wide, text.View());
-        else
-            AppendWellFormed(wide, UnescapeNameCharacters(text).View());
-        return UpToNull(std::wstring_view(wide));
+// Writes what QualifiedText makes of the two texts, and returns its length.
+size_t PutQualified(WideBuffer& out, const XmlString& prefix, const XmlString& text) {
+    const size_t begin = out.Size();
+    if (!prefix.IsEmpty()) {
+        PutWellFormed(out, prefix.View());
+        out.Put(L':');
     }
+    if (text.View().find(L'&') == XmlString::kNotFound)
+        PutWellFormed(out, text.View());
+    else
+        PutWellFormed(out, UnescapeNameCharacters(text).View());
+    const size_t size = UpToNull(out.View(begin, out.Size() - begin)).size();
+    out.Truncate(begin + size);
+    return size;
+}
 
-private:
-    std::wstring wide;
-};
-
-std::wstring_view PrintedName(WideQualifiedText& text, const XmlNode& node, const XmlNodeAttribute& attribute) {
+size_t PutPrintedValue(WideBuffer& out, const XmlNode& node, const XmlNodeAttribute& attribute) {
     const bool isScoped = node.GetNameScope() != Types::NameScope::None && IsNamedPrintSchemaElement(node);
     if (isScoped && attribute.name == kNameAttribute)
-        return text.Of(attribute.valuePrefix, XmlDocumentTools::CreateScopedName(attribute.value, node.GetNameScope()));
-    return text.Of(attribute.valuePrefix, attribute.value);
+        return PutQualified(out, attribute.valuePrefix,
+                            XmlDocumentTools::CreateScopedName(attribute.value, node.GetNameScope()));
+    return PutQualified(out, attribute.valuePrefix, attribute.value);
+}
+
+// TinyXML's five entities, and a character reference for any other control character.
+void PutEscaped(WideBuffer& out, std::wstring_view text) {
+    constexpr size_t kLongest = std::wstring_view(L"&quot;").size();
+    const auto put = [](wchar_t* at, std::wstring_view entity) { return std::ranges::copy(entity, at).out; };
+    wchar_t* at = out.Room(text.size() * kLongest);
+    for (const wchar_t c : text) {
+        switch (c) {
+        case L'&':
+            at = put(at, L"&amp;");
+            break;
+        case L'<':
+            at = put(at, L"&lt;");
+            break;
+        case L'>':
+            at = put(at, L"&gt;");
+            break;
+        case L'"':
+            at = put(at, L"&quot;");
+            break;
+        case L'\'':
+            at = put(at, L"&apos;");
+            break;
+        default:
+            if (c >= L' ') {
+                *at++ = c;
+            } else {
+                constexpr wchar_t kDigits[] = L"0123456789ABCDEF";
+                at = put(at, L"&#x");
+                *at++ = kDigits[c >> 4];
+                *at++ = kDigits[c & 0xF];
+                *at++ = L';';
+            }
+        }
+    }
+    out.Commit(at);
 }
 
 // Prints the tree straight into text, character for character as TiXmlPrinter prints the tree that TreeBuilder makes,
-// without making it and without a trip through UTF-8: the buffers are reused from element to element, so a long
-// document costs few allocations.
+// without making it and without a trip through UTF-8. Names and values are put together in one scratch buffer that
+// every element reuses, and a closing tag repeats the name that its opening tag printed.
 class TextPrinter {
 public:
-    explicit TextPrinter(std::wstring& out) : out(out) {}
+    explicit TextPrinter(std::wstring& text) : out(text), scratch(scratchText) {}
 
     void PrintDeclaration(const XmlString& version, const XmlString& encoding) {
-        out += L"<?xml ";
+        out.Put(L"<?xml ");
         if (const std::wstring_view text = UpToNull(version.View()); !text.empty()) {
-            out += L"version=\"";
-            AppendWellFormed(out, text);
-            out += L"\" ";
+            out.Put(L"version=\"");
+            PutWellFormed(out, text);
+            out.Put(L"\" ");
         }
         if (const std::wstring_view text = UpToNull(encoding.View()); !text.empty()) {
-            out += L"encoding=\"";
-            AppendWellFormed(out, text);
-            out += L"\" ";
+            out.Put(L"encoding=\"");
+            PutWellFormed(out, text);
+            out.Put(L"\" ");
         }
-        out += L"?>\n";
+        out.Put(L"?>\n");
     }
 
     void Print(const XmlNode& node, size_t depth = 0) {
         if (!IsPrinted(node))
             return;
-        if (names.size() <= depth)
-            names.resize(depth + 1);
-        std::wstring& elementName = names[depth];
-        elementName = name.Of(node.GetNamespace(), node.GetName());
         Indent(depth);
-        out.append(L"<").append(elementName);
+        out.Put(L'<');
+        const size_t nameBegin = out.Size();
+        const size_t nameSize = PutQualified(out, node.GetNamespace(), node.GetName());
         PrintAttributes(node);
 
         const XmlNode* child = node.GetFirstChildNode();
         while (child && !IsPrinted(*child))
             child = child->GetNextSiblingNode();
-        std::wstring_view text;
-        if (IsValue(node))
-            text = value.Of(node.GetContentNamespace(), node.GetContent());
+        const bool isValue = IsValue(node);
+        std::wstring_view text = isValue ? Text(node) : std::wstring_view();
         if (!child && text.empty()) {
-            out += L" />\n";
+            out.Put(L" />\n");
             return;
         }
-        out += L'>';
+        out.Put(L'>');
         if (!child) {
-            AppendEscaped(text);
+            PutEscaped(out, text);
         } else {
-            out += L'\n';
-            // The text is printed last, so it outlives no child's use of the buffer it lies in.
+            out.Put(L'\n');
             for (; child; child = child->GetNextSiblingNode())
                 Print(*child, depth + 1);
-            if (IsValue(node) && !(text = value.Of(node.GetContentNamespace(), node.GetContent())).empty()) {
+            // The children have reused the scratch buffer that held the text.
+            if (isValue && !(text = Text(node)).empty()) {
                 Indent(depth + 1);
-                AppendEscaped(text);
-                out += L'\n';
+                PutEscaped(out, text);
+                out.Put(L'\n');
             }
             Indent(depth);
         }
-        out.append(L"</").append(names[depth]).append(L">\n");
+        out.Put(L"</");
+        out.Repeat(nameBegin, nameSize);
+        out.Put(L">\n");
     }
+
+    void Finish() { out.Finish(); }
 
 private:
-    void Indent(size_t depth) {
-        for (size_t level = 0; level < depth; ++level)
-            out += L"    ";
+    struct Span {
+        size_t begin;
+        size_t size;
+    };
+
+    void Indent(size_t depth) { out.Fill(L' ', depth * 4); }
+
+    // The element's text, in the scratch buffer until its next use.
+    std::wstring_view Text(const XmlNode& node) {
+        scratch.Truncate(0);
+        return scratch.View(0, PutQualified(scratch, node.GetContentNamespace(), node.GetContent()));
     }
 
-    // TinyXML's five entities, and a character reference for any other control character.
-    void AppendEscaped(std::wstring_view text) {
-        static constexpr std::wstring_view kEntities[] = {L"&amp;", L"&lt;", L"&gt;", L"&quot;", L"&apos;"};
-        static constexpr std::wstring_view kEscaped = L"&<>\"'";
-        size_t plain = 0;
-        for (size_t i = 0; i < text.size(); ++i) {
-            const wchar_t c = text[i];
-            const size_t entity = kEscaped.find(c);
-            if (entity == std::wstring_view::npos && c >= L' ')
-                continue;
-            out.append(text.substr(plain, i - plain));
-            plain = i + 1;
-            if (entity != std::wstring_view::npos) {
-                out.append(kEntities[entity]);
-            } else {
-                constexpr wchar_t kDigits[] = L"0123456789ABCDEF";
-                out.append(L"&#x").append(1, kDigits[c >> 4]).append(1, kDigits[c & 0xF]).append(1, L';');
-            }
-        }
-        out.append(text.substr(plain));
-    }
+    std::wstring_view Scratch(Span span) const { return scratch.View(span.begin, span.size); }
 
     // A name that comes twice keeps its first place and takes the last value, as TiXmlElement::SetAttribute does.
     void PrintAttributes(const XmlNode& node) {
-        size_t count = 0;
+        scratch.Truncate(0);
+        attributes.clear();
         for (const XmlNodeAttribute& attribute : node.GetAttributes()) {
-            const std::wstring_view printedName = name.Of(attribute.namePrefix, attribute.name);
-            const std::wstring_view printedValue = PrintedName(value, node, attribute);
-            const auto same = std::find_if(attributes.begin(), attributes.begin() + count,
-                                           [&](const auto& earlier) { return earlier.first == printedName; });
-            if (same != attributes.begin() + count) {
-                same->second = printedValue;
-                continue;
-            }
-            if (attributes.size() == count)
-                attributes.emplace_back();
-            attributes[count].first = printedName;
-            attributes[count].second = printedValue;
-            ++count;
+            const Span name{scratch.Size(), PutQualified(scratch, attribute.namePrefix, attribute.name)};
+            const Span value{scratch.Size(), PutPrintedValue(scratch, node, attribute)};
+            const auto same = std::ranges::find_if(
+                attributes, [&](const auto& earlier) { return Scratch(earlier.first) == Scratch(name); });
+            if (same != attributes.end())
+                same->second = value;
+            else
+                attributes.emplace_back(name, value);
         }
-        for (size_t i = 0; i < count; ++i) {
-            const auto& [attributeName, attributeValue] = attributes[i];
-            const wchar_t quote = attributeValue.find(L'"') == std::wstring::npos ? L'"' : L'\'';
-            out += L' ';
-            AppendEscaped(attributeName);
-            out.append(1, L'=').append(1, quote);
-            AppendEscaped(attributeValue);
-            out += quote;
+        for (const auto& [name, span] : attributes) {
+            const std::wstring_view value = Scratch(span);
+            const wchar_t quote = value.find(L'"') == std::wstring_view::npos ? L'"' : L'\'';
+            out.Put(L' ');
+            PutEscaped(out, Scratch(name));
+            out.Put(L'=');
+            out.Put(quote);
+            PutEscaped(out, value);
+            out.Put(quote);
         }
     }
 
-    std::wstring& out;
-    WideQualifiedText name;
-    WideQualifiedText value;
-    std::vector<std::wstring> names;  // of the open elements, by depth
-    std::vector<std::pair<std::wstring, std::wstring>> attributes;
+    WideBuffer out;
+    std::wstring scratchText;
+    WideBuffer scratch;
+    std::vector<std::pair<Span, Span>> attributes;
 };
 
 }  // namespace
@@ -280,15 +357,34 @@ void XmlDocumentTools::SetParsedContent(XmlNode& node, XmlString text, const std
 
 void XmlDocumentTools::SetParsedAttribute(XmlNode& node, std::wstring_view name, std::wstring_view value,
                                           std::vector<XmlNamespace>& declared) {
-    XmlNamespace splitName = ParseNamespacedText(name, declared);
-    if (splitName.GetPrefix() == kDeclarationPrefix) {
-        node.SetAttribute(splitName.GetName(), value, kDeclarationPrefix);
-        declared.emplace_back(splitName.GetName(), value);
+    const size_t nameColon = FindPrefixEnd(name, declared);
+    const std::wstring_view localName = nameColon == XmlString::kNotFound ? name : name.substr(nameColon + 1);
+    if (nameColon != XmlString::kNotFound && name.substr(0, nameColon) == kDeclarationPrefix) {
+        node.SetAttribute(localName, value, kDeclarationPrefix);
+        declared.emplace_back(localName, value);
         return;
     }
-    auto [namePrefix, localName] = std::move(splitName).Release();
-    auto [valuePrefix, localValue] = ParseNamespacedText(value, declared).Release();
-    node.SetAttribute({std::move(namePrefix), std::move(localName), std::move(valuePrefix), std::move(localValue)});
+    const size_t valueColon = FindPrefixEnd(value, declared);
+    // A part that is missing has no buffer, as ParseNamespacedText leaves it.
+    const auto prefixOf = [](std::wstring_view text, size_t colon) {
+        return colon == XmlString::kNotFound ? XmlString() : XmlString(text.substr(0, colon));
+    };
+    const auto localOf = [](std::wstring_view text, size_t colon) {
+        return XmlString(colon == XmlString::kNotFound ? text : text.substr(colon + 1));
+    };
+    if (node.FindAttribute(localName)) {
+        node.SetAttribute(
+            {prefixOf(name, nameColon), localName, prefixOf(value, valueColon), localOf(value, valueColon)});
+        return;
+    }
+    // Built where it is kept: a parse sets thousands of attributes, and each move of one moves four strings.
+    XmlNodeAttribute& attribute = node.attributes.emplace_back();
+    if (nameColon != XmlString::kNotFound)
+        attribute.namePrefix = prefixOf(name, nameColon);
+    attribute.name = XmlString(localName);
+    if (valueColon != XmlString::kNotFound)
+        attribute.valuePrefix = prefixOf(value, valueColon);
+    attribute.value = localOf(value, valueColon);
 }
 
 void XmlDocumentTools::TinyXmlElementToXmlNode(XmlNode* parent, const TiXmlElement* element,
@@ -368,6 +464,7 @@ XmlString PrintXmlTree(XmlNode& node, const XmlString* version, const XmlString*
         printer.PrintDeclaration(*version, *encoding);
     XmlDocumentTools::SetPrintSchemaNamesOnNode(&node);
     printer.Print(node);
+    printer.Finish();
     return XmlString(std::move(text));
 }
 
