@@ -81,59 +81,107 @@ private:
     QualifiedText value;
 };
 
-// Text written in place into a string that only grows: appending through std::wstring would cost a call into the
-// runtime for each of the dozen pieces of an element. The string's length runs only a step ahead of the writing, so
-// that no more of it is cleared than is written.
-class WideBuffer {
+// Writing in place, through a pointer that Room gives and Commit takes back: appending through std::wstring would cost
+// a call into the runtime for each of the dozen pieces of an element, and the pieces are too short to be worth a call
+// to memmove.
+template <typename Buffer>
+class UnitWriter {
 public:
-    explicit WideBuffer(std::wstring& text) : text(text), used(text.size()) {}
+    void Put(wchar_t unit) {
+        wchar_t* const at = Self().Room(1);
+        *at = unit;
+        Self().Commit(at + 1);
+    }
+    void Put(std::wstring_view piece) {
+        wchar_t* at = Self().Room(piece.size());
+        for (const wchar_t unit : piece)
+            *at++ = unit;
+        Self().Commit(at);
+    }
+    void Fill(wchar_t unit, size_t count) {
+        wchar_t* at = Self().Room(count);
+        for (const wchar_t* const end = at + count; at != end;)
+            *at++ = unit;
+        Self().Commit(at);
+    }
 
+private:
+    Buffer& Self() { return static_cast<Buffer&>(*this); }
+};
+
+// One buffer that every element reuses for its names and values. Positions count from its start.
+class ScratchText : public UnitWriter<ScratchText> {
+public:
+    void Clear() { used = 0; }
     size_t Size() const { return used; }
     std::wstring_view View(size_t begin, size_t size) const { return {text.data() + begin, size}; }
     void Truncate(size_t size) { used = size; }
-
     // Room for `count` more units, until the next call that writes; Commit says where the writing ended.
     wchar_t* Room(size_t count) {
-        if (text.size() - used < count) {
-            if (text.capacity() - used < count)
-                text.reserve(std::max(text.capacity() * 2, used + count));
-            text.resize(std::min(text.capacity(), used + std::max(count, kStep)));
-        }
+        if (text.size() - used < count)
+            text.resize(std::max(text.size() * 2, used + count));
         return text.data() + used;
     }
     void Commit(const wchar_t* end) { used = end - text.data(); }
 
-    void Put(wchar_t unit) {
-        *Room(1) = unit;
-        ++used;
+private:
+    std::wstring text;
+    size_t used = 0;
+};
+
+// The printed text, in blocks that never move, so that a closing tag can repeat its opening tag's name from where it
+// was printed. The blocks stay below the size that the heap takes straight from the system, and are joined once at
+// the end: a string that doubled as it went would clear and copy twice the text, in memory that is new each time.
+// Positions count from the start of the block that the last Room gave.
+class PrintedText : public UnitWriter<PrintedText> {
+public:
+    size_t Size() const { return at - base; }
+    std::wstring_view View(size_t begin, size_t size) const { return {base + begin, size}; }
+    void Truncate(size_t size) { at = base + size; }
+    wchar_t* Room(size_t count) {
+        if (static_cast<size_t>(end - at) < count)
+            StartBlock(count);
+        return at;
     }
-    void Put(std::wstring_view piece) { Commit(Copy(piece.data(), piece.size(), Room(piece.size()))); }
-    void Fill(wchar_t unit, size_t count) {
-        wchar_t* at = Room(count);
-        for (const wchar_t* const end = at + count; at != end;)
-            *at++ = unit;
-        Commit(at);
+    void Commit(wchar_t* end) { at = end; }
+
+    std::wstring Join() {
+        CloseBlock();
+        size_t total = 0;
+        for (const Block& block : blocks)
+            total += block.used;
+        std::wstring text;
+        text.reserve(total);
+        for (const Block& block : blocks)
+            text.append(block.units.get(), block.used);
+        return text;
     }
-    // Writes again what the buffer holds from `begin`.
-    void Repeat(size_t begin, size_t size) {
-        wchar_t* const at = Room(size);
-        Commit(Copy(text.data() + begin, size, at));
-    }
-    // Gives the text the length of what was written.
-    void Finish() { text.resize(used); }
 
 private:
-    static constexpr size_t kStep = 16 * 1024;
+    static constexpr size_t kBlockUnits = 32 * 1024;
 
-    // The pieces are a few units long, too short to be worth a call to memmove.
-    static wchar_t* Copy(const wchar_t* from, size_t count, wchar_t* to) {
-        for (const wchar_t* const end = from + count; from != end;)
-            *to++ = *from++;
-        return to;
+    struct Block {
+        std::unique_ptr<wchar_t[]> units;
+        size_t used;
+    };
+
+    void CloseBlock() {
+        if (!blocks.empty())
+            blocks.back().used = at - base;
     }
 
-    std::wstring& text;
-    size_t used;
+    void StartBlock(size_t count) {
+        CloseBlock();
+        const size_t size = std::max(count, kBlockUnits);
+        blocks.push_back({std::make_unique_for_overwrite<wchar_t[]>(size), 0});
+        base = at = blocks.back().units.get();
+        end = base + size;
+    }
+
+    std::vector<Block> blocks;
+    wchar_t* base = nullptr;
+    wchar_t* at = nullptr;
+    wchar_t* end = nullptr;
 };
 
 bool IsSurrogate(wchar_t unit) {
@@ -141,7 +189,8 @@ bool IsSurrogate(wchar_t unit) {
 }
 
 // Text as a trip through UTF-8 would leave it: a surrogate without its partner becomes U+FFFD.
-void PutWellFormed(WideBuffer& out, std::wstring_view text) {
+template <typename Buffer>
+void PutWellFormed(Buffer& out, std::wstring_view text) {
     wchar_t* at = out.Room(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
         const wchar_t unit = text[i];
@@ -163,8 +212,11 @@ std::basic_string_view<Unit> UpToNull(std::basic_string_view<Unit> text) {
     return text.substr(0, text.find(Unit{}));
 }
 
-// Writes what QualifiedText makes of the two texts, and returns its length.
-size_t PutQualified(WideBuffer& out, const XmlString& prefix, const XmlString& text) {
+// Writes what QualifiedText makes of the two texts, all in one block, and returns where it lies.
+template <typename Buffer>
+std::wstring_view PutQualified(Buffer& out, const XmlString& prefix, const XmlString& text) {
+    // Neither the references nor the surrogates make the text longer.
+    out.Room(prefix.GetLength() + 1 + text.GetLength());
     const size_t begin = out.Size();
     if (!prefix.IsEmpty()) {
         PutWellFormed(out, prefix.View());
@@ -176,10 +228,10 @@ size_t PutQualified(WideBuffer& out, const XmlString& prefix, const XmlString& t
         PutWellFormed(out, UnescapeNameCharacters(text).View());
     const size_t size = UpToNull(out.View(begin, out.Size() - begin)).size();
     out.Truncate(begin + size);
-    return size;
+    return out.View(begin, size);
 }
 
-size_t PutPrintedValue(WideBuffer& out, const XmlNode& node, const XmlNodeAttribute& attribute) {
+std::wstring_view PutPrintedValue(ScratchText& out, const XmlNode& node, const XmlNodeAttribute& attribute) {
     const bool isScoped = node.GetNameScope() != Types::NameScope::None && IsNamedPrintSchemaElement(node);
     if (isScoped && attribute.name == kNameAttribute)
         return PutQualified(out, attribute.valuePrefix,
@@ -188,7 +240,7 @@ size_t PutPrintedValue(WideBuffer& out, const XmlNode& node, const XmlNodeAttrib
 }
 
 // TinyXML's five entities, and a character reference for any other control character.
-void PutEscaped(WideBuffer& out, std::wstring_view text) {
+void PutEscaped(PrintedText& out, std::wstring_view text) {
     constexpr size_t kLongest = std::wstring_view(L"&quot;").size();
     const auto put = [](wchar_t* at, std::wstring_view entity) { return std::ranges::copy(entity, at).out; };
     wchar_t* at = out.Room(text.size() * kLongest);
@@ -229,8 +281,6 @@ void PutEscaped(WideBuffer& out, std::wstring_view text) {
 // every element reuses, and a closing tag repeats the name that its opening tag printed.
 class TextPrinter {
 public:
-    explicit TextPrinter(std::wstring& text) : out(text), scratch(scratchText) {}
-
     void PrintDeclaration(const XmlString& version, const XmlString& encoding) {
         out.Put(L"<?xml ");
         if (const std::wstring_view text = UpToNull(version.View()); !text.empty()) {
@@ -251,8 +301,7 @@ public:
             return;
         Indent(depth);
         out.Put(L'<');
-        const size_t nameBegin = out.Size();
-        const size_t nameSize = PutQualified(out, node.GetNamespace(), node.GetName());
+        const std::wstring_view name = PutQualified(out, node.GetNamespace(), node.GetName());
         PrintAttributes(node);
 
         const XmlNode* child = node.GetFirstChildNode();
@@ -280,11 +329,11 @@ public:
             Indent(depth);
         }
         out.Put(L"</");
-        out.Repeat(nameBegin, nameSize);
+        out.Put(name);
         out.Put(L">\n");
     }
 
-    void Finish() { out.Finish(); }
+    std::wstring Finish() { return out.Join(); }
 
 private:
     struct Span {
@@ -296,19 +345,19 @@ private:
 
     // The element's text, in the scratch buffer until its next use.
     std::wstring_view Text(const XmlNode& node) {
-        scratch.Truncate(0);
-        return scratch.View(0, PutQualified(scratch, node.GetContentNamespace(), node.GetContent()));
+        scratch.Clear();
+        return PutQualified(scratch, node.GetContentNamespace(), node.GetContent());
     }
 
     std::wstring_view Scratch(Span span) const { return scratch.View(span.begin, span.size); }
 
     // A name that comes twice keeps its first place and takes the last value, as TiXmlElement::SetAttribute does.
     void PrintAttributes(const XmlNode& node) {
-        scratch.Truncate(0);
+        scratch.Clear();
         attributes.clear();
         for (const XmlNodeAttribute& attribute : node.GetAttributes()) {
-            const Span name{scratch.Size(), PutQualified(scratch, attribute.namePrefix, attribute.name)};
-            const Span value{scratch.Size(), PutPrintedValue(scratch, node, attribute)};
+            const Span name{scratch.Size(), PutQualified(scratch, attribute.namePrefix, attribute.name).size()};
+            const Span value{scratch.Size(), PutPrintedValue(scratch, node, attribute).size()};
             const auto same = std::ranges::find_if(
                 attributes, [&](const auto& earlier) { return Scratch(earlier.first) == Scratch(name); });
             if (same != attributes.end())
@@ -328,9 +377,8 @@ private:
         }
     }
 
-    WideBuffer out;
-    std::wstring scratchText;
-    WideBuffer scratch;
+    PrintedText out;
+    ScratchText scratch;
     std::vector<std::pair<Span, Span>> attributes;
 };
 
@@ -458,14 +506,12 @@ void XmlDocumentTools::AddAttributes(TiXmlElement* element, const XmlNode* node)
 }
 
 XmlString PrintXmlTree(XmlNode& node, const XmlString* version, const XmlString* encoding) {
-    std::wstring text;
-    TextPrinter printer(text);
+    TextPrinter printer;
     if (version && encoding)
         printer.PrintDeclaration(*version, *encoding);
     XmlDocumentTools::SetPrintSchemaNamesOnNode(&node);
     printer.Print(node);
-    printer.Finish();
-    return XmlString(std::move(text));
+    return XmlString(printer.Finish());
 }
 
 XmlString XmlNode::ExportToString() {
