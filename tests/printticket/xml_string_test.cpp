@@ -19,6 +19,20 @@ TEST(XmlString, NothingEqualsAStringWithoutBuffer) {
     EXPECT_FALSE(XmlString("É").IsEqualTo_NoCase("é"));
 }
 
+// ASCII is copied as it comes, and the system converts the rest from the first unit that isn't.
+TEST(XmlString, ConvertsUtf8WhereverTheTextStopsBeingAscii) {
+    for (const auto& [utf8, wide] : {std::pair{"", L""},
+                                     {"plain", L"plain"},
+                                     {"é", L"\xE9"},
+                                     {"Café au lait", L"Caf\xE9 au lait"},
+                                     {"a😀!", L"a\xD83D\xDE00!"}}) {
+        EXPECT_EQ(XmlString(utf8).View(), wide);
+        EXPECT_EQ(XmlString(wide).CreateNarrowStringCopy(), utf8);
+    }
+    EXPECT_EQ(XmlString("ab\xFF!").View(), L"ab\xFFFD!");
+    EXPECT_EQ(XmlString(L"ab\xD800!").CreateNarrowStringCopy(), "ab\xEF\xBF\xBD!");
+}
+
 TEST(XmlString, EditsSurviveTheirOwnTextAndWildCounts) {
     XmlString text = "a long enough text ";
     text += text;

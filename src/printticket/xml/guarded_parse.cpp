@@ -39,7 +39,9 @@ bool StartsName(char unit) {
 
 bool IsDeclaration(std::string_view markup) {
     constexpr std::string_view kStart = "<?xml";
-    return markup.size() >= kStart.size() && _strnicmp(markup.data(), kStart.data(), kStart.size()) == 0;
+    // Every closing tag comes here, and the runtime's comparison without case consults the locale.
+    return markup.size() >= kStart.size() && markup[1] == '?' &&
+           _strnicmp(markup.data(), kStart.data(), kStart.size()) == 0;
 }
 
 // TinyXML honours the quotes of only some of a declaration's attributes, so none may hold anything but a plain word.
