@@ -196,6 +196,8 @@ void XmlDocument::SetDebugString() {
 
 void XmlDocument::ImportFromString(const XmlString& text) {
     TiXmlDocument parsed;
+    // Nothing asks where in the text an element stood, so TinyXML need not count rows and columns as it goes.
+    parsed.SetTabSize(0);
     ParseGuardedXml(parsed, text.CreateNarrowStringCopy());
 
     auto placeholder = std::make_unique<XmlNode>();
