@@ -2,6 +2,7 @@
 #include "printticket/xml/xml_document_tools.h"
 
 #include <algorithm>
+#include <span>
 
 namespace Corvane::PrintTicketLib {
 
@@ -29,18 +30,31 @@ void FillPrefix(XmlString& prefix, const wchar_t* standard) {
         prefix = standard;
 }
 
-void FillAttributePrefixes(const XmlNode& node, XmlNodeAttribute& attribute) {
+// What kind of element the node is doesn't change from one attribute to the next, so it is asked once.
+void FillAttributePrefixes(const XmlNode& node, std::span<XmlNodeAttribute> attributes) {
+    const auto is = [](const XmlNodeAttribute& attribute, std::wstring_view name) {
+        return attribute.name.View() == name;
+    };
+    if (attributes.empty())
+        return;
     if (node.Is(ElementType::Value)) {
-        if (attribute.name == kTypeAttribute) {
-            FillPrefix(attribute.namePrefix, L"xsi");
-            FillPrefix(attribute.valuePrefix, L"xsd");
+        for (XmlNodeAttribute& attribute : attributes) {
+            if (is(attribute, kTypeAttribute)) {
+                FillPrefix(attribute.namePrefix, L"xsi");
+                FillPrefix(attribute.valuePrefix, L"xsd");
+            }
         }
     } else if (node.Is(ElementType::PrintCapabilities) || node.Is(ElementType::PrintTicket)) {
         // A bare "xmlns" is a declaration already.
-        if (attribute.name != L"version" && attribute.name != kDeclarationPrefix)
-            attribute.namePrefix = kDeclarationPrefix;
-    } else if (attribute.name == kNameAttribute || attribute.name == kConstrainedAttribute) {
-        FillPrefix(attribute.valuePrefix, kKeywordsPrefix);
+        for (XmlNodeAttribute& attribute : attributes) {
+            if (!is(attribute, L"version") && !is(attribute, kDeclarationPrefix))
+                attribute.namePrefix = kDeclarationPrefix;
+        }
+    } else {
+        for (XmlNodeAttribute& attribute : attributes) {
+            if (is(attribute, kNameAttribute) || is(attribute, kConstrainedAttribute))
+                FillPrefix(attribute.valuePrefix, kKeywordsPrefix);
+        }
     }
 }
 
@@ -166,8 +180,7 @@ void XmlDocumentTools::SetPrintSchemaNamesOnNode(XmlNode* node) {
     if (!node)
         return;
     CheckKeywords(node);
-    for (XmlNodeAttribute& attribute : node->attributes)
-        FillAttributePrefixes(*node, attribute);
+    FillAttributePrefixes(*node, node->attributes);
     if (node->GetNamespace().IsEmpty())
         node->SetNamespace(kFrameworkPrefix);
     for (const auto& child : node->children)
