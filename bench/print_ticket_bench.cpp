@@ -125,7 +125,7 @@ TimedAnswer RequestCapabilities(int stockCount) {
 }
 
 const BenchRow kRows[] = {
-    {"Import and export of 1,000 options / bare TinyXML", 1.5, [] { return RoundTripToTinyXml(1000); }},
+    {"Import and export of 1,000 options / bare TinyXML", 1.3, [] { return RoundTripToTinyXml(1000); }},
     {"Import and export of 10,000 options / 1,000", 13, [] { return RoundTripRatio(10'000, 1000); }},
     {"Writing 10,000 options and 9 empty documents / 10 of 1,000", 1.3, [] { return WritingRatio(10'000, 1000); }},
     {"Walking 10,000 options / importing them", 1, WalkToImportRatio},
