@@ -3,6 +3,8 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <utility>
 
 #include "core/base/handles.h"
 #include "core/base/ostring.h"
@@ -11,28 +13,51 @@ namespace {
 
 // Key names compare without case, as the registry's do.
 using KeptKeys = std::map<std::pair<HKEY, std::wstring>, UniqueKey>;
+using KeptMade = std::map<std::pair<std::type_index, std::wstring>, std::shared_ptr<const void>>;
 
 // Plain pointers, since a thread's objects with destructors aren't reliably destroyed when a library's thread ends.
 thread_local int scopes = 0;
 thread_local KeptKeys* kept = nullptr;
+thread_local KeptMade* made = nullptr;
 
 }  // namespace
 
 RegistryReadScope::RegistryReadScope() {
-    if (scopes++ == 0)
+    if (scopes++ == 0) {
         kept = new KeptKeys;
+        made = new KeptMade;
+    }
 }
 
 RegistryReadScope::~RegistryReadScope() {
     if (--scopes == 0) {
-        delete kept;
-        kept = nullptr;
+        delete std::exchange(made, nullptr);
+        delete std::exchange(kept, nullptr);
     }
 }
 
 void RegistryReadScope::Forget() {
     if (kept)
         kept->clear();
+    ValuesChanged();
+}
+
+void RegistryReadScope::ValuesChanged() {
+    if (made)
+        made->clear();
+}
+
+std::shared_ptr<const void> RegistryReadScope::FindMade(const std::type_info& type, const std::wstring& name) {
+    if (!made)
+        return nullptr;
+    const auto found = made->find({type, name});
+    return found == made->end() ? nullptr : found->second;
+}
+
+void RegistryReadScope::KeepMade(const std::type_info& type, const std::wstring& name,
+                                 std::shared_ptr<const void> thing) {
+    if (made)
+        made->insert_or_assign({type, name}, std::move(thing));
 }
 
 namespace {
