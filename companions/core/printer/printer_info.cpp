@@ -25,6 +25,22 @@ PrinterInfo::PrinterInfo(const OString& name) {
         *this = PrinterInfo(printer.Get());
 }
 
+PrinterInfo PrinterInfo::ReadSharing(const OString& name, const OString& driverName) {
+    PrinterInfo sharing;
+    PrinterHandle printer;
+    const ByteVector record = printer.Open(name, PRINTER_ACCESS_USE) ? ReadPrinterRecord(printer, 4) : ByteVector();
+    if (record.empty())
+        return sharing;
+    const auto& info = *reinterpret_cast<const PRINTER_INFO_4W*>(record.data());
+    sharing.serverName = info.pServerName;
+    sharing.printerName = info.pPrinterName;
+    sharing.attributes = info.Attributes;
+    sharing.client = PrinterRegistry(sharing.printerName).IsClient();
+    sharing.driverName = driverName;
+    sharing.ReadDriver(printer);
+    return sharing;
+}
+
 void PrinterInfo::ReadPrinter(HANDLE printer) {
     const ByteVector record = ReadPrinterRecord(printer, 2);
     if (record.empty())
