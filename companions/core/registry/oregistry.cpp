@@ -45,9 +45,12 @@ private:
 };
 
 std::optional<ORegistry::Value> Query(const ReadKey& key, const OString& name) {
+    // Most settings are never stored, and their keys missing.
+    if (!key)
+        return std::nullopt;
     constexpr size_t kUsualSize = 256;
     ORegistry::Value value{REG_NONE, ByteVector(kUsualSize)};
-    LSTATUS status = key ? ERROR_MORE_DATA : ERROR_FILE_NOT_FOUND;
+    LSTATUS status = ERROR_MORE_DATA;
     while (status == ERROR_MORE_DATA) {
         DWORD size = static_cast<DWORD>(value.bytes.size());
         status = RegQueryValueExW(key.get(), name, nullptr, &value.type, value.bytes.data(), &size);
