@@ -2,6 +2,7 @@
 #include "core/media/preset.h"
 #include "core/media/stock_list.h"
 #include "core/media/stock_metrics.h"
+#include "core/registry/registry_read_scope.h"
 #include "family/ui/sample_config.h"
 #include "support/sample_printer.h"
 #include "support/temp_folder.h"
@@ -63,6 +64,20 @@ TEST_F(Media, StocksAndPresetsSurviveSavingAndAFile) {
     EXPECT_EQ(imported.Import(file, other.Model()), 1);
     ASSERT_NE(imported.Find(settings), nullptr);
     EXPECT_EQ(imported.Find(settings)->GetDescription(), "Two\r\nlines");
+}
+
+// Within one read scope a printer's stocks are made once, and made afresh after any change.
+TEST_F(Media, StocksLoadedInOneReadScopeFollowTheirPrinterAndEveryChange) {
+    const SamplePrinter other("Label", {}, "Second Label");
+    stocks.Save();
+    const RegistryReadScope reads;
+    EXPECT_EQ(StoredStocks(printer).GetCRC32(), stocks.GetCRC32());
+    ASSERT_TRUE(stocks.AddStock(NewStock("Scoped")));
+    stocks.Save();
+    EXPECT_EQ(StoredStocks(printer).GetCRC32(), stocks.GetCRC32());
+    const StockList others = StoredStocks(other);
+    EXPECT_EQ(others.Find("Scoped"), nullptr);
+    EXPECT_NE(others.Find("4 x 6"), nullptr);
 }
 
 TEST_F(Media, DamagedStocksAreSkippedAndTheRestKept) {

@@ -1,7 +1,9 @@
 #include "core/base/data_set.h"
 #include "core/base/driver_utility.h"
+#include "core/base/file_utility.h"
 #include "core/printer/driver_settings.h"
 #include "core/printer/printer_device.h"
+#include "core/printer/printer_handle.h"
 #include "core/printer/printer_info.h"
 #include "core/printer/printhead_settings.h"
 #include "core/printer/user_info.h"
@@ -22,6 +24,46 @@ TEST(SampleFamily, EveryPrinterIsInTheSpoolerWithItsModelAndDefaults) {
     }
     EXPECT_FALSE(PrinterInfo(L"No such printer").IsValid());
     EXPECT_EQ(PrinterDevice::Open("No such printer"), nullptr);
+}
+
+// A process reads each driver's record once, so a printer that is given another driver must tell of that one.
+TEST(SampleFamily, APrinterTellsOfTheDriverThatItHasNow) {
+    const SamplePrinter printer("Label", {}, "Driver Swap");
+    EXPECT_EQ(PrinterInfo(printer.Handle()).GetDependentFiles().GetCount(), 0);
+
+    const auto field = [](const OString& text) { return const_cast<wchar_t*>(text.c_str()); };
+    const OString name = "Corvane Label Variant";
+    const OString family = SamplePrinters::kFamily;
+    const OString renderer = FileUtility::JoinPath(FileUtility::SystemDirectory(), "wineps.drv");
+    const OString dataFile = DriverUtility::GetDriverFile(family + ".ppd"),
+                  configFile = DriverUtility::GetDriverFile(family + ".dll");
+    DRIVER_INFO_6W driver{};
+    driver.cVersion = 3;
+    driver.pName = field(name);
+    driver.pDriverPath = field(renderer);
+    driver.pDataFile = field(dataFile);
+    driver.pConfigFile = field(configFile);
+    driver.pMonitorName = const_cast<wchar_t*>(L"Corvane Port Monitor");
+    driver.pDefaultDataType = const_cast<wchar_t*>(L"RAW");
+    const std::wstring dependent = std::wstring(dataFile.View()) + L'\0';
+    driver.pDependentFiles = const_cast<wchar_t*>(dependent.c_str());
+    ASSERT_TRUE(AddPrinterDriverExW(nullptr, 6, reinterpret_cast<BYTE*>(&driver),
+                                    APD_COPY_ALL_FILES | APD_COPY_FROM_DIRECTORY));
+
+    const auto giveDriver = [&](const OString& driverName) {
+        ByteVector record = ReadPrinterRecord(printer.Handle(), 2);
+        ASSERT_FALSE(record.empty());
+        reinterpret_cast<PRINTER_INFO_2W*>(record.data())->pDriverName = field(driverName);
+        ASSERT_TRUE(SetPrinterW(printer.Handle(), 2, record.data(), 0));
+    };
+    giveDriver(name);
+    const PrinterInfo variant(printer.Handle());
+    EXPECT_EQ(variant.GetDriverName(), name);
+    EXPECT_EQ(variant.GetDependentFiles(), OStringArray{FileUtility::FilePart(dataFile)});
+    EXPECT_EQ(variant.GetFamilyName(), SamplePrinters::kFamily);
+    giveDriver("Corvane Label");
+    EXPECT_EQ(PrinterInfo(printer.Name()).GetDependentFiles().GetCount(), 0);
+    DeletePrinterDriverW(nullptr, nullptr, field(name));
 }
 
 TEST(SampleFamily, RolesAndRightsCanBeSupplied) {

@@ -183,6 +183,20 @@ TEST_F(DeviceSheet, ASilentServerIsRetriedUntilItAnswersOrNetworkingIsTurnedOff)
     RunDialog("*:^NETWORK_ERROR/UI_SERVER", [](DialogDriver& error) { error.CheckLayout("network_error_server"); });
 }
 
+// Sharing a printer while its UI object is open makes it a server, which closing the object then finds silent.
+TEST_F(DeviceSheet, ClosingAsksWhetherThePrinterWasSharedWhileItWasOpen) {
+    ScriptedMonitor monitor;
+    monitor.AnswerState(std::nullopt);
+    std::unique_ptr<SampleUI> ui = MakeUI(Printer());
+    EXPECT_TRUE(monitor.Commands("Configuration Sharing").empty());
+    Printer().Share("Labels");
+    ui.reset();
+    EXPECT_FALSE(monitor.Commands("Configuration Sharing").empty());
+    NetworkPolicy policy;
+    policy.SetPrinterName(Printer().Name());
+    EXPECT_FALSE(policy.GetNetworkEnabled());
+}
+
 TEST_F(DeviceSheet, ANetworkErrorThatCannotBeAskedLeavesNetworkingOnAndACancelRestoresTheSettings) {
     ScriptedMonitor monitor;
     Printer().MakeClient();

@@ -4,6 +4,7 @@
 #include "core/printer/devmode.h"
 #include "core/printer/kds.h"
 #include "core/printer/printer_model.h"
+#include "core/registry/registry_read_scope.h"
 
 #include <bitset>
 #include <unordered_map>
@@ -148,6 +149,16 @@ void StockList::Load(unsigned long kinds) {
     DeleteAll();
     if (!model)
         return;
+    // Setting up a printer's settings asks for its stocks several times, which then read the same values.
+    const std::wstring name =
+        (OString("Stocks\\") << model->GetRegistry().GetPrinterName() << "\\" << model->GetModelName() << "\\"
+                             << model->GetOEM() << "\\" << static_cast<long>(type) << "\\" << static_cast<long>(kinds))
+            .c_str();
+    if (const auto kept = RegistryReadScope::FindMade<std::vector<Stock>>(name)) {
+        for (const Stock& stock : *kept)
+            AddTail(new Stock(stock));
+        return;
+    }
     const auto stored = [&](bool user) {
         return KDS_Load(model->GetRegistry(), StoragePath(type, user), Stock::kSectionTag);
     };
@@ -158,6 +169,10 @@ void StockList::Load(unsigned long kinds) {
         const auto sections = stored(false);
         Merge(sections ? ParseStocks(*sections, *model) : PredefinedStocks(*model), false);
     }
+    auto loaded = std::make_shared<std::vector<Stock>>();
+    for (const Stock* stock : *this)
+        loaded->push_back(*stock);
+    RegistryReadScope::KeepMade<std::vector<Stock>>(name, std::move(loaded));
 }
 
 void StockList::Save() const {

@@ -12,6 +12,10 @@ public:
     explicit PrinterInfo(HANDLE printer);
     explicit PrinterInfo(const OString& name);
     explicit PrinterInfo(const wchar_t* name) : PrinterInfo(OString(name)) {}
+    // Only what may change while a UI object is open and decides whether the printer uses the network: its name,
+    // whether it is shared and whether it is a connection. The driver, and so its monitor, is `driverName`'s, as the
+    // object was opened with. Much less to ask of the spooler than the whole record.
+    static PrinterInfo ReadSharing(const OString& name, const OString& driverName);
 
     bool IsValid() const { return !printerName.IsEmpty(); }
 
@@ -50,6 +54,7 @@ public:
     static bool IsBidirectionalEnabled(const OString& printerName);
 
 private:
+    PrinterInfo() = default;
     void ReadPrinter(HANDLE printer);
     void ReadDriver(HANDLE printer);
 

@@ -45,9 +45,12 @@ private:
 };
 
 std::optional<ORegistry::Value> Query(const ReadKey& key, const OString& name) {
+    // Most settings are never stored, and their keys missing.
+    if (!key)
+        return std::nullopt;
     constexpr size_t kUsualSize = 256;
     ORegistry::Value value{REG_NONE, ByteVector(kUsualSize)};
-    LSTATUS status = key ? ERROR_MORE_DATA : ERROR_FILE_NOT_FOUND;
+    LSTATUS status = ERROR_MORE_DATA;
     while (status == ERROR_MORE_DATA) {
         DWORD size = static_cast<DWORD>(value.bytes.size());
         status = RegQueryValueExW(key.get(), name, nullptr, &value.type, value.bytes.data(), &size);
@@ -103,8 +106,10 @@ std::optional<ORegistry::Value> ORegistry::Read(const OString& path) const {
 bool ORegistry::Write(const OString& path, const Value& value) const {
     const Location location = Resolve(path, Naming::Value);
     const UniqueKey key = Create(location.hive, location.key, KEY_SET_VALUE);
-    return key && RegSetValueExW(key.get(), location.value, 0, value.type, value.bytes.data(),
-                                 static_cast<DWORD>(value.bytes.size())) == ERROR_SUCCESS;
+    const bool written = key && RegSetValueExW(key.get(), location.value, 0, value.type, value.bytes.data(),
+                                               static_cast<DWORD>(value.bytes.size())) == ERROR_SUCCESS;
+    RegistryReadScope::ValuesChanged();
+    return written;
 }
 
 OString ORegistry::GetString(const OString& path, const OString& fallback) const {
@@ -173,6 +178,7 @@ bool ORegistry::Delete(const OString& path, bool keyOnly) const {
     if (!keyOnly && ValueExists(path)) {
         const UniqueKey key = Open(location.hive, location.key, KEY_SET_VALUE);
         valueGone = key && IsGone(RegDeleteValueW(key.get(), location.value));
+        RegistryReadScope::ValuesChanged();
     }
     return DeleteKey(path) && valueGone;
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -83,26 +84,38 @@ const RootText& TextOf(const Root& root) {
     return &root == &kShadowRoot ? texts.back() : texts[&root - kRoots];
 }
 
+// Every read of a setting looks for its root, so names of another length aren't compared at all.
+bool IsNamed(std::wstring_view name, const Root& root) {
+    const OString& rootName = TextOf(root).name;
+    const int length = rootName.GetLength();
+    return name.size() == static_cast<size_t>(length) &&
+           CompareStringOrdinal(name.data(), length, rootName.c_str(), length, TRUE) == CSTR_EQUAL;
+}
+
 const Root* FindRoot(const OString& path, bool shadow) {
-    const OString name = path.Left(path.Find(L':') + 1);
-    if (shadow && name.EqualsNoCase(TextOf(kShadowRoot).name))
+    const std::wstring_view name = path.View().substr(0, path.Find(L':') + 1);
+    if (shadow && IsNamed(name, kShadowRoot))
         return &kShadowRoot;
-    const auto found =
-        std::ranges::find_if(kRoots, [&](const Root& root) { return name.EqualsNoCase(TextOf(root).name); });
+    const auto found = std::ranges::find_if(kRoots, [&](const Root& root) { return IsNamed(name, root); });
     return found == std::end(kRoots) ? nullptr : found;
+}
+
+// The root that a root lies under, or null for a hive.
+const Root* Parent(const Root& root, bool shadow) {
+    static const std::vector<const Root*> parents = [] {
+        std::vector<const Root*> found;
+        for (const Root& each : kRoots)
+            found.push_back(each.under ? FindRoot(each.under, false) : nullptr);
+        found.push_back(FindRoot(kShadowRoot.under, false));
+        return found;
+    }();
+    const Root* parent = &root == &kShadowRoot ? parents.back() : parents[&root - kRoots];
+    return parent && shadow && std::string_view(parent->name) == kShadowRoot.name ? &kShadowRoot : parent;
 }
 
 void ReplaceAll(std::wstring& text, std::wstring_view from, std::wstring_view to) {
     for (size_t at = text.find(from); at != std::wstring::npos; at = text.find(from, at + to.size()))
         text.replace(at, from.size(), to);
-}
-
-// Puts the keys that lead to the root in front of `names`.
-HKEY PrependRoot(const Root& root, bool shadow, OStringArray& names) {
-    OStringArray all = TextOf(root).keys;
-    all.Append(names);
-    names = std::move(all);
-    return root.under ? PrependRoot(*FindRoot(root.under, shadow), shadow, names) : HiveHandle(root.hive);
 }
 
 }  // namespace
@@ -118,35 +131,66 @@ OString ORegistry::EscapeName(OString name) {
 }
 
 ORegistry::Location ORegistry::Resolve(const OString& path, Naming naming) const {
-    const OString absolute = FindRoot(path, shadow) ? path : SubKeyPath(currentKey, path);
-    const Root* root = FindRoot(absolute, shadow);
+    const Root* root = FindRoot(path, shadow);
+    OString relative;
+    if (!root) {
+        relative = SubKeyPath(currentKey, path);
+        root = FindRoot(relative, shadow);
+    }
     if (!root)
         return {};
+    const std::wstring_view absolute = relative.IsEmpty() ? path.View() : relative.View();
 
     Location location;
-    OString keys = absolute.Mid(absolute.Find(L':') + 1);
-    const int separator = naming == Naming::Value ? keys.Find(kValueSeparator) : -1;
-    if (separator >= 0) {
-        location.value = keys.Mid(separator + OString(kValueSeparator).GetLength());
-        keys.Truncate(separator);
+    std::wstring_view keys = absolute.substr(absolute.find(L':') + 1);
+    constexpr std::wstring_view kSeparator = L":: ";
+    const size_t separator = naming == Naming::Value ? keys.find(kSeparator) : std::wstring_view::npos;
+    if (separator != std::wstring_view::npos) {
+        location.value = OString(keys.substr(separator + kSeparator.size()));
+        keys = keys.substr(0, separator);
     }
-    OStringArray names = SplitNames(keys.View());
-    if (naming == Naming::Value && separator < 0) {
-        location.value = names[names.GetSize() - 1];
-        names.RemoveAt(names.GetSize() - 1);
-    }
-    location.hive = PrependRoot(*root, shadow, names);
 
     // Windows too writes commas for the backslashes of "\\server\printer".
-    const OString printer = printerName.IsEmpty() ? "(No Printer)" + oem : printerName;
+    const OString unnamed = printerName.IsEmpty() ? "(No Printer)" + oem : OString();
+    const std::wstring_view printer = printerName.IsEmpty() ? unnamed.View() : printerName.View();
+    // Every read of a setting resolves its path, so the key's name is made in one buffer.
     std::wstring key;
-    for (const OString& name : names) {
-        std::wstring text(name.View());
-        ReplaceAll(text, L"[PRINTER]", printer.View());
-        std::ranges::replace(text, L'\\', L',');
-        if (!text.empty())
-            key.append(key.empty() ? L"" : L"\\").append(text);
+    const auto append = [&](std::wstring& name) {
+        ReplaceAll(name, L"[PRINTER]", printer);
+        std::ranges::replace(name, L'\\', L',');
+        if (!name.empty())
+            key.append(key.empty() ? L"" : L"\\").append(name);
+    };
+
+    // The keys that lead to the root come first, the hive's own first of all.
+    std::vector<const Root*> chain;
+    for (const Root* above = root; above; above = Parent(*above, shadow))
+        chain.push_back(above);
+    location.hive = HiveHandle(chain.back()->hive);
+    std::wstring name;
+    for (auto above = chain.rbegin(); above != chain.rend(); ++above) {
+        for (const OString& rootKey : TextOf(**above).keys) {
+            name.assign(rootKey.View());
+            append(name);
+        }
     }
+
+    // A doubled slash is one inside a name. Without a separator, a value is named by the last name.
+    std::wstring next;
+    for (size_t i = 0; i < keys.size(); ++i) {
+        const bool doubled = keys[i] == L'/' && i + 1 < keys.size() && keys[i + 1] == L'/';
+        if (keys[i] == L'/' && !doubled) {
+            append(next);
+            next.clear();
+            continue;
+        }
+        next += keys[i];
+        i += doubled;
+    }
+    if (naming == Naming::Value && separator == std::wstring_view::npos)
+        location.value = OString(std::move(next));
+    else
+        append(next);
     location.key = OString(std::move(key));
     return location;
 }

@@ -3,36 +3,72 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <utility>
 
 #include "core/base/handles.h"
 #include "core/base/ostring.h"
 
 namespace {
 
-// Key names compare without case, as the registry's do.
-using KeptKeys = std::map<std::pair<HKEY, std::wstring>, UniqueKey>;
+// Key names compare without case, as the registry's do, so they are kept in lower case. A name is looked for as it
+// stands, and copied only to be kept.
+using KeyName = std::pair<HKEY, std::wstring_view>;
+struct KeyOrder {
+    using is_transparent = void;
+    static KeyName View(const KeyName& name) { return name; }
+    static KeyName View(const std::pair<HKEY, std::wstring>& name) { return {name.first, name.second}; }
+    template <class Left, class Right>
+    bool operator()(const Left& left, const Right& right) const {
+        return View(left) < View(right);
+    }
+};
+using KeptKeys = std::map<std::pair<HKEY, std::wstring>, UniqueKey, KeyOrder>;
+using KeptMade = std::map<std::pair<std::type_index, std::wstring>, std::shared_ptr<const void>>;
 
 // Plain pointers, since a thread's objects with destructors aren't reliably destroyed when a library's thread ends.
 thread_local int scopes = 0;
 thread_local KeptKeys* kept = nullptr;
+thread_local KeptMade* made = nullptr;
 
 }  // namespace
 
 RegistryReadScope::RegistryReadScope() {
-    if (scopes++ == 0)
+    if (scopes++ == 0) {
         kept = new KeptKeys;
+        made = new KeptMade;
+    }
 }
 
 RegistryReadScope::~RegistryReadScope() {
     if (--scopes == 0) {
-        delete kept;
-        kept = nullptr;
+        delete std::exchange(made, nullptr);
+        delete std::exchange(kept, nullptr);
     }
 }
 
 void RegistryReadScope::Forget() {
     if (kept)
         kept->clear();
+    ValuesChanged();
+}
+
+void RegistryReadScope::ValuesChanged() {
+    if (made)
+        made->clear();
+}
+
+std::shared_ptr<const void> RegistryReadScope::FindMade(const std::type_info& type, const std::wstring& name) {
+    if (!made)
+        return nullptr;
+    const auto found = made->find({type, name});
+    return found == made->end() ? nullptr : found->second;
+}
+
+void RegistryReadScope::KeepMade(const std::type_info& type, const std::wstring& name,
+                                 std::shared_ptr<const void> thing) {
+    if (made)
+        made->insert_or_assign({type, name}, std::move(thing));
 }
 
 namespace {
@@ -45,7 +81,7 @@ std::wstring_view Parent(std::wstring_view path) {
 // Whether a key above this one is known to be missing, which makes this one missing too.
 bool IsBelowAMiss(HKEY hive, std::wstring_view path) {
     for (std::wstring_view above = Parent(path); !above.empty(); above = Parent(above)) {
-        if (const auto found = kept->find({hive, std::wstring(above)}); found != kept->end())
+        if (const auto found = kept->find(KeyName(hive, above)); found != kept->end())
             return !found->second;
     }
     return false;
@@ -53,7 +89,7 @@ bool IsBelowAMiss(HKEY hive, std::wstring_view path) {
 
 // The key, opened once; null when it is missing. False when it couldn't be opened for another reason.
 bool Keep(HKEY hive, std::wstring path, HKEY& key) {
-    if (const auto found = kept->find({hive, path}); found != kept->end()) {
+    if (const auto found = kept->find(KeyName(hive, path)); found != kept->end()) {
         key = found->second.get();
         return true;
     }
@@ -77,5 +113,9 @@ bool Keep(HKEY hive, std::wstring path, HKEY& key) {
 }  // namespace
 
 bool RegistryReadScope::Find(HKEY hive, const OString& path, HKEY& key) {
-    return kept && Keep(hive, OString(path).MakeLower().c_str(), key);
+    if (!kept)
+        return false;
+    std::wstring lowered(path.View());
+    CharLowerBuffW(lowered.data(), static_cast<DWORD>(lowered.size()));
+    return Keep(hive, std::move(lowered), key);
 }

@@ -3,11 +3,17 @@
 #include "core/base/win32.h"
 #include "core/core_api.h"
 
+#include <memory>
+#include <string>
+#include <typeinfo>
+
 class OString;
 
 // While one lives on a thread, that thread's reads through ORegistry open each key once, and look for a missing key
 // once, instead of at every value. Any change made through ORegistry, and Forget, start afresh. It is for a burst of
 // reads that belong together, such as opening a printer's settings, which read the same few keys again and again.
+// What a reader made of the values, such as a list parsed from them, may be kept for the scope too: any value that
+// changes through ORegistry drops it.
 class CORE_API RegistryReadScope {
 public:
     RegistryReadScope();
@@ -21,4 +27,21 @@ public:
     // The key opened for reading, or null when it is missing; false when no scope lives on the thread, or the key
     // couldn't be opened for another reason, so that the caller opens it itself.
     static bool Find(HKEY hive, const OString& path, HKEY& key);
+
+    // What was kept under `name` since the values last changed; null when nothing was, or no scope lives on the thread.
+    template <class Made>
+    static std::shared_ptr<const Made> FindMade(const std::wstring& name) {
+        return std::static_pointer_cast<const Made>(FindMade(typeid(Made), name));
+    }
+    // Does nothing when no scope lives on the thread.
+    template <class Made>
+    static void KeepMade(const std::wstring& name, std::shared_ptr<const Made> made) {
+        KeepMade(typeid(Made), name, std::move(made));
+    }
+    // A value has changed through ORegistry: what was made of the values is dropped, and the keys stay.
+    static void ValuesChanged();
+
+private:
+    static std::shared_ptr<const void> FindMade(const std::type_info& type, const std::wstring& name);
+    static void KeepMade(const std::type_info& type, const std::wstring& name, std::shared_ptr<const void> made);
 };
