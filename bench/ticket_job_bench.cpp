@@ -35,7 +35,8 @@ double JobToRequests(const char* sample) {
         [&] { AskAsAJobDoes(open, devMode); }, 51);
 }
 
-// The requests against reading and printing the tickets that they take and give, which they can't do without.
+// The requests against reading and printing the tickets that they take and give, which they can't do without. The
+// yardstick is our own import and export, so this row rises when those get faster and the requests' other work doesn't.
 double RequestsToTheirTickets() {
     const SamplePrinter printer("Label");
     const DevMode defaults = printer.DefaultDevMode();
@@ -51,7 +52,7 @@ double RequestsToTheirTickets() {
                        51);
 }
 
-const BenchRow kRequests("Three requests on an open context / importing and exporting 3 tickets", 4.2,
+const BenchRow kRequests("Three requests on an open context / importing and exporting 3 tickets", 5.0,
                          RequestsToTheirTickets);
 
 const BenchRow kJobs[] = {
