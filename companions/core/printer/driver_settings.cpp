@@ -59,7 +59,9 @@ void DriverSettings::ForEachValue(Self& self, Visitor visit) {
 void DriverSettings::Load(const PrinterRegistry& registry) {
     DriverSettings loaded;
     loaded.source = registry;
-    ForEachValue(loaded, [&](const char* name, auto& value) { Read(registry, OString(kRoot) + name, value); });
+    // Every value lies below the one key, which most printers never store: then one look tells all the defaults.
+    if (registry.KeyExists(kRoot))
+        ForEachValue(loaded, [&](const char* name, auto& value) { Read(registry, OString(kRoot) + name, value); });
     *this = loaded;
 }
 

@@ -16,6 +16,57 @@
 #include <memory>
 #include <mutex>
 
+namespace {
+
+// The description as the archive states it, which the models of the process share, under this printer's own facts:
+// a model that copied the whole description would pay for it at every opening.
+class Facts {
+public:
+    void Reset(std::shared_ptr<const ODataSet> stated) {
+        description = std::move(stated);
+        own = {};
+    }
+    void SetString(const OString& name, const OString& text) { own.SetString(name, text); }
+
+    bool Contains(const OString& name) const {
+        return own.Contains(name) || (description && description->Contains(name));
+    }
+    OString GetString(const OString& name, const OString& fallback = {}) const {
+        return HolderOf(name).GetString(name, fallback);
+    }
+    bool GetBool(const OString& name, bool fallback = false) const { return HolderOf(name).GetBool(name, fallback); }
+    long GetLong(const OString& name, long fallback = 0) const { return HolderOf(name).GetLong(name, fallback); }
+
+    // In the order of their first mention: the description's, then the printer's own new ones.
+    OStringArray GetNames() const {
+        OStringArray names = description ? description->GetNames() : OStringArray();
+        for (const OString& name : own.GetNames()) {
+            if (!description || !description->Contains(name))
+                names.Add(name);
+        }
+        return names;
+    }
+    ODataSet GetSection(const OString& section) const {
+        const OString prefix = section + ".";
+        ODataSet part;
+        for (const OString& name : GetNames()) {
+            if (name.StartsWith(prefix))
+                part.SetString(name.Mid(prefix.GetLength()), GetString(name));
+        }
+        return part;
+    }
+
+private:
+    const ODataSet& HolderOf(const OString& name) const {
+        return own.Contains(name) || !description ? own : *description;
+    }
+
+    std::shared_ptr<const ODataSet> description;
+    ODataSet own;
+};
+
+}  // namespace
+
 struct PrinterModel::State {
     OString family, modelName, printerName, prefix, oem;
     bool printerless = false;
@@ -24,7 +75,8 @@ struct PrinterModel::State {
     // As the archive states it, shared by every model of the process that reads the same members.
     std::shared_ptr<const ODataSet> description;
     // The description with the printer's overrides.
-    ODataSet facts, oemData;
+    Facts facts;
+    ODataSet oemData;
 };
 
 namespace {
@@ -88,11 +140,11 @@ bool ReadDescription(const OResourceFile& archive, const OString& family, const 
     return true;
 }
 
-void SetNumber(ODataSet& facts, const char* fact, long number) {
+void SetNumber(Facts& facts, const char* fact, long number) {
     facts.SetString(fact, OString::FromNumber(number));
 }
 
-void SetResolution(ODataSet& facts, long x, long y) {
+void SetResolution(Facts& facts, long x, long y) {
     x = MathUtility::FitRangeS(x, kMinResolution, kMaxResolution);
     y = MathUtility::FitRangeS(y, kMinResolution, kMaxResolution);
     SetNumber(facts, "XResolution", x);
@@ -100,7 +152,7 @@ void SetResolution(ODataSet& facts, long x, long y) {
     facts.SetString("Resolutions", OString() << x << "x" << y);
 }
 
-void OverrideSpecifications(ODataSet& facts, const DriverSettings& settings) {
+void OverrideSpecifications(Facts& facts, const DriverSettings& settings) {
     const auto setLength = [&](const char* fact, long microns, long most) {
         microns = MathUtility::FitRangeS(microns, kMinLength, most);
         SetNumber(facts, fact, microns);
@@ -115,7 +167,7 @@ void OverrideSpecifications(ODataSet& facts, const DriverSettings& settings) {
     setLength("PrintableWidth", settings.GetPrintableWidth(), widest);
 }
 
-void OverrideFromSettings(ODataSet& facts, const PrinterRegistry& registry) {
+void OverrideFromSettings(Facts& facts, const PrinterRegistry& registry) {
     constexpr std::pair<const char*, const char*> kStoredFacts[] = {
         {"UnprintableWidth", "Settings:Unprintable Width"},
         {"OrientationAdjustment", "Settings:Default Orientation"},
@@ -189,7 +241,8 @@ void PrinterModel::Destroy(PrinterModel** model) {
 }
 
 void PrinterModel::FlushDataCache() const {
-    ODataSet& facts = state->facts = *state->description;
+    Facts& facts = state->facts;
+    facts.Reset(state->description);
     OStringArray restated;
     state->registry.EnumValues(kRestatedFactsKey, restated);
     for (const OString& fact : restated)

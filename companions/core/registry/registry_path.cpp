@@ -3,6 +3,7 @@
 #include "core/registry/oregistry.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -118,6 +119,40 @@ void ReplaceAll(std::wstring& text, std::wstring_view from, std::wstring_view to
         text.replace(at, from.size(), to);
 }
 
+// The keys that lead to a root, the hive's own first, joined once: every read of a setting starts from them.
+struct RootKey {
+    HKEY hive = nullptr;
+    std::wstring key;
+    bool named = false;  // whether it holds "[PRINTER]"
+};
+
+const RootKey& KeyOf(const Root& root, bool shadow) {
+    static const auto keys = [] {
+        std::vector<RootKey> made[2];
+        const auto make = [](const Root& each, bool shadow) {
+            std::vector<const Root*> chain;
+            for (const Root* above = &each; above; above = Parent(*above, shadow))
+                chain.push_back(above);
+            RootKey joined{HiveHandle(chain.back()->hive), {}};
+            for (auto above = chain.rbegin(); above != chain.rend(); ++above) {
+                for (const OString& name : TextOf(**above).keys) {
+                    if (!name.IsEmpty())
+                        joined.key.append(joined.key.empty() ? L"" : L"\\").append(name.View());
+                }
+            }
+            joined.named = joined.key.find(L"[PRINTER]") != std::wstring::npos;
+            return joined;
+        };
+        for (const bool shadow : {false, true}) {
+            for (const Root& each : kRoots)
+                made[shadow].push_back(make(each, shadow));
+            made[shadow].push_back(make(kShadowRoot, shadow));
+        }
+        return std::array{std::move(made[0]), std::move(made[1])};
+    }();
+    return keys[shadow][&root == &kShadowRoot ? std::size(kRoots) : static_cast<size_t>(&root - kRoots)];
+}
+
 }  // namespace
 
 OString SubKeyPath(const OString& key, const OString& name) {
@@ -153,34 +188,33 @@ ORegistry::Location ORegistry::Resolve(const OString& path, Naming naming) const
     // Windows too writes commas for the backslashes of "\\server\printer".
     const OString unnamed = printerName.IsEmpty() ? "(No Printer)" + oem : OString();
     const std::wstring_view printer = printerName.IsEmpty() ? unnamed.View() : printerName.View();
-    // Every read of a setting resolves its path, so the key's name is made in one buffer.
-    std::wstring key;
-    const auto append = [&](std::wstring& name) {
-        ReplaceAll(name, L"[PRINTER]", printer);
+    // A printer's name is one key's, so its backslashes are written as commas.
+    std::wstring printerKey(printer);
+    std::ranges::replace(printerKey, L'\\', L',');
+    const auto append = [&](std::wstring& key, std::wstring& name) {
+        if (name.find(L"[PRINTER]") != std::wstring::npos)
+            ReplaceAll(name, L"[PRINTER]", printerKey);
         std::ranges::replace(name, L'\\', L',');
         if (!name.empty())
             key.append(key.empty() ? L"" : L"\\").append(name);
     };
 
     // The keys that lead to the root come first, the hive's own first of all.
-    std::vector<const Root*> chain;
-    for (const Root* above = root; above; above = Parent(*above, shadow))
-        chain.push_back(above);
-    location.hive = HiveHandle(chain.back()->hive);
-    std::wstring name;
-    for (auto above = chain.rbegin(); above != chain.rend(); ++above) {
-        for (const OString& rootKey : TextOf(**above).keys) {
-            name.assign(rootKey.View());
-            append(name);
-        }
-    }
+    const RootKey& rootKey = KeyOf(*root, shadow);
+    location.hive = rootKey.hive;
+    // Every read of a setting resolves its path, so the key's name is made in one buffer.
+    std::wstring key;
+    key.reserve(rootKey.key.size() + printerKey.size() + keys.size() + 1);
+    key = rootKey.key;
+    if (rootKey.named)
+        ReplaceAll(key, L"[PRINTER]", printerKey);
 
     // A doubled slash is one inside a name. Without a separator, a value is named by the last name.
     std::wstring next;
     for (size_t i = 0; i < keys.size(); ++i) {
         const bool doubled = keys[i] == L'/' && i + 1 < keys.size() && keys[i + 1] == L'/';
         if (keys[i] == L'/' && !doubled) {
-            append(next);
+            append(key, next);
             next.clear();
             continue;
         }
@@ -190,7 +224,7 @@ ORegistry::Location ORegistry::Resolve(const OString& path, Naming naming) const
     if (naming == Naming::Value && separator == std::wstring_view::npos)
         location.value = OString(std::move(next));
     else
-        append(next);
+        append(key, next);
     location.key = OString(std::move(key));
     return location;
 }
