@@ -3,12 +3,16 @@
 #include "core/base/file_utility.h"
 #include "core/base/process_utility.h"
 
+// Where this module was loaded from, which can't change while it is loaded.
 OString DriverUtility::GetDriverDirectory() {
-    static const char addressInThisModule = 0;
-    HMODULE core = nullptr;
-    GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                       reinterpret_cast<const wchar_t*>(&addressInThisModule), &core);
-    return FileUtility::PathPart(ProcessUtility::GetModuleName(core));
+    static const OString directory = [] {
+        static const char addressInThisModule = 0;
+        HMODULE core = nullptr;
+        GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                           reinterpret_cast<const wchar_t*>(&addressInThisModule), &core);
+        return FileUtility::PathPart(ProcessUtility::GetModuleName(core));
+    }();
+    return directory;
 }
 
 OString DriverUtility::GetDriverFile(const OString& name) {

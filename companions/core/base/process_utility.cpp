@@ -3,6 +3,9 @@
 #include "core/base/file_utility.h"
 #include "core/base/handles.h"
 
+#include <algorithm>
+#include <string>
+
 namespace {
 
 constexpr int kMaxLongPath = 32767;
@@ -28,9 +31,16 @@ UniqueHandle Start(HANDLE token, OString commandLine, int show) {
 }  // namespace
 
 OString ProcessUtility::GetModuleName(HMODULE module) {
-    OString path;
-    GetModuleFileNameW(module, path.GetBuffer(kMaxLongPath), kMaxLongPath);
-    return path.View();
+    // Most paths fit a short buffer, which spares making a long one at every call.
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = GetModuleFileNameW(module, path.data(), static_cast<DWORD>(path.size()));
+        if (length < path.size() || path.size() == kMaxLongPath) {
+            path.resize(std::min<size_t>(length, path.size()));
+            return OString(std::move(path));
+        }
+        path.resize(std::min<size_t>(path.size() * 8, kMaxLongPath));
+    }
 }
 
 OString ProcessUtility::GetCurrentProcessName() {

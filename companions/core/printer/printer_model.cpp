@@ -38,21 +38,29 @@ public:
     long GetLong(const OString& name, long fallback = 0) const { return HolderOf(name).GetLong(name, fallback); }
 
     // In the order of their first mention: the description's, then the printer's own new ones.
-    OStringArray GetNames() const {
-        OStringArray names = description ? description->GetNames() : OStringArray();
+    template <class Visit>
+    void ForEachName(Visit visit) const {
+        if (description) {
+            for (const OString& name : description->GetNames())
+                visit(name);
+        }
         for (const OString& name : own.GetNames()) {
             if (!description || !description->Contains(name))
-                names.Add(name);
+                visit(name);
         }
+    }
+    OStringArray GetNames() const {
+        OStringArray names;
+        ForEachName([&](const OString& name) { names.Add(name); });
         return names;
     }
     ODataSet GetSection(const OString& section) const {
         const OString prefix = section + ".";
         ODataSet part;
-        for (const OString& name : GetNames()) {
+        ForEachName([&](const OString& name) {
             if (name.StartsWith(prefix))
                 part.SetString(name.Mid(prefix.GetLength()), GetString(name));
-        }
+        });
         return part;
     }
 

@@ -1,6 +1,7 @@
 #include "core/registry/registry_read_scope.h"
 
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -25,11 +26,14 @@ struct KeyOrder {
 };
 using KeptKeys = std::map<std::pair<HKEY, std::wstring>, UniqueKey, KeyOrder>;
 using KeptMade = std::map<std::pair<std::type_index, std::wstring>, std::shared_ptr<const void>>;
+// The parents of missing keys, when nothing else is known of them.
+using Parents = std::set<std::pair<HKEY, std::wstring>, KeyOrder>;
 
 // Plain pointers, since a thread's objects with destructors aren't reliably destroyed when a library's thread ends.
 thread_local int scopes = 0;
 thread_local KeptKeys* kept = nullptr;
 thread_local KeptMade* made = nullptr;
+thread_local Parents* missedBelow = nullptr;
 
 }  // namespace
 
@@ -37,11 +41,13 @@ RegistryReadScope::RegistryReadScope() {
     if (scopes++ == 0) {
         kept = new KeptKeys;
         made = new KeptMade;
+        missedBelow = new Parents;
     }
 }
 
 RegistryReadScope::~RegistryReadScope() {
     if (--scopes == 0) {
+        delete std::exchange(missedBelow, nullptr);
         delete std::exchange(made, nullptr);
         delete std::exchange(kept, nullptr);
     }
@@ -50,6 +56,8 @@ RegistryReadScope::~RegistryReadScope() {
 void RegistryReadScope::Forget() {
     if (kept)
         kept->clear();
+    if (missedBelow)
+        missedBelow->clear();
     ValuesChanged();
 }
 
@@ -100,13 +108,16 @@ bool Keep(HKEY hive, std::wstring path, HKEY& key) {
             return false;
     }
     key = opened.get();
-    const std::wstring parent(Parent(path));
+    std::wstring parent(Parent(path));
     kept->emplace(std::pair(hive, std::move(path)), std::move(opened));
-    // A printer's keys lie side by side below a few that are often missing altogether: finding which one is missing
-    // spares looking for each of the others.
+    // A printer's keys lie side by side below a few that are often missing altogether. When a second of them is
+    // missing, finding which key above is missing spares looking for each of the others; a lone miss asks no more.
+    if (key || parent.empty() || kept->contains(KeyName(hive, parent)))
+        return true;
+    if (missedBelow->insert(std::pair(hive, parent)).second)
+        return true;
     HKEY above = nullptr;
-    if (!key && !parent.empty())
-        Keep(hive, parent, above);
+    Keep(hive, std::move(parent), above);
     return true;
 }
 
