@@ -56,11 +56,11 @@ const BenchRow kRequests("Three requests on an open context / importing and expo
                          RequestsToTheirTickets);
 
 const BenchRow kJobs[] = {
-    {"A job on Label: its context and three requests / the requests", 2.4, [] { return JobToRequests("Label"); }},
-    {"A job on RFID: its context and three requests / the requests", 2.4, [] { return JobToRequests("RFID"); }},
-    {"A job on Card: its context and three requests / the requests", 2.4, [] { return JobToRequests("Card"); }},
-    {"A job on Tape: its context and three requests / the requests", 2.4, [] { return JobToRequests("Tape"); }},
-    {"A job on Color: its context and three requests / the requests", 2.4, [] { return JobToRequests("Color"); }},
+    {"A job on Label: its context and three requests / the requests", 2.2, [] { return JobToRequests("Label"); }},
+    {"A job on RFID: its context and three requests / the requests", 2.2, [] { return JobToRequests("RFID"); }},
+    {"A job on Card: its context and three requests / the requests", 2.2, [] { return JobToRequests("Card"); }},
+    {"A job on Tape: its context and three requests / the requests", 2.2, [] { return JobToRequests("Tape"); }},
+    {"A job on Color: its context and three requests / the requests", 2.2, [] { return JobToRequests("Color"); }},
 };
 
 }  // namespace

@@ -148,3 +148,24 @@ TEST(PrinterModel, TakesRestatedFactsOnlyFromAdministratorsAndKeepsItsFilesInThe
     for (const auto& [name, path] : names)
         EXPECT_EQ(DriverUtility::GetDriverFile(name), path) << name;
 }
+
+// The models of a family share its description, and each lays its printer's own facts over it, in order of mention.
+TEST(PrinterModel, KeepsAPrintersOwnFactsToItself) {
+    SamplePrinter printer("Label"), beside("Label", {}, "Label Beside");
+    const OStringArray stated = beside.Model()->FactsIn("Stocks");
+    ASSERT_FALSE(stated.IsEmpty());
+    const OStringArray statedSize = beside.Model()->List("Stocks." + stated[0]);
+
+    printer.SetFact("Stocks." + stated[0], "3in, 2in");
+    printer.SetFact("Stocks.Extra", "2in, 1in");
+    OStringArray expected = stated;
+    expected.Add("Extra");
+    EXPECT_EQ(printer.Model()->FactsIn("Stocks"), expected);
+    EXPECT_EQ(printer.Model()->List("Stocks." + stated[0]), (OStringArray{"3in", "2in"}));
+
+    const std::unique_ptr<PrinterModel> reopened(PrinterModel::Create(PrinterInfo(beside.Name())));
+    for (const PrinterModel* model : {beside.Model(), reopened.get()}) {
+        EXPECT_EQ(model->FactsIn("Stocks"), stated);
+        EXPECT_EQ(model->List("Stocks." + stated[0]), statedSize);
+    }
+}
