@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/base/file_utility.h"
 #include "core/registry/printer_registry.h"
 #include "core/registry/registry_read_scope.h"
 
@@ -30,6 +31,39 @@ TEST(Registry, EveryPathFormReachesItsValue) {
     EXPECT_EQ(PrinterRegistry("Other").GetString("UserSettings:Language", "none"), "none");
     EXPECT_EQ(PrinterRegistry().GetString("Global:Development/TCP Port"), "TCP Port");
     EXPECT_FALSE(ORegistry().SetBool("No Root/Value", true));
+}
+
+// A printer's name is one key's, whatever it holds, and a client's printer roots lead to the user's copy of them.
+TEST(Registry, APrintersRootsLeadToItsOwnKeys) {
+    const OString machine = "SOFTWARE\\Corvanix\\Drivers\\Printers\\";
+    struct Case {
+        const char* printer;
+        const char* oem;
+        const char* path;
+        HKEY hive;
+        OString key;
+    };
+    const Case cases[] = {
+        {"\\\\srv\\q", "", "LOCAL:Port", HKEY_LOCAL_MACHINE, machine + ",,srv,q\\Local"},
+        {"a[PRINTER]b", "", "USERSTOCK:Count", HKEY_CURRENT_USER, machine + "a[PRINTER]b\\Stock"},
+        {"", "x\\y", "Settings:Darkness", HKEY_LOCAL_MACHINE, machine + "(No Printer)x,y\\Data\\Settings"},
+        {"Bench Client", "", "Settings:Darkness", HKEY_CURRENT_USER, machine + "Bench Client\\Shadow\\Settings"},
+    };
+    PrinterRegistry("Bench Client").SetBool(PrinterRegistry::kClientPath, true);
+    for (const Case& each : cases) {
+        PrinterRegistry registry(each.printer);
+        registry.SetOEM(each.oem);
+        const OString value = FileUtility::FilePart(OString(each.path).Mid(OString(each.path).Find(L':') + 1));
+        ASSERT_TRUE(registry.SetString(each.path, each.printer)) << each.path;
+        wchar_t stored[64] = L"";
+        DWORD size = sizeof stored;
+        EXPECT_EQ(RegGetValueW(each.hive, each.key, value, RRF_RT_REG_SZ, nullptr, stored, &size), ERROR_SUCCESS)
+            << each.key.Narrow();
+        EXPECT_EQ(OString(stored), each.printer) << each.key.Narrow();
+        EXPECT_EQ(registry.GetString(each.path), each.printer);
+        RegDeleteTreeW(each.hive, each.key);
+    }
+    PrinterRegistry("Bench Client").Delete(PrinterRegistry::kClientPath);
 }
 
 TEST(Registry, ReadsKeepToTheirTypeAndTheirBuffer) {

@@ -4,6 +4,7 @@
 #include "core/base/handles.h"
 
 #include <algorithm>
+#include <cwchar>
 #include <string>
 
 namespace {
@@ -36,7 +37,8 @@ OString ProcessUtility::GetModuleName(HMODULE module) {
     for (;;) {
         const DWORD length = GetModuleFileNameW(module, path.data(), static_cast<DWORD>(path.size()));
         if (length < path.size() || path.size() == kMaxLongPath) {
-            path.resize(std::min<size_t>(length, path.size()));
+            // A path cut at the longest buffer may end in the terminating zero.
+            path.resize(wcsnlen(path.data(), std::min<size_t>(length, path.size())));
             return OString(std::move(path));
         }
         path.resize(std::min<size_t>(path.size() * 8, kMaxLongPath));

@@ -60,7 +60,7 @@ void DriverSettings::Load(const PrinterRegistry& registry) {
     DriverSettings loaded;
     loaded.source = registry;
     // Every value lies below the one key, which most printers never store: then one look tells all the defaults.
-    if (registry.KeyExists(kRoot))
+    if (!registry.KeyIsMissing(kRoot))
         ForEachValue(loaded, [&](const char* name, auto& value) { Read(registry, OString(kRoot) + name, value); });
     *this = loaded;
 }

@@ -98,6 +98,17 @@ bool ORegistry::KeyExists(const OString& path) const {
     return static_cast<bool>(ReadKey(location.hive, location.key, KEY_READ));
 }
 
+bool ORegistry::KeyIsMissing(const OString& path) const {
+    const Location location = Resolve(path, Naming::Key);
+    if (!location.hive)
+        return false;
+    HKEY kept = nullptr;
+    if (RegistryReadScope::Find(location.hive, location.key, kept))
+        return !kept;
+    UniqueKey key;
+    return RegOpenKeyExW(location.hive, location.key, 0, KEY_QUERY_VALUE, key.put()) == ERROR_FILE_NOT_FOUND;
+}
+
 std::optional<ORegistry::Value> ORegistry::Read(const OString& path) const {
     const Location location = Resolve(path, Naming::Value);
     return Query(ReadKey(location.hive, location.key, KEY_QUERY_VALUE), location.value);

@@ -65,6 +65,8 @@ public:
 
     bool ValueExists(const OString& path) const { return Read(path).has_value(); }
     bool KeyExists(const OString& path) const;
+    // True only when the key isn't there: one that this user may not open isn't missing, nor may what lies below it be.
+    bool KeyIsMissing(const OString& path) const;
     // Removes the key of that name with all below it and, unless `keyOnly`, the value of that name. True when they
     // are gone afterwards.
     bool Delete(const OString& path, bool keyOnly = false) const;
