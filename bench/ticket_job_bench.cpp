@@ -1,5 +1,6 @@
 #include "bench.h"
 #include "core/printer/devmode.h"
+#include "core/printer/printer_handle.h"
 #include "printticket/values/ticket_request.h"
 #include "printticket/xml/xml_document.h"
 #include "support/clean_machine.h"
@@ -35,6 +36,30 @@ double JobToRequests(const char* sample) {
         [&] { AskAsAJobDoes(open, devMode); }, 51);
 }
 
+// The spooler's part of a context, which no work of ours can spare: the printer opened for the context and its
+// record read, then its sharing read by name when the context closes. Wine's spooler answers each from its registry.
+void CallTheSpoolerAsAContextDoes(const OString& printerName) {
+    {
+        PrinterHandle bound;
+        if (!bound.Open(printerName, PRINTER_ACCESS_USE) || ReadPrinterRecord(bound, 2).empty())
+            throw std::runtime_error("The printer's record couldn't be read");
+    }
+    PrinterHandle byName;
+    if (!byName.Open(printerName, PRINTER_ACCESS_USE) || ReadPrinterRecord(byName, 4).empty())
+        throw std::runtime_error("The printer's sharing couldn't be read");
+}
+
+// How much of a job's ratio is the spooler's before any work of the context's own.
+double SpoolerToRequests() {
+    const SamplePrinter printer("Label");
+    const DevMode defaults = printer.DefaultDevMode();
+    const ByteSpan bytes = DevModeBytes(defaults.GetDevMode());
+    const ByteVector devMode(bytes.begin(), bytes.end());
+    const TicketModule open(printer.Name());
+    return MedianRatio([&] { CallTheSpoolerAsAContextDoes(printer.Name()); }, [&] { AskAsAJobDoes(open, devMode); },
+                       51);
+}
+
 // The requests against reading and printing the tickets that they take and give, which they can't do without. The
 // yardstick is our own import and export, so this row rises when those get faster and the requests' other work doesn't.
 double RequestsToTheirTickets() {
@@ -54,6 +79,8 @@ double RequestsToTheirTickets() {
 
 const BenchRow kRequests("Three requests on an open context / importing and exporting 3 tickets", 5.0,
                          RequestsToTheirTickets);
+
+const BenchRow kSpooler("The spooler's calls of a context on Label / the three requests", 0.5, SpoolerToRequests);
 
 const BenchRow kJobs[] = {
     {"A job on Label: its context and three requests / the requests", 2.2, [] { return JobToRequests("Label"); }},
