@@ -46,7 +46,7 @@ uint64_t OpenPrinterContext(DriverDLLProxy& proxy, const Invocation& invocation)
 }
 
 // "imported 14 stocks, 2 presets, driver settings; refused 1 section"
-std::wstring Summary(const KDSettingsResult& result) {
+std::wstring Summary(const KDSettingsResult& result, const KdsRefusals& refused) {
     OStringArray parts;
     const auto count = [&](int number, const char* what) {
         if (number > 0)
@@ -61,14 +61,14 @@ std::wstring Summary(const KDSettingsResult& result) {
     count(result.optionalFonts, "optional fonts");
     for (const auto& [done, what] : {std::pair{result.driverSettings, "driver settings"},
                                      {result.devMode, "the current settings"},
-                                     {result.networkSettings, "network and security settings"}}) {
+                                     {result.networkSettings, "network settings"}}) {
         if (done)
             parts.Add(what);
     }
     OString summary = "imported " + (parts.IsEmpty() ? OString("nothing") : parts.Join(", "));
-    if (const size_t refused = result.refused.size(); refused > 0)
+    if (const size_t count = refused.size(); count > 0)
         summary +=
-            "; refused " + OString::FromNumber(refused) + (refused == 1 ? " section or value" : " sections or values");
+            "; refused " + OString::FromNumber(count) + (count == 1 ? " section or value" : " sections or values");
     return std::wstring(summary.View());
 }
 
@@ -114,11 +114,12 @@ void ImportSettings(const Invocation& invocation) {
     if (!ui->Permits(UserRight::kSharedSettings))
         throw CommandError{L"only a user with the rights may change the settings of " + invocation.printer};
     KDSettingsResult result;
-    ui->Settings_Import(path.c_str(), kSettingsAll, &result);
+    KdsRefusals refused;
+    ui->Settings_Import(path.c_str(), kSettingsAll, &result, &refused);
     proxy.DAL_Settings_Save(context);
-    for (const KdsRefusal& refusal : result.refused)
+    for (const KdsRefusal& refusal : refused)
         PrintError((L"corvane: refused " + refusal.section + ": " + refusal.reason).View());
-    if (!result.refused.empty())
-        throw CommandError{Summary(result)};
-    PrintError(Summary(result));
+    if (!refused.empty())
+        throw CommandError{Summary(result, refused)};
+    PrintError(Summary(result, refused));
 }

@@ -195,10 +195,11 @@ public:
     DownloadedFontManager& GetDownloadedFontManager() const { return *downloadedFonts; }
     OptionalFontManager& GetOptionalFontManager() const { return *optionalFonts; }
 
-    // Settings files. A filter is a set of KDSettingsFilter bits, and `result` may be null. An import says in the
-    // result what it refused and why; a refused group keeps what it had.
+    // Settings files. A filter is a set of KDSettingsFilter bits, and `result` and `refusals` may be null. An import
+    // adds to `refusals` what it refused and why, in the file's order; a refused group keeps what it had.
     void Settings_Export(const wchar_t* path, int filter, KDSettingsResult* result);
     void Settings_Import(const wchar_t* path, int filter, KDSettingsResult* result);
+    void Settings_Import(const wchar_t* path, int filter, KDSettingsResult* result, KdsRefusals* refusals);
     void Settings_LoadDefaults();
     void Settings_Reset(int filter);
     // Nothing, and no file, when it can't be written.
@@ -374,11 +375,11 @@ private:
     StockList& GetStocksInUse();
     void ExportFonts(OFile& file, int filter, KDSettingsResult& result);
     // Settings_Import without the rights check, for the driver's own defaults.
-    KDSettingsResult ImportSettingsFile(const wchar_t* path, int filter);
-    KDSettingsResult ImportSections(OFile& file, int filter);
+    KDSettingsResult ImportSettingsFile(const wchar_t* path, int filter, KdsRefusals& refused);
+    KDSettingsResult ImportSections(OFile& file, int filter, KdsRefusals& refused);
     // Why a file of sections must not be read at all; empty when it may.
     static OString WhyNotReadable(OFile& file);
-    void ImportFonts(OFile& file, int filter, KDSettingsResult& result);
+    void ImportFonts(OFile& file, int filter, KDSettingsResult& result, KdsRefusals& refused);
     KDSettingsResult ImportDefaults(int filter);
     void AddInitialPrinterStocks();
     void ClearSettings(int filter);

@@ -171,37 +171,43 @@ bool prtui::ExportSecuritySettings(OFile& file) {
 }
 
 void prtui::Settings_Import(const wchar_t* path, int filter, KDSettingsResult* result) {
-    KDSettingsResult imported;
-    if (Permits(UserRight::kSharedSettings))
-        imported = ImportSettingsFile(path, filter);
-    else
-        imported.refused.push_back({"the file", "only a user with the rights may change the printer's settings"});
-    if (result)
-        *result = std::move(imported);
+    Settings_Import(path, filter, result, nullptr);
 }
 
-KDSettingsResult prtui::ImportSettingsFile(const wchar_t* path, int filter) {
+void prtui::Settings_Import(const wchar_t* path, int filter, KDSettingsResult* result, KdsRefusals* refusals) {
+    KdsRefusals refused;
+    KDSettingsResult imported;
+    if (Permits(UserRight::kSharedSettings))
+        imported = ImportSettingsFile(path, filter, refused);
+    else
+        refused.push_back({"the file", "only a user with the rights may change the printer's settings"});
+    if (result)
+        *result = imported;
+    if (refusals)
+        refusals->insert(refusals->end(), refused.begin(), refused.end());
+}
+
+KDSettingsResult prtui::ImportSettingsFile(const wchar_t* path, int filter, KdsRefusals& refused) {
     KDSettingsResult imported;
     OFile file(path, OFile::kRead);
-    KdsRefusals* const refused = &imported.refused;
     switch (model ? IdentifySettingsFile(file) : SettingsFileKind::Unreadable) {
     case SettingsFileKind::Unreadable:
-        refused->push_back({"the file", model ? "it is empty or cannot be read" : "the printer has no model"});
+        refused.push_back({"the file", model ? "it is empty or cannot be read" : "the printer has no model"});
         break;
     case SettingsFileKind::Presets:
-        imported.presets = filter & kSettingsPresets ? GetPresets().ImportKPR1(file, model, refused) : 0;
+        imported.presets = filter & kSettingsPresets ? GetPresets().ImportKPR1(file, model, &refused) : 0;
         break;
     case SettingsFileKind::BarCodeFonts:
-        imported.dataFonts = filter & kSettingsDataFonts ? dataFonts->ImportKBF1(file, model, refused) : 0;
+        imported.dataFonts = filter & kSettingsDataFonts ? dataFonts->ImportKBF1(file, model, &refused) : 0;
         break;
     case SettingsFileKind::Stocks:
-        imported.stocks = filter & kSettingsStocks ? GetStocks().ImportKFM1(file, refused) : 0;
+        imported.stocks = filter & kSettingsStocks ? GetStocks().ImportKFM1(file, &refused) : 0;
         break;
     case SettingsFileKind::Sections:
         if (const OString why = WhyNotReadable(file); !why.IsEmpty())
-            refused->push_back({"the file", why});
+            refused.push_back({"the file", why});
         else
-            imported = ImportSections(file, filter);
+            imported = ImportSections(file, filter, refused);
         break;
     }
     return imported;
@@ -217,9 +223,9 @@ OString prtui::WhyNotReadable(OFile& file) {
     return "it was written by a later driver (version " + version + ")";
 }
 
-KDSettingsResult prtui::ImportSections(OFile& file, int filter) {
+KDSettingsResult prtui::ImportSections(OFile& file, int filter, KdsRefusals& refusals) {
     KDSettingsResult result;
-    KdsRefusals* const refused = &result.refused;
+    KdsRefusals* const refused = &refusals;
     if ((filter & kSettingsDriver) && LoadDriverSettings(GetRegistry()).Import(file, *model, refused)) {
         result.driverSettings = true;
         model->FlushDataCache();
@@ -231,13 +237,13 @@ KDSettingsResult prtui::ImportSections(OFile& file, int filter) {
     }
     if (filter & kSettingsPresets)
         result.presets = GetPresets().Import(file, model, refused);
-    ImportFonts(file, filter, result);
+    ImportFonts(file, filter, result, refusals);
     if (filter & kSettingsDevMode)
         result.devMode = ImportCurrentDevmode(file, model, refused);
     if (filter & kSettingsNetwork) {
         result.networkSettings = ImportNetworkSettings(file, refused);
         if (Permits(UserRight::kSecuritySettings))
-            result.networkSettings |= ImportSecuritySettings(file, refused);
+            ImportSecuritySettings(file, refused);
         else if (!KDS_FindSections(KDS_ReadLines(file), kSecurityTag).empty())
             refused->push_back({"security settings", "only a user with the rights may change them"});
     }
@@ -245,8 +251,8 @@ KDSettingsResult prtui::ImportSections(OFile& file, int filter) {
     return result;
 }
 
-void prtui::ImportFonts(OFile& file, int filter, KDSettingsResult& result) {
-    KdsRefusals* const refused = &result.refused;
+void prtui::ImportFonts(OFile& file, int filter, KDSettingsResult& result, KdsRefusals& refusals) {
+    KdsRefusals* const refused = &refusals;
     if (filter & kSettingsDataFonts) {
         result.dataFonts = dataFonts->ImportBarFont(file, model, refused);
         result.dataFonts += dataFonts->ImportRFID(file, model, refused);
@@ -316,7 +322,9 @@ KDSettingsResult prtui::ImportDefaults(int filter) {
     const OString path = DriverUtility::GetDriverFile(kDefaultsFile);
     if (!OFile::Exists(path))
         model->GetResource().ExtractFile(kDefaultsFile, path);
-    return ImportSettingsFile(path, filter);
+    // Nobody is told what the driver's own defaults hold that this model can't take.
+    KdsRefusals refused;
+    return ImportSettingsFile(path, filter, refused);
 }
 
 void prtui::AddInitialPrinterStocks() {

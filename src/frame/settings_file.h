@@ -3,6 +3,7 @@
 #include "configbase_api.h"
 #include "core/printer/kds.h"
 
+#include <cstddef>
 #include <cstdint>
 
 class OFile;
@@ -22,7 +23,8 @@ enum KDSettingsFilter : int {
     kSettingsAll = -1,
 };
 
-// What an export or an import carried, and what an import refused.
+// What an export or an import carried. Callers hold it as laid out here, so it has no other fields; what an import
+// refused goes to the refusals that Settings_Import takes beside it.
 struct KDSettingsResult {
     std::uint16_t stocks = 0;
     std::uint16_t presets = 0;
@@ -33,12 +35,13 @@ struct KDSettingsResult {
     std::uint16_t optionalFonts = 0;
     bool driverSettings = false;
     bool devMode = false;
-    // The network or the security settings, or both.
+    // The network settings alone: the security section has no flag of its own.
     bool networkSettings = false;
-    KdsRefusals refused;
 
     bool operator==(const KDSettingsResult&) const = default;
 };
+static_assert(sizeof(KDSettingsResult) == 18 && offsetof(KDSettingsResult, driverSettings) == 14 &&
+              offsetof(KDSettingsResult, networkSettings) == 16);
 
 inline constexpr const char* kSettingsFileHeader = "<driver version='6.6'>";
 // Files of a later major version may hold what this driver would read wrongly.

@@ -20,29 +20,34 @@
 
 namespace {
 
-struct SettingsFiles : SampleUITest {
-    KDSettingsResult Import(std::string_view text, int filter = kSettingsAll) { return ImportInto(UI(), text, filter); }
+// What an import carried, with what it refused.
+struct Imported : KDSettingsResult {
+    KdsRefusals refused;
+};
 
-    // What the import carried, and each refusal as "section: reason".
-    KDSettingsResult ImportInto(prtui& ui, std::string_view text, int filter = kSettingsAll) {
-        KDSettingsResult result;
-        result.stocks = 99;
-        ui.Settings_Import(folder.Write("in.kds", text), filter, &result);
-        return result;
+struct SettingsFiles : SampleUITest {
+    Imported Import(std::string_view text, int filter = kSettingsAll) { return ImportInto(UI(), text, filter); }
+
+    Imported ImportInto(prtui& ui, std::string_view text, int filter = kSettingsAll) {
+        return ImportPath(ui, folder.Write("in.kds", text), filter);
     }
 
-    static std::vector<std::string> Refusals(const KDSettingsResult& result) {
+    static Imported ImportPath(prtui& ui, const OString& path, int filter = kSettingsAll) {
+        Imported imported;
+        imported.stocks = 99;
+        ui.Settings_Import(path, filter, &imported, &imported.refused);
+        return imported;
+    }
+
+    // Each refusal as "section: reason".
+    static std::vector<std::string> Refusals(const Imported& imported) {
         std::vector<std::string> lines;
-        for (const KdsRefusal& refusal : result.refused)
+        for (const KdsRefusal& refusal : imported.refused)
             lines.push_back((refusal.section + ": " + refusal.reason).ToUTF8());
         return lines;
     }
 
-    static KDSettingsResult Counts(const KDSettingsResult& result) {
-        KDSettingsResult counts = result;
-        counts.refused.clear();
-        return counts;
-    }
+    static KDSettingsResult Counts(const Imported& imported) { return imported; }
 
     void Customize() {
         UI().GetStocks().Find("4 x 4")->SetHeight(99000);
@@ -171,7 +176,7 @@ TEST_F(SettingsFiles, ADamagedFileSaysWhatItRefusedAndKeepsThoseGroups) {
     for (const auto& [text, refusal, kept] : cases) {
         const auto other = MakeUI(second);
         const unsigned long stocksBefore = other->GetStocks().GetCRC32();
-        const KDSettingsResult result = ImportInto(*other, text);
+        const Imported result = ImportInto(*other, text);
         EXPECT_THAT(Refusals(result), testing::Contains(testing::HasSubstr(refusal))) << refusal;
         if (kept & kStocks) {
             EXPECT_EQ(result.stocks, 0) << refusal;
@@ -190,8 +195,7 @@ TEST_F(SettingsFiles, ADamagedFileSaysWhatItRefusedAndKeepsThoseGroups) {
     const OString timeout = "\"Response Timeout\"=dword:" + OString::Hex(settings.GetResponseTimeout(), 8);
     second.Registry().SetLong("Settings:Status/Response Timeout", 1234);
     const auto other = MakeUI(second);
-    const KDSettingsResult result =
-        ImportInto(*other, changed(timeout.ToUTF8().c_str(), "\"Response Timeout\"=dword:ZZZZ"));
+    const Imported result = ImportInto(*other, changed(timeout.ToUTF8().c_str(), "\"Response Timeout\"=dword:ZZZZ"));
     EXPECT_EQ(second.Registry().GetLong("Settings:Status/Response Timeout"), 1234);
     EXPECT_THAT(
         Refusals(result),
@@ -220,7 +224,7 @@ TEST_F(SettingsFiles, EverySamplePrintersExportImportsWhole) {
 
         KDSettingsResult exported;
         ui->Settings_Export(folder.Path("all.kds"), kSettingsAll, &exported);
-        const KDSettingsResult imported = ImportInto(*ui, folder.Read("all.kds"));
+        const Imported imported = ImportInto(*ui, folder.Read("all.kds"));
         EXPECT_THAT(Refusals(imported), testing::IsEmpty()) << sample;
         EXPECT_EQ(imported, exported) << sample;
     }
@@ -257,7 +261,7 @@ TEST_F(SettingsFiles, ADamagedFontOrAnUnknownSectionIsRefusedAlone) {
     const SamplePrinter second("Label", {}, "Second Label");
     for (const auto& [file, refusal, counts] : cases) {
         const auto other = MakeUI(second);
-        const KDSettingsResult result = ImportInto(*other, file);
+        const Imported result = ImportInto(*other, file);
         EXPECT_THAT(Refusals(result), testing::ElementsAre(refusal));
         EXPECT_EQ(Counts(result), counts) << refusal;
         EXPECT_GE(other->GetDataFontManager().FindItem("Pallet code"), 0) << refusal;
@@ -272,8 +276,7 @@ TEST_F(SettingsFiles, OnlyModelsThatShareSettingsTakeEachOthersSections) {
     const auto cardUI = MakeUI(card);
     cardUI->Settings_Export(folder.Path("card.kds"), kSettingsAll, nullptr);
     const DevMode before = UI().GetWorkingSettings();
-    KDSettingsResult result;
-    UI().Settings_Import(folder.Path("card.kds"), kSettingsAll, &result);
+    Imported result = ImportPath(UI(), folder.Path("card.kds"));
     EXPECT_THAT(Refusals(result),
                 testing::Contains("the printer's current settings: it was written for the Corvane Card, which shares "
                                   "no settings with the Corvane Label"));
@@ -285,7 +288,7 @@ TEST_F(SettingsFiles, OnlyModelsThatShareSettingsTakeEachOthersSections) {
     UI().GetWorkingSettings().SetCopies(7);
     UI().Settings_Export(folder.Path("label.kds"), kSettingsAll, nullptr);
     const auto rfidUI = MakeUI(rfid);
-    rfidUI->Settings_Import(folder.Path("label.kds"), kSettingsAll, &result);
+    result = ImportPath(*rfidUI, folder.Path("label.kds"));
     EXPECT_THAT(Refusals(result), testing::IsEmpty());
     EXPECT_EQ(rfidUI->GetWorkingSettings().GetCopies(), 7);
 
@@ -330,6 +333,14 @@ TEST_F(SettingsFiles, ANetworkSectionStaysUnderItsRootAndRestartsOnANewPort) {
     printer.Registry().SetDWORD(ClientUtility::kTcpPortPath, 7000);
     Import(text + legacy.Narrow());
     EXPECT_EQ(UI().GetNetworkPolicy().GetTCPPort(), 7000u);
+
+    // The flag tells of the network section alone: a good security section after an unclosed one doesn't set it.
+    OString unclosed = text;
+    ASSERT_THAT(text, testing::HasSubstr("\r\n<security>\r\n"));
+    ASSERT_EQ(unclosed.Replace("</network>", ""), 1);
+    const Imported security = Import(unclosed.Narrow());
+    EXPECT_FALSE(security.networkSettings);
+    EXPECT_THAT(Refusals(security), testing::ElementsAre(testing::StartsWith("network")));
 }
 
 TEST_F(SettingsFiles, AnInstallGivesDefaultsAndAnUpgradeKeepsTheUsersSettings) {

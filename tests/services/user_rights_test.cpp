@@ -66,13 +66,14 @@ TEST_F(UserRights, OnlyThoseWithTheRightsImportSharedAndSecuritySettings) {
         _DAL_Settings_Import(ui.get(), path, kSettingsAll);
         EXPECT_EQ(Refused(), !row.sharedSettings);
         KDSettingsResult result;
+        KdsRefusals refused;
         result.stocks = 99;
-        ui->Settings_Import(path, kSettingsAll, &result);
+        ui->Settings_Import(path, kSettingsAll, &result, &refused);
         EXPECT_EQ(result.stocks > 0, row.sharedSettings);
         // Whoever may not change the security settings is told that they were left out.
-        EXPECT_EQ(result.refused.empty(), row.securitySettings);
+        EXPECT_EQ(refused.empty(), row.securitySettings);
         const KdsRefusal security{"security settings", "only a user with the rights may change them"};
-        EXPECT_EQ(std::ranges::count(result.refused, security), row.sharedSettings && !row.securitySettings);
+        EXPECT_EQ(std::ranges::count(refused, security), row.sharedSettings && !row.securitySettings);
         EXPECT_EQ(HasPallet(), row.sharedSettings);
         EXPECT_EQ(printer.Registry().GetInt(kLocalLevel, -1), row.securitySettings ? 0 : 1);
     }

@@ -217,7 +217,6 @@ TEST_P(MutationShard, SettingsFiles) {
                     KDSettingsResult result;
                     result.stocks = 99;
                     UI().Settings_Import(path.c_str(), kSettingsAll, &result);
-                    result.refused.clear();
                     if (result == KDSettingsResult()) {
                         EXPECT_EQ(Stored(), before) << "A refused settings file stored something";
                     }

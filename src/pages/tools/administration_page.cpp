@@ -46,7 +46,6 @@ void AddUp(KDSettingsResult& total, const KDSettingsResult& one) {
     total.driverSettings |= one.driverSettings;
     total.devMode |= one.devMode;
     total.networkSettings |= one.networkSettings;
-    total.refused.insert(total.refused.end(), one.refused.begin(), one.refused.end());
 }
 
 // False when the user cancels, or leaves a pattern in place of a name.
@@ -168,12 +167,13 @@ void ppAdministration::Import() {
     OStringArray paths;
     chooser.GetFileNames(paths);
     KDSettingsResult total;
+    KdsRefusals refused;
     for (const OString& path : paths) {
         KDSettingsResult result;
-        ui->Settings_Import(path, filter, &result);
+        ui->Settings_Import(path, filter, &result, &refused);
         AddUp(total, result);
     }
-    ShowSummary(total, IDS_ADMIN_IMPORT_CAPTION);
+    ShowSummary(total, IDS_ADMIN_IMPORT_CAPTION, refused);
 
     if (const int changed =
             (total.driverSettings ? kSettingsDriver : 0) | (total.networkSettings ? kSettingsNetwork : 0)) {
@@ -189,7 +189,7 @@ void ppAdministration::Reset() {
     UpdatePages(filter);
 }
 
-void ppAdministration::ShowSummary(const KDSettingsResult& result, int captionId) {
+void ppAdministration::ShowSummary(const KDSettingsResult& result, int captionId, const KdsRefusals& refused) {
     OStringArray lines;
     const auto count = [&](int labelId, int number) { lines.Add((GetString(labelId) + ": ") << number << "\r\n"); };
     const auto flag = [&](int labelId, bool done) {
@@ -211,11 +211,11 @@ void ppAdministration::ShowSummary(const KDSettingsResult& result, int captionId
         count(IDS_ADMIN_USER_DEFINED_FONTS, result.optionalFonts);
     std::ranges::sort(lines);
     // What an import refused follows, in the file's order.
-    if (!result.refused.empty())
+    if (!refused.empty())
         lines.Add("\r\n" + GetString(IDS_ADMIN_REFUSED) + "\r\n");
-    for (const KdsRefusal& refusal : result.refused)
+    for (const KdsRefusal& refusal : refused)
         lines.Add(refusal.section + ": " + refusal.reason + "\r\n");
-    Message(lines.Join({}), captionId, MB_OK | (result.refused.empty() ? MB_ICONINFORMATION : MB_ICONWARNING));
+    Message(lines.Join({}), captionId, MB_OK | (refused.empty() ? MB_ICONINFORMATION : MB_ICONWARNING));
 }
 
 void ppAdministration::Apply() {

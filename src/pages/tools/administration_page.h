@@ -30,7 +30,8 @@ private:
     void Export();
     void Import();
     void Reset();
-    void ShowSummary(const KDSettingsResult& result, int captionId);
+    // `refused` is what an import refused, and is empty after an export.
+    void ShowSummary(const KDSettingsResult& result, int captionId, const KdsRefusals& refused = {});
 
     UListView_Data<int> groupList;
     UButton exportButton, importButton, resetButton;
