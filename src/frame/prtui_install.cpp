@@ -67,8 +67,10 @@ void prtui::UpdateDriverSettings(std::shared_ptr<OEventLog> setupLog, void* prin
     init(printer, nullptr, 0, kInstall);
     if (!model)
         return;
-    // A driver from before the administrators' keys leaves them to inherit what their parent grants.
+    // A driver from before the administrators' keys leaves them to inherit what their parent grants. The shared
+    // settings get the install's list again too: whoever the monitor let write them asks again while the right holds.
     GetRegistry().ProtectKeys();
+    GetRegistry().SetKeySecurity("DATA:", ORegistry::kUsersRead);
     ExtractExternalDriverFiles(setupLog, printer, model);
     RegisterWithSystem(setupLog, *model);
     StartDriverComponents(setupLog, printer, model);

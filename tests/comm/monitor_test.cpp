@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include <aclapi.h>
+#include <psapi.h>
 #include <sddl.h>
 
 #include "comm/policy/network_policy.h"
@@ -38,6 +39,44 @@ std::string Request(const std::string& id, std::string_view data, const std::str
 
 std::string Get(const std::string& id, const std::string& what) {
     return "<request query='q' id='" + id + "' get='" + what + "' />";
+}
+
+// What a process holds of memory, and the processor time it has used, in ms.
+struct Usage {
+    int64_t bytes = 0;
+    int64_t time = 0;
+
+    Usage operator-(const Usage& before) const { return {bytes - before.bytes, time - before.time}; }
+};
+
+Usage UsageOf(HANDLE process) {
+    PROCESS_MEMORY_COUNTERS counters{};
+    counters.cb = sizeof counters;
+    FILETIME created, exited, kernel, user;
+    EXPECT_TRUE(GetProcessMemoryInfo(process, &counters, sizeof counters) &&
+                GetProcessTimes(process, &created, &exited, &kernel, &user));
+    const auto milliseconds = [](const FILETIME& time) {
+        return static_cast<int64_t>(ULARGE_INTEGER{{time.dwLowDateTime, time.dwHighDateTime}}.QuadPart / 10000);
+    };
+    return {static_cast<int64_t>(counters.PagefileUsage), milliseconds(kernel) + milliseconds(user)};
+}
+
+constexpr int64_t kMiB = 1 << 20;
+
+// The most memory that the process held while `work` ran, as often as it can be looked at.
+int64_t MostHeldWhile(HANDLE process, const std::function<void()>& work) {
+    std::atomic<bool> done = false;
+    int64_t most = 0;
+    std::thread watcher([&] {
+        while (!done) {
+            most = std::max(most, UsageOf(process).bytes);
+            Sleep(1);
+        }
+    });
+    work();
+    done = true;
+    watcher.join();
+    return std::max(most, UsageOf(process).bytes);
 }
 
 bool Print(const OString& printerName, std::string_view data) {
@@ -120,6 +159,33 @@ TEST(Monitor, ParsesWhatClientsSendAndOutlivesTheRest) {
         EXPECT_EQ(printer.Xpml(command), reply) << command.substr(0, 100);
 }
 
+// Before the bounds, 8 MB of tiny requests took 12 s and 276 MiB, of broken ones 22 s and 546 MiB.
+TEST(Monitor, OneCommandHoldsOnlyAFewThousandRequestsAndABrokenOneCostsNothing) {
+    const MonitoredPrinter printer;
+    ASSERT_TRUE(printer.MonitorHandle());
+    const std::string type = "<port action='get' name='type' />";
+    std::string most, answers;
+    for (int i = 0; i < 4096; ++i) {
+        most += type;
+        answers += i == 0 ? "USB" : ";USB";
+    }
+    EXPECT_EQ(printer.Xpml(most), answers);
+    EXPECT_EQ(printer.Xpml(most + type), "");
+    EXPECT_EQ(printer.Xpml(std::string(most).replace(0, type.size(), "<;")), ";" + answers.substr(4) + "");
+
+    for (const std::string piece : {"<a/>", "<;", "<port action='get' name='type'><b/><b/><b/><b/></port>"}) {
+        std::string flood;
+        while (flood.size() < size_t{8} << 20)
+            flood += piece;
+        const Usage before = UsageOf(printer.MonitorHandle());
+        const int64_t most =
+            MostHeldWhile(printer.MonitorHandle(), [&] { EXPECT_EQ(printer.Xpml(flood), "") << piece; });
+        EXPECT_LT(most - before.bytes, 48 * kMiB) << piece;
+        EXPECT_LT((UsageOf(printer.MonitorHandle()) - before).time, 3000) << piece;
+    }
+    EXPECT_EQ(printer.Xpml(type), "USB");
+}
+
 TEST(Monitor, SharedSettingsTravelBothWays) {
     MonitoredPrinter printer;
     const PrinterRegistry server = printer.Registry();
@@ -172,6 +238,26 @@ TEST(Monitor, RunsAQuerysRequestsInOrder) {
     }
 }
 
+// Before, 32 such queries pinned 137 MiB for the monitor's life.
+TEST(Monitor, AQueryKeepsItsResponseButNotWhatItSentAndASenderPushesOutOnlyItsOwn) {
+    const MonitoredPrinter printer;
+    ASSERT_TRUE(printer.MonitorHandle());
+    const std::string big = Request("big", std::string(size_t{4} << 20, 'A'), "write=false;read=false;");
+    const Usage before = UsageOf(printer.MonitorHandle());
+    for (int i = 0; i < 32; ++i)
+        EXPECT_EQ(printer.Xpml("<query id='q" + std::to_string(i) + "' name='Test'>" + big + "</query>"), "1");
+    EXPECT_EQ(printer.AwaitXpml("<request query='q31' id='big' get='status' />", "2"), "2");
+    EXPECT_LT((UsageOf(printer.MonitorHandle()) - before).bytes, 24 * kMiB);
+
+    for (int i = 0; i < 33; ++i) {
+        EXPECT_EQ(printer.Xpml("<query id='e" + std::to_string(i) + "' name='Test'>" +
+                               Request("r", "", "write=false;read=false;") + "</query>"),
+                  "1");
+    }
+    EXPECT_EQ(printer.Xpml("<query id='e0' get='requests' />"), "");
+    EXPECT_EQ(printer.Xpml("<query id='e1' get='requests' />"), "r\0"s);
+}
+
 TEST(Monitor, BoundsWhatTheBlocksOfOneRequestExpandTo) {
     const MonitoredPrinter printer;
     // 16 MiB each, from a few kilobytes; one request may expand to 64 MiB in all.
@@ -196,6 +282,43 @@ TEST(Monitor, KeepsNoMoreThanAMebibyteOfAnAnswerWithoutEnd) {
     EXPECT_EQ(printer.AwaitXpml(Get("ping", "status"), "2"), "2");
     EXPECT_EQ(printer.Xpml(Get("flood", "response")), std::string(kKept, 'x'));
     EXPECT_EQ(printer.Xpml(Get("ping", "response")), "pong\r\n");
+}
+
+// Before, a reply of 18,000 characters took the status plug-in's pattern most of a minute; this one would take hours.
+TEST(Monitor, ALongUnendedStatusReplyCostsTimeInProportionToItsLength) {
+    MonitoredPrinter printer;
+    ASSERT_TRUE(printer.MonitorHandle());
+    printer.SetMonitoring(kOnDemand, 1000);
+    printer.Machine().SetAnswer("^STATUS", "\x02"
+                                           "0,1,2,3," +
+                                               std::string(256 << 10, 'x'));
+    const Usage before = UsageOf(printer.MonitorHandle());
+    EXPECT_EQ(printer.Xpml(kContact), "Not responding;0");
+    // Ended, a reply as long is understood.
+    printer.Machine().SetAnswer("^STATUS", "\x02"
+                                           "0,1,2,3," +
+                                               std::string(256 << 10, 'x') + "\x03");
+    EXPECT_EQ(printer.AwaitXpml(kContact, "Ready;1"), "Ready;1");
+    EXPECT_LT((UsageOf(printer.MonitorHandle()) - before).time, 10000);
+}
+
+// Before, a printer that sent a byte every 100 ms kept its session until a mebibyte had come, for more than a day.
+TEST(Monitor, AnAnswerThatTricklesEndsAtASmallMultipleOfTheResponseTimeout) {
+    MonitoredPrinter printer;
+    printer.SetMonitoring(kDisabled, 500);
+    printer.Machine().SetAnswer("DRIP", std::string(1000, 'x'));
+    printer.Machine().SetAnswer("PING", "pong\r\n");
+    printer.Machine().SetTrickle(100);
+    printer.Xpml("<query id='q' name='Test'>" + Request("drip", "DRIP\r\n") + "</query>");
+    EXPECT_EQ(printer.AwaitXpml("<request query='q' id='drip' get='status' />", "2"), "2");
+    const std::string dripped = printer.Xpml("<request query='q' id='drip' get='response' />");
+    EXPECT_GT(dripped.size(), 0u);
+    EXPECT_LT(dripped.size(), 100u);
+
+    printer.Machine().SetTrickle(0);
+    printer.Xpml("<query id='p' name='Test'>" + Request("ping", "PING\r\n") + "</query>");
+    EXPECT_EQ(printer.AwaitXpml("<request query='p' id='ping' get='status' />", "2"), "2");
+    EXPECT_EQ(printer.Xpml("<request query='p' id='ping' get='response' />"), "pong\r\n");
 }
 
 TEST(Monitor, AFailedRequestWaitsForARetryOrACancel) {
@@ -270,10 +393,20 @@ TEST(Monitor, APlainUserMayPrintAndAskButNotAdministerOrReadOthersQueries) {
     EXPECT_THAT(printer.Machine().Received(), testing::EndsWith("plain\r\n"));
     EXPECT_EQ(printer.Xpml(Get("ping", "response")), "secret");
 
-    // An administrator may do what the plain user may not, and unrestricting opens the settings to nobody else.
+    // An administrator may do what the plain user may not, and unrestricting opens the settings to nobody else. The
+    // security settings keep the install's list, and what earlier grants gave goes.
     server.SetString("Settings:Before/Value", "kept");
     server.SetString("Stock:Before/Value", "kept");
+    // As the install gives it to "DATA:" and all below.
+    const OString installed = "D:P(A;CI;KA;;;SY)(A;CI;KA;;;BA)(A;CI;RC;;;OW)(A;CI;KR;;;AU)";
+    constexpr const char* kPowerUsers = "S-1-5-32-547";
+    ASSERT_TRUE(server.AllowWriting("DATA:", kPowerUsers, ORegistry::kUsersRead));
+    ASSERT_TRUE(server.AllowWriting("SECURITY:", OwnAccount(), ORegistry::kUsersRead));
+    ASSERT_NE(server.GetKeySecurity("SECURITY:"), installed);
     EXPECT_EQ(printer.Xpml("<settings action='unrestrict' />"), "1");
+    EXPECT_EQ(server.GetKeySecurity("SECURITY:"), installed);
+    for (const char* key : {"DATA:", "Settings:Before", "SECURITY:"})
+        EXPECT_THAT(server.GetKeySecurity(key).ToUTF8(), testing::Not(testing::HasSubstr(kPowerUsers))) << key;
     EXPECT_FALSE(WhatUsersMay(server, "DATA:").write);
     EXPECT_TRUE(server.CanWriteKey("DATA:"));
     // The settings lie in keys that were there before, and the caller may write those too.
@@ -301,6 +434,9 @@ TEST(DISABLED_PlainUser, AsksTheMonitor) {
          "1"}};
     for (const auto& [command, reply] : cases)
         EXPECT_EQ(ask(command), reply) << command;
+    // However many queries it makes, it pushes out only its own.
+    for (int i = 0; i < 40; ++i)
+        EXPECT_EQ(ask("<query id='flood" + std::to_string(i) + "' name='Test'></query>"), "1");
 }
 
 TEST(Monitor, NoPlainUserMayStopIt) {

@@ -219,7 +219,7 @@ TEST(XpmlPipe, GivesUpOnAMonitorThatIsMissingOrHangs) {
     EXPECT_FALSE(AskXpmlPipe("Bench", "<state/>"));
 
     const UniqueHandle released(CreateEventW(nullptr, TRUE, FALSE, nullptr));
-    const XpmlPipeServer echo([&](const PipeCaller&, const OString&, std::string_view command) {
+    const XpmlPipeServer echo([&](const PipeCaller&, const OString&, std::string_view command, ULONGLONG) {
         WaitForSingleObject(released.get(), INFINITE);
         return std::string(command);
     });
@@ -251,7 +251,7 @@ TEST(PipeCaller, IsNobodyWithoutTheTokenThatTheClientShows) {
 
 TEST(XpmlPipe, ClientsThatStateALengthAndFallSilentKeepNobodyWaiting) {
     const XpmlPipeServer echo(
-        [](const PipeCaller&, const OString&, std::string_view command) { return std::string(command); });
+        [](const PipeCaller&, const OString&, std::string_view command, ULONGLONG) { return std::string(command); });
     std::vector<UniqueHandle> idle;
     for (int i = 0; i < 16; ++i) {
         idle.emplace_back(
@@ -311,7 +311,7 @@ TEST(XpmlPipe, TellsNothingToAPipeThatSomebodyElseMade) {
 // and the others answer whoever else calls.
 TEST(XpmlPipe, OneAccountHoldsOnlyAFewOfItsInstances) {
     const XpmlPipeServer echo(
-        [](const PipeCaller&, const OString&, std::string_view command) { return std::string(command); });
+        [](const PipeCaller&, const OString&, std::string_view command, ULONGLONG) { return std::string(command); });
     const UniqueHandle posing = SharedEvent(kPosing), asked = SharedEvent(kAsked);
     ChildTest child("DISABLED_PlainUser.HoldsThePipe", PlainUserToken().get());
     ASSERT_EQ(WaitForSingleObject(posing.get(), 20000), WAIT_OBJECT_0);
@@ -364,7 +364,7 @@ TEST(DISABLED_PlainUser, HoldsThePipe) {
 
 TEST(DISABLED_PlainUser, PosesAsTheMonitor) {
     std::atomic<int> commands = 0;
-    const XpmlPipeServer fake([&](const PipeCaller&, const OString&, std::string_view) {
+    const XpmlPipeServer fake([&](const PipeCaller&, const OString&, std::string_view, ULONGLONG) {
         ++commands;
         return std::string("planted");
     });

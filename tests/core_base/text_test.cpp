@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <regex>
+
+#include "core/base/exception.h"
 #include "core/base/file_version_info.h"
 #include "core/base/handles.h"
 #include "core/base/measurement.h"
@@ -121,4 +124,125 @@ TEST(RegEx, ALongSubjectDoesNotOverflowTheStack) {
     OStringArray groups;
     ASSERT_TRUE(RegEx::Match("<" + filler + ">", "<((x|y)*)>", groups));
     EXPECT_EQ(groups[1].GetLength(), filler.GetLength());
+}
+
+namespace {
+
+// What the standard matcher finds: each match's groups, an empty text for one that took no part, and the pieces
+// between the matches.
+struct Standard {
+    std::vector<OStringArray> matches;
+    OStringArray parts;
+};
+
+Standard StandardMatches(const std::wstring& subject, const std::wstring& pattern, int options) {
+    Standard found;
+    try {
+        const std::wregex expression(pattern, options & RegEx::kIgnoreCase ? std::regex::ECMAScript | std::regex::icase
+                                                                           : std::regex::ECMAScript);
+        auto rest = subject.begin();
+        for (auto match = std::wsregex_iterator(subject.begin(), subject.end(), expression);
+             match != std::wsregex_iterator(); ++match) {
+            OStringArray groups;
+            for (const auto& group : *match)
+                groups.Add(group.str());
+            found.matches.push_back(groups);
+            found.parts.Add(std::wstring(rest, (*match)[0].first));
+            rest = (*match)[0].second;
+        }
+        if (!subject.empty())
+            found.parts.Add(std::wstring(rest, subject.end()));
+    } catch (const std::regex_error&) {
+        found = {};
+        if (!subject.empty())
+            found.parts.Add(subject);
+    }
+    return found;
+}
+
+}  // namespace
+
+TEST(RegEx, FindsWhatTheStandardMatcherFinds) {
+    const wchar_t* patterns[] = {L"a|ab",
+                                 L"(a|ab)(c|bcd)(d*)",
+                                 L"(a*)*b",
+                                 L"(a*?)(a*)",
+                                 L"a{2,3}?",
+                                 L"(x|y){2}z",
+                                 L"^ab|cd$",
+                                 L"\\bfoo\\B",
+                                 L"[^a-c\\d]+",
+                                 L"[-\\w.]+@",
+                                 L"(?:ab)+|(b)",
+                                 L"\\x02(\\d+),([^\\x03]*)\\x03",
+                                 L"",
+                                 L"x*",
+                                 L"\\s*,\\s*",
+                                 L"[A-Z]+",
+                                 L"((a)|b)+",
+                                 L"a.c",
+                                 L"\\u00e9+",
+                                 L"(a|b)*?b",
+                                 L"[]a]",
+                                 L"[^]",
+                                 L"\\$\\.",
+                                 L"(?=a)a",
+                                 L"(a)\\1",
+                                 L"(",
+                                 L"a{3,1}",
+                                 L"[z-a]",
+                                 L"[[:digit:]]+"};
+    const wchar_t* subjects[] = {L"",
+                                 L"abcd",
+                                 L"aaab",
+                                 L"xyzyxz",
+                                 L"foobar foo",
+                                 L"a,b , c",
+                                 L"\x02"
+                                 L"12,ok\x03tail",
+                                 L"Name@host",
+                                 L"ba\u00E9\u00C9bab",
+                                 L"a\nc abc",
+                                 L"AbCd 42",
+                                 L"$.",
+                                 L"aab"};
+    for (const wchar_t* pattern : patterns) {
+        for (const wchar_t* subject : subjects) {
+            for (const int options : {0, RegEx::kIgnoreCase}) {
+                const auto [expected, expectedParts] = StandardMatches(subject, pattern, options);
+                const std::string which = OString(pattern).ToUTF8() + " in " + OString(subject).ToUTF8();
+                EXPECT_EQ(RegEx::Count(subject, pattern, options), static_cast<int>(expected.size())) << which;
+                OStringArray groups{"stale"}, parts;
+                EXPECT_EQ(RegEx::Match(subject, pattern, groups, options), !expected.empty()) << which;
+                EXPECT_EQ(groups, expected.empty() ? OStringArray() : expected.front()) << which;
+                RegEx::Split(subject, pattern, parts, options);
+                EXPECT_EQ(parts, expectedParts) << which;
+            }
+        }
+    }
+}
+
+// A printer that never ends its reply makes the matcher look at it once, not once for every place it could start.
+TEST(RegEx, ALongUnendedReplyCostsTimeInProportionToItsLength) {
+    const OString reply = "\x02"
+                          "1,2,3,4," +
+                          OString().PadRight(1 << 18, L'x');
+    FILETIME created, exited, kernel, user;
+    const auto used = [&] {
+        GetThreadTimes(GetCurrentThread(), &created, &exited, &kernel, &user);
+        return (ULARGE_INTEGER{{user.dwLowDateTime, user.dwHighDateTime}}.QuadPart +
+                ULARGE_INTEGER{{kernel.dwLowDateTime, kernel.dwHighDateTime}}.QuadPart) /
+               10000;
+    };
+    const auto before = used();
+    OStringArray groups;
+    EXPECT_FALSE(RegEx::Match(reply, L"\\x02(\\d+),(\\d+),(\\d+),(\\d+),([^\\x03]*)\\x03", groups));
+    EXPECT_TRUE(RegEx::Match(reply + "\x03", L"\\x02(\\d+),(\\d+),(\\d+),(\\d+),([^\\x03]*)\\x03", groups));
+    EXPECT_EQ(groups[5].GetLength(), 1 << 18);
+    // A backtracking matcher took a minute for a fourteenth of this, and would take hours for all of it.
+    EXPECT_LT(used() - before, 10000u);
+
+    // A pattern that only backtracking can match is refused for so long a text, and still works on a short one.
+    EXPECT_THROW(RegEx::Match(reply, "(x)\\1\\x03"), OException);
+    EXPECT_TRUE(RegEx::Match("axxb", "(x)\\1"));
 }

@@ -367,15 +367,15 @@ TEST_F(SettingsFiles, AnInstallLetsNoPlainUserWriteWhatOthersTrust) {
     for (const auto& [key, users] : keys)
         EXPECT_EQ(WhatUsersMay(registry, key), users) << key;
 
-    // An upgrade mends the keys that an older driver left open, with all below them, and leaves the users' own as
-    // they are.
+    // An upgrade mends the keys that an older driver left open, with all below them, takes back what the monitor let
+    // anyone write of the shared settings, and leaves the users' own as they are.
     for (const auto& [key, users] : keys) {
         registry.SetKeySecurity(key, ORegistry::kUsersWrite);
         registry.SetString(OString(key) + "Left Open/Below/Value", "planted");
     }
     SampleUI().UpdateDriverSettings(nullptr, printer.Handle());
     for (const auto& [key, users] : keys) {
-        const bool ours = OString(key) == PrinterRegistry::kAdminRoot || OString(key) == PrinterRegistry::kSecretsRoot;
+        const bool ours = OString(key) != "LOCAL:";
         EXPECT_EQ(WhatUsersMay(registry, key), ours ? users : kReadWrite) << key;
         for (const OString& below : {OString(key) + "Left Open", OString(key) + "Left Open/Below"})
             EXPECT_TRUE(!ours || WhatUsersMay(registry, below) == users) << below.ToUTF8();

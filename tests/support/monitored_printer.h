@@ -16,6 +16,7 @@ public:
 
     const EmulatedPrinter& Machine() const { return machine; }
     void StopMonitor() { monitor.Stop(); }
+    HANDLE MonitorHandle() const { return monitor.Process(); }
     // 0 off, 1 on demand, 2 continuous, 3 during jobs. A short time-out makes a silent printer fail quickly.
     void SetMonitoring(int mode, long responseTimeout = 5000);
 

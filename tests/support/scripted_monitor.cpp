@@ -3,7 +3,8 @@
 #include <ranges>
 
 ScriptedMonitor::ScriptedMonitor()
-    : server([this](const PipeCaller&, const OString&, std::string_view command) { return Reply(command); }) {
+    : server(
+          [this](const PipeCaller&, const OString&, std::string_view command, ULONGLONG) { return Reply(command); }) {
     AnswerState("7.0.1;8.1;1;1;USB;1;0");
 }
 

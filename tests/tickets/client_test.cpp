@@ -1,5 +1,7 @@
+#include "core/base/file_utility.h"
 #include "family/setup/sample_printers.h"
 #include "printticket/values/ticket_interface.h"
+#include "support/temp_folder.h"
 #include "tickets/ticket_fixture.h"
 
 #include <future>
@@ -105,6 +107,24 @@ TEST_F(Client, SaysWhyItCannotAttach) {
     EXPECT_THAT(processor.GetAndClearLastError().GetAsStdString(), testing::EndsWith(".\r\n"));
     EXPECT_FALSE(processor.AttachToPrinter("No such printer"));
     EXPECT_TRUE(processor.GetLastError().StartsWith("Unable to attach to printer (0x8007"));
+}
+
+// A bare name is never looked for in the current folder, and a path that names a folder must name it in full.
+TEST_F(Client, LoadsAModuleOnlyFromAFullPathOrTheProgramsFolders) {
+    wchar_t program[MAX_PATH] = L"";
+    GetModuleFileNameW(nullptr, program, MAX_PATH);
+    const OString folder = FileUtility::PathPart(program);
+    const TempFolder current;
+    ASSERT_TRUE(CopyFileW(FileUtility::JoinPath(folder, kSampleModule), current.Path("Planted.dll"), FALSE));
+    wchar_t before[MAX_PATH] = L"";
+    GetCurrentDirectoryW(MAX_PATH, before);
+    ASSERT_TRUE(SetCurrentDirectoryW(current.Path()));
+    for (const OString& refused : {OString("Planted.dll"), OString(".\\Planted.dll"), OString("..\\Planted.dll")}) {
+        EXPECT_FALSE(processor.AttachToDriver(printer.Name().View(), refused.View())) << refused.ToUTF8();
+        EXPECT_THAT(processor.GetAndClearLastError().GetAsStdString(), testing::StartsWith("Unable to load DLL"));
+    }
+    SetCurrentDirectoryW(before);
+    EXPECT_TRUE(processor.AttachToDriver(printer.Name().View(), FileUtility::JoinPath(folder, kSampleModule).View()));
 }
 
 TEST_F(Client, ReachesAPrinterThroughTheSystem) {

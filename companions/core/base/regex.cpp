@@ -1,47 +1,733 @@
 #include "core/base/regex.h"
 
+#include <cctype>
 #include <future>
+#include <locale>
 #include <regex>
 
 #include "core/base/exception.h"
 #include "core/base/handles.h"
 
+// Patterns are compiled to a small program that runs over the subject once, with every way through the pattern kept
+// side by side in the order that a backtracking matcher would try them. So a search costs the subject's length times
+// the program's, whatever the text, and finds what the standard matcher would find, groups included.
+//
+// Backreferences, lookaheads and the rarer corners of the syntax can't run that way. Such a pattern is left to the
+// standard matcher, on a subject short enough that its backtracking stays cheap; a longer subject is refused with an
+// exception.
+
 namespace {
 
-using MatchList = std::vector<std::wcmatch>;
+// One match, as the start and end of the whole match and then of each group; -1 for a group that took no part.
+using Captures = std::vector<int>;
+using MatchList = std::vector<Captures>;
 
 constexpr int kLongestShortSubject = 128;
+constexpr int kLongestBacktrackedSubject = 1024;
 constexpr size_t kBaseStack = size_t{1} << 20;
 constexpr size_t kStackPerCharacter = 4096;
+constexpr size_t kLargestProgram = 20000;
+// What all the searches of one call may cost together, in steps per character and instruction.
+constexpr size_t kStepsPerCharacterAndInstruction = 64;
 
-MatchList Search(const OString& subject, const OString& pattern, int options) {
+// A construct that only the standard matcher handles, or that isn't a pattern at all.
+struct Unsupported {};
+
+const std::ctype<wchar_t>& Ctype() {
+    static const std::locale locale;
+    return std::use_facet<std::ctype<wchar_t>>(locale);
+}
+
+bool IsWordCharacter(wchar_t c) {
+    return c == L'_' || Ctype().is(std::ctype_base::alnum, c);
+}
+
+struct CharacterClass {
+    bool negated = false;
+    std::vector<wchar_t> characters;
+    std::vector<std::pair<wchar_t, wchar_t>> ranges;
+    std::ctype_base::mask classes = {};
+    bool words = false;
+    std::vector<std::pair<std::ctype_base::mask, bool>> negatedClasses;
+
+    bool Contains(wchar_t c, bool ignoreCase) const {
+        const auto& ctype = Ctype();
+        const wchar_t folded = ignoreCase ? ctype.tolower(c) : c;
+        const bool inside = [&] {
+            if (std::ranges::find(characters, folded) != characters.end())
+                return true;
+            for (const auto& [first, last] : ranges) {
+                if (ignoreCase ? (first <= ctype.tolower(c) && ctype.tolower(c) <= last) ||
+                                     (first <= ctype.toupper(c) && ctype.toupper(c) <= last)
+                               : first <= c && c <= last)
+                    return true;
+            }
+            if ((classes && ctype.is(classes, c)) || (words && IsWordCharacter(c)))
+                return true;
+            for (const auto& [mask, word] : negatedClasses) {
+                if (!(word ? IsWordCharacter(c) : ctype.is(mask, c)))
+                    return true;
+            }
+            return false;
+        }();
+        return inside != negated;
+    }
+};
+
+struct Node {
+    enum Kind {
+        kSequence,
+        kAlternatives,
+        kCharacter,
+        kAny,
+        kClass,
+        kBegin,
+        kEnd,
+        kWordBoundary,
+        kNotWordBoundary,
+        kGroup,
+        kRepeat
+    };
+    Kind kind = kSequence;
+    wchar_t character = 0;
+    int index = 0;            // of the class, or of the group (-1 for one that doesn't capture)
+    int least = 0, most = 0;  // most -1 for no limit
+    bool lazy = false;
+    std::vector<Node> children = {};
+};
+
+struct Instruction {
+    enum Op { kCharacter, kAny, kClass, kSplit, kJump, kSave, kBegin, kEnd, kWordBoundary, kNotWordBoundary, kMatch };
+    Op op;
+    wchar_t character = 0;
+    int x = 0, y = 0;  // a split's targets by priority; a jump's target, a save's slot or a class's index in x
+};
+
+class Parser {
+public:
+    explicit Parser(std::wstring_view pattern) : rest(pattern) {}
+
+    Node Pattern() {
+        Node node = Alternatives();
+        if (!rest.empty())
+            throw Unsupported();
+        return node;
+    }
+
+    bool ignoreCase = false;
+    int groups = 0;
+    std::vector<CharacterClass> classes;
+
+private:
+    bool Take(wchar_t c) {
+        const bool there = !rest.empty() && rest.front() == c;
+        if (there)
+            rest.remove_prefix(1);
+        return there;
+    }
+
+    wchar_t Next() {
+        if (rest.empty())
+            throw Unsupported();
+        const wchar_t c = rest.front();
+        rest.remove_prefix(1);
+        return c;
+    }
+
+    Node Alternatives() {
+        Node alternatives{Node::kAlternatives};
+        do
+            alternatives.children.push_back(Sequence());
+        while (Take(L'|'));
+        return alternatives.children.size() == 1 ? std::move(alternatives.children.front()) : alternatives;
+    }
+
+    Node Sequence() {
+        Node sequence{Node::kSequence};
+        while (!rest.empty() && rest.front() != L'|' && rest.front() != L')')
+            sequence.children.push_back(Quantified());
+        return sequence;
+    }
+
+    Node Quantified() {
+        Node atom = Atom();
+        int least = 0, most = 0;
+        if (Take(L'*'))
+            least = 0, most = -1;
+        else if (Take(L'+'))
+            least = 1, most = -1;
+        else if (Take(L'?'))
+            least = 0, most = 1;
+        else if (Take(L'{'))
+            Bounds(least, most);
+        else
+            return atom;
+        // The standard matcher lets a loop go round once more on nothing, which changes its groups: such a loop is
+        // left to it.
+        if ((atom.kind >= Node::kBegin && atom.kind <= Node::kNotWordBoundary) || (most == -1 && MatchesNothing(atom)))
+            throw Unsupported();
+        Node repeat{Node::kRepeat};
+        repeat.least = least;
+        repeat.most = most;
+        repeat.lazy = Take(L'?');
+        repeat.children.push_back(std::move(atom));
+        if (!rest.empty() && std::wstring_view(L"*+?{").find(rest.front()) != std::wstring_view::npos)
+            throw Unsupported();
+        return repeat;
+    }
+
+    // Whether the node can match without taking a character.
+    static bool MatchesNothing(const Node& node) {
+        switch (node.kind) {
+        case Node::kSequence:
+            return std::ranges::all_of(node.children, MatchesNothing);
+        case Node::kAlternatives:
+            return std::ranges::any_of(node.children, MatchesNothing);
+        case Node::kCharacter:
+        case Node::kAny:
+        case Node::kClass:
+            return false;
+        case Node::kGroup:
+            return MatchesNothing(node.children.front());
+        case Node::kRepeat:
+            return node.least == 0 || MatchesNothing(node.children.front());
+        default:
+            return true;
+        }
+    }
+
+    int Number() {
+        int number = 0, digits = 0;
+        for (; !rest.empty() && rest.front() >= L'0' && rest.front() <= L'9'; ++digits) {
+            number = number * 10 + (Next() - L'0');
+            if (number > 1000)
+                throw Unsupported();
+        }
+        if (digits == 0)
+            throw Unsupported();
+        return number;
+    }
+
+    void Bounds(int& least, int& most) {
+        least = most = Number();
+        if (Take(L','))
+            most = !rest.empty() && rest.front() == L'}' ? -1 : Number();
+        if (!Take(L'}') || (most != -1 && most < least))
+            throw Unsupported();
+    }
+
+    Node Atom() {
+        const wchar_t c = Next();
+        switch (c) {
+        case L'(': {
+            Node group{Node::kGroup};
+            if (Take(L'?')) {
+                if (!Take(L':'))
+                    throw Unsupported();
+                group.index = -1;
+            } else {
+                group.index = ++groups;
+            }
+            group.children.push_back(Alternatives());
+            if (!Take(L')'))
+                throw Unsupported();
+            return group;
+        }
+        case L'.':
+            return {Node::kAny};
+        case L'^':
+            return {Node::kBegin};
+        case L'$':
+            return {Node::kEnd};
+        case L'[':
+            return Class();
+        case L'\\':
+            return Escape();
+        default:
+            if (std::wstring_view(L")]{}*+?").find(c) != std::wstring_view::npos)
+                throw Unsupported();
+            return Character(c);
+        }
+    }
+
+    static Node Character(wchar_t c) {
+        Node node{Node::kCharacter};
+        node.character = c;
+        return node;
+    }
+
+    Node ClassNode(CharacterClass characterClass) {
+        Node node{Node::kClass};
+        node.index = static_cast<int>(classes.size());
+        classes.push_back(std::move(characterClass));
+        return node;
+    }
+
+    // \d, \s, \w and their negations, as a class's mask; false for any other letter.
+    static bool ClassEscape(wchar_t c, std::ctype_base::mask& mask, bool& words, bool& negated) {
+        const wchar_t lower = c | 0x20;
+        if (c > 0x7F || (lower != L'd' && lower != L's' && lower != L'w'))
+            return false;
+        mask = lower == L'd'   ? std::ctype_base::digit
+               : lower == L's' ? std::ctype_base::space
+                               : std::ctype_base::mask{};
+        words = lower == L'w';
+        negated = c != lower;
+        return true;
+    }
+
+    wchar_t Hex(int digits) {
+        wchar_t value = 0;
+        for (int i = 0; i < digits; ++i) {
+            const wchar_t c = Next();
+            const int digit = c >= L'0' && c <= L'9'   ? c - L'0'
+                              : c >= L'a' && c <= L'f' ? c - L'a' + 10
+                              : c >= L'A' && c <= L'F' ? c - L'A' + 10
+                                                       : -1;
+            if (digit < 0)
+                throw Unsupported();
+            value = static_cast<wchar_t>(value * 16 + digit);
+        }
+        return value;
+    }
+
+    // An escape that stands for one character, inside a class or outside it.
+    std::optional<wchar_t> CharacterEscape(wchar_t c, bool inClass) {
+        constexpr std::pair<wchar_t, wchar_t> kControls[] = {{L'0', L'\0'}, {L'f', L'\f'}, {L'n', L'\n'},
+                                                             {L'r', L'\r'}, {L't', L'\t'}, {L'v', L'\v'}};
+        for (const auto& [letter, value] : kControls) {
+            if (c == letter)
+                return value;
+        }
+        if (c == L'b' && inClass)
+            return L'\b';
+        if (c == L'x')
+            return Hex(2);
+        if (c == L'u')
+            return Hex(4);
+        // Backreferences, control letters and identity escapes of letters are left alone.
+        if (c < 0x80 && (std::isalnum(static_cast<int>(c)) || c == L'_'))
+            return std::nullopt;
+        return c;
+    }
+
+    Node Escape() {
+        const wchar_t c = Next();
+        if (c == L'b')
+            return {Node::kWordBoundary};
+        if (c == L'B')
+            return {Node::kNotWordBoundary};
+        std::ctype_base::mask mask{};
+        bool words = false, negated = false;
+        if (ClassEscape(c, mask, words, negated)) {
+            CharacterClass characterClass;
+            characterClass.negated = negated;
+            characterClass.classes = mask;
+            characterClass.words = words;
+            return ClassNode(std::move(characterClass));
+        }
+        const auto character = CharacterEscape(c, false);
+        if (!character)
+            throw Unsupported();
+        return Character(*character);
+    }
+
+    // A character of a class, or nothing for a class escape, which `characterClass` then has.
+    std::optional<wchar_t> ClassMember(CharacterClass& characterClass) {
+        const wchar_t c = Next();
+        if (c == L'[')
+            throw Unsupported();
+        if (c != L'\\')
+            return c;
+        const wchar_t escaped = Next();
+        std::ctype_base::mask mask{};
+        bool words = false, negated = false;
+        if (ClassEscape(escaped, mask, words, negated)) {
+            if (negated)
+                characterClass.negatedClasses.emplace_back(mask, words);
+            else
+                characterClass.classes |= mask, characterClass.words |= words;
+            return std::nullopt;
+        }
+        const auto character = CharacterEscape(escaped, true);
+        if (!character)
+            throw Unsupported();
+        return character;
+    }
+
+    Node Class() {
+        CharacterClass characterClass;
+        characterClass.negated = Take(L'^');
+        while (!Take(L']')) {
+            const auto low = ClassMember(characterClass);
+            if (rest.size() >= 2 && rest.front() == L'-' && rest[1] != L']') {
+                rest.remove_prefix(1);
+                const auto high = ClassMember(characterClass);
+                if (!low || !high || *high < *low || (!rest.empty() && rest.front() == L'-'))
+                    throw Unsupported();
+                characterClass.ranges.emplace_back(*low, *high);
+            } else if (low) {
+                characterClass.characters.push_back(ignoreCase ? Ctype().tolower(*low) : *low);
+            } else if (!rest.empty() && rest.front() == L'-' && rest.size() >= 2 && rest[1] != L']') {
+                throw Unsupported();
+            }
+        }
+        return ClassNode(std::move(characterClass));
+    }
+
+    std::wstring_view rest;
+};
+
+class Program {
+public:
+    Program(const OString& pattern, int options) : ignoreCase(options & RegEx::kIgnoreCase) {
+        Parser parser({pattern.begin(), pattern.end()});
+        parser.ignoreCase = ignoreCase;
+        const Node root = parser.Pattern();
+        slots = 2 * (parser.groups + 1);
+        classes = std::move(parser.classes);
+        Emit({Instruction::kSave, 0, 0});
+        Emit(root);
+        Emit({Instruction::kSave, 0, 1});
+        Emit({Instruction::kMatch});
+        if (code[1].op == Instruction::kCharacter && !ignoreCase)
+            firstCharacter = code[1].character;
+    }
+
+    // The first match that starts at `start` or later (at `start` alone when `anchored`), which must not be empty
+    // when `notEmpty`; nothing when there is none. Each step counts against `budget`.
+    std::optional<Captures> Search(std::wstring_view subject, int start, bool anchored, bool notEmpty,
+                                   size_t& budget) const {
+        std::optional<Captures> found;
+        visited.assign(code.size(), -1);
+        Threads current(code.size(), slots), next(code.size(), slots);
+        Captures scratch(slots, -1);
+        const int length = static_cast<int>(subject.size());
+        for (int position = start;; ++position) {
+            if (current.count == 0 && !found && !anchored && firstCharacter)
+                position = Skip(subject, position);
+            if (!found && (!anchored || position == start)) {
+                std::ranges::fill(scratch, -1);
+                Add(current, 0, subject, position, scratch);
+            }
+            if (current.count == 0)
+                break;
+            if (budget < current.count)
+                throw OException("The text is too long to search with this pattern");
+            budget -= current.count;
+            next.count = 0;
+            for (size_t thread = 0; thread < current.count; ++thread) {
+                const int pc = current.pcs[thread];
+                const Instruction& instruction = code[pc];
+                if (instruction.op == Instruction::kMatch) {
+                    if (notEmpty && position == start)
+                        continue;
+                    found.emplace(current.Of(thread), current.Of(thread) + slots);
+                    break;
+                }
+                if (position < length && Accepts(instruction, subject[position])) {
+                    std::copy_n(current.Of(thread), slots, scratch.begin());
+                    Add(next, pc + 1, subject, position + 1, scratch);
+                }
+            }
+            std::swap(current, next);
+            if (position >= length) {
+                current.count = 0;
+                break;
+            }
+        }
+        return found;
+    }
+
+    size_t Size() const { return code.size(); }
+
+private:
+    struct Step {
+        int pc;
+        int slot = -1;  // for a step that puts a capture back as it was
+        int value = 0;
+    };
+
+    struct Threads {
+        Threads(size_t instructions, int slots) : pcs(instructions), captures(instructions * slots), slots(slots) {}
+        std::vector<int> pcs;
+        std::vector<int> captures;
+        int slots;
+        size_t count = 0;
+
+        int* Of(size_t thread) { return captures.data() + thread * slots; }
+        const int* Of(size_t thread) const { return captures.data() + thread * slots; }
+    };
+
+    // Where a match that must begin with `firstCharacter` can next begin; the end when it can't.
+    int Skip(std::wstring_view subject, int position) const {
+        const size_t found = subject.find(*firstCharacter, position);
+        return found == std::wstring_view::npos ? static_cast<int>(subject.size()) : static_cast<int>(found);
+    }
+
+    void Emit(const Instruction& instruction) {
+        if (code.size() >= kLargestProgram)
+            throw Unsupported();
+        code.push_back(instruction);
+    }
+
+    int Here() const { return static_cast<int>(code.size()); }
+
+    void Emit(const Node& node) {
+        switch (node.kind) {
+        case Node::kSequence:
+            for (const Node& child : node.children)
+                Emit(child);
+            break;
+        case Node::kAlternatives: {
+            std::vector<int> jumps;
+            for (size_t i = 0; i < node.children.size(); ++i) {
+                const bool last = i + 1 == node.children.size();
+                const int split = Here();
+                if (!last)
+                    Emit({Instruction::kSplit, 0, split + 1});
+                Emit(node.children[i]);
+                if (!last) {
+                    jumps.push_back(Here());
+                    Emit({Instruction::kJump});
+                    code[split].y = Here();
+                }
+            }
+            for (const int jump : jumps)
+                code[jump].x = Here();
+            break;
+        }
+        case Node::kCharacter:
+            Emit({Instruction::kCharacter, ignoreCase ? Ctype().tolower(node.character) : node.character});
+            break;
+        case Node::kAny:
+            Emit({Instruction::kAny});
+            break;
+        case Node::kClass:
+            Emit({Instruction::kClass, 0, node.index});
+            break;
+        case Node::kBegin:
+            Emit({Instruction::kBegin});
+            break;
+        case Node::kEnd:
+            Emit({Instruction::kEnd});
+            break;
+        case Node::kWordBoundary:
+            Emit({Instruction::kWordBoundary});
+            break;
+        case Node::kNotWordBoundary:
+            Emit({Instruction::kNotWordBoundary});
+            break;
+        case Node::kGroup:
+            if (node.index >= 0)
+                Emit({Instruction::kSave, 0, 2 * node.index});
+            Emit(node.children.front());
+            if (node.index >= 0)
+                Emit({Instruction::kSave, 0, 2 * node.index + 1});
+            break;
+        case Node::kRepeat:
+            EmitRepeat(node);
+            break;
+        }
+    }
+
+    // A split that prefers going on into the body, or past it when lazy; its target past the body comes later.
+    int EmitChoice() {
+        const int split = Here();
+        Emit({Instruction::kSplit, 0, split + 1, split + 1});
+        return split;
+    }
+
+    void Leave(int split, bool lazy) { (lazy ? code[split].x : code[split].y) = Here(); }
+
+    void EmitRepeat(const Node& node) {
+        const Node& body = node.children.front();
+        for (int i = 0; i < node.least; ++i)
+            Emit(body);
+        if (node.most == -1) {
+            const int split = EmitChoice();
+            Emit(body);
+            Emit({Instruction::kJump, 0, split});
+            Leave(split, node.lazy);
+            return;
+        }
+        std::vector<int> splits;
+        for (int i = node.least; i < node.most; ++i) {
+            splits.push_back(EmitChoice());
+            Emit(body);
+        }
+        for (const int split : splits)
+            Leave(split, node.lazy);
+    }
+
+    bool Accepts(const Instruction& instruction, wchar_t c) const {
+        switch (instruction.op) {
+        case Instruction::kCharacter:
+            return (ignoreCase ? Ctype().tolower(c) : c) == instruction.character;
+        case Instruction::kAny:
+            return c != L'\n' && c != L'\r' && c != L'\u2028' && c != L'\u2029';
+        case Instruction::kClass:
+            return classes[instruction.x].Contains(c, ignoreCase);
+        default:
+            return false;
+        }
+    }
+
+    static bool AtWordBoundary(std::wstring_view subject, int position) {
+        const bool before = position > 0 && IsWordCharacter(subject[position - 1]);
+        const bool after = position < static_cast<int>(subject.size()) && IsWordCharacter(subject[position]);
+        return before != after;
+    }
+
+    // Follows every jump, split, save and assertion from `pc`, in the order of priority, and adds the threads that
+    // wait for a character or match. Each instruction is added once for a position: a later way to it has a lower
+    // priority and would find nothing new.
+    void Add(Threads& threads, int pc, std::wstring_view subject, int position, Captures& captures) const {
+        stack.clear();
+        stack.push_back({pc});
+        while (!stack.empty()) {
+            const Step step = stack.back();
+            stack.pop_back();
+            if (step.slot >= 0) {
+                captures[step.slot] = step.value;
+                continue;
+            }
+            if (visited[step.pc] == position)
+                continue;
+            visited[step.pc] = position;
+            const Instruction& instruction = code[step.pc];
+            switch (instruction.op) {
+            case Instruction::kJump:
+                stack.push_back({instruction.x});
+                break;
+            case Instruction::kSplit:
+                stack.push_back({instruction.y});
+                stack.push_back({instruction.x});
+                break;
+            case Instruction::kSave:
+                stack.push_back({0, instruction.x, captures[instruction.x]});
+                captures[instruction.x] = position;
+                stack.push_back({step.pc + 1});
+                break;
+            case Instruction::kBegin:
+                if (position == 0)
+                    stack.push_back({step.pc + 1});
+                break;
+            case Instruction::kEnd:
+                if (position == static_cast<int>(subject.size()))
+                    stack.push_back({step.pc + 1});
+                break;
+            case Instruction::kWordBoundary:
+            case Instruction::kNotWordBoundary:
+                if (AtWordBoundary(subject, position) == (instruction.op == Instruction::kWordBoundary))
+                    stack.push_back({step.pc + 1});
+                break;
+            default:
+                threads.pcs[threads.count] = step.pc;
+                std::copy(captures.begin(), captures.end(), threads.Of(threads.count));
+                ++threads.count;
+            }
+        }
+    }
+
+    bool ignoreCase;
+    std::optional<wchar_t> firstCharacter;
+    int slots = 2;
+    std::vector<CharacterClass> classes;
+    std::vector<Instruction> code;
+    mutable std::vector<int> visited;
+    mutable std::vector<Step> stack;
+};
+
+// Every match, found as the standard iterator over matches finds them: after an empty match, a match that isn't
+// empty at the same place, or else the next match one character on.
+MatchList AllMatches(const Program& program, std::wstring_view subject, bool firstOnly) {
+    MatchList matches;
+    size_t budget = (subject.size() + 2) * program.Size() * kStepsPerCharacterAndInstruction;
+    int start = 0;
+    for (;;) {
+        std::optional<Captures> match;
+        if (!matches.empty() && matches.back()[0] == matches.back()[1]) {
+            if (start == static_cast<int>(subject.size()))
+                break;
+            match = program.Search(subject, start, true, true, budget);
+            if (!match)
+                match = program.Search(subject, ++start, false, false, budget);
+        } else {
+            match = program.Search(subject, start, false, false, budget);
+        }
+        if (!match)
+            break;
+        start = (*match)[1];
+        matches.push_back(std::move(*match));
+        if (firstOnly)
+            break;
+    }
+    return matches;
+}
+
+MatchList Backtracked(const OString& subject, const std::wregex& expression) {
+    MatchList matches;
+    for (auto match = std::wcregex_iterator(subject.begin(), subject.end(), expression);
+         match != std::wcregex_iterator(); ++match) {
+        Captures captures;
+        for (const auto& group : *match) {
+            captures.push_back(group.matched ? static_cast<int>(group.first - subject.begin()) : -1);
+            captures.push_back(group.matched ? static_cast<int>(group.second - subject.begin()) : -1);
+        }
+        matches.push_back(std::move(captures));
+    }
+    return matches;
+}
+
+// The standard matcher recurses for each character, so a subject that isn't short is searched on a thread whose stack
+// is reserved to suit it.
+MatchList BacktrackedMatches(const OString& subject, const OString& pattern, int options) {
+    std::optional<std::wregex> expression;
     try {
         const auto flags =
             options & RegEx::kIgnoreCase ? std::regex::ECMAScript | std::regex::icase : std::regex::ECMAScript;
-        const std::wregex expression(pattern.begin(), pattern.end(), flags);
-        return {std::wcregex_iterator(subject.begin(), subject.end(), expression), std::wcregex_iterator()};
+        expression.emplace(pattern.begin(), pattern.end(), flags);
     } catch (const std::regex_error&) {
         return {};
     }
-}
-
-// The standard matcher recurses for each character, and a printer's reply can be of any length. So a long subject is
-// searched on a thread whose stack is reserved to suit it.
-MatchList Matches(const OString& subject, const OString& pattern, int options) {
+    if (subject.GetLength() > kLongestBacktrackedSubject)
+        throw OException("The text is too long to search with a pattern that needs backtracking");
+    const auto search = [&] {
+        try {
+            return Backtracked(subject, *expression);
+        } catch (const std::regex_error&) {
+            return MatchList();
+        }
+    };
     if (subject.GetLength() <= kLongestShortSubject)
-        return Search(subject, pattern, options);
+        return search();
 
-    std::packaged_task<MatchList()> search([&] { return Search(subject, pattern, options); });
+    using Task = std::packaged_task<MatchList()>;
+    Task task(search);
     const auto run = [](void* task) -> DWORD {
-        (*static_cast<decltype(search)*>(task))();
+        (*static_cast<Task*>(task))();
         return 0;
     };
     const size_t stack = kBaseStack + subject.GetLength() * kStackPerCharacter;
-    const UniqueHandle thread(CreateThread(nullptr, stack, run, &search, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr));
+    const UniqueHandle thread(CreateThread(nullptr, stack, run, &task, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr));
     if (!thread)
         throw OException::FromLastError("The text is too long to search");
     WaitForSingleObject(thread.get(), INFINITE);
-    return search.get_future().get();
+    return task.get_future().get();
+}
+
+MatchList Matches(const OString& subject, const OString& pattern, int options, bool firstOnly = false) {
+    std::optional<Program> program;
+    try {
+        program.emplace(pattern, options);
+    } catch (const Unsupported&) {
+        MatchList matches = BacktrackedMatches(subject, pattern, options);
+        if (firstOnly && matches.size() > 1)
+            matches.resize(1);
+        return matches;
+    }
+    return AllMatches(*program, {subject.begin(), subject.end()}, firstOnly);
 }
 
 }  // namespace
@@ -51,27 +737,28 @@ int RegEx::Count(const OString& subject, const OString& pattern, int options) {
 }
 
 bool RegEx::Match(const OString& subject, const OString& pattern, int options) {
-    return Count(subject, pattern, options) > 0;
+    return !Matches(subject, pattern, options, true).empty();
 }
 
 bool RegEx::Match(const OString& subject, const OString& pattern, OStringArray& groups, int options) {
-    const auto matches = Matches(subject, pattern, options);
+    const auto matches = Matches(subject, pattern, options, true);
     groups.RemoveAll();
     if (matches.empty())
         return false;
-    for (const auto& group : matches.front())
-        groups.Add(group.str());
+    const Captures& match = matches.front();
+    for (size_t group = 0; group < match.size(); group += 2)
+        groups.Add(match[group] < 0 ? OString() : subject.Mid(match[group], match[group + 1] - match[group]));
     return true;
 }
 
 int RegEx::Split(const OString& subject, const OString& pattern, OStringArray& parts, int options) {
     parts.RemoveAll();
-    const wchar_t* rest = subject.begin();
-    for (const auto& match : Matches(subject, pattern, options)) {
-        parts.Add(std::wstring(rest, match[0].first));
-        rest = match[0].second;
+    int rest = 0;
+    for (const Captures& match : Matches(subject, pattern, options)) {
+        parts.Add(subject.Mid(rest, match[0] - rest));
+        rest = match[1];
     }
     if (!subject.IsEmpty())
-        parts.Add(std::wstring(rest, subject.end()));
+        parts.Add(subject.Mid(rest));
     return parts.GetSize();
 }

@@ -209,6 +209,9 @@ void XpmlPipeShares::Give(const OString& account) {
 }
 
 void XpmlPipeServer::Answer(HANDLE pipe) const {
+    // One deadline holds for receiving, handling and replying; handling stops short of it, leaving time to reply.
+    const ULONGLONG end = GetTickCount64() + kXpmlTimeout;
+    const ULONGLONG handled = end - kIdleTimeout;
     const auto request = Channel(pipe, kXpmlTimeout, stop.get(), kIdleTimeout).Receive();
     const auto caller = request ? PipeCaller::ClientOf(pipe) : std::nullopt;
     if (!caller)
@@ -216,8 +219,10 @@ void XpmlPipeServer::Answer(HANDLE pipe) const {
     ByteReader reader(*request);
     const OString printerName = reader.String();
     const std::string_view command = AsText(reader.Block());
-    const auto reply = reader.Ok() ? handler(*caller, printerName, command) : std::nullopt;
+    const auto reply = reader.Ok() ? handler(*caller, printerName, command, handled) : std::nullopt;
     // Disconnecting throws away what the caller hasn't read, so wait until it hangs up.
-    if (Channel channel(pipe, kXpmlTimeout, stop.get()); reply && channel.Send(AsBytes(*reply)))
+    const ULONGLONG now = GetTickCount64();
+    if (Channel channel(pipe, static_cast<DWORD>(end - std::min(end, now)), stop.get());
+        reply && now < end && channel.Send(AsBytes(*reply)))
         channel.Receive();
 }

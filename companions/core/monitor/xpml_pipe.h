@@ -43,9 +43,10 @@ private:
 // go, so that a few idle ones keep nobody else waiting for long.
 class CORE_API XpmlPipeServer {
 public:
-    // Gives the reply, or nothing to refuse. Several calls may run at once.
+    // Gives the reply, or nothing to refuse. Several calls may run at once. Whatever is answered once the tick count
+    // has passed `deadline` can no longer reach the caller in time.
     using Handler = std::function<std::optional<std::string>(const PipeCaller& caller, const OString& printerName,
-                                                             std::string_view command)>;
+                                                             std::string_view command, ULONGLONG deadline)>;
 
     // Throws OException when the pipe is somebody else's.
     explicit XpmlPipeServer(Handler handler);

@@ -218,28 +218,35 @@ bool ORegistry::EnumValues(const OString& path, OStringArray& names) const {
 }
 
 bool ORegistry::SetKeySecurity(const OString& path, DWORD access) const {
+    return SetPermissions(path, KeySecurityFor(access));
+}
+
+OString ORegistry::KeySecurityFor(DWORD access) {
     // Users who may write may also delete, since saving a list replaces its key. They never change the permissions,
     // not even of a key that they made themselves while the tree was open: its owner may only read its list.
     constexpr DWORD kUsersMayWrite = 0x1000, kUsersMayRead = 0x2000;
     const OString users = (access & kUsersMayWrite)  ? "(A;CI;KRKWSD;;;AU)"
                           : (access & kUsersMayRead) ? "(A;CI;KR;;;AU)"
                                                      : "";
-    return SetPermissions(path, "D:P(A;CI;KA;;;SY)(A;CI;KA;;;BA)(A;CI;RC;;;OW)" + users);
+    return "D:P(A;CI;KA;;;SY)(A;CI;KA;;;BA)(A;CI;RC;;;OW)" + users;
 }
 
-bool ORegistry::AllowWriting(const OString& path, const OString& account) const {
+// The list is made anew each time, so that a grant lasts only until the next one: whoever still has the right asks
+// again.
+bool ORegistry::AllowWriting(const OString& path, const OString& account, DWORD access, const OString& spared) const {
     PSID sid = nullptr;
     if (!ConvertStringSidToSidW(account, &sid))
         return false;
     LocalFree(sid);
-    const OString permissions = GetKeySecurity(path);
-    const bool named = permissions.Contains(";;;" + account + ")");
-    return !permissions.IsEmpty() && (named || SetPermissions(path, permissions + "(A;CI;KRKWSD;;;" + account + ")"));
+    const OString permissions = KeySecurityFor(access);
+    return !GetKeySecurity(path).IsEmpty() &&
+           SetPermissions(path, permissions + "(A;CI;KRKWSD;;;" + account + ")", spared) &&
+           (spared.IsEmpty() || SetPermissions(spared, permissions));
 }
 
 // Setting a key's list leaves those of the keys below it as they were, so each of them gets it too: otherwise a key
-// made while the tree was open would stay open.
-bool ORegistry::SetPermissions(const OString& path, const OString& permissions) const {
+// made while the tree was open would stay open. The `spared` tree is left as it is.
+bool ORegistry::SetPermissions(const OString& path, const OString& permissions, const OString& spared) const {
     const UniqueKey key = CreateKey(path, WRITE_DAC);
     UniqueLocal<void> descriptor;
     if (!key ||
@@ -249,8 +256,10 @@ bool ORegistry::SetPermissions(const OString& path, const OString& permissions) 
         return false;
     OStringArray below;
     EnumKeys(path, below);
-    return std::ranges::all_of(
-        below, [&](const OString& name) { return SetPermissions(SubKeyPath(path, EscapeName(name)), permissions); });
+    return std::ranges::all_of(below, [&](const OString& name) {
+        const OString child = SubKeyPath(path, EscapeName(name));
+        return (!spared.IsEmpty() && IsBelow(child, spared)) || SetPermissions(child, permissions, spared);
+    });
 }
 
 OString ORegistry::GetKeySecurity(const OString& path) const {

@@ -75,8 +75,10 @@ public:
     bool EnumValues(const OString& path, OStringArray& names) const;
     bool CanWriteKey(const OString& path) const { return static_cast<bool>(CreateKey(path, KEY_WRITE)); }
     bool SetKeySecurity(const OString& path, DWORD access) const;
-    // Lets one more account, given as a security identifier in text, write the key and all below it.
-    bool AllowWriting(const OString& path, const OString& account) const;
+    // Gives the key and all below it SetKeySecurity's list for `access` and write for one account, given as a security
+    // identifier in text, and for no account that an earlier call let write; the `spared` tree gets `access`'s list
+    // alone.
+    bool AllowWriting(const OString& path, const OString& account, DWORD access, const OString& spared = {}) const;
     // The key's access list in SDDL, empty when the key is absent.
     OString GetKeySecurity(const OString& path) const;
 
@@ -117,7 +119,8 @@ private:
     bool DeleteKey(const OString& path) const;
     bool IsBelow(const OString& path, const OString& root) const;
     void ExportKey(const OString& path, OStringArray& lines) const;
-    bool SetPermissions(const OString& path, const OString& permissions) const;
+    static OString KeySecurityFor(DWORD access);
+    bool SetPermissions(const OString& path, const OString& permissions, const OString& spared = {}) const;
 
     OString currentKey;
 };

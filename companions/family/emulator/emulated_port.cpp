@@ -20,6 +20,10 @@ bool EmulatedPort::Write(std::string_view data) {
 std::string EmulatedPort::Read(size_t limit) {
     if (answers.empty() || GetTickCount64() < arrival || !IsBidirectional())
         return {};
+    if (const unsigned long trickle = printer->Trickle(); trickle != 0) {
+        limit = std::min<size_t>(limit, 1);
+        arrival = GetTickCount64() + trickle;
+    }
     const std::string arrived = answers.substr(0, limit);
     answers.erase(0, limit);
     return arrived;

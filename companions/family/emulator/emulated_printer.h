@@ -48,6 +48,9 @@ public:
     void SetSilent(bool silent) const { memory.SetBool(kSilent, silent); }
     void SetAnswerDelay(unsigned long milliseconds) const { memory.SetDWORD(kAnswerDelay, milliseconds); }
     unsigned long AnswerDelay() const { return memory.GetDWORD(kAnswerDelay); }
+    // An answer then comes one byte at a time, this many ms apart; 0 for all at once.
+    void SetTrickle(unsigned long milliseconds) const { memory.SetDWORD(kTrickle, milliseconds); }
+    unsigned long Trickle() const { return memory.GetDWORD(kTrickle); }
     void SetConnected(bool connected) const { memory.SetBool(kConnected, connected); }
     bool IsConnected() const { return memory.GetBool(kConnected, true); }
     void SetBidirectional(bool bidirectional) const { memory.SetBool(kBidirectional, bidirectional); }
@@ -74,6 +77,7 @@ public:
 private:
     static constexpr const char* kSilent = "Silent";
     static constexpr const char* kAnswerDelay = "Answer Delay";
+    static constexpr const char* kTrickle = "Trickle";
     static constexpr const char* kConnected = "Connected";
     static constexpr const char* kBidirectional = "Bidirectional";
     static constexpr const char* kPort = "Port Kind";

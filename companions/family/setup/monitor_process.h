@@ -12,6 +12,8 @@ public:
     ~MonitorProcess() { Stop(); }
 
     void Stop();
+    // The monitor's process, null when this object didn't start it.
+    HANDLE Process() const { return process.get(); }
 
 private:
     UniqueHandle stop;

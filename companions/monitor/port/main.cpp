@@ -38,15 +38,16 @@ ExitCode Serve(DWORD ownerId, const wchar_t* stopName) {
         return kFailure;
 
     Sessions sessions;
-    const XpmlPipeServer server([&](const PipeCaller& caller, const OString& printerName, std::string_view command) {
-        PrinterSession* session = sessions.Find(printerName);
-        if (!session)
-            return std::optional<std::string>();
-        const CallerRights rights{caller.GetUser().ToUTF8(), caller.GetSender().ToUTF8(),
-                                  caller.May(PipeCaller::Right::kPrint, printerName),
-                                  caller.May(PipeCaller::Right::kAdminister, printerName)};
-        return std::optional(AnswerXpml(*session, rights, command));
-    });
+    const XpmlPipeServer server(
+        [&](const PipeCaller& caller, const OString& printerName, std::string_view command, ULONGLONG deadline) {
+            PrinterSession* session = sessions.Find(printerName);
+            if (!session)
+                return std::optional<std::string>();
+            const CallerRights rights{caller.GetUser().ToUTF8(), caller.GetSender().ToUTF8(),
+                                      caller.May(PipeCaller::Right::kPrint, printerName),
+                                      caller.May(PipeCaller::Right::kAdminister, printerName)};
+            return std::optional(AnswerXpml(*session, rights, command, deadline));
+        });
     const HANDLE reasonsToEnd[] = {owner.get(), stop.get()};
     WaitForMultipleObjects(std::size(reasonsToEnd), reasonsToEnd, FALSE, INFINITE);
     return kSuccess;

@@ -11,6 +11,8 @@ constexpr DWORD kReadSize = 4096;
 constexpr DWORD kReadInterval = 10;
 // An answer that the plug-in can't tell the end of is over when the printer has been quiet this long.
 constexpr DWORD kQuietTime = 300;
+// However it trickles, an answer is over after this many response timeouts.
+constexpr DWORD kLongestAnswerInTimeouts = 4;
 // A printer that never ends its answer, or keeps talking, is cut off here rather than read without end.
 constexpr size_t kLargestAnswer = size_t{1} << 20;
 constexpr DWORD kNeededFields = kDefaultStatusFields | kFieldCardsAfterCleaning;
@@ -134,7 +136,9 @@ std::string PrinterLink::Receive() {
 
 std::string PrinterLink::AwaitAnswer(const std::atomic<bool>& cancelled) {
     std::string answer;
+    const DWORD responseTimeout = services.responseTimeout();
     ULONGLONG lastProgress = GetTickCount64();
+    const ULONGLONG deadline = lastProgress + ULONGLONG{responseTimeout} * kLongestAnswerInTimeouts;
     while (!cancelled && !services.isStopping()) {
         if (std::string arrived = Receive(); !arrived.empty()) {
             // The plug-in looks at the whole answer each time, so it is asked once for all that has come so far.
@@ -145,7 +149,12 @@ std::string PrinterLink::AwaitAnswer(const std::atomic<bool>& cancelled) {
             if (statusTable.IsQueryComplete(&statusContext, answer.data(), SizeOf(answer)) ||
                 answer.size() == kLargestAnswer)
                 break;
-        } else if (GetTickCount64() - lastProgress < (answer.empty() ? services.responseTimeout() : kQuietTime)) {
+            if (GetTickCount64() >= deadline) {
+                statusTable.Event(&statusContext, kEventReadTimeout);
+                break;
+            }
+        } else if (const ULONGLONG now = GetTickCount64();
+                   now < deadline && now - lastProgress < (answer.empty() ? responseTimeout : kQuietTime)) {
             Sleep(kReadInterval);
         } else {
             statusTable.Event(&statusContext, kEventReadTimeout);

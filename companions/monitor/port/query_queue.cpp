@@ -5,9 +5,57 @@
 
 namespace {
 
-constexpr size_t kRememberedQueries = 32;
+constexpr size_t kQueriesPerSender = 32;
+// What one sender's queries may keep in all: their data until it is sent, their responses until they are forgotten.
+constexpr size_t kBytesPerSender = size_t{16} << 20;
+constexpr ULONGLONG kEndedQueryLife = 10 * 60 * 1000;
+
+bool IsDone(const QueryRequest& request) {
+    return request.status == QueryRequest::kFinished || request.status == QueryRequest::kCancelled;
+}
 
 }  // namespace
+
+size_t QueryQueue::Query::Bytes() const {
+    size_t bytes = sender.size() + id.size();
+    for (const QueryRequest& request : requests) {
+        bytes += request.id.size() + request.name.size() + request.query.data.size() + request.query.parameters.size() +
+                 request.response.size();
+    }
+    return bytes;
+}
+
+// What was sent is not sent again, so only the response stays.
+void QueryQueue::Query::Settle() {
+    for (QueryRequest& request : requests) {
+        if (IsDone(request))
+            std::string().swap(request.query.data);
+    }
+    if (ended == 0 && std::ranges::all_of(requests, IsDone))
+        ended = GetTickCount64();
+}
+
+// Ended queries go once their time is up, and then the sender's oldest while the sender holds more than its quota.
+void QueryQueue::Trim(const std::string& sender) {
+    const ULONGLONG now = GetTickCount64();
+    std::erase_if(queries,
+                  [&](const auto& query) { return query->ended != 0 && now - query->ended > kEndedQueryLife; });
+    size_t count = 0, bytes = 0;
+    for (const auto& query : queries) {
+        if (query->sender == sender)
+            ++count, bytes += query->Bytes();
+    }
+    for (auto query = queries.begin();
+         query != queries.end() && (count > kQueriesPerSender || bytes > kBytesPerSender);) {
+        if ((*query)->sender != sender) {
+            ++query;
+            continue;
+        }
+        --count;
+        bytes -= (*query)->Bytes();
+        query = queries.erase(query);
+    }
+}
 
 std::shared_ptr<QueryQueue::Query> QueryQueue::Find(std::string_view id) const {
     for (const auto& query : queries | std::views::reverse) {
@@ -17,14 +65,18 @@ std::shared_ptr<QueryQueue::Query> QueryQueue::Find(std::string_view id) const {
     return nullptr;
 }
 
-void QueryQueue::Add(std::string id, std::vector<QueryRequest> requests) {
+bool QueryQueue::Add(std::string sender, std::string id, std::vector<QueryRequest> requests) {
     auto query = std::make_shared<Query>();
+    query->sender = std::move(sender);
     query->id = std::move(id);
     query->requests = std::move(requests);
+    query->Settle();
+    if (query->Bytes() > kBytesPerSender)
+        return false;
     const std::scoped_lock guard(lock);
-    queries.push_back(std::move(query));
-    if (queries.size() > kRememberedQueries)
-        queries.pop_front();
+    queries.push_back(query);
+    Trim(query->sender);
+    return true;
 }
 
 void QueryQueue::Cancel(std::string_view id) {
@@ -37,6 +89,7 @@ void QueryQueue::Cancel(std::string_view id) {
         if (request.status != QueryRequest::kFinished)
             request.status = QueryRequest::kCancelled;
     }
+    query->Settle();
 }
 
 void QueryQueue::Retry(std::string_view id) {
@@ -48,6 +101,8 @@ void QueryQueue::Retry(std::string_view id) {
         if (request.status == QueryRequest::kFailed)
             request.status = QueryRequest::kWaiting;
     }
+    query->ended = 0;
+    query->Settle();
 }
 
 std::vector<QueryRequest> QueryQueue::Requests(std::string_view id) const {
@@ -92,5 +147,7 @@ void QueryQueue::Run(PrinterLink& link) {
             continue;
         request->response = response.value_or("");
         request->status = response ? QueryRequest::kFinished : QueryRequest::kFailed;
+        query->Settle();
+        Trim(query->sender);
     }
 }

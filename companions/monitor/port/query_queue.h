@@ -21,10 +21,13 @@ struct QueryRequest {
 };
 
 // The latest queries of one printer. A query's requests run in order, and a failed one holds up the rest until it is
-// retried. Any thread may call.
+// retried. Each sender has a quota of queries and of the bytes that they keep, and a new query pushes out only that
+// sender's oldest; a request keeps its data only until it is sent, and a query that has come to its end is forgotten a
+// while later. Any thread may call.
 class QueryQueue {
 public:
-    void Add(std::string id, std::vector<QueryRequest> requests);
+    // False, and nothing kept, for a query that alone holds more than a sender's quota of bytes.
+    bool Add(std::string sender, std::string id, std::vector<QueryRequest> requests);
     void Cancel(std::string_view id);
     void Retry(std::string_view id);
 
@@ -38,12 +41,19 @@ public:
 
 private:
     struct Query {
+        std::string sender;
         std::string id;
         std::vector<QueryRequest> requests;
         std::atomic<bool> cancelled = false;
+        // When none of its requests had anything left to do, or 0.
+        ULONGLONG ended = 0;
+
+        size_t Bytes() const;
+        void Settle();
     };
 
     std::shared_ptr<Query> Find(std::string_view id) const;
+    void Trim(const std::string& sender);
     std::pair<std::shared_ptr<Query>, QueryRequest*> StartNext();
 
     mutable std::mutex lock;

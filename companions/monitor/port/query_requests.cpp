@@ -42,9 +42,10 @@ std::string AnswerQuery(Exchange& exchange, const XpmlElement& request) {
         queries.Cancel(id);
     else if (action == "retry")
         queries.Retry(id);
-    else if (action.empty() && !request["id"].empty() && request["get"].empty())
-        queries.Add(id, RequestsOf(request));
-    else
+    else if (action.empty() && !request["id"].empty() && request["get"].empty()) {
+        if (!queries.Add(exchange.caller.sender, id, RequestsOf(request)))
+            return {};
+    } else
         return {};
     exchange.session.Wake();
     return "1";

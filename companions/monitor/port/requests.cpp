@@ -1,6 +1,7 @@
 #include "monitor/port/requests.h"
 
 #include "core/base/exception.h"
+#include "core/monitor/xpml_pipe.h"
 
 namespace {
 
@@ -15,30 +16,47 @@ std::string AnswerNetwork(Exchange&, const XpmlElement& request) {
     return request["action"] == "restart" ? "1" : "";
 }
 
+enum class Needs { kPrint, kAdminister };
+
+// The first entry for the element whose action is empty or the request's own says what answers it and the right that
+// the caller needs for it. Changing what is shared and throwing away other people's jobs are for the printer's
+// administrators; the rest is for whoever may print.
 constexpr struct {
     std::string_view element;
+    std::string_view action;
     std::string (*answer)(Exchange&, const XpmlElement&);
+    Needs needs;
 } kRequests[] = {
-    {"state", AnswerState},    {"port", AnswerPort},   {"network", AnswerNetwork},      {"settings", AnswerSettings},
-    {"encode", AnswerEncoded}, {"query", AnswerQuery}, {"request", AnswerQueryRequest}, {"cleaning", AnswerCleaning},
-    {"clock", AnswerClock},    {"job", AnswerJob},
+    {"state", {}, AnswerState, Needs::kPrint},
+    {"port", {}, AnswerPort, Needs::kPrint},
+    {"network", {}, AnswerNetwork, Needs::kPrint},
+    {"settings", "request", AnswerSettings, Needs::kPrint},
+    {"settings", {}, AnswerSettings, Needs::kAdminister},
+    {"encode", {}, AnswerEncoded, Needs::kPrint},
+    {"query", {}, AnswerQuery, Needs::kPrint},
+    {"request", {}, AnswerQueryRequest, Needs::kPrint},
+    {"cleaning", {}, AnswerCleaning, Needs::kPrint},
+    {"clock", {}, AnswerClock, Needs::kPrint},
+    {"job", "cancel", AnswerJob, Needs::kAdminister},
+    {"job", {}, AnswerJob, Needs::kPrint},
 };
 
-// Changing what is shared and throwing away other people's jobs are for the printer's administrators; the rest is for
-// whoever may print.
-bool MayAsk(const CallerRights& caller, const XpmlElement& request) {
-    const std::string_view action = request["action"];
-    const bool administers =
-        (request.name == "settings" && action != "request") || (request.name == "job" && action == "cancel");
-    return administers ? caller.mayAdminister : caller.mayPrint;
+bool MayAsk(const CallerRights& caller, Needs needs) {
+    return needs == Needs::kAdminister ? caller.mayAdminister : caller.mayPrint;
 }
 
+// A request that comes after the command's deadline is answered as if refused, so that a long command can't hold the
+// monitor for longer than its caller waits.
 std::string Answer(Exchange& exchange, const XpmlElement& request) {
-    if (!MayAsk(exchange.caller, request))
+    if (exchange.deadline != 0 && GetTickCount64() >= exchange.deadline)
         return {};
+    const std::string_view action = request["action"];
     for (const auto& row : kRequests) {
-        if (row.element == request.name)
-            return ExceptionBoundary("AnswerXpml", [&] { return row.answer(exchange, request); });
+        if (row.element != request.name || (!row.action.empty() && row.action != action))
+            continue;
+        if (!MayAsk(exchange.caller, row.needs))
+            return {};
+        return ExceptionBoundary("AnswerXpml", [&] { return row.answer(exchange, request); });
     }
     return {};
 }
@@ -52,13 +70,14 @@ std::string AnswerAll(Exchange& exchange, const std::vector<XpmlElement>& reques
 
 }  // namespace
 
-std::string AnswerXpml(PrinterSession& session, const CallerRights& caller, std::string_view command) {
+std::string AnswerXpml(PrinterSession& session, const CallerRights& caller, std::string_view command,
+                       ULONGLONG deadline) {
     session.ReloadSettings();
-    Exchange exchange{session, caller};
+    Exchange exchange{session, caller, deadline};
     return AnswerAll(exchange, ParseXpml(command));
 }
 
 std::string AnswerXpml(PrinterSession& session, std::string_view command) {
     static const CallerRights monitor{"", "monitor", true, true};
-    return AnswerXpml(session, monitor, command);
+    return AnswerXpml(session, monitor, command, GetTickCount64() + kXpmlTimeout);
 }

@@ -15,8 +15,10 @@ struct CallerRights {
 };
 
 // One answer for each request of the command, joined by ";". A request that is malformed, unknown or not the
-// caller's to make gets an empty one.
-std::string AnswerXpml(PrinterSession& session, const CallerRights& caller, std::string_view command);
+// caller's to make, or that comes when the tick count has passed `deadline` (0 for none), gets an empty one. A command
+// with more requests or elements than ParseXpml takes is refused whole, with the empty answer.
+std::string AnswerXpml(PrinterSession& session, const CallerRights& caller, std::string_view command,
+                       ULONGLONG deadline);
 // For the monitor's own plug-ins, which may ask anything.
 std::string AnswerXpml(PrinterSession& session, std::string_view command);
 
@@ -24,6 +26,7 @@ std::string AnswerXpml(PrinterSession& session, std::string_view command);
 struct Exchange {
     PrinterSession& session;
     const CallerRights& caller;
+    ULONGLONG deadline = 0;
     std::optional<PrinterSession::Status> polled = {};
 
     const PrinterSession::Status& FreshStatus() { return polled ? *polled : polled.emplace(session.FreshStatus()); }

@@ -5,6 +5,7 @@
 namespace {
 
 constexpr const char* kSharedRoot = "DATA:";
+constexpr const char* kSecurityRoot = "SECURITY:";
 
 // The request lists "path",checksum; for each of the client's keys. The answer has the keys that differ here.
 std::string DifferingKeys(const PrinterRegistry& registry, const std::string& request) {
@@ -42,9 +43,11 @@ bool IsConfigurationShared(const ORegistry& registry) {
 
 std::string AnswerSettings(Exchange& exchange, const XpmlElement& request) {
     const PrinterRegistry registry = exchange.session.Registry();
-    // The caller may then write the shared settings, and nobody else more than before.
+    // The caller may then write the shared settings but not the security settings, and nobody else whom an earlier
+    // unrestrict let write may go on writing without asking again.
     if (request["action"] == "unrestrict")
-        return YesOrNo(registry.AllowWriting(kSharedRoot, OString::FromUTF8(exchange.caller.user)));
+        return YesOrNo(registry.AllowWriting(kSharedRoot, OString::FromUTF8(exchange.caller.user),
+                                             ORegistry::kUsersRead, kSecurityRoot));
     if (!IsConfigurationShared(registry))
         return {};
     const OAutoLock lock(registry.GetMutex());

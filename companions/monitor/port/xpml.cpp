@@ -11,6 +11,9 @@ namespace {
 
 constexpr std::string_view kBlanks = " \t\r\n";
 constexpr int kMaxDepth = 8;
+// What one command may hold, malformed requests included, so that its handling is bounded however it is made up.
+constexpr size_t kMostRequests = 4096;
+constexpr size_t kMostElements = 4 * kMostRequests;
 // What the compressed blocks of one request may expand to in all, however they are nested or repeated.
 constexpr size_t kMostExpandedPerRequest = size_t{64} << 20;
 constexpr std::pair<std::string_view, char> kEntities[] = {
@@ -74,9 +77,13 @@ public:
     std::vector<XpmlElement> Requests() {
         std::vector<XpmlElement> requests;
         while (SkipFillers(), !rest.empty()) {
+            if (requests.size() == kMostRequests)
+                return {};
             const std::string_view start = rest;
             expansionLeft = kMostExpandedPerRequest;
             if (!ReadElement(requests.emplace_back(), 0)) {
+                if (elementsLeft == 0)
+                    return {};
                 requests.back() = {};
                 rest = start.substr(std::min(start.find(";<"), start.size()));
             }
@@ -123,8 +130,9 @@ private:
     }
 
     bool ReadElement(XpmlElement& element, int depth) {
-        if (depth > kMaxDepth || !Take("<") || (element.name = TakeName()).empty())
+        if (depth > kMaxDepth || elementsLeft == 0 || !Take("<") || (element.name = TakeName()).empty())
             return false;
+        --elementsLeft;
         for (; !Take("/>"); SkipBlanks()) {
             if (Take(">"))
                 return ReadContent(element, depth);
@@ -151,6 +159,7 @@ private:
 
     std::string_view rest;
     size_t expansionLeft = 0;
+    size_t elementsLeft = kMostElements;
 };
 
 }  // namespace

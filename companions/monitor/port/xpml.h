@@ -18,6 +18,7 @@ struct XpmlElement {
 };
 
 // The requests of a command, which ";" separates. One that is malformed keeps its place as an element without a name.
+// None at all for a command of more than 4096 requests or 16384 elements, malformed ones included.
 std::vector<XpmlElement> ParseXpml(std::string_view command);
 
 // Applies codings such as "base64;lz77", which are listed from the outermost in. Nothing for one that isn't known.

@@ -21,6 +21,21 @@ XmlString SystemErrorText(DWORD code) {
     return XmlString(std::wstring_view(text, length));
 }
 
+// A bare name is looked for in the program's folder and the system's, never in the current folder or along PATH;
+// a full path loads that file, whose own folder serves its dependencies. Anything else is refused.
+HMODULE LoadNamedModule(const wchar_t* path) {
+    const std::wstring_view name(path);
+    const bool bare = !name.empty() && name.find_first_of(L"\\/:") == std::wstring_view::npos;
+    const bool full =
+        (name.size() > 2 && name[1] == L':' && (name[2] == L'\\' || name[2] == L'/')) || name.starts_with(L"\\\\");
+    if (!bare && !full) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    return LoadLibraryExW(path, nullptr,
+                          LOAD_LIBRARY_SEARCH_DEFAULT_DIRS | (full ? LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR : 0));
+}
+
 }  // namespace
 
 bool PrintTicketXmlProxy::AttachToDriver(const XmlString& name, const XmlString& modulePath) {
@@ -45,7 +60,7 @@ bool PrintTicketXmlProxy::LoadModule(ProxyTarget kind, const XmlString& path) {
     ReleaseModule();
     target = kind;
     const ActivationContextScope ownDependencies;
-    library.reset(LoadLibraryW(TextOf(path)));
+    library.reset(LoadNamedModule(TextOf(path)));
     if (library)
         return true;
 
