@@ -270,6 +270,8 @@ TEST(Monitor, BoundsWhatTheBlocksOfOneRequestExpandTo) {
     };
     EXPECT_EQ(printer.Xpml(request(1) + ";" + request(4)), "USB;USB");
     EXPECT_EQ(printer.Xpml(request(5) + ";" + request(1)), ";USB");
+    // A command may expand to 128 MiB in all, since all its requests are held until it is answered.
+    EXPECT_EQ(printer.Xpml(request(4) + ";" + request(4) + ";" + request(1)), "USB;USB;");
 }
 
 TEST(Monitor, KeepsNoMoreThanAMebibyteOfAnAnswerWithoutEnd) {

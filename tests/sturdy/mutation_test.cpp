@@ -1,11 +1,16 @@
 // Damaged copies of every kind of input that comes from outside the library. None may crash it or hang it, and one
 // that is refused stores nothing.
 
+#include <psapi.h>
+
+#include <regex>
+
 #include "controls/automation/printer_instance_context_manager.h"
 #include "comm/policy/network_policy.h"
 #include "core/base/base64.h"
 #include "core/base/lz77.h"
 #include "core/base/ofile.h"
+#include "core/base/regex.h"
 #include "core/base/resource_file.h"
 #include "core/fonts/data_font_bar_code.h"
 #include "core/media/preset.h"
@@ -62,6 +67,21 @@ std::string SampleTicket() {
                       Feature("psk:PageOrientation", "psk:Landscape") +
                       Parameter("corvane.driver.unique:JobUniqueParameter_Darkness", "12", "integer"))
         .GetAsStdString();
+}
+
+// The memory that a process holds now.
+int64_t HeldBy(HANDLE process) {
+    PROCESS_MEMORY_COUNTERS counters{};
+    counters.cb = sizeof counters;
+    EXPECT_TRUE(GetProcessMemoryInfo(process, &counters, sizeof counters));
+    return static_cast<int64_t>(counters.PagefileUsage);
+}
+
+std::string Repeated(std::string_view piece, int times) {
+    std::string text;
+    for (int i = 0; i < times; ++i)
+        text += piece;
+    return text;
 }
 
 class Mutation : public SampleUITest {
@@ -383,11 +403,20 @@ TEST(MutationOf, PipeRequests) {
         "<request query='q' id='1' get='status' />",
         "<port action='get' name='type'><encode in='base64;lz77'>" +
             Base64::Encode(LZ77::Encode(AsBytes(std::string(size_t{1} << 20, 'A')))) + "</encode></port>",
-        "<state name='Total Count' action='get'/>"};
+        "<state name='Total Count' action='get'/>",
+        "<query id='q' name='Test'><request id='1' name='one' parameters='write=false;read=false;'>" +
+            Base64::Encode(AsBytes(std::string("^INFO"))) + "</request></query>",
+        "<query id='q' action='retry' />;<query id='q' get='requests' />",
+        Repeated(type, 4096),
+        Repeated("<;", 5000)};
+    ASSERT_TRUE(printer.MonitorHandle());
+    const int64_t held = HeldBy(printer.MonitorHandle());
     RunCampaign("pipe requests", corpus, Mutator(XmlTokens()), Rounds(300), [&](const std::string& command) {
         ASSERT_TRUE(AskXpmlPipe(printer.Name(), command)) << "The monitor gave no reply";
     });
     EXPECT_EQ(AskXpmlPipe(printer.Name(), type), "USB");
+    // One sender's queries, with all their responses, keep at most 16 MiB.
+    EXPECT_LT(HeldBy(printer.MonitorHandle()) - held, int64_t{64} << 20);
 }
 
 // Whole blocks as they travel, damaged in their lengths too, from a client that hangs up at once.
@@ -412,6 +441,51 @@ TEST(MutationOf, PipeFrames) {
         WriteFile(pipe.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
     });
     EXPECT_EQ(AskXpmlPipe(printer.Name(), type), "USB");
+}
+
+// What printers answer to the status poll, in pieces, run on or broken. Each poll ends, and the monitor still answers.
+TEST(MutationOf, PrinterReplies) {
+    MonitoredPrinter printer;
+    printer.SetMonitoring(1, 300);
+    const std::string status = "<state name='Status Details' action='get' language='sys'/>";
+    const std::vector<std::string> corpus = {"\x02"
+                                             "0,1,2,3,job\x03",
+                                             "\x02"
+                                             "4,0,0,0,\x03\r\n",
+                                             "\x02"
+                                             "1,2,3,4," +
+                                                 std::string(4096, 'x'),
+                                             "\x02\x02\x02,,,\x03"};
+    RunCampaign("printer replies", corpus, Mutator({"\x02", "\x03", ",", "\r\n", "4294967295", "-1"}), Rounds(20),
+                [&](const std::string& reply) {
+                    printer.Machine().SetAnswer("^STATUS", reply);
+                    ASSERT_TRUE(AskXpmlPipe(printer.Name(), status)) << "The monitor gave no reply";
+                });
+    printer.Machine().SetAnswer("^STATUS", corpus.front());
+    EXPECT_EQ(printer.AwaitXpml(status, "Ready"), "Ready");
+}
+
+// The core's matcher finds what the standard one finds, groups and all, for the patterns that plug-ins use.
+TEST(MutationOf, RegExSubjects) {
+    const wchar_t* patterns[] = {L"\x02(\\d+),(\\d+),(\\d+),(\\d+),([^\x03]*)\x03", L"(\\w+)=([^;]*);?",
+                                 L"^(OK|ERR)\\s*(\\d{1,3})?", L"[,;]", L"(a|ab)(c|bcd)?(d*)"};
+    const std::vector<std::string> corpus = {"\x02"
+                                             "12,0,7,3,job one\x03",
+                                             "a=1;b=;c=x y", "OK 200", "ERR", "abcd,abd;ac"};
+    RunCampaign("regular expression subjects", corpus, Mutator({"\x02", "\x03", ",", ";", "=", " ", "9"}), Rounds(2000),
+                [&](const std::string& bytes) {
+                    const OString subject = OString::FromUTF8(bytes);
+                    const std::wstring text(subject.begin(), subject.end());
+                    for (const wchar_t* pattern : patterns) {
+                        std::wsmatch match;
+                        const bool found = std::regex_search(text, match, std::wregex(pattern));
+                        OStringArray groups, expected;
+                        for (const auto& group : match)
+                            expected.Add(group.str());
+                        ASSERT_EQ(RegEx::Match(subject, pattern, groups), found) << OString(pattern).ToUTF8();
+                        ASSERT_EQ(groups, found ? expected : OStringArray()) << OString(pattern).ToUTF8();
+                    }
+                });
 }
 
 TEST_P(ShardOf, CommandScripts) {

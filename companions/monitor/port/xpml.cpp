@@ -16,6 +16,8 @@ constexpr size_t kMostRequests = 4096;
 constexpr size_t kMostElements = 4 * kMostRequests;
 // What the compressed blocks of one request may expand to in all, however they are nested or repeated.
 constexpr size_t kMostExpandedPerRequest = size_t{64} << 20;
+// And what those of all the requests of one command may expand to, since they are all held until it is answered.
+constexpr size_t kMostExpandedPerCommand = size_t{128} << 20;
 constexpr std::pair<std::string_view, char> kEntities[] = {
     {"amp", '&'}, {"lt", '<'}, {"gt", '>'}, {"quot", '"'}, {"apos", '\''}};
 // What may stand between two requests without being one.
@@ -80,8 +82,11 @@ public:
             if (requests.size() == kMostRequests)
                 return {};
             const std::string_view start = rest;
-            expansionLeft = kMostExpandedPerRequest;
-            if (!ReadElement(requests.emplace_back(), 0)) {
+            const size_t expansionAllowed = std::min(kMostExpandedPerRequest, commandExpansionLeft);
+            expansionLeft = expansionAllowed;
+            const bool read = ReadElement(requests.emplace_back(), 0);
+            commandExpansionLeft -= expansionAllowed - expansionLeft;
+            if (!read) {
                 if (elementsLeft == 0)
                     return {};
                 requests.back() = {};
@@ -159,6 +164,7 @@ private:
 
     std::string_view rest;
     size_t expansionLeft = 0;
+    size_t commandExpansionLeft = kMostExpandedPerCommand;
     size_t elementsLeft = kMostElements;
 };
 
