@@ -456,8 +456,8 @@ TEST(MutationOf, PrinterReplies) {
                                              "1,2,3,4," +
                                                  std::string(4096, 'x'),
                                              "\x02\x02\x02,,,\x03"};
-    RunCampaign("printer replies", corpus, Mutator({"\x02", "\x03", ",", "\r\n", "4294967295", "-1"}), Rounds(20),
-                [&](const std::string& reply) {
+    RunCampaign("printer replies", corpus, Mutator({"\x02", "\x03", ",", "\r\n", "4294967295", "-1"}),
+                Rounds(20, 10000), [&](const std::string& reply) {
                     printer.Machine().SetAnswer("^STATUS", reply);
                     ASSERT_TRUE(AskXpmlPipe(printer.Name(), status)) << "The monitor gave no reply";
                 });
