@@ -186,6 +186,23 @@ TEST(Monitor, OneCommandHoldsOnlyAFewThousandRequestsAndABrokenOneCostsNothing) 
     EXPECT_EQ(printer.Xpml(type), "USB");
 }
 
+// Before, a thousand of these took the monitor 40 s, and the caller had given up after 10.
+TEST(Monitor, AnswersNoRequestPastTheCommandsDeadline) {
+    const MonitoredPrinter printer;
+    for (int i = 0; i < 300; ++i)
+        printer.Registry().SetInt("Settings:Value " + OString::FromNumber(i), i);
+    const std::string request = "<settings action='request'>\"DATA:Settings\",1;</settings>";
+    const std::string one = printer.Xpml(request);
+    ASSERT_FALSE(one.empty());
+    std::string command;
+    for (int i = 0; i < 1000; ++i)
+        command += request;
+    const std::string reply = printer.Xpml(command);
+    EXPECT_TRUE(reply.starts_with(one + ";" + one));
+    EXPECT_TRUE(reply.ends_with(std::string(100, ';')));
+    EXPECT_EQ(printer.Xpml(request), one);
+}
+
 TEST(Monitor, SharedSettingsTravelBothWays) {
     MonitoredPrinter printer;
     const PrinterRegistry server = printer.Registry();
