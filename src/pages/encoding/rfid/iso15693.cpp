@@ -1,5 +1,6 @@
 #include "pages/encoding/rfid/iso15693.h"
 
+#include "core/base/crc32.h"
 #include "pages/encoding/rfid/iso15693_ids.h"
 
 namespace {
@@ -149,4 +150,15 @@ bool ppISO15693::VerifyOkay() {
             return RefuseField(password.editId, IDS_ISO15693_BAD_PASSWORD, IDS_ISO15693_CAPTION);
     }
     return true;
+}
+
+unsigned long ppISO15693::GetCurrentCRC32() const {
+    CRC32_Calculator crc;
+    for (int setting = 0; setting < RFIDSettingsISO15693::kAccessCount; ++setting)
+        crc.CRC32(settings.ISO15693_GetAccess(setting));
+    return crc
+        .Add(settings.ISO15693_GetTagPassword(), settings.ISO15693_GetUserPassword(),
+             settings.ISO15693_GetEASPassword(), settings.ISO15693_GetKillPassword(),
+             settings.ISO15693_GetLockStartingBlock(), settings.ISO15693_GetLockBlockNumber())
+        .GetValue();
 }
