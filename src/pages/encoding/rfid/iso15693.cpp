@@ -69,8 +69,9 @@ void ppISO15693::FillAccessLists() {
     accessLists[kDsfid].Fill({kNothing, kLocked});
 }
 
-// The frame closes up to the bottom of the whole-tag list, which templates place below the lists that stay, with
-// the theft-alarm list last; a model module's template closes up by the same rule.
+// The frame closes up to the bottom of the whole-tag list. Templates place it one row below the lists that stay, the
+// theft-alarm list last and the frame's edge one row below that, so the frame keeps its margin; a model module's
+// template closes up by the same rule.
 void ppISO15693::HidePasswords() {
     WM_Show({IDC_ISO15693_TAG_LABEL, IDC_ISO15693_TAG_ACCESS, IDC_ISO15693_EAS_LABEL, IDC_ISO15693_EAS_ACCESS,
              IDC_ISO15693_PASSWORDS_GROUP},
