@@ -145,8 +145,9 @@ TEST(Module, ImportsNoOptionalSystemLibrary) {
     EXPECT_THAT(names, testing::Not(testing::Contains("uxtheme.dll")));
 }
 
-// The core library writes and reads its own objects' sections and knows the printer's ports; how the library's own
-// sections, pages and report look is the library's, so it asks the core for none of that.
+// The core library writes and reads its own objects' sections, knows the printer's ports and finds a family's modules;
+// how the library's own sections, pages, report and plug-ins decide is the library's, so it asks the core for none of
+// that.
 TEST(Module, KeepsItsOwnRulesOutOfTheCore) {
     const std::vector<std::string> imported = ImportedNames("Corvane_DriverCore.dll");
     ASSERT_THAT(imported, testing::Contains(testing::HasSubstr("KDS_FindAttribute")));
@@ -160,6 +161,10 @@ TEST(Module, KeepsItsOwnRulesOutOfTheCore) {
              "GetDefaultKey",          // the MIFARE cards' factory key
              "GetNetworkMonitorName",  // the report's table of ports
              "GetChangeCRC32",         // what each encoder page counts as its change
+             "CountUsedHeads",         // the heads that the colour pages count
+             "8HasRatio",              // the symbologies that the bar-code editor offers ratios for
+             "GetUserLanguage",        // the locale's system language
+             "ConfigModuleName",       // the module of a family's plug-ins
          })
         EXPECT_THAT(imported, testing::Not(testing::Contains(testing::HasSubstr(rule)))) << rule;
 }
