@@ -241,8 +241,12 @@ void prtui::ExportFonts(OFile& file, int filter, KDSettingsResult& result) {
 void prtui::ExportCurrentDevmode(OFile& file) {
     Preset current(GetPrtConfigDependencies());
     current.SetDevMode(workingDevMode);
-    // The model lets another printer tell settings that it can't take from those of a model that shares them.
-    file << "<" << Preset::kSectionTag << " default='true' model='" << model->GetModelName() << "'>" << OCore::endl;
+    // The model lets another printer tell settings that it can't take from those of a model that shares them. The
+    // opening line encodes its attributes as every section's does.
+    KdsSection head(Preset::kSectionTag);
+    head.AddAttribute("default", "true");
+    head.AddAttribute("model", model->GetModelName());
+    file << head.GetHead() << OCore::endl;
     file << kDataKey << "=" << OString(Base64::Encode(current.Export())) << OCore::endl;
     file << kPresetFoot << OCore::endl << OCore::endl;
 }
