@@ -40,6 +40,13 @@ int FindLanguage(const char* code) {
     return -1;
 }
 
+// The driver's language nearest to the user's, as Windows abbreviates it ("DEU").
+const char* UserLanguage() {
+    char abbreviation[4] = {};
+    GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SABBREVLANGNAME, abbreviation, sizeof abbreviation);
+    return LocaleUtility::GetSupportedLanguage(abbreviation);
+}
+
 }  // namespace
 
 prtlocale::~prtlocale() {
@@ -52,7 +59,7 @@ void prtlocale::Load() {
         return;
     loaded = true;
     _RegisterControls();
-    SetCode(systemLanguage, LocaleUtility::GetUserLanguage());
+    SetCode(systemLanguage, UserLanguage());
     const PrinterRegistry& registry = model->GetRegistry();
     selectedUnits = registry.GetInt(kUnitsKey, kUnitsSystem);
     SetCode(selectedLanguage, registry.GetString(kLanguageKey, kSystemLanguage));

@@ -1,6 +1,7 @@
 // Settings files: export, import, and the reset to the driver's defaults.
 
 #include "comm/policy/network_policy.h"
+#include "core/base/base64.h"
 #include "core/base/driver_utility.h"
 #include "core/base/ofile.h"
 #include "core/base/resource_file.h"
@@ -20,6 +21,9 @@
 #include "frame/prtui.h"
 #include "frame/settings_file.h"
 
+#include <functional>
+#include <optional>
+
 namespace {
 
 constexpr const char* kDefaultsFile = "Defaults.kds";
@@ -34,18 +38,104 @@ DriverSettings LoadDriverSettings(const PrinterRegistry& registry) {
     return settings;
 }
 
-// Older files name the port of the computer that wrote them. This one keeps the port it had before the import.
-OStringArray WithOwnServerPort(const OStringArray& section, const OStringArray& current) {
+constexpr const char* kDataKey = "Data";
+constexpr const char* kPresetFoot = "</preset>";
+
+// The current settings come as a preset that no list holds.
+bool IsDefaultPresetHead(const OString& line) {
+    return line.StartsWith("<" + OString(Preset::kSectionTag)) &&
+           KDS_FindAttribute(line, "default").EqualsNoCase("true");
+}
+
+// The opening line of a section names its tag, and then ends or goes on with attributes.
+bool OpensSection(const OString& line, const OString& tag) {
+    const OString opening = "<" + tag;
+    const wchar_t next = line.GetLength() > opening.GetLength() ? line[opening.GetLength()] : L'\0';
+    return line.StartsWith(opening) && (next == L'>' || next == L' ');
+}
+
+// A key's heading, one value and the empty line after them: an export of fewer lines holds no settings.
+constexpr int kFewestTreeLines = 3;
+
+// A section that holds a registry tree, its key paths relative to `root`. False when there is nothing to write.
+bool WriteTreeSection(OFile& file, const OString& tag, const PrinterRegistry& registry, const OString& root) {
     OStringArray lines;
-    const auto own =
-        std::ranges::find_if(current, [](const OString& line) { return line.Contains("XPML Server Port"); });
-    for (const OString& line : section) {
-        if (line.StartsWith("[") || !line.Contains("TCP Port"))
-            lines.Add(line);
-        else if (own != current.end())
-            lines.Add(*own);
+    {
+        const OAutoLock lock(registry.GetMutex());
+        registry.Export(root, lines);
     }
-    return lines;
+    if (lines.GetCount() < kFewestTreeLines)
+        return false;
+    PrinterRegistry::AbsoluteToRelative(lines, root);
+    file << "<" + tag + ">" << OCore::endl;
+    for (const OString& line : lines) {
+        if (!line.IsEmpty())
+            file << line << OCore::endl;
+    }
+    file << "</" + tag + ">" << OCore::endl << OCore::endl;
+    return true;
+}
+
+using TakeLine = std::function<std::optional<OString>(const OString&)>;
+
+std::optional<OString> KeepLine(const OString& line) {
+    return line;
+}
+
+// The tree sections of a tag, as a reader finds them line by line: each without its opening line, in the registry's
+// text form again (an empty line before each key but the first, and one at the end). `take` gives what a line comes
+// in as, or nothing to leave it out. A section that the file leaves open, or that another one of its tag cuts short,
+// is refused.
+std::vector<OStringArray> ReadTreeSections(const OStringArray& lines, const OString& tag, const TakeLine& take,
+                                           KdsRefusals* refusals) {
+    const OString closing = "</" + tag + ">";
+    std::optional<OStringArray> open;
+    const auto refuseOpen = [&] {
+        if (open && refusals)
+            refusals->push_back({tag, "the section has no closing line " + closing});
+    };
+    std::vector<OStringArray> sections;
+    for (const OString& line : lines) {
+        if (OpensSection(line, tag)) {
+            refuseOpen();
+            open.emplace();
+        } else if (!open) {
+            continue;
+        } else if (line == closing) {
+            open->Add("");
+            sections.push_back(*std::exchange(open, std::nullopt));
+        } else if (const std::optional<OString> taken = take(line)) {
+            if (taken->StartsWith("[") && !open->IsEmpty())
+                open->Add("");
+            open->Add(*taken);
+        }
+    }
+    refuseOpen();
+    return sections;
+}
+
+// Bytes that were no UTF-8 read as this character, so a line that holds it was damaged on the way.
+bool IsSoundTreeLine(const OString& line) {
+    constexpr wchar_t kReplacementCharacter = 0xFFFD;
+    return line.Find(kReplacementCharacter) < 0 && ORegistry::IsSoundLine(line);
+}
+
+// Replaces the tree below `root` by that of a section, as one change, or changes nothing. Every key lands below
+// `root`, whatever the section names. An empty section would delete the settings, so it is refused.
+bool ImportTreeSection(OStringArray lines, const PrinterRegistry& registry, const OString& tag, const OString& root,
+                       KdsRefusals* refusals) {
+    const OString what = tag + " settings";
+    const auto refuse = [&](const OString& reason) {
+        if (refusals)
+            refusals->push_back({what, reason});
+        return false;
+    };
+    if (lines.IsEmpty() || !lines[0].StartsWith("["))
+        return refuse("the section holds no key");
+    if (const auto damaged = std::ranges::find_if_not(lines, IsSoundTreeLine); damaged != lines.end())
+        return refuse("the line " + *damaged + " is damaged; none of the " + what + " changed");
+    PrinterRegistry::RelativeToAbsolute(lines, root);
+    return registry.ReplaceTree(root, lines) || refuse("they could not be stored; none of them changed");
 }
 
 // The tags of every section that an export writes, or that a file of an earlier version holds.
@@ -151,23 +241,26 @@ void prtui::ExportFonts(OFile& file, int filter, KDSettingsResult& result) {
 void prtui::ExportCurrentDevmode(OFile& file) {
     Preset current(GetPrtConfigDependencies());
     current.SetDevMode(workingDevMode);
-    KdsSection section(Preset::kSectionTag);
-    section.AddAttribute("default", "true");
-    section.AddAttribute("model", model->GetModelName());
-    current.WriteData(section);
-    KDS_Write(file, section);
+    // The model lets another printer tell settings that it can't take from those of a model that shares them. The
+    // opening line encodes its attributes as every section's does.
+    KdsSection head(Preset::kSectionTag);
+    head.AddAttribute("default", "true");
+    head.AddAttribute("model", model->GetModelName());
+    file << head.GetHead() << OCore::endl;
+    file << kDataKey << "=" << OString(Base64::Encode(current.Export())) << OCore::endl;
+    file << kPresetFoot << OCore::endl << OCore::endl;
 }
 
 bool prtui::ExportNetworkSettings(OFile& file) {
     PrinterRegistry registry = GetRegistry();
     NetworkPolicy::InitDefaultNetworkSettings(registry);
-    return KDS_WriteTree(file, KdsSection(kNetworkTag), registry, kNetworkRoot);
+    return WriteTreeSection(file, kNetworkTag, registry, kNetworkRoot);
 }
 
 bool prtui::ExportSecuritySettings(OFile& file) {
     PrinterRegistry registry = GetRegistry();
     NetworkPolicy::InitDefaultSecuritySettings(registry);
-    return KDS_WriteTree(file, KdsSection(kSecurityTag), registry, kSecurityRoot);
+    return WriteTreeSection(file, kSecurityTag, registry, kSecurityRoot);
 }
 
 void prtui::Settings_Import(const wchar_t* path, int filter, KDSettingsResult* result) {
@@ -244,7 +337,7 @@ KDSettingsResult prtui::ImportSections(OFile& file, int filter, KdsRefusals& ref
         result.networkSettings = ImportNetworkSettings(file, refused);
         if (Permits(UserRight::kSecuritySettings))
             ImportSecuritySettings(file, refused);
-        else if (!KDS_FindSections(KDS_ReadLines(file), kSecurityTag).empty())
+        else if (!ReadTreeSections(KDS_ReadLines(file), kSecurityTag, KeepLine, nullptr).empty())
             refused->push_back({"security settings", "only a user with the rights may change them"});
     }
     KDS_RefuseUnknownSections(KDS_ReadLines(file), KnownSectionTags(), *refused);
@@ -273,22 +366,38 @@ bool prtui::ImportCurrentDevmode(OFile& file, const PrinterModel* printerModel, 
         if (refusals)
             refusals->push_back({"the printer's current settings", reason});
     };
-    bool applied = false;
-    for (const KdsSection& section : KDS_Read(file, Preset::kSectionTag)) {
-        Preset preset(GetPrtConfigDependencies());
-        if (!printerModel || !Preset::IsDefaultSection(section))
+    if (!printerModel)
+        return false;
+    std::optional<Preset> pending;
+    bool hasData = false, applied = false;
+    for (const OString& line : KDS_ReadLines(file)) {
+        if (IsDefaultPresetHead(line)) {
+            pending.reset();
+            if (const OString why = KDS_WhyNotImport(line, *printerModel); !why.IsEmpty()) {
+                refuse(why);
+                continue;
+            }
+            pending.emplace(GetPrtConfigDependencies());
+            hasData = false;
+        } else if (!pending) {
             continue;
-        if (const OString why = KDS_WhyNotImport(section.GetHead(), *printerModel); !why.IsEmpty()) {
-            refuse(why);
-            continue;
+        } else if (line == kPresetFoot) {
+            // Without settings that came in whole, a preset would give the printer an empty DEVMODE.
+            if (!hasData) {
+                refuse("they are damaged, or no settings of this printer");
+            } else {
+                GetWorkingSettings() = pending->GetDevMode();
+                PrinterInfo(printerHandle).SetDevMode(workingDevMode);
+                applied = true;
+            }
+            pending.reset();
+        } else if (line.StartsWith("<")) {
+            // Another section cut this one short, so nobody can tell what it held.
+            pending.reset();
+        } else if (const int equals = line.Find(L'='); equals > 0 && line.Left(equals) == kDataKey) {
+            const auto data = Base64::Decode(line.Mid(equals + 1).ToUTF8());
+            hasData = data && pending->Import(*data, printerModel);
         }
-        if (!preset.ReadData(section, printerModel)) {
-            refuse("they are damaged, or no settings of this printer");
-            continue;
-        }
-        GetWorkingSettings() = preset.GetDevMode();
-        PrinterInfo(printerHandle).SetDevMode(workingDevMode);
-        applied = true;
     }
     return applied;
 }
@@ -297,9 +406,17 @@ bool prtui::ImportNetworkSettings(OFile& file, KdsRefusals* refusals) {
     const unsigned long portBefore = networkPolicy->GetTCPPort();
     OStringArray current;
     GetRegistry().Export(kNetworkRoot, current);
+    const auto ownPort =
+        std::ranges::find_if(current, [](const OString& line) { return line.Contains("XPML Server Port"); });
+    // Older files name the port of the computer that wrote them. This one keeps the port it had before the import.
+    const auto withOwnPort = [&](const OString& line) -> std::optional<OString> {
+        if (line.StartsWith("[") || !line.Contains("TCP Port"))
+            return line;
+        return ownPort == current.end() ? std::nullopt : std::optional(*ownPort);
+    };
     bool imported = false;
-    for (const OStringArray& section : KDS_FindSections(KDS_ReadLines(file), kNetworkTag, refusals))
-        imported |= KDS_ImportTree(WithOwnServerPort(section, current), GetRegistry(), kNetworkRoot, refusals);
+    for (const OStringArray& section : ReadTreeSections(KDS_ReadLines(file), kNetworkTag, withOwnPort, refusals))
+        imported |= ImportTreeSection(section, GetRegistry(), kNetworkTag, kNetworkRoot, refusals);
     if (imported)
         RestartNetworkOnNewPort(portBefore);
     return imported;
@@ -307,8 +424,8 @@ bool prtui::ImportNetworkSettings(OFile& file, KdsRefusals* refusals) {
 
 bool prtui::ImportSecuritySettings(OFile& file, KdsRefusals* refusals) {
     bool imported = false;
-    for (const OStringArray& section : KDS_FindSections(KDS_ReadLines(file), kSecurityTag, refusals))
-        imported |= KDS_ImportTree(section, GetRegistry(), kSecurityRoot, refusals);
+    for (const OStringArray& section : ReadTreeSections(KDS_ReadLines(file), kSecurityTag, KeepLine, refusals))
+        imported |= ImportTreeSection(section, GetRegistry(), kSecurityTag, kSecurityRoot, refusals);
     return imported;
 }
 

@@ -6,6 +6,8 @@
 #include "pages/encoding/rfid/pjm.h"
 #include "pages/encoding/rfid/pjm_ids.h"
 
+#include <functional>
+
 using testing::ElementsAre;
 
 class Iso15693 : public EncoderPageTest {
@@ -62,11 +64,14 @@ TEST_F(Iso15693, ARestrictedUserIsShownNoPasswordAndChangesNothing) {
 
 TEST_F(Iso15693, AModelWithoutPasswordsOnlyLocks) {
     // The block lock moves up by the room below the whole-tag list, the rule that a model module's template follows.
-    const auto [blocksTop, room] = [&] {
+    // The rows that go are the whole tag's and the theft alarm's: the frame ends as far below the last list that stays
+    // as it does below the last list of all.
+    const auto [blocksTop, room, margin] = [&] {
         TestSheet& full = Open();
         const RECT group = full.Bounds(IDC_ISO15693_ACCESS_GROUP);
-        return std::pair(full.Bounds(IDC_ISO15693_BLOCKS_GROUP).top - group.top,
-                         group.bottom - full.Bounds(IDC_ISO15693_TAG_ACCESS).bottom);
+        return std::tuple(full.Bounds(IDC_ISO15693_BLOCKS_GROUP).top - group.top,
+                          group.bottom - full.Bounds(IDC_ISO15693_TAG_ACCESS).bottom,
+                          group.bottom - full.Bounds(IDC_ISO15693_EAS_ACCESS).bottom);
     }();
     UsePrinter("RFID", {{"ISO15693Capabilities", "0"}});
     UI().GetRFIDSettingsISO15693().ISO15693_SetAccess(Settings::kTag, Settings::kEnablePrivacy);
@@ -75,6 +80,11 @@ TEST_F(Iso15693, AModelWithoutPasswordsOnlyLocks) {
     EXPECT_THAT(page.Values(IDC_ISO15693_USER_ACCESS), ElementsAre(0, 1));
     EXPECT_EQ(page.Bounds(IDC_ISO15693_BLOCKS_GROUP).top - page.Bounds(IDC_ISO15693_ACCESS_GROUP).top,
               blocksTop - room);
+    const int lastShown =
+        std::max({page.Bounds(IDC_ISO15693_USER_ACCESS).bottom, page.Bounds(IDC_ISO15693_AFI_ACCESS).bottom,
+                  page.Bounds(IDC_ISO15693_DSFID_ACCESS).bottom});
+    // Dialog units turn into pixels with rounding, so the two may be a pixel apart.
+    EXPECT_NEAR(page.Bounds(IDC_ISO15693_ACCESS_GROUP).bottom - lastShown, margin, 1);
 
     page.ChooseValue(IDC_ISO15693_USER_ACCESS, Settings::kLockBlocks);
     page.Enter(IDC_ISO15693_BLOCK_COUNT, "12x34");
@@ -85,6 +95,42 @@ TEST_F(Iso15693, AModelWithoutPasswordsOnlyLocks) {
         EXPECT_EQ(Stored<Settings>().ISO15693_GetLockStartingBlock(), block);
     }
     EXPECT_EQ(Stored<Settings>().ISO15693_GetLockBlockNumber(), 123u);
+}
+
+// The sheet's Apply follows every value of the page, the passwords too, and each change is saved.
+TEST_F(Iso15693, EachOfItsValuesTurnsOnApply) {
+    TestSheet& page = Open();
+    const auto password = [&](int edit, const char* text) { return [&page, edit, text] { page.Type(edit, text); }; };
+    const auto access = [&](int list, unsigned code, int edit = 0) {
+        return [&page, list, code, edit] {
+            page.ChooseValue(list, code);
+            if (edit)
+                page.Type(edit, "10101010");
+        };
+    };
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"tag", access(IDC_ISO15693_TAG_ACCESS, Settings::kEnablePrivacy, IDC_ISO15693_TAG_PASSWORD)},
+        {"EAS", access(IDC_ISO15693_EAS_ACCESS, Settings::kProtectEas, IDC_ISO15693_EAS_PASSWORD)},
+        {"AFI", access(IDC_ISO15693_AFI_ACCESS, Settings::kLock)},
+        {"DSFID", access(IDC_ISO15693_DSFID_ACCESS, Settings::kLock)},
+        {"user", access(IDC_ISO15693_USER_ACCESS, Settings::kLockBlocks)},
+        {"first block", [&] { page.Enter(IDC_ISO15693_FIRST_BLOCK, "3"); }},
+        {"block count", [&] { page.Enter(IDC_ISO15693_BLOCK_COUNT, "4"); }},
+        {"tag password", password(IDC_ISO15693_TAG_PASSWORD, "11111111")},
+        {"EAS password", password(IDC_ISO15693_EAS_PASSWORD, "33333333")},
+        {"kill password", password(IDC_ISO15693_KILL_PASSWORD, "44444444")},
+    };
+    for (const auto& [what, change] : changes) {
+        EXPECT_FALSE(page.CanApply()) << what;
+        change();
+        EXPECT_TRUE(page.CanApply()) << what;
+        page.Apply();
+    }
+    const Settings stored = Stored<Settings>();
+    EXPECT_EQ(stored.ISO15693_GetAccess(Settings::kDsfid), unsigned{Settings::kLock});
+    EXPECT_EQ(std::pair(stored.ISO15693_GetLockStartingBlock(), stored.ISO15693_GetLockBlockNumber()),
+              std::pair(3u, 4u));
+    EXPECT_EQ(stored.ISO15693_GetKillPassword(), "44444444");
 }
 
 class Iso14443 : public EncoderPageTest {

@@ -20,6 +20,26 @@ LRESULT CALLBACK PassOn(int code, WPARAM wParam, LPARAM lParam) {
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
+// The names that the library imports from one module, as the linker wrote them.
+std::vector<std::string> ImportedNames(const char* module) {
+    const auto* const base = reinterpret_cast<const BYTE*>(GetModuleHandleW(GetModulePath()));
+    const auto& headers =
+        *reinterpret_cast<const IMAGE_NT_HEADERS*>(base + reinterpret_cast<const IMAGE_DOS_HEADER*>(base)->e_lfanew);
+    const IMAGE_DATA_DIRECTORY& imports = headers.OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+    std::vector<std::string> names;
+    for (auto* entry = reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress); entry->Name;
+         ++entry) {
+        if (_stricmp(reinterpret_cast<const char*>(base + entry->Name), module) != 0)
+            continue;
+        for (auto* thunk = reinterpret_cast<const IMAGE_THUNK_DATA*>(base + entry->OriginalFirstThunk);
+             thunk->u1.AddressOfData; ++thunk) {
+            if (!IMAGE_SNAP_BY_ORDINAL(thunk->u1.Ordinal))
+                names.emplace_back(reinterpret_cast<const IMAGE_IMPORT_BY_NAME*>(base + thunk->u1.AddressOfData)->Name);
+        }
+    }
+    return names;
+}
+
 }  // namespace
 
 TEST(ActivationContext, ScopesNestAndEnd) {
@@ -123,4 +143,28 @@ TEST(Module, ImportsNoOptionalSystemLibrary) {
         names.push_back(OString(reinterpret_cast<const char*>(base + entry->Name)).MakeLower().Narrow());
     EXPECT_THAT(names, testing::Contains("user32.dll"));
     EXPECT_THAT(names, testing::Not(testing::Contains("uxtheme.dll")));
+}
+
+// The core library writes and reads its own objects' sections, knows the printer's ports and finds a family's modules;
+// how the library's own sections, pages, report and plug-ins decide is the library's, so it asks the core for none of
+// that.
+TEST(Module, KeepsItsOwnRulesOutOfTheCore) {
+    const std::vector<std::string> imported = ImportedNames("Corvane_DriverCore.dll");
+    ASSERT_THAT(imported, testing::Contains(testing::HasSubstr("KDS_FindAttribute")));
+    for (const char* rule : {
+             "KDS_WriteTree",          // the network and security sections
+             "KDS_ImportTree",         //
+             "KDS_FindSections",       //
+             "IsDefaultSection",       // the current settings' section
+             "6Preset9WriteData",      //
+             "6Preset8ReadData",       //
+             "GetDefaultKey",          // the MIFARE cards' factory key
+             "GetNetworkMonitorName",  // the report's table of ports
+             "GetChangeCRC32",         // what each encoder page counts as its change
+             "CountUsedHeads",         // the heads that the colour pages count
+             "8HasRatio",              // the symbologies that the bar-code editor offers ratios for
+             "GetUserLanguage",        // the locale's system language
+             "ConfigModuleName",       // the module of a family's plug-ins
+         })
+        EXPECT_THAT(imported, testing::Not(testing::Contains(testing::HasSubstr(rule)))) << rule;
 }

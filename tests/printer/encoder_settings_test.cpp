@@ -9,9 +9,7 @@ TEST(EncoderSettings, PasswordsComeBackButNeverLieInTheSettings) {
     const SamplePrinter printer("RFID");
     RFIDSettings settings;
     settings.EPCGen2_SetAccess(RFIDSettings::kUserMemory, RFIDSettings::kLock);
-    const unsigned long before = settings.GetChangeCRC32();
     settings.EPCGen2_SetLockPassword(L"1234ABCD");
-    EXPECT_NE(settings.GetChangeCRC32(), before);
     settings.Save(printer.Registry());
 
     RFIDSettings loaded;

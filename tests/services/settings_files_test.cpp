@@ -343,6 +343,28 @@ TEST_F(SettingsFiles, ANetworkSectionStaysUnderItsRootAndRestartsOnANewPort) {
     EXPECT_THAT(Refusals(security), testing::ElementsAre(testing::StartsWith("network")));
 }
 
+// A network section changes the printer's link as a whole: one damaged line leaves every network setting as it was,
+// the server port too, and is named.
+TEST_F(SettingsFiles, ADamagedNetworkLineKeepsTheWholeSection) {
+    printer.Registry().SetDWORD(ClientUtility::kTcpPortPath, 6000);
+    UI().GetNetworkPolicy().SetTCPTimeout(4321);
+    UI().Settings_Export(folder.Path("network.kds"), kSettingsNetwork, nullptr);
+    OString text = OString::FromUTF8(folder.Read("network.kds"));
+    printer.Registry().SetDWORD(ClientUtility::kTcpPortPath, 7000);
+    UI().GetNetworkPolicy().SetTCPTimeout(1234);
+
+    const int port = text.Find("\"XPML Server Port\"=dword:");
+    ASSERT_GE(port, 0);
+    const OString damaged = "\"XPML Server Port\"=dword:ZZZZ";
+    text = text.Left(port) + damaged + text.Mid(text.Find(L'\r', port));
+    const Imported result = Import(text.ToUTF8());
+    EXPECT_FALSE(result.networkSettings);
+    EXPECT_THAT(Refusals(result), testing::ElementsAre("network settings: the line " + damaged.ToUTF8() +
+                                                       " is damaged; none of the network settings changed"));
+    EXPECT_EQ(UI().GetNetworkPolicy().GetTCPPort(), 7000u);
+    EXPECT_EQ(UI().GetNetworkPolicy().GetTCPTimeout(), 1234u);
+}
+
 TEST_F(SettingsFiles, AnInstallGivesDefaultsAndAnUpgradeKeepsTheUsersSettings) {
     SampleUI().InitializeDefaultSettings(nullptr, printer.Handle(), false);
     EXPECT_NE(UI().GetStocks().Find("4 x 8"), nullptr);

@@ -17,9 +17,3 @@ const char* LocaleUtility::GetSupportedLanguage(const char* abbreviation) {
     }
     return "enu";
 }
-
-const char* LocaleUtility::GetUserLanguage() {
-    char abbreviation[4] = {};
-    GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SABBREVLANGNAME, abbreviation, sizeof(abbreviation));
-    return GetSupportedLanguage(abbreviation);
-}

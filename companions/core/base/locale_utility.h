@@ -6,7 +6,5 @@ namespace LocaleUtility {
 
 // The driver's language that is nearest to a Windows language abbreviation ("DEA" gives "deu"); "enu" when none is.
 CORE_API const char* GetSupportedLanguage(const char* abbreviation);
-// The same for the user's own language.
-CORE_API const char* GetUserLanguage();
 
 }  // namespace LocaleUtility

@@ -56,12 +56,6 @@ KdsSection Unprotect(ByteVector bytes) {
 
 }  // namespace
 
-unsigned long EncoderSettings::GetChangeCRC32() const {
-    KdsSection secrets(kSecretsTag);
-    const KdsSection section = ToSection(&secrets);
-    return CRC32Of(section.ToLines(), secrets.ToLines());
-}
-
 bool EncoderSettings::LoadAs(const PrinterRegistry& registry, const OString& name) {
     // Secrets count only beside their settings, so that resetting those forgets both.
     const auto sections = KDS_Load(registry, SettingsPath(name), GetTag());

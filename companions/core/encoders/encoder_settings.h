@@ -8,10 +8,6 @@ class PrinterRegistry;
 // key that only administrators and the system may read, and outside every key that is exported or shared with a print
 // server.
 class CORE_API EncoderSettings : public KdsRecord {
-public:
-    // Unlike GetCRC32, this takes in the secrets. It is for change detection and never stored.
-    unsigned long GetChangeCRC32() const;
-
 protected:
     // Fields that were never stored keep their values. False when the stored settings are damaged.
     bool LoadAs(const PrinterRegistry& registry, const OString& name);

@@ -1,6 +1,6 @@
 #include "core/encoders/mifare_security.h"
 
-#include "core/printer/printer_model.h"
+#include "core/registry/printer_registry.h"
 
 #include <algorithm>
 
@@ -9,19 +9,12 @@ namespace {
 constexpr wchar_t kAllSectorsSame[] = L"Settings:Encoders/MIFARE:: All Sectors Same";
 constexpr wchar_t kSectorNumber[] = L"Settings:Encoders/MIFARE:: Sector";
 constexpr wchar_t kAllSectors[] = L"MIFARE/All Sectors";
-constexpr wchar_t kFactoryKey[] = L"7C3E9A15D2B4";
 
 OString SectorName(int sector) {
     return OString(L"MIFARE/Sector ") << sector;
 }
 
 }  // namespace
-
-OString MifareSecurity::GetDefaultKey(const PrinterModel* model) {
-    // A model that states no key of its own uses the cards' factory key.
-    const OString stated = model->Text("MifareDefaultKey");
-    return stated.IsEmpty() ? OString(kFactoryKey) : stated;
-}
 
 void MifareSecurity::Load(const PrinterRegistry& registry) {
     LoadKeys(registry, kAllSectors);

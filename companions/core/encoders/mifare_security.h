@@ -2,17 +2,12 @@
 
 #include "core/encoders/encoder_settings.h"
 
-class PrinterModel;
-
 // The keys and access conditions of a MIFARE card: of all its sectors, or of the one that was last loaded.
 class CORE_API MifareSecurity : public EncoderSettings {
 public:
     enum Key { kKeyA, kKeyB };
     static constexpr int kSectorCount = 16;
     static constexpr int kKeyLength = 12;
-
-    // The key of cards as they come from the factory.
-    static OString GetDefaultKey(const PrinterModel* model);
 
     // Loading gives empty keys where none were stored. Each save also records how the sectors are edited.
     void Load(const PrinterRegistry& registry);

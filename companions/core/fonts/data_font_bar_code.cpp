@@ -132,10 +132,6 @@ bool DataFont_BarCode::IsFixedXDimension(int symbology) {
     return row && row->fixedMils != 0;
 }
 
-bool DataFont_BarCode::HasRatio(int symbology) {
-    return ShapeOf(symbology) == Shape::kTwoWidths;
-}
-
 bool DataFont_BarCode::SupportedRatio(int narrow, int wide, uint32_t symbologyFlags) {
     constexpr uint32_t kWholeRatiosOnly = 0x100;
     return narrow > 0 && wide >= 2 * narrow && wide <= 3 * narrow &&

@@ -15,7 +15,6 @@ public:
     // In the order in which lists show them.
     static std::vector<int> EnumBarCodeSymbologies();
     static bool IsFixedXDimension(int symbology);
-    static bool HasRatio(int symbology);
     // Whether bars of these widths, in dots, can be printed and scanned.
     static bool SupportedRatio(int narrow, int wide, uint32_t symbologyFlags);
 

@@ -5,6 +5,7 @@
 
 namespace {
 
+// The monitors that serve network ports, by the kind of port they serve.
 constexpr std::pair<PortInfo::Kind, const char*> kNetworkMonitors[] = {
     {PortInfo::kCorvanixTcp, "Corvanix TCP/IP Port"},     {PortInfo::kCorvanix, "Corvanix Port"},
     {PortInfo::kStandardTcp, "Standard TCP/IP Port"},     {PortInfo::kHpTcp, "HP Standard TCP/IP Port"},
@@ -59,11 +60,6 @@ void ReadNetworkSettings(PortInfo& port) {
 
 }  // namespace
 
-const char* PortInfo::GetNetworkMonitorName(Kind kind) {
-    const auto found = std::ranges::find(kNetworkMonitors, kind, &std::pair<Kind, const char*>::first);
-    return found != std::end(kNetworkMonitors) ? found->second : nullptr;
-}
-
 PortInfo PortInfo::Describe(const OString& name, const OString& monitor) {
     PortInfo port;
     port.name = name;
@@ -71,7 +67,8 @@ PortInfo PortInfo::Describe(const OString& name, const OString& monitor) {
     port.kind = KindOf(name, monitor);
     if (port.kind == kSerial)
         ReadSerialSettings(port);
-    else if (GetNetworkMonitorName(port.kind))
+    else if (std::ranges::find(kNetworkMonitors, port.kind, &std::pair<Kind, const char*>::first) !=
+             std::end(kNetworkMonitors))
         ReadNetworkSettings(port);
     return port;
 }

@@ -27,8 +27,6 @@ struct CORE_API PortInfo {
     static std::vector<PortInfo> EnumPortInfo();
     static PortInfo Describe(const OString& name, const OString& monitor);
     static OString GetLocalMonitorName() { return "Local Monitor"; }
-    // The monitor of a kind of network port; null for any other kind.
-    static const char* GetNetworkMonitorName(Kind kind);
 
     OString name;
     OString monitor;

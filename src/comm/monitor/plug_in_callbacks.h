@@ -12,9 +12,10 @@ namespace CommunicationLayer {
 // The C callbacks that both tables have, over the plug-in object that a context holds.
 template <class Interface>
 struct PlugInCallbacks {
-    // The family's subclass, or else the plain class.
+    // The family's subclass, from its module "CONFIG_" and the family's name, or else the plain class.
     static Interface* Create(const PrinterInfo& printer) {
-        auto plugIn = DriverFactory::CreateFor<Interface>(printer, Interface::kClassName);
+        std::unique_ptr<Interface> plugIn(
+            static_cast<Interface*>(DriverFactory::Create("CONFIG_" + printer.GetFamilyName(), Interface::kClassName)));
         if (!plugIn)
             plugIn = std::make_unique<Interface>();
         plugIn->Initialize(printer);

@@ -24,7 +24,8 @@ CONFIGBASE_API int CompareInternetExplorerVersion(const OString& required);
 
 // Throws as GetFileVersionString does.
 CONFIGBASE_API OString GetComponentVersion(const OString& component);
-// "RichEdit" gives 1 when it is recent enough and 0 when it isn't.
+// 1 newer, 0 equal, -1 older or missing. For "RichEdit" the required version is the control's: 1.0 is always there,
+// 2.0 needs riched20.dll 5.0 and 3.0 needs 5.30.
 CONFIGBASE_API int CompareComponentVersion(const OString& component, const OString& required);
 CONFIGBASE_API bool IsComponentVersionAtLeast(const OString& component, const OString& required);
 

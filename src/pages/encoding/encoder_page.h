@@ -43,7 +43,8 @@ protected:
         Stored().Load(registry);
         prtpage::Cancel();
     }
-    unsigned long GetCurrentCRC32() const override { return settings.GetChangeCRC32(); }
+    // Each page sums up its own values, so that Apply follows what the user can change there.
+    unsigned long GetCurrentCRC32() const override = 0;
 
     Settings& Stored() const { return (ui->*getSettings)(); }
     bool IsUnsaved() const { return GetCurrentCRC32() != savedCrc; }

@@ -1,5 +1,6 @@
 #include "pages/encoding/rfid/epc_gen2.h"
 
+#include "core/base/crc32.h"
 #include "pages/encoding/rfid/epc_gen2_ids.h"
 #include "pages/encoding/rfid/epc_gen2_lock_range.h"
 
@@ -212,4 +213,18 @@ void ppEPCGen2::Apply() {
         settings.EPCGen2_SecuritySettingsHaveChanged(true);
     Save();
     prtpage::Apply();
+}
+
+unsigned long ppEPCGen2::GetCurrentCRC32() const {
+    CRC32_Calculator crc;
+    for (int section = 0; section < kAccessCount; ++section)
+        crc.CRC32(settings.EPCGen2_GetAccess(section));
+    // The lock range dialog writes the last three, so its changes count as the page's.
+    return crc
+        .Add(settings.EPCGen2_GetLockPassword(), settings.EPCGen2_GetUnlockPassword(),
+             settings.EPCGen2_GetChangeKillPassword(), settings.EPCGen2_GetKillPassword(),
+             settings.EPCGen2_WriteProtocolControl(), settings.EPCGen2_GetWriteProtocolControlAction(),
+             settings.EPCGen2_GetPermalockMode(), settings.EPCGen2_GetLockStartingSection(),
+             settings.EPCGen2_GetLockSectionNumber())
+        .GetValue();
 }

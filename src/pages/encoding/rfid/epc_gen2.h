@@ -33,6 +33,7 @@ private:
     bool Command(WORD id, WORD code, long control) override;
     bool VerifyOkay() override;
     void Apply() override;
+    unsigned long GetCurrentCRC32() const override;
     const char* HelpTopic() override { return "/base/EPCGen2Security.html"; }
 
     bool ModelHas(unsigned long anyOf) const { return (capabilities & anyOf) != 0; }

@@ -1,5 +1,6 @@
 #include "pages/encoding/rfid/felica.h"
 
+#include "core/base/crc32.h"
 #include "pages/encoding/rfid/felica_blocks.h"
 #include "pages/encoding/rfid/felica_ids.h"
 
@@ -108,4 +109,11 @@ bool ppFeliCa::VerifyOkay() {
     if (Formats() && settings.FeliCa_GetFormatCode().GetLength() != FeliCa::kCodeLength)
         return RefuseField(IDC_FELICA_FORMAT_CODE, IDS_FELICA_BAD_FORMAT_CODE, IDS_FELICA_CAPTION);
     return true;
+}
+
+unsigned long ppFeliCa::GetCurrentCRC32() const {
+    // The block settings dialog writes the lock option, so its changes count as the page's.
+    return CRC32Of(settings.FeliCa_GetMasterKey(), settings.FeliCa_GetKeyVersion(), settings.FeliCa_GetFormatCode(),
+                   settings.FeliCa_GetUserBlockAccess(), settings.FeliCa_GetSystemBlockAccess(),
+                   settings.FeliCa_GetKeyOption(), settings.FeliCa_GetFormatOption(), settings.FeliCa_GetLockOption());
 }

@@ -15,6 +15,7 @@ private:
     void Refresh(bool full) override;
     bool Command(WORD id, WORD code, long control) override;
     bool VerifyOkay() override;
+    unsigned long GetCurrentCRC32() const override;
     const char* HelpTopic() override { return "/base/FeliCaSecurity.html"; }
 
     bool WritesKey() const;

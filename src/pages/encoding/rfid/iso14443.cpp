@@ -1,5 +1,6 @@
 #include "pages/encoding/rfid/iso14443.h"
 
+#include "core/base/crc32.h"
 #include "pages/encoding/rfid/iso14443_ids.h"
 
 namespace {
@@ -129,4 +130,10 @@ bool ppISO14443::VerifyOkay() {
     if (UsesPassword() && settings.GetPassword().GetLength() != Iso::kPasswordLength)
         return RefuseField(IDC_ISO14443_PASSWORD, IDS_ISO14443_BAD_PASSWORD, IDS_ISO14443_CAPTION);
     return true;
+}
+
+unsigned long ppISO14443::GetCurrentCRC32() const {
+    return CRC32Of(settings.GetAccessControl(), settings.GetBlocksToLock(), settings.GetPassword(),
+                   settings.GetBLLockOptions(), settings.GetProtectStartBlock(),
+                   static_cast<uint32_t>(settings.GetAcknowlegement()), settings.IsWriteOnly());
 }

@@ -1,5 +1,6 @@
 #include "pages/encoding/rfid/iso15693.h"
 
+#include "core/base/crc32.h"
 #include "pages/encoding/rfid/iso15693_ids.h"
 
 namespace {
@@ -68,8 +69,9 @@ void ppISO15693::FillAccessLists() {
     accessLists[kDsfid].Fill({kNothing, kLocked});
 }
 
-// The frame closes up to the bottom of the whole-tag list, which templates place below the lists that stay, with
-// the theft-alarm list last; a model module's template closes up by the same rule.
+// The frame closes up to the bottom of the whole-tag list. Templates place it one row below the lists that stay, the
+// theft-alarm list last and the frame's edge one row below that, so the frame keeps its margin; a model module's
+// template closes up by the same rule.
 void ppISO15693::HidePasswords() {
     WM_Show({IDC_ISO15693_TAG_LABEL, IDC_ISO15693_TAG_ACCESS, IDC_ISO15693_EAS_LABEL, IDC_ISO15693_EAS_ACCESS,
              IDC_ISO15693_PASSWORDS_GROUP},
@@ -149,4 +151,15 @@ bool ppISO15693::VerifyOkay() {
             return RefuseField(password.editId, IDS_ISO15693_BAD_PASSWORD, IDS_ISO15693_CAPTION);
     }
     return true;
+}
+
+unsigned long ppISO15693::GetCurrentCRC32() const {
+    CRC32_Calculator crc;
+    for (int setting = 0; setting < RFIDSettingsISO15693::kAccessCount; ++setting)
+        crc.CRC32(settings.ISO15693_GetAccess(setting));
+    return crc
+        .Add(settings.ISO15693_GetTagPassword(), settings.ISO15693_GetUserPassword(),
+             settings.ISO15693_GetEASPassword(), settings.ISO15693_GetKillPassword(),
+             settings.ISO15693_GetLockStartingBlock(), settings.ISO15693_GetLockBlockNumber())
+        .GetValue();
 }

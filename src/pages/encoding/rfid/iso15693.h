@@ -19,6 +19,7 @@ private:
     void Refresh(bool full) override;
     bool Command(WORD id, WORD code, long control) override;
     bool VerifyOkay() override;
+    unsigned long GetCurrentCRC32() const override;
     const char* HelpTopic() override { return "/base/ISO15693Security.html"; }
 
     void FillAccessLists();

@@ -2,6 +2,7 @@
 
 #include "core/base/crc32.h"
 #include "core/encoders/mifare_security.h"
+#include "core/printer/printer_model.h"
 #include "pages/encoding/rfid/mifare_ids.h"
 
 namespace {
@@ -11,6 +12,14 @@ using enum MifareSecurity::Key;
 // Shorthands: key A with the factory's value, and whatever the data key is.
 constexpr int kDefaultKey = -1;
 constexpr int kSameAsData = -2;
+
+// The key of cards as they come from the factory. A model whose cards come with another states it in its description.
+constexpr const char* kFactoryKey = "7C3E9A15D2B4";
+
+OString DefaultKey(const PrinterModel* model) {
+    const OString stated = model->Text("MifareDefaultKey");
+    return stated.IsEmpty() ? OString(kFactoryKey) : stated;
+}
 
 // From the most open to the most closed. Writing is never more open than reading.
 enum DataRight { kEitherKey, kOnlyKeyB, kNever };
@@ -66,7 +75,7 @@ void ppMifareSecurity::LoadSector() {
     dataKey = {stored.GetDataAuthenticationKey(), stored.GetDataAuthenticationKeyValue()};
     trailerKey = {stored.GetSecurityAuthenticationKey(), stored.GetSecurityAuthenticationKeyValue()};
     // A sector that was never given a key has the factory's.
-    const OString defaultKey = MifareSecurity::GetDefaultKey(GetModel());
+    const OString defaultKey = DefaultKey(GetModel());
     if (dataKey.choice == kKeyA && (dataKey.value.IsEmpty() || dataKey.value == defaultKey))
         dataKey = {kDefaultKey, defaultKey};
     if (trailerKey.choice == CardDataKey().choice)
@@ -199,7 +208,7 @@ void ppMifareSecurity::TurnTo(bool allSectors, int sectorNumber) {
 void ppMifareSecurity::ChooseKeys() {
     dataKey.choice = dataKeys.GetCurSelData();
     if (dataKey.choice == kDefaultKey)
-        dataKey.value = MifareSecurity::GetDefaultKey(GetModel());
+        dataKey.value = DefaultKey(GetModel());
     // A key has one value, so a trailer that uses the data's key has none of its own.
     trailerKey.choice = trailerKeys.GetCurSelData();
     if (trailerKey.choice == kSameAsData || trailerKey.choice == CardDataKey().choice)

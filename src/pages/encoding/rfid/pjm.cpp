@@ -1,5 +1,6 @@
 #include "pages/encoding/rfid/pjm.h"
 
+#include "core/base/crc32.h"
 #include "pages/encoding/rfid/pjm_ids.h"
 
 namespace {
@@ -72,4 +73,8 @@ void ppRFID_PJM::Apply() {
     if (IsUnsaved())
         settings.Validate();
     TagSecurityPage::Apply();
+}
+
+unsigned long ppRFID_PJM::GetCurrentCRC32() const {
+    return CRC32Of(settings.GetAccessControl(), settings.GetBlocksToLock(), settings.GetPassword());
 }

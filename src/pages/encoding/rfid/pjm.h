@@ -15,6 +15,7 @@ private:
     bool Command(WORD id, WORD code, long control) override;
     bool VerifyOkay() override;
     void Apply() override;
+    unsigned long GetCurrentCRC32() const override;
     const char* HelpTopic() override { return "/base/RFID_PJM.html"; }
 
     UComboBox_Data<int> mode;

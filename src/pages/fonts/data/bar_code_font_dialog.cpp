@@ -9,6 +9,12 @@ namespace {
 
 using MathUtility::MulDivS;
 
+// Only the symbologies of two bar widths have a ratio between them.
+bool HasRatio(int symbology) {
+    constexpr int kWithRatio[] = {kCode39FullAscii, kCode39, kCodabar, kInterleaved2Of5, kMsi, kIndustrial2Of5};
+    return std::ranges::find(kWithRatio, symbology) != std::end(kWithRatio);
+}
+
 // The largest value that the limit allows, or 0.
 template <class T>
 T LargestUpTo(const ListEntries<T>& ascending, T limit) {
@@ -91,7 +97,7 @@ void ppBarFontEdit::RefreshXDimension() {
 
 void ppBarFontEdit::RefreshRatio() {
     constexpr int kLowest = 200, kHighest = 300, kStep = 10;
-    const bool hasRatio = DataFont_BarCode::HasRatio(font.get_symbology());
+    const bool hasRatio = HasRatio(font.get_symbology());
     const uint32_t flags = ZuzUrivoUtility::GetSymbologyData(capabilities, font.get_symbology()).flags;
     const long narrow = font.get_x();
     ListEntries<int> ratios = {{GetString(IDS_AUTOMATIC), 0}};

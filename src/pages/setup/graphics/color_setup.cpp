@@ -3,6 +3,7 @@
 #include "frame/common_ids.h"
 #include "pages/setup/color_samples/spot_color_presets.h"
 #include "pages/setup/graphics/graphics_ids.h"
+#include "pages/setup/graphics/used_heads.h"
 #include "ui/common_dialogs.h"
 
 namespace {
@@ -152,6 +153,6 @@ void ppColorSetup::ChooseColor(int head) {
 }
 
 bool ppColorSetup::VerifyOkay() {
-    return settings.CountUsedHeads() > 0 ||
+    return CountUsedHeads(settings) > 0 ||
            Refuse(IDC_COLOR_SETUP_USED_1, IDS_COLOR_SETUP_NO_HEAD, IDS_COLOR_SETUP_NO_HEAD_CAPTION, MB_ICONERROR);
 }

@@ -4,6 +4,7 @@
 #include "frame/common_ids.h"
 #include "frame/printer_action.h"
 #include "pages/setup/graphics/graphics_ids.h"
+#include "pages/setup/graphics/used_heads.h"
 #include "pages/setup/graphics/halftone_tones.h"
 #include "ui/activation_context.h"
 
@@ -61,7 +62,7 @@ void ppGraphics::ShowColorGroup() {
     };
     WM_Enable(IDC_GRAPHICS_COLOR_SETUP, offers(kActionColorSetup));
     WM_Enable(IDC_GRAPHICS_COLOR_REGISTRATION,
-              offers(kActionColorRegistration) && ColorSettings(GetModel()).CountUsedHeads() > 1);
+              offers(kActionColorRegistration) && CountUsedHeads(ColorSettings(GetModel())) > 1);
 }
 
 void ppGraphics::EnableDitheringButtons() {

@@ -126,6 +126,8 @@ void ppSensorAdjustment::Apply() {
             if (working.levels[sensor] != stored.levels[sensor])
                 registry.SetString(kLevelKeys[sensor], working.levels[sensor]);
         }
+        // What was written is what the registry holds now: a value changed, applied and then changed back must be
+        // written again, which a comparison with the values read at Init would skip.
         stored = working;
     }
     prtpage::Apply();
