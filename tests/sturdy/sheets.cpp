@@ -24,6 +24,30 @@ namespace {
 
 constexpr UINT kPollMilliseconds = 20;
 
+// The control that the driver finds for an id, as DialogDriver looks it up.
+HWND Resolved(const DialogDriver& driver, int id) {
+    if (const HWND own = GetDlgItem(driver.Page(), id))
+        return own;
+    for (const HWND child : VisibleChildrenOf(driver.Page())) {
+        if (const HWND nested = IsDialog(child) ? GetDlgItem(child, id) : nullptr)
+            return nested;
+    }
+    return GetDlgItem(driver.Window(), id);
+}
+
+void CollectControls(HWND parent, const DialogDriver& driver, std::vector<HWND>& controls) {
+    for (const HWND child : VisibleChildrenOf(parent)) {
+        if (IsDialog(child)) {
+            CollectControls(child, driver, controls);
+            continue;
+        }
+        const int id = GetDlgCtrlID(child);
+        const bool inert = IsOfClass(child, WC_STATICW) && !(GetWindowLongW(child, GWL_STYLE) & SS_NOTIFY);
+        if (!inert && IsWindowEnabled(child) && id > 0 && id < 0xFFFF && Resolved(driver, id) == child)
+            controls.push_back(child);
+    }
+}
+
 struct PendingSheet {
     OString title;
     DialogScript script;
@@ -75,4 +99,10 @@ void ShowSheet(const SamplePrinter& printer, SheetKind kind, DialogScript script
 void VisitEveryPage(DialogDriver& sheet) {
     for (const OString& tab : sheet.Tabs())
         sheet.SelectTab(tab);
+}
+
+std::vector<HWND> ControlsToUse(const DialogDriver& driver) {
+    std::vector<HWND> controls;
+    CollectControls(driver.Page(), driver, controls);
+    return controls;
 }

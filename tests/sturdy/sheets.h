@@ -23,3 +23,7 @@ void ShowSheet(const SamplePrinter& printer, SheetKind kind, DialogScript script
 
 // Shows every page of a sheet once, so that each is made.
 void VisitEveryPage(DialogDriver& sheet);
+
+// The controls of the page that is showing, and of the dialogs inside it, that a user can work: visible, enabled,
+// not an inert text, and found by the driver under their id.
+std::vector<HWND> ControlsToUse(const DialogDriver& driver);

@@ -42,30 +42,6 @@ OString RandomText(Random& random) {
     return AnyOf(kTexts, random);
 }
 
-// The control that the driver finds for an id, as DialogDriver looks it up.
-HWND Resolved(const DialogDriver& driver, int id) {
-    if (const HWND own = GetDlgItem(driver.Page(), id))
-        return own;
-    for (const HWND child : VisibleChildrenOf(driver.Page())) {
-        if (const HWND nested = IsDialog(child) ? GetDlgItem(child, id) : nullptr)
-            return nested;
-    }
-    return GetDlgItem(driver.Window(), id);
-}
-
-void CollectControls(HWND parent, const DialogDriver& driver, std::vector<HWND>& controls) {
-    for (const HWND child : VisibleChildrenOf(parent)) {
-        if (IsDialog(child)) {
-            CollectControls(child, driver, controls);
-            continue;
-        }
-        const int id = GetDlgCtrlID(child);
-        const bool inert = IsOfClass(child, WC_STATICW) && !(GetWindowLongW(child, GWL_STYLE) & SS_NOTIFY);
-        if (!inert && IsWindowEnabled(child) && id > 0 && id < 0xFFFF && Resolved(driver, id) == child)
-            controls.push_back(child);
-    }
-}
-
 // CORVANE_WALK_TRACE=1 prints every step, for a replay.
 void Trace(const DialogDriver& driver, const char* action, HWND control = nullptr) {
     static const bool tracing = std::getenv("CORVANE_WALK_TRACE") != nullptr;
@@ -145,8 +121,7 @@ void Step(DialogDriver& driver, Random& random) {
         driver.Apply();
         return;
     }
-    std::vector<HWND> controls;
-    CollectControls(driver.Page(), driver, controls);
+    const std::vector<HWND> controls = ControlsToUse(driver);
     if (!controls.empty())
         ActOn(driver, controls[Below(random, static_cast<int>(controls.size()))], random);
 }
