@@ -62,6 +62,7 @@ void prtui::GuardRegistry() {
     });
     registryGuard = guard;
     GetRegistry().SetWriteGuard(guard);
+    networkPolicy->GuardChanges(guard);
 }
 
 bool prtui::MayRunAction(unsigned long actionFlags) const {

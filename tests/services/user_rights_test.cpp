@@ -138,6 +138,7 @@ TEST_F(UserRights, EveryChangeOfWhatUsersShareAsksTheRights) {
         UserInfo::LimitAccessLevel(std::nullopt);
         printer.Registry().SetInt("Settings:Kept", 1);
         printer.Registry().SetInt("SECURITY:Kept", 1);
+        printer.Registry().SetInt(kLocalLevel, UserInfo::kUser);
         auto ui = As(row);
         const PrinterRegistry copy = ui->GetRegistry();
         for (const char* path : {"Settings:Written", "Stock:Written/Name", "DATA:Written"}) {
@@ -149,6 +150,8 @@ TEST_F(UserRights, EveryChangeOfWhatUsersShareAsksTheRights) {
         EXPECT_EQ(copy.SetInt("SECURITY:Written", 2), row.securitySettings);
         EXPECT_EQ(copy.Delete("SECURITY:Kept"), row.securitySettings);
         EXPECT_EQ(printer.Registry().GetInt("SECURITY:Kept", 0), row.securitySettings ? 0 : 1);
+        ui->GetNetworkPolicy().SetLocalAccessLevel(UserInfo::kPowerUser);
+        EXPECT_EQ(printer.Registry().GetInt(kLocalLevel, -1) == UserInfo::kPowerUser, row.securitySettings);
         // The user's own settings are theirs to change.
         EXPECT_TRUE(copy.SetInt("UserSettings:Written", 2));
 
