@@ -4,7 +4,6 @@
 
 #include "core/printer/user_info.h"
 #include "sturdy/sheets.h"
-#include "support/api_redirect.h"
 #include "support/scripted_answers.h"
 #include "support/window_tools.h"
 #include "ui/window.h"
@@ -117,32 +116,11 @@ private:
         return Message(nullptr, nullptr, nullptr, box->dwStyle);
     }
     static BOOL WINAPI NoMenuCommand(HMENU, UINT, int, int, int, HWND, const RECT*) { return FALSE; }
-    static BOOL WINAPI Refuse(void*) { return FALSE; }
-    static void* WINAPI NoFolder(void*) { return nullptr; }
-    static BOOL WINAPI NoProcess(const wchar_t*, wchar_t*, void*, void*, BOOL, DWORD, void*, const wchar_t*, void*,
-                                 PROCESS_INFORMATION* process) {
-        *process = {CreateEventW(nullptr, TRUE, TRUE, nullptr), CreateEventW(nullptr, TRUE, TRUE, nullptr), 0, 0};
-        return TRUE;
-    }
-    static INT_PTR WINAPI NoDocument(HWND, const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, int) {
-        return 33;
-    }
 
     static void CALLBACK Poll(HWND, UINT, UINT_PTR, DWORD) {
         if (!self)
             return;
-        std::vector<HWND> dialogs;
-        EnumThreadWindows(
-            GetCurrentThreadId(),
-            [](HWND window, LPARAM found) {
-                // The sheet that the print system shows has no owner; what it brings up has.
-                if (IsDialog(window) && IsWindowVisible(window) && IsWindowEnabled(window) &&
-                    GetWindow(window, GW_OWNER))
-                    reinterpret_cast<std::vector<HWND>*>(found)->push_back(window);
-                return TRUE;
-            },
-            reinterpret_cast<LPARAM>(&dialogs));
-        for (const HWND dialog : dialogs) {
+        for (const HWND dialog : DialogsBroughtUp()) {
             if (self->busy.contains(dialog))
                 continue;
             ClaimDialog(dialog);
@@ -175,19 +153,12 @@ private:
     UINT_PTR timer;
     std::set<HWND> busy;
     std::map<HWND, int> closing;
+    NothingLeavesTheTest nothingLeaves;
     std::list<ApiRedirect> redirects = [] {
         std::list<ApiRedirect> list;
         list.emplace_back(L"user32.dll", "MessageBoxW", Message);
         list.emplace_back(L"user32.dll", "MessageBoxIndirectW", IndirectMessage);
         list.emplace_back(L"user32.dll", "TrackPopupMenu", NoMenuCommand);
-        list.emplace_back(L"comdlg32.dll", "GetOpenFileNameW", Refuse);
-        list.emplace_back(L"comdlg32.dll", "GetSaveFileNameW", Refuse);
-        list.emplace_back(L"comdlg32.dll", "ChooseColorW", Refuse);
-        list.emplace_back(L"comdlg32.dll", "ChooseFontW", Refuse);
-        list.emplace_back(L"comdlg32.dll", "PrintDlgW", Refuse);
-        list.emplace_back(L"shell32.dll", "SHBrowseForFolderW", NoFolder);
-        list.emplace_back(L"kernelbase.dll", "CreateProcessW", NoProcess);
-        list.emplace_back(L"shell32.dll", "ShellExecuteW", NoDocument);
         return list;
     }();
 };

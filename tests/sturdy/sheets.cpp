@@ -106,3 +106,49 @@ std::vector<HWND> ControlsToUse(const DialogDriver& driver) {
     CollectControls(driver.Page(), driver, controls);
     return controls;
 }
+
+std::vector<HWND> DialogsBroughtUp() {
+    std::vector<HWND> dialogs;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM found) {
+            if (IsDialog(window) && IsWindowVisible(window) && IsWindowEnabled(window) && GetWindow(window, GW_OWNER))
+                reinterpret_cast<std::vector<HWND>*>(found)->push_back(window);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&dialogs));
+    return dialogs;
+}
+
+namespace {
+
+BOOL WINAPI Refuse(void*) {
+    return FALSE;
+}
+
+void* WINAPI NoFolder(void*) {
+    return nullptr;
+}
+
+BOOL WINAPI NoProcess(const wchar_t*, wchar_t*, void*, void*, BOOL, DWORD, void*, const wchar_t*, void*,
+                      PROCESS_INFORMATION* process) {
+    *process = {CreateEventW(nullptr, TRUE, TRUE, nullptr), CreateEventW(nullptr, TRUE, TRUE, nullptr), 0, 0};
+    return TRUE;
+}
+
+INT_PTR WINAPI NoDocument(HWND, const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, int) {
+    return 33;
+}
+
+}  // namespace
+
+NothingLeavesTheTest::NothingLeavesTheTest() {
+    redirects.emplace_back(L"comdlg32.dll", "GetOpenFileNameW", Refuse);
+    redirects.emplace_back(L"comdlg32.dll", "GetSaveFileNameW", Refuse);
+    redirects.emplace_back(L"comdlg32.dll", "ChooseColorW", Refuse);
+    redirects.emplace_back(L"comdlg32.dll", "ChooseFontW", Refuse);
+    redirects.emplace_back(L"comdlg32.dll", "PrintDlgW", Refuse);
+    redirects.emplace_back(L"shell32.dll", "SHBrowseForFolderW", NoFolder);
+    redirects.emplace_back(L"kernelbase.dll", "CreateProcessW", NoProcess);
+    redirects.emplace_back(L"shell32.dll", "ShellExecuteW", NoDocument);
+}
