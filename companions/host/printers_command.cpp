@@ -140,20 +140,7 @@ void AddModulePrinter(const Invocation& invocation) {
     const OString module = CopyBesideLibrary(invocation.module);
     CopyBesideLibrary(invocation.archive);
 
-    // As for the sample printers: Wine's PostScript driver renders, and the module configures.
-    const OString renderer = FileUtility::JoinPath(FileUtility::SystemDirectory(), "wineps.drv");
-    const OString dataFile = DriverUtility::GetDriverFile(OString(SamplePrinters::kFamily) + ".ppd");
-    DRIVER_INFO_6W driver{};
-    driver.cVersion = 3;
-    driver.pName = Field(model);
-    driver.pDriverPath = Field(renderer);
-    driver.pDataFile = Field(dataFile);
-    driver.pConfigFile = Field(module);
-    driver.pMonitorName = Field(L"Corvane Port Monitor");
-    driver.pDefaultDataType = Field(L"RAW");
-    driver.pszMfgName = driver.pszProvider = Field(model);
-    if (!AddPrinterDriverExW(nullptr, 6, reinterpret_cast<BYTE*>(&driver),
-                             APD_COPY_ALL_FILES | APD_COPY_FROM_DIRECTORY))
+    if (!SamplePrinters::AddDriver(model, module, model))
         Fail(OException::FromLastError("the spooler did not take the driver of " + model).GetText());
 
     const OString port = SamplePrinters::PortFile(name);

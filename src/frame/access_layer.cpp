@@ -82,6 +82,16 @@ void IfPermitted(prtui* ui, Work work) {
     SetLastError(ERROR_SUCCESS);
 }
 
+// For the calls that refuse by themselves, such as an import or a reset: only tells the caller how it went.
+template <class Work>
+void Reported(prtui* ui, Work work) {
+    if (!ui)
+        return;
+    work();
+    if (ui->Permits(UserRight::kSharedSettings))
+        SetLastError(ERROR_SUCCESS);
+}
+
 }  // namespace
 
 void _DAL_Printer_Open(void* printer) {
@@ -108,11 +118,11 @@ void _DAL_Settings_Export(prtui* ui, const wchar_t* path, KDSettingsFilter filte
 }
 
 void _DAL_Settings_Import(prtui* ui, const wchar_t* path, KDSettingsFilter filter) {
-    IfPermitted(ui, [&] { ui->Settings_Import(path, filter, nullptr); });
+    Reported(ui, [&] { ui->Settings_Import(path, filter, nullptr); });
 }
 
 void _DAL_Settings_Reset(prtui* ui, KDSettingsFilter filter) {
-    IfPermitted(ui, [&] { ui->Settings_Reset(filter); });
+    Reported(ui, [&] { ui->Settings_Reset(filter); });
 }
 
 bool _DAL_Printer_Action(prtui* ui, int action) {

@@ -103,6 +103,7 @@ void prtpage::Start(PROPSHEETPAGEW* record) {
 
 void prtpage::Init() {
     registry.init(GetModel()->GetPrinterName());
+    registry.ShareWriteGuard(ui->GetRegistry());
     devMode.SetDevMode(ui->GetWorkingDevMode());
     config = prtconfig::get_cfg(ui->GetWorkingDevMode(), GetModel());
     if (!config)

@@ -63,6 +63,7 @@ void prtui::init(void* printer, DEVMODEW* callerDevMode, unsigned long initFlags
     }
     if (!model)
         return;
+    GuardRegistry();
 
     log->SetTag(OEventLog::kPrinterNameTag, [name = printerName] { return name; });
     log->LogEvent(OEventLog::kTrace, "prtui::init: ");

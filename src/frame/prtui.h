@@ -361,6 +361,11 @@ private:
     void MergeDevModes(const PrinterInfo& printer, const DEVMODEW* callerDevMode);
     // As the public form once networking is on, for what the spooler has just told of the printer.
     void ValidateNetworkConnection(const PrinterInfo& printer, bool interactive);
+    // Has every change of the shared settings, through the registry that this object hands out and its copies, ask
+    // Permits first: the one place where a road that has no check of its own is still refused.
+    void GuardRegistry();
+    // Fills isAdmin and isRestricted.
+    void DecideRights() const;
     void InitControls();
     // Makes the working DEVMODE the accepted one.
     void AcceptWorkingDevMode();
@@ -441,4 +446,6 @@ private:
     std::vector<HANDLE> pageHandles;
     bool splashEnabled = true;
     bool hasFontsPage = false;
+    // Last, so that the registry's copies stop asking before anything else of the object goes.
+    std::shared_ptr<const void> registryGuard;
 };

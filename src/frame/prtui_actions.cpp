@@ -26,13 +26,23 @@ using Condition = std::function<bool(prtui&)>;
 using Runner = std::function<void(prtui&, prtpage&)>;
 
 // An action with only a name is left to the driver's UI module.
+// Who may run an action: anyone, or only a user with the right, who is told otherwise (kActionNeedsRights).
+enum class Needs { kNothing, kSharedRight };
+
 struct Action {
     printer_action number;
     int nameId;
     unsigned long flags = 0;
+    Needs needs = Needs::kNothing;
     Condition isOffered = {};
     Runner run = {};
+
+    unsigned long Flags() const { return needs == Needs::kSharedRight ? flags | kActionNeedsRights : flags; }
 };
+
+constexpr unsigned long kWindow = kActionAvailable | kActionOpensWindow;
+constexpr Needs kAnyone = Needs::kNothing;
+constexpr Needs kRight = Needs::kSharedRight;
 
 bool Always(prtui&) {
     return true;
@@ -167,14 +177,15 @@ void StartCleaning(prtui& ui, prtpage& page) {
 }
 
 const Action* FindAction(printer_action number) {
+    // Action, name, how it is offered, who may run it, when it is offered, what it does.
     // clang-format off
     static const Action actions[] = {
-        {kActionPrintTestLabel, IDS_ACTION_PRINT_TEST_LABEL, kActionAvailable, Always, PrintTestLabel},
-        {kActionPrintBlankLabel, IDS_ACTION_PRINT_BLANK_LABEL, kActionAvailable, Always, PrintBlankLabel},
+        {kActionPrintTestLabel, IDS_ACTION_PRINT_TEST_LABEL, kActionAvailable, kAnyone, Always, PrintTestLabel},
+        {kActionPrintBlankLabel, IDS_ACTION_PRINT_BLANK_LABEL, kActionAvailable, kAnyone, Always, PrintBlankLabel},
         {kActionCut, IDS_ACTION_CUT},
-        {kActionFormFeed, IDS_ACTION_FORM_FEED, kActionAvailable, Always, PrintBlankLabel},
-        {kActionPrinterCache, IDS_ACTION_PRINTER_CACHE, kActionAdminWindow, HasCacheLocations, ShowCacheSheet},
-        {kActionClearPrinterCache, IDS_ACTION_CLEAR_PRINTER_CACHE, kActionAvailable, HasCache, ClearCache},
+        {kActionFormFeed, IDS_ACTION_FORM_FEED, kActionAvailable, kAnyone, Always, PrintBlankLabel},
+        {kActionPrinterCache, IDS_ACTION_PRINTER_CACHE, kWindow, kRight, HasCacheLocations, ShowCacheSheet},
+        {kActionClearPrinterCache, IDS_ACTION_CLEAR_PRINTER_CACHE, kActionAvailable, kAnyone, HasCache, ClearCache},
         {kActionPausePrinter, IDS_ACTION_PAUSE_PRINTER},
         {kActionResumePrinter, IDS_ACTION_RESUME_PRINTER},
         {kActionCalibrateMediaSensor, IDS_ACTION_CALIBRATE_MEDIA_SENSOR},
@@ -182,9 +193,9 @@ const Action* FindAction(printer_action number) {
         {kActionSetPrintMode, IDS_ACTION_SET_PRINT_MODE},
         {kActionSetTearOffPosition, IDS_ACTION_SET_TEAR_OFF_POSITION},
         {kActionSetUpCutter, IDS_ACTION_SET_UP_CUTTER},
-        {kActionStatusMonitoring, 0, kActionAdminWindow, HasStatusMonitor, ShowStatusSheet},
+        {kActionStatusMonitoring, 0, kWindow, kRight, HasStatusMonitor, ShowStatusSheet},
         {kActionReprintLastLabel, IDS_ACTION_REPRINT_LAST_LABEL},
-        {kActionSendPrinterCommand, IDS_ACTION_SEND_PRINTER_COMMAND, kActionAdminWindow, Always, Dialog("*:^SEND_COMMAND")},
+        {kActionSendPrinterCommand, IDS_ACTION_SEND_PRINTER_COMMAND, kWindow, kRight, Always, Dialog("*:^SEND_COMMAND")},
         {kActionSetMediaType, IDS_ACTION_SET_MEDIA_TYPE},
         {kActionPrintBarCodeSamples, IDS_ACTION_PRINT_BAR_CODE_SAMPLES},
         {kActionPrintFontList, IDS_ACTION_PRINT_FONT_LIST},
@@ -195,11 +206,11 @@ const Action* FindAction(printer_action number) {
         {kActionPrintSensorProfile, IDS_ACTION_PRINT_SENSOR_PROFILE},
         {kActionCalibrateRibbonSensor, IDS_ACTION_CALIBRATE_RIBBON_SENSOR},
         {kActionMeasureLabelLength, IDS_ACTION_MEASURE_LABEL_LENGTH},
-        {kActionCancelAllJobs, IDS_ACTION_CANCEL_ALL_JOBS, kActionAvailable | kActionNeedsRights, Model(&PrinterModel::CanCancelBatch),
+        {kActionCancelAllJobs, IDS_ACTION_CANCEL_ALL_JOBS, kActionAvailable, kRight, Model(&PrinterModel::CanCancelBatch),
          CancelAllJobs},
-        {kActionCancelQueuedJobs, IDS_ACTION_CANCEL_ALL_JOBS, kActionAvailable | kActionNeedsRights, Model(&PrinterModel::CanCancelBatch),
+        {kActionCancelQueuedJobs, IDS_ACTION_CANCEL_ALL_JOBS, kActionAvailable, kRight, Model(&PrinterModel::CanCancelBatch),
          CancelQueuedJobs},
-        {kActionPrinterCleaning, IDS_ACTION_PRINTER_CLEANING, kActionAvailable | kActionOpensWindow, Model(&PrinterModel::SupportsCleaning),
+        {kActionPrinterCleaning, IDS_ACTION_PRINTER_CLEANING, kWindow, kAnyone, Model(&PrinterModel::SupportsCleaning),
          Dialog("*:TOOLS/^CLEANING/STATUS_AND_SETTINGS")},
         {kActionPrintFontSamples, IDS_ACTION_PRINT_FONT_SAMPLES},
         {kActionStartDiagnosticMode, IDS_ACTION_START_DIAGNOSTIC_MODE},
@@ -207,7 +218,7 @@ const Action* FindAction(printer_action number) {
         {kActionFeedAndCut, IDS_ACTION_FEED_AND_CUT},
         {kActionPrintNetworkConfiguration, IDS_ACTION_PRINT_NETWORK_CONFIGURATION},
         {kActionResetPrinter, IDS_ACTION_RESET_PRINTER},
-        {kActionSendFileToPrinter, IDS_ACTION_SEND_FILE_TO_PRINTER, kActionAdminWindow, Always, SendChosenFile},
+        {kActionSendFileToPrinter, IDS_ACTION_SEND_FILE_TO_PRINTER, kWindow, kRight, Always, SendChosenFile},
         {kActionSetUpSerialPort, IDS_ACTION_SET_UP_SERIAL_PORT},
         {kActionStopDiagnosticMode, IDS_ACTION_STOP_DIAGNOSTIC_MODE},
         {kActionSetControlCharacters, IDS_ACTION_SET_CONTROL_CHARACTERS},
@@ -215,35 +226,35 @@ const Action* FindAction(printer_action number) {
         {kActionSetUpNetworkInterface, IDS_ACTION_SET_UP_NETWORK_INTERFACE},
         {kActionSetDisplayLanguage, IDS_ACTION_SET_DISPLAY_LANGUAGE},
         {kActionCalibrateRfidEncoder, IDS_ACTION_CALIBRATE_RFID_ENCODER},
-        {kActionDriverSettings, 0, kActionAdminWindow, Always, ShowDriverSheet},
+        {kActionDriverSettings, 0, kWindow, kRight, Always, ShowDriverSheet},
         {kActionPrinterOptions, IDS_ACTION_PRINTER_OPTIONS},
         {kActionSetUpRfid, IDS_ACTION_SET_UP_RFID},
         {kActionSetUpMagneticStripeEncoder, IDS_ACTION_SET_UP_MAGNETIC_STRIPE_ENCODER},
         {kActionSetUpSmartCardEncoders, IDS_ACTION_SET_UP_SMART_CARD_ENCODERS},
-        {kActionColorSetup, IDS_ACTION_COLOR_SETUP, kActionAdminWindow, HasSpotColors, Dialog("*:GRAPHICS/^COLOR_SETUP")},
+        {kActionColorSetup, IDS_ACTION_COLOR_SETUP, kWindow, kRight, HasSpotColors, Dialog("*:GRAPHICS/^COLOR_SETUP")},
         {kActionColorRegistration, IDS_ACTION_COLOR_REGISTRATION},
         {kActionSetUpMemory, IDS_ACTION_SET_UP_MEMORY},
         {kActionSetUpApplicator, IDS_ACTION_SET_UP_APPLICATOR},
         {kActionAdjustMediaSensor, IDS_ACTION_ADJUST_MEDIA_SENSOR},
-        {kActionManagePrinterFiles, IDS_ACTION_MANAGE_PRINTER_FILES, 0, Always, Dialog("*:TOOLS/^MANAGE_FILES")},
+        {kActionManagePrinterFiles, IDS_ACTION_MANAGE_PRINTER_FILES, 0, kAnyone, Always, Dialog("*:TOOLS/^MANAGE_FILES")},
         {kActionFormatPrinterMemory, IDS_ACTION_FORMAT_PRINTER_MEMORY},
         {kActionUpdateFirmware, IDS_ACTION_UPDATE_FIRMWARE},
-        {kActionFontSettings, IDS_ACTION_FONT_SETTINGS, kActionAdminWindow, Always, ShowFontSheet},
-        {kActionLogging, 0, kActionAdminWindow, CanLog, ShowLoggingSheet},
+        {kActionFontSettings, IDS_ACTION_FONT_SETTINGS, kWindow, kRight, Always, ShowFontSheet},
+        {kActionLogging, 0, kWindow, kRight, CanLog, ShowLoggingSheet},
         {kActionLockControlPanel, IDS_ACTION_LOCK_CONTROL_PANEL},
         {kActionSetPowerSaving, IDS_ACTION_SET_POWER_SAVING},
         {kActionSetBuzzerVolume, IDS_ACTION_SET_BUZZER_VOLUME},
         {kActionEjectCard, IDS_ACTION_EJECT_CARD},
         {kActionClearError, IDS_ACTION_CLEAR_ERROR},
-        {kActionSetUpPrinthead, IDS_ACTION_SET_UP_PRINTHEAD, kActionAdminWindow, Model(&PrinterModel::SupportsPrintheadSetup),
+        {kActionSetUpPrinthead, IDS_ACTION_SET_UP_PRINTHEAD, kWindow, kRight, Model(&PrinterModel::SupportsPrintheadSetup),
          Dialog("*:TOOLS/^CONFIGURE/PRINTHEAD")},
         {kActionAdjustHeatRate, IDS_ACTION_ADJUST_HEAT_RATE},
-        {kActionSetPrinterClock, IDS_ACTION_SET_PRINTER_CLOCK, kActionAdminWindow, HasClock, Dialog("*:TOOLS/^SET_PRINTER_CLOCK")},
-        {kActionPrintClockTest, IDS_ACTION_PRINT_CLOCK_TEST, kActionAvailable, HasClock, [](prtui& ui, prtpage&) { PrintClockTest(&ui); }},
+        {kActionSetPrinterClock, IDS_ACTION_SET_PRINTER_CLOCK, kWindow, kRight, HasClock, Dialog("*:TOOLS/^SET_PRINTER_CLOCK")},
+        {kActionPrintClockTest, IDS_ACTION_PRINT_CLOCK_TEST, kActionAvailable, kAnyone, HasClock, [](prtui& ui, prtpage&) { PrintClockTest(&ui); }},
         {kActionPrintTestCard, IDS_ACTION_PRINT_TEST_CARD},
-        {kActionStartCleaning, IDS_ACTION_START_CLEANING, kActionAdminWindow, Model(&PrinterModel::SupportsCleaning), StartCleaning},
+        {kActionStartCleaning, IDS_ACTION_START_CLEANING, kWindow, kRight, Model(&PrinterModel::SupportsCleaning), StartCleaning},
         {kActionRunCleaning, IDS_ACTION_RUN_CLEANING},
-        {kActionAdvancedCleaningSettings, IDS_ACTION_ADVANCED_CLEANING_SETTINGS, kActionAdminWindow, Model(&PrinterModel::SupportsCleaning),
+        {kActionAdvancedCleaningSettings, IDS_ACTION_ADVANCED_CLEANING_SETTINGS, kWindow, kRight, Model(&PrinterModel::SupportsCleaning),
          Dialog("*:TOOLS/^CLEANING/ADVANCED_SETTINGS")},
         {kActionReleaseCardHopper, IDS_ACTION_RELEASE_CARD_HOPPER},
         {kActionSetUpPeeler, IDS_ACTION_SET_UP_PEELER},
@@ -270,7 +281,7 @@ OString prtui::PrinterActionName(printer_action action) {
 
 unsigned long prtui::PrinterActionSupported(prtpage*, printer_action action) {
     const Action* found = FindAction(action);
-    return model && found && found->flags && found->isOffered(*this) ? found->flags : 0;
+    return model && found && found->flags && found->isOffered(*this) ? found->Flags() : 0;
 }
 
 void prtui::PrinterAction(prtpage* page, printer_action action) {

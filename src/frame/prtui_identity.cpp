@@ -6,6 +6,7 @@
 #include "core/printer/devmode.h"
 #include "core/printer/printer_info.h"
 #include "core/printer/user_info.h"
+#include "core/registry/printer_registry.h"
 #include "frame/module/module.h"
 #include "comm/pages/network_error_ids.h"
 #include "frame/printer_action.h"
@@ -25,28 +26,43 @@ bool UsesNetwork(const PrinterInfo& printer) {
 
 }  // namespace
 
+// The user's level, which a test may limit, makes the administrator: the one that the security right asks for. Both
+// are decided together, once for the object's life.
+void prtui::DecideRights() const {
+    if (isAdmin && isRestricted)
+        return;
+    const DWORD error = GetLastError();
+    isAdmin = IsAdministrator();
+    isRestricted = !HasUserRight(*networkPolicy, UserRight::kSharedSettings);
+    SetLastError(error);
+}
+
 bool prtui::IsUserAdmin() const {
-    if (!isAdmin)
-        isAdmin = UserInfo::IsInBuiltInGroup(DOMAIN_ALIAS_RID_ADMINS);
+    DecideRights();
     return *isAdmin;
 }
 
 bool prtui::IsRestricted() const {
-    if (!isRestricted) {
-        const DWORD error = GetLastError();
-        isRestricted = !HasUserRight(*networkPolicy, UserRight::kSharedSettings);
-        SetLastError(error);
-    }
+    DecideRights();
     return *isRestricted;
 }
 
+// So the security right never stands without the shared one that it includes.
 bool prtui::Permits(UserRight right) const {
-    if (right != UserRight::kSharedSettings)
-        return HasUserRight(*networkPolicy, right);
-    if (!IsRestricted())
-        return true;
-    SetLastError(ERROR_ACCESS_DENIED);
-    return false;
+    const bool granted = !IsRestricted() && (right != UserRight::kSecuritySettings || IsUserAdmin());
+    if (!granted)
+        SetLastError(ERROR_ACCESS_DENIED);
+    return granted;
+}
+
+void prtui::GuardRegistry() {
+    const auto guard = std::make_shared<const ORegistry::WriteGuard>([this](ORegistry::SharedRoot root) {
+        return Permits(root == ORegistry::SharedRoot::kSecurity ? UserRight::kSecuritySettings
+                                                                : UserRight::kSharedSettings);
+    });
+    registryGuard = guard;
+    GetRegistry().SetWriteGuard(guard);
+    networkPolicy->GuardChanges(guard);
 }
 
 bool prtui::MayRunAction(unsigned long actionFlags) const {

@@ -506,10 +506,9 @@ void prtui::ClearSettings(int filter) {
     }
     if (filter & kSettingsDevMode)
         GetWorkingSettings().Reset(model);
+    // The security settings stay for a user who may not change them: the registry refuses their deletion.
     if (filter & kSettingsNetwork)
-        DeleteKeys(registry, {kNetworkRoot});
-    if ((filter & kSettingsNetwork) && Permits(UserRight::kSecuritySettings))
-        DeleteKeys(registry, {kSecurityRoot});
+        DeleteKeys(registry, {kNetworkRoot, kSecurityRoot});
 }
 
 void prtui::ClearFonts(int filter) {

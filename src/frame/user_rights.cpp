@@ -4,13 +4,25 @@
 #include "core/base/win32.h"
 #include "core/printer/user_info.h"
 
+namespace {
+
+// Only administrators are offered the access levels on the network settings page.
+bool IsAdministratorLevel(int level) {
+    return level == UserInfo::kAdministrator;
+}
+
+}  // namespace
+
 bool HasUserRight(const NetworkPolicy& policy, UserRight right) {
     const int level = UserInfo().GetAccessLevel();
     bool granted = level >= policy.GetAccessLevel();
-    // Only administrators are offered the access levels on the network settings page.
     if (right == UserRight::kSecuritySettings)
-        granted = granted && level == UserInfo::kAdministrator;
+        granted = granted && IsAdministratorLevel(level);
     if (!granted)
         SetLastError(ERROR_ACCESS_DENIED);
     return granted;
+}
+
+bool IsAdministrator() {
+    return IsAdministratorLevel(UserInfo().GetAccessLevel());
 }

@@ -15,3 +15,5 @@ enum class UserRight {
 
 // False, with ERROR_ACCESS_DENIED as the thread's last error, for a user who lacks the right.
 bool HasUserRight(const NetworkPolicy& policy, UserRight right);
+// Whether the user counts as an administrator: the one level that may change the security settings.
+bool IsAdministrator();

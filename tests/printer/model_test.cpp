@@ -33,22 +33,9 @@ TEST(SampleFamily, APrinterTellsOfTheDriverThatItHasNow) {
 
     const auto field = [](const OString& text) { return const_cast<wchar_t*>(text.c_str()); };
     const OString name = "Corvane Label Variant";
-    const OString family = SamplePrinters::kFamily;
-    const OString renderer = FileUtility::JoinPath(FileUtility::SystemDirectory(), "wineps.drv");
-    const OString dataFile = DriverUtility::GetDriverFile(family + ".ppd"),
-                  configFile = DriverUtility::GetDriverFile(family + ".dll");
-    DRIVER_INFO_6W driver{};
-    driver.cVersion = 3;
-    driver.pName = field(name);
-    driver.pDriverPath = field(renderer);
-    driver.pDataFile = field(dataFile);
-    driver.pConfigFile = field(configFile);
-    driver.pMonitorName = const_cast<wchar_t*>(L"Corvane Port Monitor");
-    driver.pDefaultDataType = const_cast<wchar_t*>(L"RAW");
-    const std::wstring dependent = std::wstring(dataFile.View()) + L'\0';
-    driver.pDependentFiles = const_cast<wchar_t*>(dependent.c_str());
-    ASSERT_TRUE(AddPrinterDriverExW(nullptr, 6, reinterpret_cast<BYTE*>(&driver),
-                                    APD_COPY_ALL_FILES | APD_COPY_FROM_DIRECTORY));
+    const OString dataFile = DriverUtility::GetDriverFile(OString(SamplePrinters::kFamily) + ".ppd");
+    const OString configFile = DriverUtility::GetDriverFile(OString(SamplePrinters::kFamily) + ".dll");
+    ASSERT_TRUE(SamplePrinters::AddDriver(name, configFile, {}, std::wstring(dataFile.View()) + L'\0'));
 
     const auto giveDriver = [&](const OString& driverName) {
         ByteVector record = ReadPrinterRecord(printer.Handle(), 2);

@@ -3,6 +3,7 @@
 
 #include "comm/policy/network_policy.h"
 #include "core/printer/user_info.h"
+#include "core/registry/printer_registry.h"
 #include "family/emulator/emulated_printer.h"
 #include "frame/access_layer.h"
 #include "frame/printer_action.h"
@@ -127,4 +128,50 @@ TEST_F(UserRights, ARestrictedUserRunsOnlyTheActionsThatNeedNoRights) {
     const auto administrator = MakeUI(printer);
     administrator->DAL_SendFile(job);
     EXPECT_EQ(machine.Jobs(), (OStringArray{"Clear Printer Cache", "job.prn"}));
+}
+
+// Through the registry that a UI object hands out, and any copy of it, whatever writes or deletes, and whether or not
+// it checked first.
+TEST_F(UserRights, EveryChangeOfWhatUsersShareAsksTheRights) {
+    for (const Row& row : kRows) {
+        SCOPED_TRACE(row.level);
+        UserInfo::LimitAccessLevel(std::nullopt);
+        printer.Registry().SetInt("Settings:Kept", 1);
+        printer.Registry().SetInt("SECURITY:Kept", 1);
+        printer.Registry().SetInt(kLocalLevel, UserInfo::kUser);
+        auto ui = As(row);
+        const PrinterRegistry copy = ui->GetRegistry();
+        for (const char* path : {"Settings:Written", "Stock:Written/Name", "DATA:Written"}) {
+            SetLastError(ERROR_SUCCESS);
+            EXPECT_EQ(copy.SetInt(path, 2), row.sharedSettings) << path;
+            EXPECT_EQ(Refused(), !row.sharedSettings);
+        }
+        EXPECT_EQ(copy.Delete("Settings:Kept"), row.sharedSettings);
+        EXPECT_EQ(copy.SetInt("SECURITY:Written", 2), row.securitySettings);
+        EXPECT_EQ(copy.Delete("SECURITY:Kept"), row.securitySettings);
+        EXPECT_EQ(printer.Registry().GetInt("SECURITY:Kept", 0), row.securitySettings ? 0 : 1);
+        ui->GetNetworkPolicy().SetLocalAccessLevel(UserInfo::kPowerUser);
+        EXPECT_EQ(printer.Registry().GetInt(kLocalLevel, -1) == UserInfo::kPowerUser, row.securitySettings);
+        // The user's own settings are theirs to change.
+        EXPECT_TRUE(copy.SetInt("UserSettings:Written", 2));
+
+        // The guard goes with the UI object, as its roads do.
+        ui.reset();
+        EXPECT_TRUE(copy.SetInt("Settings:Afterwards", 3));
+    }
+}
+
+TEST_F(UserRights, TheSecurityRightNeverStandsWithoutTheSharedOne) {
+    const auto guest = As(kRows[0]);
+    EXPECT_FALSE(guest->Permits(UserRight::kSharedSettings));
+    UserInfo::LimitAccessLevel(std::nullopt);
+    EXPECT_FALSE(guest->Permits(UserRight::kSecuritySettings));
+    EXPECT_FALSE(guest->IsUserAdmin());
+
+    const auto administrator = MakeUI(printer);
+    EXPECT_TRUE(administrator->IsUserAdmin());
+    printer.SetAccessLevel(UserInfo::kPowerUser);
+    EXPECT_TRUE(administrator->Permits(UserRight::kSecuritySettings));
+    EXPECT_TRUE(administrator->Permits(UserRight::kSharedSettings));
+    EXPECT_FALSE(MakeUI(printer)->IsUserAdmin());
 }

@@ -24,6 +24,30 @@ namespace {
 
 constexpr UINT kPollMilliseconds = 20;
 
+// The control that the driver finds for an id, as DialogDriver looks it up.
+HWND Resolved(const DialogDriver& driver, int id) {
+    if (const HWND own = GetDlgItem(driver.Page(), id))
+        return own;
+    for (const HWND child : VisibleChildrenOf(driver.Page())) {
+        if (const HWND nested = IsDialog(child) ? GetDlgItem(child, id) : nullptr)
+            return nested;
+    }
+    return GetDlgItem(driver.Window(), id);
+}
+
+void CollectControls(HWND parent, const DialogDriver& driver, std::vector<HWND>& controls) {
+    for (const HWND child : VisibleChildrenOf(parent)) {
+        if (IsDialog(child)) {
+            CollectControls(child, driver, controls);
+            continue;
+        }
+        const int id = GetDlgCtrlID(child);
+        const bool inert = IsOfClass(child, WC_STATICW) && !(GetWindowLongW(child, GWL_STYLE) & SS_NOTIFY);
+        if (!inert && IsWindowEnabled(child) && id > 0 && id < 0xFFFF && Resolved(driver, id) == child)
+            controls.push_back(child);
+    }
+}
+
 struct PendingSheet {
     OString title;
     DialogScript script;
@@ -75,4 +99,56 @@ void ShowSheet(const SamplePrinter& printer, SheetKind kind, DialogScript script
 void VisitEveryPage(DialogDriver& sheet) {
     for (const OString& tab : sheet.Tabs())
         sheet.SelectTab(tab);
+}
+
+std::vector<HWND> ControlsToUse(const DialogDriver& driver) {
+    std::vector<HWND> controls;
+    CollectControls(driver.Page(), driver, controls);
+    return controls;
+}
+
+std::vector<HWND> DialogsBroughtUp() {
+    std::vector<HWND> dialogs;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM found) {
+            if (IsDialog(window) && IsWindowVisible(window) && IsWindowEnabled(window) && GetWindow(window, GW_OWNER))
+                reinterpret_cast<std::vector<HWND>*>(found)->push_back(window);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&dialogs));
+    return dialogs;
+}
+
+namespace {
+
+BOOL WINAPI Refuse(void*) {
+    return FALSE;
+}
+
+void* WINAPI NoFolder(void*) {
+    return nullptr;
+}
+
+BOOL WINAPI NoProcess(const wchar_t*, wchar_t*, void*, void*, BOOL, DWORD, void*, const wchar_t*, void*,
+                      PROCESS_INFORMATION* process) {
+    *process = {CreateEventW(nullptr, TRUE, TRUE, nullptr), CreateEventW(nullptr, TRUE, TRUE, nullptr), 0, 0};
+    return TRUE;
+}
+
+INT_PTR WINAPI NoDocument(HWND, const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, int) {
+    return 33;
+}
+
+}  // namespace
+
+NothingLeavesTheTest::NothingLeavesTheTest() {
+    redirects.emplace_back(L"comdlg32.dll", "GetOpenFileNameW", Refuse);
+    redirects.emplace_back(L"comdlg32.dll", "GetSaveFileNameW", Refuse);
+    redirects.emplace_back(L"comdlg32.dll", "ChooseColorW", Refuse);
+    redirects.emplace_back(L"comdlg32.dll", "ChooseFontW", Refuse);
+    redirects.emplace_back(L"comdlg32.dll", "PrintDlgW", Refuse);
+    redirects.emplace_back(L"shell32.dll", "SHBrowseForFolderW", NoFolder);
+    redirects.emplace_back(L"kernelbase.dll", "CreateProcessW", NoProcess);
+    redirects.emplace_back(L"shell32.dll", "ShellExecuteW", NoDocument);
 }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "support/api_redirect.h"
 #include "support/dialog_driver.h"
 #include "support/sample_printer.h"
 
+#include <list>
 #include <vector>
 
 // The two sheets that the print system shows for a printer.
@@ -23,3 +25,21 @@ void ShowSheet(const SamplePrinter& printer, SheetKind kind, DialogScript script
 
 // Shows every page of a sheet once, so that each is made.
 void VisitEveryPage(DialogDriver& sheet);
+
+// The controls of the page that is showing, and of the dialogs inside it, that a user can work: visible, enabled,
+// not an inert text, and found by the driver under their id.
+std::vector<HWND> ControlsToUse(const DialogDriver& driver);
+
+// The dialogs and sheets of this thread that something brought up: visible, enabled and owned. The sheet that the
+// print system shows has no owner.
+std::vector<HWND> DialogsBroughtUp();
+
+// While it lives, every chooser of files, folders, colours, fonts and printers is cancelled, no program starts and no
+// document opens.
+class NothingLeavesTheTest {
+public:
+    NothingLeavesTheTest();
+
+private:
+    std::list<ApiRedirect> redirects;
+};

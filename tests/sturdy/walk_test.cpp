@@ -3,7 +3,6 @@
 
 #include "sturdy/campaign.h"
 #include "sturdy/sheets.h"
-#include "support/api_redirect.h"
 #include "support/scripted_answers.h"
 #include "support/window_tools.h"
 #include "ui/window.h"
@@ -40,30 +39,6 @@ OString RandomText(Random& random) {
     if (OneIn(random, 10))
         return OString(std::wstring(300, L'9').c_str());
     return AnyOf(kTexts, random);
-}
-
-// The control that the driver finds for an id, as DialogDriver looks it up.
-HWND Resolved(const DialogDriver& driver, int id) {
-    if (const HWND own = GetDlgItem(driver.Page(), id))
-        return own;
-    for (const HWND child : VisibleChildrenOf(driver.Page())) {
-        if (const HWND nested = IsDialog(child) ? GetDlgItem(child, id) : nullptr)
-            return nested;
-    }
-    return GetDlgItem(driver.Window(), id);
-}
-
-void CollectControls(HWND parent, const DialogDriver& driver, std::vector<HWND>& controls) {
-    for (const HWND child : VisibleChildrenOf(parent)) {
-        if (IsDialog(child)) {
-            CollectControls(child, driver, controls);
-            continue;
-        }
-        const int id = GetDlgCtrlID(child);
-        const bool inert = IsOfClass(child, WC_STATICW) && !(GetWindowLongW(child, GWL_STYLE) & SS_NOTIFY);
-        if (!inert && IsWindowEnabled(child) && id > 0 && id < 0xFFFF && Resolved(driver, id) == child)
-            controls.push_back(child);
-    }
 }
 
 // CORVANE_WALK_TRACE=1 prints every step, for a replay.
@@ -145,8 +120,7 @@ void Step(DialogDriver& driver, Random& random) {
         driver.Apply();
         return;
     }
-    std::vector<HWND> controls;
-    CollectControls(driver.Page(), driver, controls);
+    const std::vector<HWND> controls = ControlsToUse(driver);
     if (!controls.empty())
         ActOn(driver, controls[Below(random, static_cast<int>(controls.size()))], random);
 }
@@ -195,16 +169,6 @@ private:
             PostMessageW(owner, WM_COMMAND, command, 0);
         return TRUE;
     }
-    static BOOL WINAPI Refuse(void*) { return FALSE; }
-    static void* WINAPI NoFolder(void*) { return nullptr; }
-    static BOOL WINAPI NoProcess(const wchar_t*, wchar_t*, void*, void*, BOOL, DWORD, void*, const wchar_t*, void*,
-                                 PROCESS_INFORMATION* process) {
-        *process = {CreateEventW(nullptr, TRUE, TRUE, nullptr), CreateEventW(nullptr, TRUE, TRUE, nullptr), 0, 0};
-        return TRUE;
-    }
-    static INT_PTR WINAPI NoDocument(HWND, const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, int) {
-        return 33;
-    }
     static void WINAPI Report(const wchar_t* text) {
         if (self && text) {
             const std::lock_guard guard(self->lock);
@@ -220,18 +184,7 @@ private:
     static void CALLBACK Poll(HWND, UINT, UINT_PTR, DWORD) {
         if (!self)
             return;
-        std::vector<HWND> dialogs;
-        EnumThreadWindows(
-            GetCurrentThreadId(),
-            [](HWND window, LPARAM found) {
-                // A sheet that the print system shows has no owner; what it brings up has.
-                if (IsDialog(window) && IsWindowVisible(window) && IsWindowEnabled(window) &&
-                    GetWindow(window, GW_OWNER))
-                    reinterpret_cast<std::vector<HWND>*>(found)->push_back(window);
-                return TRUE;
-            },
-            reinterpret_cast<LPARAM>(&dialogs));
-        for (const HWND dialog : dialogs) {
+        for (const HWND dialog : DialogsBroughtUp()) {
             if (self->own.contains(dialog) || self->busy.contains(dialog))
                 continue;
             ClaimDialog(dialog);
@@ -269,19 +222,12 @@ private:
     std::map<HWND, int> closing;
     std::mutex lock;
     std::vector<std::wstring> reports;
+    NothingLeavesTheTest nothingLeaves;
     std::list<ApiRedirect> redirects = [] {
         std::list<ApiRedirect> list;
         list.emplace_back(L"user32.dll", "MessageBoxW", Message);
         list.emplace_back(L"user32.dll", "MessageBoxIndirectW", IndirectMessage);
         list.emplace_back(L"user32.dll", "TrackPopupMenu", Menu);
-        list.emplace_back(L"comdlg32.dll", "GetOpenFileNameW", Refuse);
-        list.emplace_back(L"comdlg32.dll", "GetSaveFileNameW", Refuse);
-        list.emplace_back(L"comdlg32.dll", "ChooseColorW", Refuse);
-        list.emplace_back(L"comdlg32.dll", "ChooseFontW", Refuse);
-        list.emplace_back(L"comdlg32.dll", "PrintDlgW", Refuse);
-        list.emplace_back(L"shell32.dll", "SHBrowseForFolderW", NoFolder);
-        list.emplace_back(L"kernelbase.dll", "CreateProcessW", NoProcess);
-        list.emplace_back(L"shell32.dll", "ShellExecuteW", NoDocument);
         list.emplace_back(L"kernelbase.dll", "OutputDebugStringW", Report);
         list.emplace_back(L"kernelbase.dll", "OutputDebugStringA", ReportNarrow);
         return list;

@@ -83,7 +83,8 @@ TEST_F(UIObject, LoadingAgainShowsWhatAnotherObjectSaved) {
 TEST_F(UIObject, RestrictsUsersBelowThePrintersAccessLevel) {
     printer.SetAccessLevel(UserInfo::kUser);
     EXPECT_FALSE(UI().IsRestricted());
-    UI().GetNetworkPolicy().SetLocalAccessLevel(UserInfo::kPowerUser);
+    // As an administrator would set it: this user may not.
+    NetworkPolicy(printer.Name()).SetLocalAccessLevel(UserInfo::kPowerUser);
     EXPECT_TRUE(NextUI().IsRestricted());
 }
 

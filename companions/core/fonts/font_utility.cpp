@@ -3,12 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-constexpr double kMinimumPercent = 2.5;
-constexpr double kMaximumPercent = 4000;
-
-OString FormatDecimal(double value) {
+OString FontUtility::FormatDecimal(double value) {
     const long long tenths = std::llround(std::abs(value) * 10);
     OString text = value < 0 && tenths != 0 ? L"-" : L"";
     text << tenths / 10;
@@ -17,12 +12,10 @@ OString FormatDecimal(double value) {
     return text;
 }
 
-double ParsePercentage(OString text) {
+double FontUtility::ParsePercentage(OString text) {
     const double percent = text.Trim(L" %").ToDouble();
-    return std::isnan(percent) ? kMinimumPercent : std::clamp(percent, kMinimumPercent, kMaximumPercent);
+    return std::isnan(percent) ? kLeastPercent : std::clamp(percent, kLeastPercent, kGreatestPercent);
 }
-
-}  // namespace
 
 OString FontUtility::ScaleFactorToPercentage(double factor) {
     return FormatDecimal(factor * 100) + L'%';

@@ -12,9 +12,18 @@ enum FontType : int { kScalableFont = 1, kBitmapFont = 2 };
 
 namespace FontUtility {
 
-// 0.755 is "75.5%", rounded to one decimal, which is left out when it is 0.
+// A scale in percent lies in this range.
+constexpr double kLeastPercent = 2.5;
+constexpr double kGreatestPercent = 4000;
+
+// Rounded to one decimal, which is left out when it is 0: "12", "10.5".
+CORE_API OString FormatDecimal(double value);
+// Reads "150", " 150 %" and the like, within the range above. Text that holds no number reads as the least.
+CORE_API double ParsePercentage(OString text);
+
+// 0.755 is "75.5%", formatted as above.
 CORE_API OString ScaleFactorToPercentage(double factor);
-// Reads "150", " 150 %" and the like, limited to 2.5% to 4000%.
+// Reads the percentage as above.
 CORE_API float PercentageToScaleFactor(const OString& text);
 
 }  // namespace FontUtility

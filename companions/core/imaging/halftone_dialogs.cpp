@@ -20,35 +20,14 @@ HINSTANCE CoreModule() {
     return reinterpret_cast<HINSTANCE>(&__ImageBase);
 }
 
-// The row of the pattern list that shows a cell size: 2 x 2, 4 x 4, 6 x 6 (and the super cell), else 8 x 8.
-int PatternRowOf(int patternSize) {
-    switch (patternSize & ~1) {
-    case HalftoneDeviceInfo::k2x2:
-        return 0;
-    case HalftoneDeviceInfo::k4x4:
-        return 1;
-    case HalftoneDeviceInfo::k6x6:
-    case HalftoneDeviceInfo::kSuperCell:
-        return 2;
-    default:
-        return 3;
-    }
-}
-
-// The sample is drawn by the dithering, told the adjustment's tones and gammas. A colour is adjusted before the
-// negative is taken, which turns its effect round.
+// The sample is drawn by the dithering, told the adjustment's tones and gammas.
 DitherSettings PreviewOf(const COLORADJUSTMENT& adjustment) {
     const bool negative = adjustment.caFlags & CA_NEGATIVE;
-    const auto level = [&](WORD gamma) {
-        const double shift = DitherSettings::kMaxAdjustment *
-                             std::log10(std::clamp(gamma, kLeastGamma, kGreatestGamma) / double{kUnitGamma});
-        return static_cast<std::int16_t>(negative ? shift : -shift);
-    };
     DitherSettings dither{.brightness = adjustment.caBrightness,
                           .contrast = adjustment.caContrast,
-                          .red = level(adjustment.caRedGamma),
-                          .green = level(adjustment.caGreenGamma),
-                          .blue = level(adjustment.caBlueGamma)};
+                          .red = HalftoneUtility::GammaShift(adjustment.caRedGamma, negative),
+                          .green = HalftoneUtility::GammaShift(adjustment.caGreenGamma, negative),
+                          .blue = HalftoneUtility::GammaShift(adjustment.caBlueGamma, negative)};
     dither.Set(DitherSettings::kNegativeImage, negative);
     return dither;
 }
@@ -253,7 +232,8 @@ private:
     }
 
     void Show() override {
-        const int pattern = PatternRowOf(device.adjusted.patternSize);
+        // The pattern list has a row for each cell.
+        const int pattern = HalftoneUtility::PatternOf(device.adjusted.patternSize);
         Send(IDC_HALFTONE_PATTERN, CB_SETCURSEL, pattern);
 
         wchar_t format[kLongestText] = L"";

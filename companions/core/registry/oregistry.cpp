@@ -114,7 +114,16 @@ std::optional<ORegistry::Value> ORegistry::Read(const OString& path) const {
     return Query(ReadKey(location.hive, location.key, KEY_QUERY_VALUE), location.value);
 }
 
+bool ORegistry::MayChange(const OString& path) const {
+    const std::shared_ptr<const WriteGuard> guard = writeGuard.lock();
+    if (!guard || !IsBelow(path, "DATA:"))
+        return true;
+    return (*guard)(IsBelow(path, "SECURITY:") ? SharedRoot::kSecurity : SharedRoot::kSettings);
+}
+
 bool ORegistry::Write(const OString& path, const Value& value) const {
+    if (!MayChange(path))
+        return false;
     const Location location = Resolve(path, Naming::Value);
     const UniqueKey key = Create(location.hive, location.key, KEY_SET_VALUE);
     const bool written = key && RegSetValueExW(key.get(), location.value, 0, value.type, value.bytes.data(),
@@ -184,6 +193,8 @@ bool ORegistry::SetMultiString(const OString& path, const OStringArray& strings)
 }
 
 bool ORegistry::Delete(const OString& path, bool keyOnly) const {
+    if (!MayChange(path))
+        return false;
     const Location location = Resolve(path, Naming::Value);
     bool valueGone = true;
     if (!keyOnly && ValueExists(path)) {
@@ -196,7 +207,7 @@ bool ORegistry::Delete(const OString& path, bool keyOnly) const {
 
 bool ORegistry::DeleteKey(const OString& path) const {
     const Location location = Resolve(path, Naming::Key);
-    if (!location.hive || location.key.IsEmpty())
+    if (!location.hive || location.key.IsEmpty() || !MayChange(path))
         return false;
     // A shadow key's checksum says what the server has. It outlives the contents, so that their deletion travels.
     const OString checksumPath = SubKeyPath(path, kChecksumName);
@@ -247,6 +258,8 @@ bool ORegistry::AllowWriting(const OString& path, const OString& account, DWORD 
 // Setting a key's list leaves those of the keys below it as they were, so each of them gets it too: otherwise a key
 // made while the tree was open would stay open. The `spared` tree is left as it is.
 bool ORegistry::SetPermissions(const OString& path, const OString& permissions, const OString& spared) const {
+    if (!MayChange(path))
+        return false;
     const UniqueKey key = CreateKey(path, WRITE_DAC);
     UniqueLocal<void> descriptor;
     if (!key ||

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -97,7 +98,19 @@ public:
         ByteVector bytes;
     };
 
+    // What a change below "DATA:" (the shadow's, on a client) touches: "SECURITY:", or the rest.
+    enum class SharedRoot { kSettings, kSecurity };
+    // Whether the change may be made. A user interface gives one to the views that it hands out, and every copy of a
+    // view asks it for as long as its owner keeps it; a change that it refuses is not made, and fails with the last
+    // error that the guard set.
+    using WriteGuard = std::function<bool(SharedRoot)>;
+    void SetWriteGuard(const std::shared_ptr<const WriteGuard>& guard) { writeGuard = guard; }
+    void ShareWriteGuard(const ORegistry& other) { writeGuard = other.writeGuard; }
+
 protected:
+    // False when a guard refuses a change of the key or value at `path`.
+    bool MayChange(const OString& path) const;
+
     OString printerName;
     OString oem;
     bool shadow = false;
@@ -123,4 +136,5 @@ private:
     bool SetPermissions(const OString& path, const OString& permissions, const OString& spared = {}) const;
 
     OString currentKey;
+    std::weak_ptr<const WriteGuard> writeGuard;
 };

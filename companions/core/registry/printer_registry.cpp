@@ -58,7 +58,8 @@ bool PrinterRegistry::ProtectKeys() const {
 }
 
 bool PrinterRegistry::ReplaceTree(const OString& root, const OStringArray& lines) const {
-    if (!IsReplaceable(root))
+    // Refused before its record is made, which would otherwise be finished by the next one to open the registry.
+    if (!IsReplaceable(root) || !MayChange(root))
         return false;
     const OString record = OString(kPendingPath) + "/" + RecordName(root);
     const OAutoLock lock(GetMutex());

@@ -45,20 +45,7 @@ bool IsDriverCurrent(HANDLE printer) {
 }
 
 void InstallDriver(const Sample& sample) {
-    const OString renderer = FileUtility::JoinPath(FileUtility::SystemDirectory(), "wineps.drv");
-    const OString dataFile = DriverUtility::GetDriverFile(OString(kFamily) + ".ppd");
-    const OString configFile = ConfigFile();
-    DRIVER_INFO_6W driver{};
-    driver.cVersion = 3;
-    driver.pName = Field(sample.model);
-    driver.pDriverPath = Field(renderer.c_str());
-    driver.pDataFile = Field(dataFile.c_str());
-    driver.pConfigFile = Field(configFile.c_str());
-    driver.pMonitorName = Field(L"Corvane Port Monitor");
-    driver.pDefaultDataType = Field(L"RAW");
-    driver.pszMfgName = driver.pszProvider = Field(L"Corvane");
-    if (!AddPrinterDriverExW(nullptr, 6, reinterpret_cast<BYTE*>(&driver),
-                             APD_COPY_ALL_FILES | APD_COPY_FROM_DIRECTORY))
+    if (!AddDriver(sample.model, ConfigFile(), L"Corvane"))
         throw OException::FromLastError(OString("Can't install the driver ") + sample.model);
 }
 
@@ -91,6 +78,26 @@ void WithNewPrinter(const Sample& sample, const OString& printerName, Use use) {
 }
 
 }  // namespace
+
+bool AddDriver(const OString& model, const OString& configFile, const OString& manufacturer,
+               const std::wstring& dependentFiles) {
+    const OString renderer = FileUtility::JoinPath(FileUtility::SystemDirectory(), "wineps.drv");
+    const OString dataFile = DriverUtility::GetDriverFile(OString(kFamily) + ".ppd");
+    DRIVER_INFO_6W driver{};
+    driver.cVersion = 3;
+    driver.pName = Field(model.c_str());
+    driver.pDriverPath = Field(renderer.c_str());
+    driver.pDataFile = Field(dataFile.c_str());
+    driver.pConfigFile = Field(configFile.c_str());
+    driver.pMonitorName = Field(L"Corvane Port Monitor");
+    driver.pDefaultDataType = Field(L"RAW");
+    if (!manufacturer.IsEmpty())
+        driver.pszMfgName = driver.pszProvider = Field(manufacturer.c_str());
+    if (!dependentFiles.empty())
+        driver.pDependentFiles = Field(dependentFiles.c_str());
+    return AddPrinterDriverExW(nullptr, 6, reinterpret_cast<BYTE*>(&driver),
+                               APD_COPY_ALL_FILES | APD_COPY_FROM_DIRECTORY);
+}
 
 std::span<const Sample> All() {
     return kSamples;

@@ -4,6 +4,7 @@
 #include "family/family_api.h"
 
 #include <span>
+#include <string>
 
 // The printers of the sample family, and their installation in the spooler.
 namespace SamplePrinters {
@@ -24,6 +25,12 @@ FAMILY_API const Sample* Find(const OString& name);
 FAMILY_API void Install(const Sample& sample, const OString& printerName);
 // Gives an installed printer the attributes and the default settings of a new one, and empties its port.
 FAMILY_API void Renew(const Sample& sample, const OString& printerName);
+
+// Gives the spooler a driver of the family for the model: Wine's PostScript driver renders, and the configuration
+// module, a file beside the library, configures. Without a manufacturer the record names none; the dependent files are
+// a list of names each ended by a NUL. False, with the spooler's last error, when the spooler doesn't take it.
+FAMILY_API bool AddDriver(const OString& model, const OString& configFile, const OString& manufacturer = {},
+                          const std::wstring& dependentFiles = {});
 
 // The printer's port: a file that holds the last job it was sent.
 FAMILY_API OString PortFile(const OString& printerName);

@@ -18,6 +18,9 @@ public:
 
     void SetPrinterName(const OString& name) { printerName = name; }
     const OString& GetPrinterName() const { return printerName; }
+    // Has the changes of the shared and security settings made through this policy ask the registry's write guard, as
+    // those through its UI object's registry do. The pull and push of the shadow are the server's, and don't ask it.
+    void GuardChanges(const std::shared_ptr<const ORegistry::WriteGuard>& guard) { changesGuard = guard; }
 
     // Every XPML exchange of the UI. Nothing is sent while bidirectional support is off. The result, 1 when the
     // monitor answered and else 0, becomes the connection type.
@@ -106,6 +109,8 @@ private:
     PrinterRegistry Registry() const { return PrinterRegistry(printerName); }
     // The printer's own values, never the user's shadow copy.
     PrinterRegistry OwnRegistry() const;
+    // Registry() or OwnRegistry(), for a change that the user makes.
+    PrinterRegistry Changes(bool own = false) const;
     void RestartNetwork(const OString& command) const;
     bool SharesDevMode() const;
     void PullShadow(const PrinterRegistry& registry) const;
@@ -119,4 +124,5 @@ private:
     mutable OString portName;
     mutable bool monitorDisabled = false;
     mutable int connectionType = ClientUtility::kNoAnswer;
+    std::weak_ptr<const ORegistry::WriteGuard> changesGuard;
 };

@@ -38,6 +38,12 @@ PrinterRegistry NetworkPolicy::OwnRegistry() const {
     return registry;
 }
 
+PrinterRegistry NetworkPolicy::Changes(bool own) const {
+    PrinterRegistry registry = own ? OwnRegistry() : Registry();
+    registry.SetWriteGuard(changesGuard.lock());
+    return registry;
+}
+
 void NetworkPolicy::InitDefaultNetworkSettings(PrinterRegistry& registry) {
     WriteMissing(registry, {{ClientUtility::kTcpPortPath, ClientUtility::kDefaultTcpPort},
                             {kTcpEnabled, true},
@@ -61,7 +67,7 @@ bool NetworkPolicy::IsConfigurationShared() const {
 }
 
 void NetworkPolicy::SetConfigurationSharing(bool share) {
-    const PrinterRegistry registry = OwnRegistry();
+    const PrinterRegistry registry = Changes(true);
     registry.SetBool(registry.IsClient() ? kUserSharing : kServerSharing, share);
     if (!registry.IsClient())
         state.configurationSharing = share;
@@ -151,7 +157,7 @@ int NetworkPolicy::GetLocalAccessLevel() const {
 }
 
 void NetworkPolicy::SetLocalAccessLevel(int level) {
-    Registry().SetInt(kLocalAccessLevel, level);
+    Changes().SetInt(kLocalAccessLevel, level);
 }
 
 int NetworkPolicy::GetNetworkAccessLevel() const {
@@ -159,7 +165,7 @@ int NetworkPolicy::GetNetworkAccessLevel() const {
 }
 
 void NetworkPolicy::SetNetworkAccessLevel(int level) {
-    Registry().SetInt(kNetworkAccessLevel, level);
+    Changes().SetInt(kNetworkAccessLevel, level);
 }
 
 bool NetworkPolicy::GetShareSettingsBetweenUsers() const {
@@ -167,7 +173,7 @@ bool NetworkPolicy::GetShareSettingsBetweenUsers() const {
 }
 
 void NetworkPolicy::SetShareSettingsBetweenUsers(bool share) {
-    Registry().SetBool(kShareBetweenUsers, share);
+    Changes().SetBool(kShareBetweenUsers, share);
 }
 
 bool NetworkPolicy::GetShareSettingsBetweenDocuments() const {
@@ -175,7 +181,7 @@ bool NetworkPolicy::GetShareSettingsBetweenDocuments() const {
 }
 
 void NetworkPolicy::SetShareSettingsBetweenDocuments(bool share) {
-    Registry().SetBool(kShareBetweenDocuments, share);
+    Changes().SetBool(kShareBetweenDocuments, share);
 }
 
 bool NetworkPolicy::SharesDevMode() const {
@@ -190,5 +196,5 @@ void NetworkPolicy::MergeSharedDevMode(DevMode& devMode, const PrinterModel* mod
 
 void NetworkPolicy::SaveSharedDevMode(const DevMode& devMode) const {
     if (SharesDevMode())
-        Registry().SetBinary(kSharedDevMode, devMode.GetDevMode(), devMode.GetDevModeSize());
+        Changes().SetBinary(kSharedDevMode, devMode.GetDevMode(), devMode.GetDevModeSize());
 }

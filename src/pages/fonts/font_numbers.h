@@ -4,12 +4,13 @@
 
 #include "configbase_api.h"
 #include "core/base/ostring.h"
+#include "core/fonts/font_utility.h"
 
 namespace FontNumbers {
 
 // A scale in percent lies in this range.
-constexpr double kLeastPercent = 2.5;
-constexpr double kGreatestPercent = 4000;
+constexpr double kLeastPercent = FontUtility::kLeastPercent;
+constexpr double kGreatestPercent = FontUtility::kGreatestPercent;
 
 // Rounded to one decimal, which is left out when it is 0: "12", "10.5".
 CONFIGBASE_API OString FormatDecimal(double value);

@@ -53,7 +53,6 @@ bool ppStandardMagStripeSetup::Command(WORD id, WORD code, long) {
 }
 
 void ppStandardMagStripeSetup::Apply() {
-    if (!IsRestricted())
-        settings->Save(GetModel());
+    settings->Save(GetModel());
     prtpage::Apply();
 }

@@ -52,7 +52,7 @@ bool ppSmartCardEncoderSetup::Command(WORD id, WORD code, long) {
 }
 
 void ppSmartCardEncoderSetup::Store(const Encoder& encoder) {
-    if (!encoder.reader.IsEmpty() && !IsRestricted())
+    if (!encoder.reader.IsEmpty())
         registry.SetString(encoder.setting, encoder.reader);
 }
 

@@ -1,25 +1,13 @@
 #include "fonts/device_fonts.h"
 #include "pages/fonts/aliases/metrics_page.h"
 #include "pages/fonts/font_dialogs.h"
-#include "pages/fonts/font_numbers.h"
 
 namespace {
 
 constexpr char kHelpTopic[] = "/base/Fonts_Substitution.html";
 
 class ppFontSubstitution_Advanced : public FontMetricsPage {
-public:
-    // "75.5%" is 0.755, limited to 2.5% to 4000%.
-    static float PercentToScale(const OString& text) {
-        return static_cast<float>(FontNumbers::ParsePercent(text) / 100);
-    }
-    // 0.755 is "75.5%", and 1 is "100%".
-    static OString ScaleToPercent(double factor) { return FontNumbers::FormatDecimal(factor * 100) + L'%'; }
-
 private:
-    OString ScaleToText(double factor) const override { return ScaleToPercent(factor); }
-    float TextToScale(const OString& text) const override { return PercentToScale(text); }
-
     bool Command(WORD id, WORD code, long window) override {
         if (id != IDC_METRICS_MEASURE || code != BN_CLICKED)
             return FontMetricsPage::Command(id, code, window);

@@ -113,11 +113,14 @@ void ppFontEncoding::LoadEncodingOrder() {
 void ppFontEncoding::SaveEncodingOrder() {
     OStringArray keys;
     list.GetStrings(keys);
+    // A change that the registry refuses, for a user without the rights, is still the user's next time.
+    bool stored = true;
     if (std::exchange(defaultsRestored, false) && keys == GetModel()->GetEncodings())
-        registry.Delete(kOrder);
+        stored = registry.Delete(kOrder);
     else if (keys != storedOrder)
-        registry.SetMultiString(kOrder, keys);
-    storedOrder = keys;
+        stored = registry.SetMultiString(kOrder, keys);
+    if (stored)
+        storedOrder = keys;
 }
 
 void ppFontEncoding::FillList(const OStringArray& keys) {

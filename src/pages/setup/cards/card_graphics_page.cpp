@@ -97,8 +97,7 @@ void ppGraphics_Card::EditCoverage() {
 }
 
 void ppGraphics_Card::Apply() {
-    if (!IsRestricted())
-        ribbon->Save(GetModel());
+    ribbon->Save(GetModel());
     DitheringPage::Apply();
 }
 

@@ -1,42 +1,15 @@
 #include "pages/setup/graphics/halftone_tones.h"
 
-#include <algorithm>
-#include <cmath>
-
-namespace {
-
-std::uint16_t PatternOf(int patternSize) {
-    switch (patternSize & ~1) {
-    case HalftoneDeviceInfo::k2x2:
-        return DitherSettings::kHalftone2x2;
-    case HalftoneDeviceInfo::k4x4:
-        return DitherSettings::kHalftone4x4;
-    case HalftoneDeviceInfo::k6x6:
-    case HalftoneDeviceInfo::kSuperCell:
-        return DitherSettings::kHalftone6x6;
-    default:
-        return DitherSettings::kHalftone8x8;
-    }
-}
-
-// A colour is adjusted before the negative is taken, which turns its effect round. A gamma outside the range of the
-// colour adjustment (only a damaged DEVMODE holds one, and 0 has no logarithm) counts as the nearest one inside.
-std::int16_t AdjustmentOf(WORD gamma, bool negative) {
-    const double level = DitherSettings::kMaxAdjustment *
-                         std::log10(std::clamp(gamma, kLeastGamma, kGreatestGamma) / double{kUnitGamma});
-    return static_cast<std::int16_t>(negative ? level : -level);
-}
-
-}  // namespace
+#include "core/imaging/halftone_utility.h"
 
 DitherSettings HalftoneTones::Preview(DitherSettings dither, const HalftoneSettings& halftone) {
     dither.Set(DitherSettings::kSharpen, false);
     dither.Set(DitherSettings::kCompensateDotGain, false);
-    dither.halftonePattern = PatternOf(halftone.deviceInfo.patternSize);
+    dither.halftonePattern = HalftoneUtility::PatternOf(halftone.deviceInfo.patternSize);
     const bool negative = dither.Has(DitherSettings::kNegativeImage);
-    dither.red = AdjustmentOf(halftone.colorAdjustment.caRedGamma, negative);
-    dither.green = AdjustmentOf(halftone.colorAdjustment.caGreenGamma, negative);
-    dither.blue = AdjustmentOf(halftone.colorAdjustment.caBlueGamma, negative);
+    dither.red = HalftoneUtility::GammaShift(halftone.colorAdjustment.caRedGamma, negative);
+    dither.green = HalftoneUtility::GammaShift(halftone.colorAdjustment.caGreenGamma, negative);
+    dither.blue = HalftoneUtility::GammaShift(halftone.colorAdjustment.caBlueGamma, negative);
     return dither;
 }
 

@@ -39,6 +39,7 @@ void ppPassthroughOptions::Refresh(bool full) {
     endEdit.SetText(escapeText ? end : OString());
     WM_Enable({IDC_PASSTHROUGH_OPTIONS_GROUP, IDC_PASSTHROUGH_ADD_LINE_END}, textOnly || escapeText);
     lineEndBox.SetCheck(addLineEnd && (textOnly || escapeText));
+    DisableIfRestricted();
 }
 
 // The sequences are taken as they are typed, since Enter applies them without leaving the field.

@@ -31,6 +31,7 @@ void ppPrintingPosition::Refresh(bool full) {
     vertical.edit.SetMicrons(vertical.microns);
     orientationList.Fill({{IDS_ROTATION_0, 0}, {IDS_ROTATION_180, 2}});
     orientationList.SetCurSelData(quarterTurns);
+    DisableIfRestricted();
 }
 
 bool ppPrintingPosition::Command(WORD id, WORD code, long) {

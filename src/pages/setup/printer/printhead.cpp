@@ -56,6 +56,5 @@ bool ppPrintheadSetup::Command(WORD id, WORD code, long) {
 }
 
 void ppPrintheadSetup::Apply() {
-    if (!IsRestricted())
-        Typed().Save(GetModel());
+    Typed().Save(GetModel());
 }
