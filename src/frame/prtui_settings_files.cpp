@@ -218,7 +218,16 @@ OString prtui::WhyNotReadable(OFile& file) {
     if (lines.IsEmpty() || !lines[0].StartsWith("<driver "))
         return {};
     const OString version = KDS_FindAttribute(lines[0], "version");
-    if (version.Left(version.Find(L'.')).ToLong() <= kSettingsFileMajorVersion)
+    // "6" or "6.6": a major number and, after a dot, a minor one.
+    const int dot = version.Find(L'.');
+    const OString major = dot < 0 ? version : version.Left(dot), minor = dot < 0 ? OString("0") : version.Mid(dot + 1);
+    const auto isNumber = [](const OString& text) {
+        return !text.IsEmpty() && text.GetLength() <= 4 &&
+               std::ranges::all_of(text, [](wchar_t c) { return c >= L'0' && c <= L'9'; });
+    };
+    if (!isNumber(major) || !isNumber(minor))
+        return "its version '" + version + "' is no number";
+    if (major.ToLong() <= kSettingsFileMajorVersion)
         return {};
     return "it was written by a later driver (version " + version + ")";
 }
@@ -234,6 +243,10 @@ KDSettingsResult prtui::ImportSections(OFile& file, int filter, KdsRefusals& ref
         result.stocks = GetStocksInUse().Import(file, model, false, refused);
         if (result.stocks > 0)
             SaveStocks();
+    } else if (filter & kSettingsStocks) {
+        // This model's stocks are those of its description and of the printer; a file can't change them.
+        for (const KdsSection& section : KDS_Read(file, Stock::kSectionTag, refused))
+            refused->push_back({section.Describe(), "the " + model->GetModelName() + " takes no stocks from a file"});
     }
     if (filter & kSettingsPresets)
         result.presets = GetPresets().Import(file, model, refused);
