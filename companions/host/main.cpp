@@ -22,7 +22,6 @@ struct Command {
 };
 
 // What was wrong with the command line, said before the usage.
-struct Command;
 struct UsageError {
     std::wstring message;
     // The command whose usage follows; the whole list without one.

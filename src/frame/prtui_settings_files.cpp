@@ -67,6 +67,13 @@ std::vector<OString> KnownSectionTags() {
             kSecurityTag};
 }
 
+// A model without stock import and export has the stocks of its description and of the printer; a file can't change
+// them, so each of its stocks is refused.
+void RefuseStocks(OFile& file, const PrinterModel& model, KdsRefusals& refused) {
+    for (const KdsSection& section : KDS_Read(file, Stock::kSectionTag, &refused))
+        refused.push_back({section.Describe(), "the " + model.GetModelName() + " takes no stocks from a file"});
+}
+
 void DeleteKeys(const PrinterRegistry& registry, std::initializer_list<const char*> keys) {
     const OAutoLock lock(registry.GetMutex());
     for (const char* key : keys)
@@ -201,7 +208,12 @@ KDSettingsResult prtui::ImportSettingsFile(const wchar_t* path, int filter, KdsR
         imported.dataFonts = filter & kSettingsDataFonts ? dataFonts->ImportKBF1(file, model, &refused) : 0;
         break;
     case SettingsFileKind::Stocks:
-        imported.stocks = filter & kSettingsStocks ? GetStocks().ImportKFM1(file, &refused) : 0;
+        if (!(filter & kSettingsStocks))
+            break;
+        if (model->SupportsStocksImportExport())
+            imported.stocks = GetStocks().ImportKFM1(file, &refused);
+        else
+            RefuseStocks(file, *model, refused);
         break;
     case SettingsFileKind::Sections:
         if (const OString why = WhyNotReadable(file); !why.IsEmpty())
@@ -244,9 +256,7 @@ KDSettingsResult prtui::ImportSections(OFile& file, int filter, KdsRefusals& ref
         if (result.stocks > 0)
             SaveStocks();
     } else if (filter & kSettingsStocks) {
-        // This model's stocks are those of its description and of the printer; a file can't change them.
-        for (const KdsSection& section : KDS_Read(file, Stock::kSectionTag, refused))
-            refused->push_back({section.Describe(), "the " + model->GetModelName() + " takes no stocks from a file"});
+        RefuseStocks(file, *model, refusals);
     }
     if (filter & kSettingsPresets)
         result.presets = GetPresets().Import(file, model, refused);

@@ -254,6 +254,10 @@ TEST_F(SettingsFiles, AModelWithoutStockImportRefusesEachStock) {
         EXPECT_THAT(Refusals(imported),
                     testing::Contains(testing::StartsWith("stock \"4 x 6\": the Corvane " + std::string(sample))));
         EXPECT_EQ(imported.stocks, 0) << sample;
+        // A file of stocks alone, as older drivers wrote them, too.
+        const Imported old = ImportInto(*ui, "KFM1\n<stock>\nName=Tiny\nID=400\nWidth=20000\nHeight=10000\n</stock>\n");
+        EXPECT_THAT(Refusals(old), testing::ElementsAre("stock \"Tiny\": the Corvane " + std::string(sample) +
+                                                        " takes no stocks from a file"));
         EXPECT_EQ(ui->GetStocks().GetCRC32(), before) << sample;
     }
 }
