@@ -71,6 +71,11 @@ done
 )
 streams /dev/null 0 --version
 grep -q '^Corvane_ConfigBase ' "$work/stdout" || fail "--version printed $(<"$work/stdout")"
+(
+    cd "$work"
+    streams /dev/null 0 export --version
+    grep -q '^Corvane_ConfigBase ' "$work/stdout" && [[ ! -e version ]] || fail "export --version: $(<"$work/stdout")"
+)
 while IFS='|' read -r message words; do
     # shellcheck disable=SC2086
     streams /dev/null 2 $words
