@@ -234,9 +234,12 @@ OString prtui::WhyNotReadable(OFile& file) {
     const int dot = version.Find(L'.');
     const OString major = dot < 0 ? version : version.Left(dot), minor = dot < 0 ? OString("0") : version.Mid(dot + 1);
     const auto isNumber = [](const OString& text) {
-        return !text.IsEmpty() && text.GetLength() <= 4 &&
+        constexpr int kLongestNumber = 9;
+        return !text.IsEmpty() && text.GetLength() <= kLongestNumber &&
                std::ranges::all_of(text, [](wchar_t c) { return c >= L'0' && c <= L'9'; });
     };
+    if (version.IsEmpty())
+        return "it names no version";
     if (!isNumber(major) || !isNumber(minor))
         return "its version '" + version + "' is no number";
     if (major.ToLong() <= kSettingsFileMajorVersion)

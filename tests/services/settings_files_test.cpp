@@ -176,6 +176,8 @@ TEST_F(SettingsFiles, ADamagedFileSaysWhatItRefusedAndKeepsThoseGroups) {
          kStocks | kPresets | kDriver},
         {changed("<driver version='6.6'>", "<driver version='7.x'>"), "the file: its version '7.x' is no number",
          kStocks | kPresets | kDriver},
+        {changed("<driver version='6.6'>", "<driver build='6.6'>"), "the file: it names no version",
+         kStocks | kPresets | kDriver},
         {changed("Name=4 x 6", longName.c_str()),
          "stock \"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...\": its name, number or sizes",
          kStocks},
