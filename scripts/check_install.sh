@@ -21,15 +21,41 @@ sandbox=("$root/scripts/in_sandbox.sh" "$prefix")
 "${sandbox[@]}" "$prefix/bin/example_check.exe"
 "${sandbox[@]}" "$prefix/bin/corvane.exe" capabilities | xmllint --noout -
 
-# The host installs a printer of the module as an author would, and shows the module's setting and page.
-"${sandbox[@]}" "$prefix/bin/corvane.exe" add-printer Peeler --module "$work/example/bin/Example.dll" \
-    --archive "$work/example/bin/Example.ddz"
-"${sandbox[@]}" "$prefix/bin/corvane.exe" printers | grep -q '^Peeler ' || { echo "printers lists no Peeler" >&2; exit 1; }
+fail() {
+    echo "$*" >&2
+    exit 1
+}
+# host EXPECTED-CODE COMMAND...: the host with its own streams, left in host.out and host.err.
+host() {
+    local code=0
+    CORVANE_OWN_STREAMS=1 "${sandbox[@]}" "$prefix/bin/corvane.exe" "${@:2}" </dev/null >"$work/host.out" \
+        2>"$work/host.err" || code=$?
+    [[ $code == "$1" ]] || fail "${*:2}: exit code $code, $(<"$work/host.err")"
+}
+
+# The host installs a printer of the module as an author would, and shows the module's setting and page. It checks the
+# archive's name only once the module has shown that it is one.
+cp "$work/example/bin/Example.ddz" "$work/Other.ddz"
+host 1 add-printer Peeler --module "$work/example/bin/Example.dll" --archive "$work/Other.ddz"
+grep -qF 'the archive must be named after the module, Example.ddz' "$work/host.err" || fail "$(<"$work/host.err")"
+host 0 add-printer Peeler --module "$work/example/bin/Example.dll" --archive "$work/example/bin/Example.ddz"
+# Standard output holds documents alone.
+[[ ! -s $work/host.out ]] && grep -qx 'Peeler: a .* of the module Example.dll' "$work/host.err" ||
+    fail "add-printer said: $(<"$work/host.out") $(<"$work/host.err")"
+"${sandbox[@]}" "$prefix/bin/corvane.exe" printers | grep -q '^Peeler ' || fail "printers lists no Peeler"
+# A second printer of the module replaces the module that the first one uses, and says so; removing it keeps the
+# module for the first.
+host 0 add-printer Trimmer --module "$work/example/bin/Example.dll" --archive "$work/example/bin/Example.ddz"
+grep -q 'replace the module and archive that the printer Peeler uses too' "$work/host.err" || fail "$(<"$work/host.err")"
+host 0 remove-printer Trimmer
+grep -qx 'removed Trimmer; the module Example.dll and its archive stay beside the library for Peeler' "$work/host.err" ||
+    fail "remove-printer said: $(<"$work/host.err")"
 "${sandbox[@]}" "$prefix/bin/corvane.exe" capabilities --printer Peeler >"$work/capabilities.xml"
 xmllint --noout "$work/capabilities.xml"
-grep -q 'Peel labels' "$work/capabilities.xml" || { echo "The capabilities lack the module's setting." >&2; exit 1; }
+grep -q 'Peel labels' "$work/capabilities.xml" || fail "The capabilities lack the module's setting."
 "${sandbox[@]}" "$prefix/bin/example_check.exe" Peeler
-"${sandbox[@]}" "$prefix/bin/corvane.exe" remove-printer Peeler
+host 0 remove-printer Peeler
+grep -q 'removed Peeler; .* stay beside the library, used by no printer now' "$work/host.err" || fail "$(<"$work/host.err")"
 if "${sandbox[@]}" "$prefix/bin/corvane.exe" capabilities --printer Peeler >/dev/null; then
     echo "remove-printer left Peeler behind" >&2
     exit 1

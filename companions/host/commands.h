@@ -27,6 +27,10 @@ void PrintError(std::wstring_view line);
 // A command's input or output file; "-" is standard input or standard output. Each throws CommandError.
 std::string ReadInput(const std::wstring& path);
 void WriteOutput(const std::wstring& path, std::string_view bytes);
+// "cannot write PATH: there is no such folder", after a call that failed with `error`.
+CommandError CannotWrite(const std::wstring& path, unsigned long error);
+// Fails as a write would when the output is a folder or its folder is missing, before anything is done.
+void RequireWritable(const std::wstring& path);
 
 // The name of the chosen printer: a sample printer, installed when it is first used, or one that add-printer
 // installed. The port monitor runs from then on.

@@ -22,24 +22,64 @@ std::string ReadStandardInput() {
     }
 }
 
+bool IsFolder(const std::wstring& path) {
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// The folder that a path names its file in; empty for a bare name, which lies in the current folder.
+std::wstring FolderOf(const std::wstring& path) {
+    std::wstring full(MAX_PATH, L'\0');
+    wchar_t* name = nullptr;
+    full.resize(GetFullPathNameW(path.c_str(), full.size(), full.data(), &name));
+    return name && name != full.data() ? full.substr(0, name - full.data()) : std::wstring();
+}
+
+// Why a file could not be read or written: what shows at its path, else what the call that failed said.
+std::wstring Reason(const std::wstring& path, DWORD error, bool writing) {
+    if (IsFolder(path))
+        return L"it is a folder";
+    if (const std::wstring folder = FolderOf(path); !folder.empty() && !IsFolder(folder))
+        return L"there is no such folder";
+    if (!writing && GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES)
+        return L"there is no such file";
+    if (error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION)
+        return L"access is denied";
+    if (error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL)
+        return L"the disk is full";
+    return writing ? L"it did not keep all that was written" : L"it can't be read";
+}
+
 }  // namespace
 
 std::string ReadInput(const std::wstring& path) {
     if (path == kStandardStream)
         return ReadStandardInput();
-    const std::optional<ByteVector> bytes = OFile::ReadAll(path);
+    const std::optional<ByteVector> bytes = IsFolder(path) ? std::nullopt : OFile::ReadAll(path);
     if (!bytes)
-        throw CommandError{L"cannot read " + path};
+        throw CommandError{L"cannot read " + path + L": " + Reason(path, GetLastError(), false)};
     return std::string(AsText(*bytes));
 }
 
 void WriteOutput(const std::wstring& path, std::string_view bytes) {
     if (path == kStandardStream)
         return PrintBytes(bytes);
+    RequireWritable(path);
     // A device or a pipe under a file's name can take the bytes and keep none of them: only a file that holds them
     // afterwards was written.
-    const std::optional<ByteVector> written =
-        OFile::WriteAll(path, AsBytes(bytes)) ? OFile::ReadAll(path) : std::nullopt;
+    const bool wrote = OFile::WriteAll(path, AsBytes(bytes));
+    const DWORD error = wrote ? ERROR_SUCCESS : GetLastError();
+    const std::optional<ByteVector> written = wrote ? OFile::ReadAll(path) : std::nullopt;
     if (!written || AsText(*written) != bytes)
-        throw CommandError{L"cannot write " + path + L"; \"-\" writes to the standard output"};
+        throw CannotWrite(path, error);
+}
+
+CommandError CannotWrite(const std::wstring& path, unsigned long error) {
+    return CommandError{L"cannot write " + path + L": " + Reason(path, error, true)};
+}
+
+void RequireWritable(const std::wstring& path) {
+    const std::wstring folder = FolderOf(path);
+    if (path != kStandardStream && (IsFolder(path) || (!folder.empty() && !IsFolder(folder))))
+        throw CannotWrite(path, ERROR_SUCCESS);
 }

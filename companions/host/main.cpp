@@ -16,6 +16,7 @@ struct Command {
     std::wstring_view parameters;
     size_t fewestArguments;
     size_t mostArguments;
+    bool takesPrinter;
     std::wstring_view summary;
     void (*run)(const Invocation&);
 };
@@ -23,29 +24,34 @@ struct Command {
 // What was wrong with the command line, said before the usage.
 struct UsageError {
     std::wstring message;
+    // The command whose usage follows; the whole list without one.
+    const Command* command = nullptr;
 };
 
 void ShowHelp(const Invocation&);
 
 // clang-format off
 constexpr Command kCommands[] = {
-    {L"preferences", L"", 0, 0, L"opens Printing Preferences", ShowPreferences},
-    {L"properties", L"", 0, 0, L"opens the printer's properties", ShowProperties},
-    {L"capabilities", L"[TICKET]", 0, 1, L"the Print Capabilities", ShowCapabilities},
-    {L"ticket", L"[DEVMODE]", 0, 1, L"the default Print Ticket, or that of a DEVMODE file", ShowTicket},
-    {L"validate", L"TICKET", 1, 1, L"the validated ticket", ValidateTicket},
-    {L"devmode", L"TICKET OUT", 2, 2, L"the ticket as a DEVMODE file", WriteDevmode},
-    {L"export", L"FILE", 1, 1, L"writes all of the printer's settings to a file", ExportSettings},
-    {L"import", L"FILE", 1, 1, L"gives the printer the settings of a file", ImportSettings},
-    {L"add-printer", L"NAME --module DLL --archive DDZ", 1, 1, L"installs a printer of a model module",
+    {L"preferences", L"", 0, 0, true, L"opens Printing Preferences", ShowPreferences},
+    {L"properties", L"", 0, 0, true, L"opens the printer's properties", ShowProperties},
+    {L"capabilities", L"[TICKET]", 0, 1, true, L"the Print Capabilities", ShowCapabilities},
+    {L"ticket", L"[DEVMODE]", 0, 1, true, L"the default Print Ticket, or that of a DEVMODE file", ShowTicket},
+    {L"validate", L"TICKET", 1, 1, true, L"the validated ticket", ValidateTicket},
+    {L"devmode", L"TICKET OUT", 2, 2, true, L"the ticket as a DEVMODE file", WriteDevmode},
+    {L"export", L"FILE", 1, 1, true, L"writes all of the printer's settings to a file", ExportSettings},
+    {L"import", L"FILE", 1, 1, true, L"gives the printer the settings of a file", ImportSettings},
+    {L"add-printer", L"NAME --module DLL --archive DDZ", 1, 1, false, L"installs a printer of a model module",
      AddModulePrinter},
-    {L"remove-printer", L"NAME", 1, 1, L"removes a printer that add-printer installed", RemoveModulePrinter},
-    {L"status", L"", 0, 0, L"the printer's status document", ShowStatus},
-    {L"printers", L"", 0, 0, L"the sample printers and those of model modules", ListPrinters},
-    {L"version", L"", 0, 0, L"the library's version", ShowVersion},
-    {L"help", L"", 0, 0, L"this list", ShowHelp},
+    {L"remove-printer", L"NAME", 1, 1, false, L"removes a printer that add-printer installed", RemoveModulePrinter},
+    {L"status", L"", 0, 0, true, L"the printer's status document", ShowStatus},
+    {L"printers", L"", 0, 0, false, L"the sample printers and those of model modules", ListPrinters},
+    {L"version", L"", 0, 0, false, L"the library's version", ShowVersion},
+    {L"help", L"", 0, 0, false, L"this list", ShowHelp},
 };
 // clang-format on
+
+constexpr std::wstring_view kStreamNote =
+    L"A FILE, TICKET, DEVMODE or OUT of \"-\" is standard input or standard output.";
 
 std::wstring Usage() {
     constexpr size_t kSummaryColumn = 30;
@@ -58,25 +64,54 @@ std::wstring Usage() {
         row.resize(row.back() == L'\n' ? row.size() + kSummaryColumn - 1 : kSummaryColumn, L' ');
         text.append(row).append(command.summary);
     }
-    return text.append(L"\n\nA FILE, TICKET, DEVMODE or OUT of \"-\" is standard input or standard output.");
+    return text.append(L"\n\n").append(kStreamNote);
+}
+
+// "Usage: corvane export FILE [--printer NAME]", what the command does, and what "-" stands for where it takes a file.
+std::wstring CommandUsage(const Command& command) {
+    std::wstring text = std::wstring(L"Usage: corvane ").append(command.name);
+    if (!command.parameters.empty())
+        text.append(L" ").append(command.parameters);
+    if (command.takesPrinter)
+        text.append(L" [--printer NAME]");
+    text.append(L"\n\n  ").append(command.summary);
+    for (const std::wstring_view file : {L"FILE", L"TICKET", L"DEVMODE", L"OUT"}) {
+        if (command.parameters.find(file) != std::wstring_view::npos)
+            return text.append(L"\n\n").append(kStreamNote);
+    }
+    return text;
 }
 
 void ShowHelp(const Invocation&) {
     Print(Usage() + L"\n");
 }
 
-// Options take their value as the next word or after "=": --printer NAME, --printer=NAME.
-Invocation Parse(std::span<wchar_t*> words) {
+struct CommandLine {
     Invocation invocation;
+    // --help or -h anywhere, --version: these do nothing but tell.
+    bool help = false;
+    bool version = false;
+};
+
+// Options take their value as the next word or after "=": --printer NAME, --printer=NAME. After "--" every word is an
+// argument, so that a file may be called "-x".
+CommandLine Parse(std::span<wchar_t*> words) {
+    CommandLine line;
+    Invocation& invocation = line.invocation;
+    bool optionsEnded = false;
     for (auto word = words.begin(); word != words.end(); ++word) {
         std::wstring_view text = *word;
-        if (text == L"--help" || text == L"-h") {
-            text = L"help";
+        if (optionsEnded || text == L"-" || !text.starts_with(L"-")) {
+            invocation.arguments.emplace_back(text);
+        } else if (text == L"--") {
+            optionsEnded = true;
+        } else if (text == L"--help" || text == L"-h") {
+            line.help = true;
         } else if (text == L"--version") {
-            text = L"version";
-        } else if (text.starts_with(L"--")) {
+            line.version = true;
+        } else {
             const size_t equals = text.find(L'=');
-            const std::wstring option(text.substr(0, equals));
+            const std::wstring option(text.substr(0, text.starts_with(L"--") ? equals : std::wstring_view::npos));
             std::wstring* const value = option == L"--printer"   ? &invocation.printer
                                         : option == L"--module"  ? &invocation.module
                                         : option == L"--archive" ? &invocation.archive
@@ -91,35 +126,62 @@ Invocation Parse(std::span<wchar_t*> words) {
                 throw UsageError{option + L" needs a value"};
             if (value->empty())
                 throw UsageError{option + L" needs a value"};
-            continue;
         }
-        invocation.arguments.emplace_back(text);
     }
-    return invocation;
+    return line;
 }
 
-// "validate needs a TICKET", "devmode takes TICKET OUT".
-std::wstring WrongCount(const Command& command, size_t given) {
-    const std::wstring name(command.name), parameters(command.parameters);
-    if (command.mostArguments == 0)
-        return name + L" takes no arguments";
-    if (given < command.fewestArguments) {
-        const std::wstring wanted = parameters.substr(0, parameters.find(L" --"));
-        return name + (command.fewestArguments == 1 ? L" needs a " : L" needs ") + wanted;
+std::wstring Quoted(std::wstring_view text) {
+    return L"'" + std::wstring(text) + L"'";
+}
+
+// "validate needs a TICKET", "devmode needs an OUT", "validate takes only TICKET; 'extra' is one too many".
+std::wstring WrongCount(const Command& command, const std::vector<std::wstring>& given) {
+    const std::wstring name(command.name);
+    std::vector<std::wstring> wanted;
+    for (std::wstring_view rest = command.parameters; !rest.empty() && !rest.starts_with(L"--");) {
+        const size_t space = std::min(rest.find(L' '), rest.size());
+        wanted.emplace_back(rest.substr(0, space));
+        rest.remove_prefix(std::min(space + 1, rest.size()));
     }
-    return name + L" takes " + parameters;
+    if (given.size() < command.fewestArguments) {
+        std::wstring missing;
+        for (size_t i = given.size(); i < command.fewestArguments; ++i)
+            missing.append(missing.empty() ? L"" : L" ").append(wanted[i]);
+        if (command.fewestArguments - given.size() > 1)
+            return name + L" needs " + missing;
+        return name +
+               (std::wstring_view(L"AEIOU").find(missing[0]) != std::wstring_view::npos ? L" needs an "
+                                                                                        : L" needs a ") +
+               missing;
+    }
+    std::wstring extra;
+    for (size_t i = command.mostArguments; i < given.size(); ++i)
+        extra.append(extra.empty() ? L"" : L" ").append(Quoted(given[i]));
+    const std::wstring tooMany = given.size() - command.mostArguments == 1 ? L" is one too many" : L" are too many";
+    if (command.mostArguments == 0)
+        return name + L" takes no arguments; " + extra + tooMany;
+    std::wstring takes;
+    for (const std::wstring& word : wanted)
+        takes.append(takes.empty() ? L"" : L" ").append(word);
+    return name + L" takes only " + takes + L"; " + extra + tooMany;
+}
+
+const Command* FindCommand(std::wstring_view name) {
+    const auto command = std::ranges::find(kCommands, name, &Command::name);
+    return command == std::end(kCommands) ? nullptr : &*command;
 }
 
 // Takes the command's name off the arguments.
 const Command& TakeCommand(std::vector<std::wstring>& arguments) {
     if (arguments.empty())
         throw UsageError{L"no command given"};
-    const auto command = std::ranges::find(kCommands, std::wstring_view(arguments.front()), &Command::name);
-    if (command == std::end(kCommands))
-        throw UsageError{L"unknown command '" + arguments.front() + L"'"};
+    const Command* const command = FindCommand(arguments.front());
+    if (!command)
+        throw UsageError{L"unknown command " + Quoted(arguments.front())};
     arguments.erase(arguments.begin());
     if (arguments.size() < command->fewestArguments || arguments.size() > command->mostArguments)
-        throw UsageError{WrongCount(*command, arguments.size())};
+        throw UsageError{WrongCount(*command, arguments), command};
     return *command;
 }
 
@@ -146,12 +208,12 @@ bool Write(DWORD stream, std::wstring_view text) {
 
 void Print(std::wstring_view text) {
     if (!Write(STD_OUTPUT_HANDLE, text))
-        throw CommandError{L"cannot write the output"};
+        throw CommandError{L"cannot write the standard output"};
 }
 
 void PrintBytes(std::string_view bytes) {
     if (!WriteBytes(STD_OUTPUT_HANDLE, bytes))
-        throw CommandError{L"cannot write the output"};
+        throw CommandError{L"cannot write the standard output"};
 }
 
 void PrintError(std::wstring_view line) {
@@ -162,16 +224,36 @@ int wmain(int argc, wchar_t** argv) {
     Invocation invocation;
     const Command* command = nullptr;
     try {
-        invocation = Parse(std::span(argv, argc).subspan(1));
-        command = &TakeCommand(invocation.arguments);
+        CommandLine line = Parse(std::span(argv, argc).subspan(1));
+        invocation = std::move(line.invocation);
+        std::vector<std::wstring>& arguments = invocation.arguments;
+        // Help and the version read, write and change nothing, whatever else the line says.
+        if (line.help) {
+            const Command* const named = arguments.empty() ? nullptr : FindCommand(arguments.front());
+            Print((named && named->run != ShowHelp ? CommandUsage(*named) : Usage()) + L"\n");
+            return kSuccess;
+        }
+        if (line.version) {
+            ShowVersion(invocation);
+            return kSuccess;
+        }
+        command = &TakeCommand(arguments);
         const bool addsPrinter = command->run == AddModulePrinter;
         if (addsPrinter && (invocation.module.empty() || invocation.archive.empty()))
-            throw UsageError{L"add-printer needs --module DLL and --archive DDZ"};
+            throw UsageError{L"add-printer needs --module DLL and --archive DDZ", command};
         if (!addsPrinter && (!invocation.module.empty() || !invocation.archive.empty()))
-            throw UsageError{L"only add-printer takes --module and --archive"};
+            throw UsageError{L"only add-printer takes --module and --archive", command};
+        // The spooler takes no such name, or takes it and then can't list it.
+        if (addsPrinter && (arguments[0].empty() || arguments[0].find_first_of(L"\\,") != std::wstring::npos))
+            throw UsageError{
+                Quoted(arguments[0]) + L" can't be a printer's name, which must not be empty nor hold \"\\\" or \",\"",
+                command};
     } catch (const UsageError& error) {
-        PrintError(L"corvane: " + error.message + L"\n\n" + Usage());
+        PrintError(L"corvane: " + error.message + L"\n\n" + (error.command ? CommandUsage(*error.command) : Usage()));
         return kWrongUsage;
+    } catch (const CommandError& error) {
+        PrintError(L"corvane: " + error.message);
+        return kFailure;
     }
     try {
         command->run(invocation);

@@ -61,11 +61,68 @@ bool IsModulePrinter(const OString& name) {
            OFile::Exists(DriverUtility::GetDriverFile(family + ".ddz"));
 }
 
+// A file that the user named, checked as they read it: there, a file, then of the right kind.
 void RequireFile(const OString& path, const OString& extension) {
+    const DWORD attributes = GetFileAttributesW(path);
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        Fail("cannot read " + path + ": there is no such file");
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY)
+        Fail("cannot read " + path + ": it is a folder");
     if (!path.EndsWithNoCase(extension))
         Fail(path + " is not a " + extension + " file");
-    if (!OFile::Exists(path))
-        Fail("cannot read " + path);
+}
+
+// What the print system, the ticket services and the access layer call in a module (CORVANE_MODULE_EXPORTS).
+constexpr const char* kModuleExports[] = {
+    "DrvDocumentPropertySheets",
+    "DrvDevicePropertySheets",
+    "CreatePrinterInstanceContext",
+    "DestroyPrinterInstanceContext",
+    "ExecutePrinterInstancePrintTicketRequest",
+    "CreatePrinterModelContext",
+    "DestroyPrinterModelContext",
+    "ExecutePrinterModelPrintTicketRequest",
+    "DAL_Printer_Open",
+    "DAL_Printer_Close",
+    "DAL_Settings_Save",
+    "DAL_Settings_Export",
+    "DAL_Settings_Import",
+    "DAL_Settings_Reset",
+    "DAL_Printer_ActionUI",
+    "DAL_Printer_ActionFlag",
+};
+
+// A module must load here as it will in the print system: a 64-bit DLL, beside this library's, with every export.
+void RequireModule(const OString& path) {
+    const OString full = FullPath(path);
+    const UniqueModule module(LoadLibraryExW(full, nullptr, LOAD_WITH_ALTERED_SEARCH_PATH));
+    if (!module)
+        Fail(path + " is no model module that loads here: " + OException::SystemText(GetLastError(), path));
+    OStringArray missing;
+    for (const char* name : kModuleExports) {
+        if (!GetProcAddress(module.get(), name))
+            missing.Add(name);
+    }
+    if (missing.GetCount() == std::ssize(kModuleExports))
+        Fail(path + " is no model module: it exports none of CORVANE_MODULE_EXPORTS");
+    if (!missing.IsEmpty())
+        Fail(path + " is no model module: it lacks " + missing.Join(", "));
+}
+
+// The printers, other than `except`, that add-printer installed for the family.
+OStringArray PrintersOf(const OString& family, const OString& except) {
+    OStringArray names;
+    DWORD count = 0;
+    const ByteVector records = ReadSpoolerRecord([&](BYTE* buffer, DWORD size, DWORD* needed) {
+        return EnumPrintersW(PRINTER_ENUM_LOCAL, nullptr, 4, buffer, size, needed, &count);
+    });
+    for (const PRINTER_INFO_4W& printer : RecordsIn<PRINTER_INFO_4W>(records, count)) {
+        if (printer.pPrinterName && !except.EqualsNoCase(printer.pPrinterName) &&
+            IsModulePrinter(printer.pPrinterName) &&
+            PrinterInfo(printer.pPrinterName).GetFamilyName().EqualsNoCase(family))
+            names.Add(printer.pPrinterName);
+    }
+    return names;
 }
 
 // A module and its archive work from the folder of the library, where the module looks for its archive.
@@ -130,15 +187,25 @@ void AddModulePrinter(const Invocation& invocation) {
     const OString name = invocation.arguments[0];
     if (SamplePrinters::Find(name) || PrinterHandle().Open(name))
         Fail("there is a printer \"" + name + "\" already");
-    // The module finds its archive by its own name.
-    if (!Stem(invocation.module).EqualsNoCase(Stem(invocation.archive)))
-        Fail("the archive must be named after the module, " + Stem(invocation.module) + ".ddz");
-    // Nothing is copied before both files are there and the archive has shown its model.
+    // Nothing is copied before both files are there, the module loads and the archive has shown its model.
     RequireFile(invocation.module, ".dll");
+    RequireModule(invocation.module);
     RequireFile(invocation.archive, ".ddz");
+    // The module finds its archive by its own name.
+    const OString family = Stem(invocation.module);
+    if (!family.EqualsNoCase(Stem(invocation.archive)))
+        Fail("the archive must be named after the module, " + family + ".ddz");
     const OString model = ModelOf(invocation.archive);
+    const OStringArray sharing = PrintersOf(family, name);
+    const bool replaces = !FullPath(invocation.module).EqualsNoCase(DriverUtility::GetDriverFile(family + ".dll")) &&
+                          OFile::Exists(DriverUtility::GetDriverFile(family + ".dll"));
     const OString module = CopyBesideLibrary(invocation.module);
     CopyBesideLibrary(invocation.archive);
+    if (replaces && !sharing.IsEmpty())
+        PrintError((family + ".dll and " + family + ".ddz replace the module and archive that " +
+                    (sharing.GetCount() == 1 ? "the printer " : "the printers ") + sharing.Join(", ") +
+                    (sharing.GetCount() == 1 ? " uses" : " use") + " too")
+                       .View());
 
     if (!SamplePrinters::AddDriver(model, module, model))
         Fail(OException::FromLastError("the spooler did not take the driver of " + model).GetText());
@@ -155,7 +222,7 @@ void AddModulePrinter(const Invocation& invocation) {
     printer.Attributes = PRINTER_ATTRIBUTE_LOCAL;
     if (!UniquePrinter(AddPrinterW(nullptr, 2, reinterpret_cast<BYTE*>(&printer))))
         Fail(OException::FromLastError("the spooler did not take the printer " + name).GetText());
-    Print((name + ": a " + model + " of the module " + FileUtility::FilePart(module) + "\n").View());
+    PrintError((name + ": a " + model + " of the module " + FileUtility::FilePart(module)).View());
 }
 
 void RemoveModulePrinter(const Invocation& invocation) {
@@ -164,8 +231,15 @@ void RemoveModulePrinter(const Invocation& invocation) {
         Fail(name + " is a sample printer, which stays");
     if (!IsModulePrinter(name))
         Fail("there is no printer \"" + name + "\" of a model module");
+    const OString family = PrinterInfo(name).GetFamilyName();
     PrinterHandle printer;
     if (!printer.Open(name) || !DeletePrinter(printer))
         Fail("the spooler did not remove " + name);
     OFile::Delete(SamplePrinters::PortFile(name));
+    // The module and its archive stay beside the library, where other printers or a later add-printer find them.
+    const OStringArray sharing = PrintersOf(family, name);
+    const OString files = "the module " + family + ".dll and its archive stay beside the library";
+    PrintError((sharing.IsEmpty() ? "removed " + name + "; " + files + ", used by no printer now"
+                                  : "removed " + name + "; " + files + " for " + sharing.Join(", "))
+                   .View());
 }

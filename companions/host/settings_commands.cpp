@@ -6,6 +6,8 @@
 #include "frame/settings_file.h"
 #include "host/commands.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr std::wstring_view kStandardStream = L"-";
@@ -36,8 +38,7 @@ bool IsSettingsFile(OFile& file) {
     return !lines.IsEmpty() && lines[0].StartsWith("<driver ");
 }
 
-uint64_t OpenPrinterContext(DriverDLLProxy& proxy, const Invocation& invocation) {
-    const std::wstring name = UsePrinter(invocation);
+uint64_t OpenPrinterContext(DriverDLLProxy& proxy, const std::wstring& name) {
     PrinterHandle printer;
     const uint64_t context = printer.Open(name) ? proxy.DAL_Printer_Open(printer) : 0;
     if (!context)
@@ -45,8 +46,20 @@ uint64_t OpenPrinterContext(DriverDLLProxy& proxy, const Invocation& invocation)
     return context;
 }
 
+// A security section came in when the file has one and no refusal names it, nor the file as a whole: it has no flag of
+// its own.
+bool ImportedSecurity(OFile& file, const KdsRefusals& refused) {
+    const OStringArray lines = KDS_ReadLines(file);
+    const bool inFile = std::ranges::any_of(
+        lines, [](const OString& line) { return line == "<security>" || line.StartsWith("<security "); });
+    return inFile && std::ranges::none_of(refused, [](const KdsRefusal& refusal) {
+               return refusal.section == "the file" || refusal.section == "security" ||
+                      refusal.section.StartsWith("security ");
+           });
+}
+
 // "imported 14 stocks, 2 presets, driver settings; refused 1 section"
-std::wstring Summary(const KDSettingsResult& result, const KdsRefusals& refused) {
+std::wstring Summary(const KDSettingsResult& result, bool security, const KdsRefusals& refused) {
     OStringArray parts;
     const auto count = [&](int number, const char* what) {
         if (number > 0)
@@ -61,7 +74,8 @@ std::wstring Summary(const KDSettingsResult& result, const KdsRefusals& refused)
     count(result.optionalFonts, "optional fonts");
     for (const auto& [done, what] : {std::pair{result.driverSettings, "driver settings"},
                                      {result.devMode, "the current settings"},
-                                     {result.networkSettings, "network settings"}}) {
+                                     {result.networkSettings, "network settings"},
+                                     {security, "security settings"}}) {
         if (done)
             parts.Add(what);
     }
@@ -76,8 +90,9 @@ std::wstring Summary(const KDSettingsResult& result, const KdsRefusals& refused)
 
 void ExportSettings(const Invocation& invocation) {
     const std::wstring& path = invocation.arguments[0];
+    RequireWritable(path);
     DriverDLLProxy proxy;
-    const uint64_t context = OpenPrinterContext(proxy, invocation);
+    const uint64_t context = OpenPrinterContext(proxy, UsePrinter(invocation));
 
     // Written beside the target and then moved, so that a failure leaves an earlier file alone.
     if (path == kStandardStream) {
@@ -88,8 +103,9 @@ void ExportSettings(const Invocation& invocation) {
     const OString draft = OString(path) + ".part";
     proxy.DAL_Settings_Export(context, draft, kSettingsAll);
     if (!MoveFileExW(draft, path.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+        const DWORD error = GetLastError();
         OFile::Delete(draft);
-        throw CommandError{L"cannot write " + path};
+        throw CannotWrite(path, error);
     }
 }
 
@@ -101,25 +117,30 @@ void ImportSettings(const Invocation& invocation) {
         if (!OFile::WriteAll(stream->path, AsBytes(ReadInput(path))))
             throw CommandError{L"cannot read the standard input"};
         path = stream->path.View();
+    } else {
+        ReadInput(path);
     }
     const std::wstring shown = stream ? L"the standard input" : path;
-    if (OFile file; !file.Open(path, OFile::kRead))
+    OFile file;
+    if (!file.Open(path, OFile::kRead))
         throw CommandError{L"cannot read " + shown};
-    else if (!IsSettingsFile(file))
+    if (!IsSettingsFile(file))
         throw CommandError{shown + L" is not a settings file"};
 
+    const std::wstring printer = UsePrinter(invocation);
     DriverDLLProxy proxy;
-    const uint64_t context = OpenPrinterContext(proxy, invocation);
+    const uint64_t context = OpenPrinterContext(proxy, printer);
     auto* const ui = static_cast<prtui*>(proxy.GetUIObject(context));
     if (!ui->Permits(UserRight::kSharedSettings))
-        throw CommandError{L"only a user with the rights may change the settings of " + invocation.printer};
+        throw CommandError{L"only a user with the rights may change the settings of " + printer};
     KDSettingsResult result;
     KdsRefusals refused;
     ui->Settings_Import(path.c_str(), kSettingsAll, &result, &refused);
     proxy.DAL_Settings_Save(context);
     for (const KdsRefusal& refusal : refused)
         PrintError((L"corvane: refused " + refusal.section + ": " + refusal.reason).View());
+    const std::wstring summary = Summary(result, ImportedSecurity(file, refused), refused);
     if (!refused.empty())
-        throw CommandError{Summary(result, refused)};
-    PrintError(Summary(result, refused));
+        throw CommandError{summary};
+    PrintError(summary);
 }

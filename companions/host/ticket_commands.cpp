@@ -23,15 +23,8 @@ OString Shown(const std::wstring& path) {
     return path == L"-" ? OString("the standard input") : OString(path);
 }
 
-// UTF-16 shows by its byte-order mark, or by the zero half of the first character.
-XmlString DecodeText(ByteVector bytes) {
-    const std::string_view text = AsText(bytes);
-    const bool isBigEndian = text.starts_with("\xFE\xFF") || text.starts_with('\0');
-    if (!isBigEndian && !text.starts_with("\xFF\xFE") && text.find('\0') != 1)
-        return std::string(text);
-    for (size_t index = 1; isBigEndian && index < bytes.size(); index += sizeof(wchar_t))
-        std::swap(bytes[index - 1], bytes[index]);
-    return ByteReader(bytes).WideText(bytes.size() / sizeof(wchar_t)).c_str();
+XmlString DecodeText(const ByteVector& bytes) {
+    return OString::FromUTF8OrUTF16(AsText(bytes)).c_str();
 }
 
 XmlDocument ReadTicket(const std::wstring& path) {

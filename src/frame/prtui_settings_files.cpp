@@ -157,6 +157,13 @@ std::vector<OString> KnownSectionTags() {
             kSecurityTag};
 }
 
+// A model without stock import and export has the stocks of its description and of the printer; a file can't change
+// them, so each of its stocks is refused.
+void RefuseStocks(OFile& file, const PrinterModel& model, KdsRefusals& refused) {
+    for (const KdsSection& section : KDS_Read(file, Stock::kSectionTag, &refused))
+        refused.push_back({section.Describe(), "the " + model.GetModelName() + " takes no stocks from a file"});
+}
+
 void DeleteKeys(const PrinterRegistry& registry, std::initializer_list<const char*> keys) {
     const OAutoLock lock(registry.GetMutex());
     for (const char* key : keys)
@@ -294,7 +301,12 @@ KDSettingsResult prtui::ImportSettingsFile(const wchar_t* path, int filter, KdsR
         imported.dataFonts = filter & kSettingsDataFonts ? dataFonts->ImportKBF1(file, model, &refused) : 0;
         break;
     case SettingsFileKind::Stocks:
-        imported.stocks = filter & kSettingsStocks ? GetStocks().ImportKFM1(file, &refused) : 0;
+        if (!(filter & kSettingsStocks))
+            break;
+        if (model->SupportsStocksImportExport())
+            imported.stocks = GetStocks().ImportKFM1(file, &refused);
+        else
+            RefuseStocks(file, *model, refused);
         break;
     case SettingsFileKind::Sections:
         if (const OString why = WhyNotReadable(file); !why.IsEmpty())
@@ -311,7 +323,19 @@ OString prtui::WhyNotReadable(OFile& file) {
     if (lines.IsEmpty() || !lines[0].StartsWith("<driver "))
         return {};
     const OString version = KDS_FindAttribute(lines[0], "version");
-    if (version.Left(version.Find(L'.')).ToLong() <= kSettingsFileMajorVersion)
+    // "6" or "6.6": a major number and, after a dot, a minor one.
+    const int dot = version.Find(L'.');
+    const OString major = dot < 0 ? version : version.Left(dot), minor = dot < 0 ? OString("0") : version.Mid(dot + 1);
+    const auto isNumber = [](const OString& text) {
+        constexpr int kLongestNumber = 9;
+        return !text.IsEmpty() && text.GetLength() <= kLongestNumber &&
+               std::ranges::all_of(text, [](wchar_t c) { return c >= L'0' && c <= L'9'; });
+    };
+    if (version.IsEmpty())
+        return "it names no version";
+    if (!isNumber(major) || !isNumber(minor))
+        return "its version '" + version + "' is no number";
+    if (major.ToLong() <= kSettingsFileMajorVersion)
         return {};
     return "it was written by a later driver (version " + version + ")";
 }
@@ -327,6 +351,8 @@ KDSettingsResult prtui::ImportSections(OFile& file, int filter, KdsRefusals& ref
         result.stocks = GetStocksInUse().Import(file, model, false, refused);
         if (result.stocks > 0)
             SaveStocks();
+    } else if (filter & kSettingsStocks) {
+        RefuseStocks(file, *model, refusals);
     }
     if (filter & kSettingsPresets)
         result.presets = GetPresets().Import(file, model, refused);

@@ -60,6 +60,26 @@ TEST(OString, CountsNamesUp) {
         EXPECT_EQ(OString(name).NextUnique(isTitle), next);
 }
 
+// A file's text in UTF-8 or in UTF-16 of either order, with or without its byte-order mark, reads as the same text.
+TEST(OString, ReadsUtf8AndUtf16AsTheSameText) {
+    const std::wstring text = L"<stock>\r\nName=Caf\u00E9 \u20AC\r\n";
+    std::string little, big;
+    for (const wchar_t character : text) {
+        little += {static_cast<char>(character & 0xFF), static_cast<char>(character >> 8)};
+        big += {static_cast<char>(character >> 8), static_cast<char>(character & 0xFF)};
+    }
+    const std::string utf8 = OString(text).ToUTF8();
+    for (const std::string& bytes : {utf8, "\xEF\xBB\xBF" + utf8, little, "\xFF\xFE" + little, big, "\xFE\xFF" + big})
+        EXPECT_EQ(OString::FromUTF8OrUTF16(bytes).View(), text) << bytes.size();
+}
+
+// The system's description of an error has its blanks filled ("Bad EXE format for %1.").
+TEST(OException, FillsTheBlanksOfTheSystemsDescription) {
+    const OString text = OException::SystemText(ERROR_BAD_EXE_FORMAT, "Shelf.dll");
+    EXPECT_NE(text.Find("Shelf.dll"), -1) << text.ToUTF8();
+    EXPECT_EQ(text.Find("%1"), -1) << text.ToUTF8();
+}
+
 TEST(OStringArray, SplitsAndPacksWithoutLosingEmptyPieces) {
     EXPECT_EQ(OStringArray::FromSplit("", ";").GetSize(), 0);
     const OStringArray pieces = OStringArray::FromSplit(L";\x65E5;;", ";");

@@ -107,7 +107,7 @@ TEST_F(Media, AStockWithoutAFreeNumberIsRefusedAlone) {
             stocks.AddTail(filler);
         }
     }
-    ASSERT_EQ(stocks.GetNextAvailableStockID(), Stock::kLastId);
+    ASSERT_EQ(stocks.GetNextAvailableStockID(), short{Stock::kLastId});
 
     const TempFolder folder;
     OFile file(folder.Write(L"stocks.kds", "<stock>\nName=New\nID=300\nWidth=20000\nHeight=10000\n</stock>\n"
@@ -118,7 +118,7 @@ TEST_F(Media, AStockWithoutAFreeNumberIsRefusedAlone) {
     EXPECT_EQ(stocks.Import(file, printer.Model(), false, &refusals), 2);
     EXPECT_THAT(refusals,
                 testing::ElementsAre(KdsRefusal{"stock \"Newer\"", "its stock number is in use and no other is free"}));
-    EXPECT_EQ(stocks.Find("New")->GetID(), Stock::kLastId);
+    EXPECT_EQ(stocks.Find("New")->GetID(), short{Stock::kLastId});
     EXPECT_EQ(stocks.Find("Newer"), nullptr);
     EXPECT_EQ(stocks.Find("4 x 4")->GetHeight(), 50000);
 }

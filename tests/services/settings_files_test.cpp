@@ -148,6 +148,7 @@ TEST_F(SettingsFiles, ADamagedFileSaysWhatItRefusedAndKeepsThoseGroups) {
     std::string copies;
     for (int i = 0; i < 2000; ++i)
         copies += stock;
+    const std::string longName = "Name=" + std::string(100'000, 'x');
 
     // The groups that keep what they had, whether refused or not in the file.
     enum Kept { kStocks = 1, kPresets = 2, kDriver = 4 };
@@ -171,6 +172,15 @@ TEST_F(SettingsFiles, ADamagedFileSaysWhatItRefusedAndKeepsThoseGroups) {
          "stock \"Cut\": its opening line is damaged; no stock changed", kStocks | kDriver},
         {changed("<driver version='6.6'>", "<driver version='99.0'>"), "the file: it was written by a later driver",
          kStocks | kPresets | kDriver},
+        {changed("<driver version='6.6'>", "<driver version='abc'>"), "the file: its version 'abc' is no number",
+         kStocks | kPresets | kDriver},
+        {changed("<driver version='6.6'>", "<driver version='7.x'>"), "the file: its version '7.x' is no number",
+         kStocks | kPresets | kDriver},
+        {changed("<driver version='6.6'>", "<driver build='6.6'>"), "the file: it names no version",
+         kStocks | kPresets | kDriver},
+        {changed("Name=4 x 6", longName.c_str()),
+         "stock \"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...\": its name, number or sizes",
+         kStocks},
     };
     const SamplePrinter second("Label", {}, "Second Label");
     for (const auto& [text, refusal, kept] : cases) {
@@ -203,6 +213,55 @@ TEST_F(SettingsFiles, ADamagedFileSaysWhatItRefusedAndKeepsThoseGroups) {
     EXPECT_TRUE(result.driverSettings);
     EXPECT_EQ(second.Registry().GetLong("Settings:Horizontal Offset"), 1500);
     EXPECT_NE(other->GetStocks().Find("4 x 4"), nullptr);
+}
+
+// A file in UTF-16, of either byte order and with or without a byte-order mark, imports as its UTF-8 form does.
+TEST_F(SettingsFiles, AFileInUtf16ImportsAsInUtf8) {
+    Customize();
+    UI().Settings_Export(folder.Path("all.kds"), kSettingsAll, nullptr);
+    const OString text = OString::FromUTF8(folder.Read("all.kds"));
+    const Imported expected = Import(text.ToUTF8());
+    ASSERT_THAT(Refusals(expected), testing::IsEmpty());
+    for (const bool bigEndian : {false, true}) {
+        for (const bool mark : {false, true}) {
+            std::string bytes = mark ? (bigEndian ? "\xFE\xFF" : "\xFF\xFE") : "";
+            for (const wchar_t character : text.View()) {
+                const char high = static_cast<char>(character >> 8), low = static_cast<char>(character & 0xFF);
+                bytes += bigEndian ? std::string{high, low} : std::string{low, high};
+            }
+            const Imported imported = Import(bytes);
+            EXPECT_THAT(Refusals(imported), testing::IsEmpty()) << bigEndian << mark;
+            EXPECT_EQ(Counts(imported), Counts(expected)) << bigEndian << mark;
+        }
+    }
+}
+
+// A model whose stocks come from its description names each stock section of a file that it can't take.
+TEST_F(SettingsFiles, AModelWithoutStockImportRefusesEachStock) {
+    UI().Settings_Export(folder.Path("label.kds"), kSettingsAll, nullptr);
+    const int stocks = UI().GetStocks().GetCount();
+    for (const char* sample : {"Card", "Tape"}) {
+        const SamplePrinter own(sample);
+        const auto ui = MakeUI(own);
+        const unsigned long before = ui->GetStocks().GetCRC32();
+        const Imported imported = ImportPath(*ui, folder.Path("label.kds"), kSettingsStocks);
+        const OString why = "takes no stocks from a file";
+        EXPECT_EQ(std::ranges::count_if(imported.refused,
+                                        [&](const KdsRefusal& refusal) {
+                                            return refusal.section.StartsWith("stock \"") &&
+                                                   refusal.reason.EndsWith(why);
+                                        }),
+                  stocks)
+            << sample;
+        EXPECT_THAT(Refusals(imported),
+                    testing::Contains(testing::StartsWith("stock \"4 x 6\": the Corvane " + std::string(sample))));
+        EXPECT_EQ(imported.stocks, 0) << sample;
+        // A file of stocks alone, as older drivers wrote them, too.
+        const Imported old = ImportInto(*ui, "KFM1\n<stock>\nName=Tiny\nID=400\nWidth=20000\nHeight=10000\n</stock>\n");
+        EXPECT_THAT(Refusals(old), testing::ElementsAre("stock \"Tiny\": the Corvane " + std::string(sample) +
+                                                        " takes no stocks from a file"));
+        EXPECT_EQ(ui->GetStocks().GetCRC32(), before) << sample;
+    }
 }
 
 // No section that an export writes, on any sample printer and with fonts of every kind, is unknown to the import.

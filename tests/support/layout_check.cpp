@@ -16,6 +16,10 @@ constexpr int kButtonBorder = 6;
 constexpr int kCheckMark = 16;
 constexpr int kGroupInset = 16;
 constexpr int kDropButton = 22;
+// A check box or radio button draws its focus rectangle around its text, and the system font may be wider than the one
+// of the tests: its text must leave room for both.
+constexpr int kFocusRoom = 2;
+constexpr int kWiderFontPercent = 110;
 // Dialog units are rounded to pixels, and a line's leading may be cut without harm.
 constexpr int kOverlapTolerance = 1;
 constexpr int kHeightTolerance = 3;
@@ -111,17 +115,32 @@ int RoomForText(const Control& control) {
     }
 }
 
-bool IsClipped(const Control& control) {
-    const int room = RoomForText(control);
-    if (room <= 0 || control.text.IsEmpty())
-        return false;
+// The text's size where it has `room` to wrap in.
+ORect TextSize(const Control& control, int room) {
     const WindowDC dc(control.window);
     const ScopedSelect font(dc.get(), reinterpret_cast<HFONT>(SendMessageW(control.window, WM_GETFONT, 0, 0)));
     ORect needed(0, 0, room, 0);
     DrawTextW(
         dc.get(), control.text, -1, &needed,
         DT_CALCRECT | DT_EXPANDTABS | (control.Wraps() ? DT_WORDBREAK : 0) | (control.HasMnemonic() ? 0 : DT_NOPREFIX));
+    return needed;
+}
+
+bool IsClipped(const Control& control) {
+    const int room = RoomForText(control);
+    if (room <= 0 || control.text.IsEmpty())
+        return false;
+    const ORect needed = TextSize(control, room);
     return needed.Width() > room || needed.Height() > control.bounds.Height() + kHeightTolerance;
+}
+
+// A one-line check box or radio button whose text only just fits: the focus rectangle around it, or a system font a
+// tenth wider, is cut off.
+bool IsTight(const Control& control) {
+    if (control.kind != Kind::CheckBox || control.Wraps() || control.text.IsEmpty())
+        return false;
+    const int room = RoomForText(control);
+    return TextSize(control, room).Width() * kWiderFontPercent / 100 + kFocusRoom > room;
 }
 
 // A static with an id shows a value, which may be empty; an owner-drawn button need have no text.
@@ -152,6 +171,8 @@ OStringArray FindLayoutFaults(HWND dialog) {
             faults.Add(control.Name() + " is outside the dialog");
         if (IsClipped(control))
             faults.Add(control.Name() + " is clipped");
+        else if (IsTight(control))
+            faults.Add(control.Name() + " leaves no room for its focus rectangle or a wider font");
         if (IsEmptyLabel(control))
             faults.Add(control.Name() + " is an empty label");
         if (const wchar_t key = MnemonicOf(control); key && !mnemonics.emplace(key, control.Name()).second)

@@ -48,18 +48,34 @@ prints '>Café<' validate "$work/étiquette.xml"
 "${host[@]}" devmode "$work/étiquette.xml" "$work/devmode.bin"
 prints '"psk:Landscape"' ticket "$work/devmode.bin"
 
-refuses 1 'cannot read' validate "$work/missing.xml"
+refuses 1 'cannot read .*: there is no such file' validate "$work/missing.xml"
+refuses 1 "cannot read $work: it is a folder" validate "$work"
 refuses 1 'not a Print Ticket' capabilities "$work/cut.xml"
 refuses 1 'not a DEVMODE' ticket "$work/étiquette.xml"
 refuses 2 'Usage' devmode "$work/cut.xml"
 
-# Asking for help or the version is no wrong usage; wrong usage says what was wrong, then the usage.
+# Asking for help or the version is no wrong usage; wrong usage says what was wrong, then the usage. Help after a
+# command is that command's usage, and the command reads, writes and changes nothing.
 for words in help --help -h; do
     streams /dev/null 0 "$words"
     grep -q '^Usage: corvane COMMAND' "$work/stdout" && [[ ! -s $work/stderr ]] || fail "$words: $(<"$work/stderr")"
 done
+(
+    cd "$work"
+    for words in 'export --help' 'import -h' 'capabilities --help' 'devmode -h in.xml' 'add-printer --help'; do
+        # shellcheck disable=SC2086
+        streams /dev/null 0 $words
+        grep -q "^Usage: corvane ${words%% *} " "$work/stdout" && [[ ! -s $work/stderr ]] || fail "$words: $(<"$work/stderr")"
+        [[ ! -e help && ! -e --help && ! -e -h ]] || fail "$words wrote a file"
+    done
+)
 streams /dev/null 0 --version
 grep -q '^Corvane_ConfigBase ' "$work/stdout" || fail "--version printed $(<"$work/stdout")"
+(
+    cd "$work"
+    streams /dev/null 0 export --version
+    grep -q '^Corvane_ConfigBase ' "$work/stdout" && [[ ! -e version ]] || fail "export --version: $(<"$work/stdout")"
+)
 while IFS='|' read -r message words; do
     # shellcheck disable=SC2086
     streams /dev/null 2 $words
@@ -69,14 +85,26 @@ done <<'END'
 no command given|
 unknown command 'bogus'|bogus
 validate needs a TICKET|validate
-devmode needs TICKET OUT|devmode in.xml
-devmode takes TICKET OUT|devmode in.xml out.bin more
-version takes no arguments|version now
+devmode needs TICKET OUT|devmode
+devmode needs an OUT|devmode in.xml
+devmode takes only TICKET OUT; 'more' is one too many|devmode in.xml out.bin more
+validate takes only TICKET; 'extra' is one too many|validate t.xml extra
+version takes no arguments; 'now' is one too many|version now
 unknown option '--colour'|capabilities --colour
+unknown option '-x'|capabilities -x
+unknown option '-x'|-x
+validate takes only TICKET; '--' is one too many|validate -- -x --
+'Bad\Name' can't be a printer's name, which must not be empty nor hold "\" or ","|add-printer Bad\Name --module a.dll --archive a.ddz
+'Shelf,2' can't be a printer's name, which must not be empty nor hold "\" or ","|add-printer Shelf,2 --module a.dll --archive a.ddz
 --printer needs a value|capabilities --printer
 add-printer needs --module DLL and --archive DDZ|add-printer Peeler --module Example.dll
 only add-printer takes --module and --archive|capabilities --module Example.dll
 END
+
+streams /dev/null 2 add-printer '' --module a.dll --archive a.ddz
+grep -q "^corvane: '' can't be a printer's name" "$work/stderr" || fail "add-printer '': $(<"$work/stderr")"
+# After "--" a word that starts with "-" is a file.
+refuses 1 "cannot read -x: there is no such file" validate -- -x
 
 # One wording for one failure, and --printer=NAME as --printer NAME.
 refuses 1 "corvane: cannot read $work/missing.kds" import "$work/missing.kds"
@@ -90,9 +118,15 @@ streams "$work/étiquette.xml" 0 devmode - -
 cmp -s "$work/stdout" "$work/devmode.bin" || fail "devmode - - wrote another DEVMODE than devmode to a file"
 streams "$work/devmode.bin" 0 ticket -
 grep -q '"psk:Landscape"' "$work/stdout" || fail "ticket - read no DEVMODE"
-for target in /dev/full "$work/missing/devmode.bin"; do
-    refuses 1 "corvane: cannot write $target" devmode "$work/étiquette.xml" "$target"
-done
+# Every failed write says so in one wording, with why.
+refuses 1 "corvane: cannot write /dev/full: " devmode "$work/étiquette.xml" /dev/full
+while IFS='|' read -r reason target; do
+    refuses 1 "corvane: cannot write $target: $reason" devmode "$work/étiquette.xml" "$target"
+    refuses 1 "corvane: cannot write $target: $reason" export "$target"
+done <<END
+there is no such folder|$work/missing/devmode.bin
+it is a folder|$work
+END
 
 # validate says on standard error what the driver changed, and prints the ticket alone.
 "${host[@]}" ticket >"$work/default.xml"
@@ -132,10 +166,46 @@ streams /dev/null 1 import "$work/unknown.kds"
 grep -qxF 'corvane: refused encoder "Next year": unknown section' "$work/stderr" &&
     grep -q '^corvane: imported [0-9]* stocks, .*; refused 1 ' "$work/stderr" || fail "import said: $(<"$work/stderr")"
 
+# A section that the model can't take is refused like any other: a Card takes no Label's stocks.
+streams /dev/null 1 import --printer Card "$work/label.kds"
+[[ $(grep -c '^corvane: refused stock ".*": the Corvane Card takes no stocks from a file$' "$work/stderr") == \
+    $(grep -c '^<stock ' "$work/label.kds") ]] || fail "import into Card said: $(<"$work/stderr")"
+# The summary tells of no group that it refused.
+grep -v '^</security>' "$work/label.kds" >"$work/open.kds"
+streams /dev/null 1 import "$work/open.kds"
+grep -q '^corvane: refused security: the section has no closing line' "$work/stderr" &&
+    grep -q '^corvane: imported .*network settings; refused 1 ' "$work/stderr" || fail "import said: $(<"$work/stderr")"
+streams /dev/null 0 import "$work/label.kds"
+grep -q '^imported .*, network settings, security settings$' "$work/stderr" || fail "import said: $(<"$work/stderr")"
+# A file in UTF-16 is read as its UTF-8 form, with a byte-order mark or without.
+for encoding in UTF-16 UTF-16LE UTF-16BE; do
+    iconv -f UTF-8 -t $encoding "$work/label.kds" >"$work/wide.kds"
+    streams /dev/null 0 import "$work/wide.kds"
+    grep -q '^imported [0-9]* stocks' "$work/stderr" || fail "import of $encoding said: $(<"$work/stderr")"
+done
+# A version that is no number, and a name that no page could store, are refused.
+sed "s/^<driver version='6.6'>/<driver version='abc'>/" "$work/label.kds" >"$work/version.kds"
+refuses 1 "refused the file: its version 'abc' is no number" import "$work/version.kds"
+awk -v long="Name=$(head -c 100000 /dev/zero | tr '\0' x)" '!done && /^Name=4 x 6/ { $0 = long; done = 1 } 1' \
+    "$work/label.kds" >"$work/long.kds"
+refuses 1 'refused stock "x*\.\.\.": its name, number or sizes' import "$work/long.kds"
+"${host[@]}" export "$work/after.kds" >/dev/null
+grep -q '^Name=xxxx' "$work/after.kds" && fail "a stock of 100,000 characters was stored"
+
 # add-printer and remove-printer refuse what would leave a printer that can't work, and keep the sample printers.
-refuses 1 'the archive must be named after the module, Shelf.ddz' add-printer Shelf --module "$work/Shelf.dll" \
-    --archive "$work/Other.ddz"
-refuses 1 "cannot read $work/Shelf.dll" add-printer Shelf --module "$work/Shelf.dll" --archive "$work/Shelf.ddz"
+# add-printer checks its words in the order they are read, and installs no module that doesn't load as one.
+refuses 1 "cannot read $work/Shelf.dll: there is no such file" add-printer Shelf --module "$work/Shelf.dll" --archive "$work/Other.ddz"
+mkdir "$work/Folder.dll"
+refuses 1 "cannot read $work/Folder.dll: it is a folder" add-printer Shelf --module "$work/Folder.dll" \
+    --archive "$work/Folder.ddz"
+head -c 4096 /dev/urandom >"$work/Shelf.dll"
+refuses 1 "$work/Shelf.dll is no model module that loads here: .*Shelf.dll" add-printer Shelf --module "$work/Shelf.dll" \
+    --archive "$work/Shelf.ddz"
+grep -q '%1' "$work/error" && fail "add-printer left a blank in: $(<"$work/error")"
+cp "$(dirname "$3")/zlib1.dll" "$work/Shelf.dll"
+refuses 1 "$work/Shelf.dll is no model module: it exports none" add-printer Shelf --module "$work/Shelf.dll" \
+    --archive "$work/Shelf.ddz"
+"${host[@]}" printers | grep -q '^Shelf ' && fail "a module that failed its checks has a printer"
 refuses 1 'there is a printer "Label" already' add-printer Label --module "$work/Shelf.dll" --archive "$work/Shelf.ddz"
 refuses 1 'Label is a sample printer, which stays' remove-printer Label
 refuses 1 'there is no printer "Shelf" of a model module' remove-printer Shelf

@@ -324,7 +324,7 @@ TEST_F(Provider, DriverToolsFindWhatATicketSelects) {
     XmlDocument ticket(TicketText(UserDefinedSize(1, 1) + Feature("psk:PageOrientation", "psk:ReversePortrait")));
     EXPECT_EQ(DriverTools::GetOrientationIdFromPrintTicket(&ticket, printer.Model()),
               Types::Orientation::ReversePortrait);
-    EXPECT_EQ(DriverTools::GetStockFromPrintTicket(&ticket, printer.Model()).GetID(), Stock::kUserDefinedId);
+    EXPECT_EQ(DriverTools::GetStockFromPrintTicket(&ticket, printer.Model()).GetID(), short{Stock::kUserDefinedId});
     EXPECT_EQ(DriverTools::GetStockFromPrintTicket(nullptr, printer.Model()).GetName(), "4 x 6");
 }
 

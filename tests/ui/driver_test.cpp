@@ -41,5 +41,6 @@ TEST(LayoutCheck, FindsEachKindOfFault) {
         faults,
         ElementsAre("control 1 \"Far too long for its place\" is clipped", "control 65535 \"\" is an empty label",
                     "control 4 \"Tw&o\" has the mnemonic of control 3 \"&One\"",
-                    "control 4 \"Tw&o\" overlaps control 3 \"&One\"", "control 5 \"Out\" is outside the dialog"));
+                    "control 4 \"Tw&o\" overlaps control 3 \"&One\"", "control 5 \"Out\" is outside the dialog",
+                    "control 6 \"Snug fit\" leaves no room for its focus rectangle or a wider font"));
 }

@@ -16,7 +16,7 @@ TEST(Locale, AStringMissingFromTheFirstModuleComesFromTheSecond) {
 }
 
 TEST(Locale, FixedUpTemplatesOfBothFormsCreateWithEveryItem) {
-    for (const auto& [name, items] : {std::pair{"*:CONTROLS", 19u}, {"*:BADLY_LAID_OUT", 5u}}) {
+    for (const auto& [name, items] : {std::pair{"*:CONTROLS", 19u}, {"*:BADLY_LAID_OUT", 6u}}) {
         const TestDialog dialog(name);
         LOGFONTW font{};
         GetObjectW(reinterpret_cast<HFONT>(SendMessageW(dialog.GetDialog(), WM_GETFONT, 0, 0)), sizeof(font), &font);

@@ -13,8 +13,10 @@ class CORE_API OException : public std::runtime_error {
 public:
     explicit OException(const OString& message, unsigned long errorCode = 0);
     ~OException() override;
-    // Adds the system's description of the thread's last error.
-    static OException FromLastError(const OString& message);
+    // Adds the system's description of the thread's last error; `subject` fills its blanks ("Bad EXE format for %1").
+    static OException FromLastError(const OString& message, const OString& subject = "it");
+    // The system's description of an error code, trimmed, with `subject` in its blanks.
+    static OString SystemText(unsigned long code, const OString& subject = "it");
 
     OString GetText() const { return OString::FromUTF8(what()); }
     unsigned long GetErrorCode() const { return errorCode; }

@@ -85,6 +85,25 @@ OString OString::FromUTF8(std::string_view bytes) {
     return FromCodePage(bytes, CP_UTF8);
 }
 
+OString OString::FromUTF8OrUTF16(std::string_view bytes) {
+    const bool isBigEndian = bytes.starts_with("\xFE\xFF") || (bytes.size() > 1 && bytes[0] == '\0');
+    const bool isLittleEndian = bytes.starts_with("\xFF\xFE") || (bytes.size() > 1 && bytes[1] == '\0');
+    if (!isBigEndian && !isLittleEndian) {
+        if (constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF"; bytes.starts_with(kByteOrderMark))
+            bytes.remove_prefix(kByteOrderMark.size());
+        return FromUTF8(bytes);
+    }
+    std::wstring text(bytes.size() / sizeof(wchar_t), L'\0');
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto first = static_cast<unsigned char>(bytes[2 * i]),
+                   second = static_cast<unsigned char>(bytes[2 * i + 1]);
+        text[i] = static_cast<wchar_t>(isBigEndian ? first << 8 | second : second << 8 | first);
+    }
+    if (text.starts_with(L'\xFEFF'))
+        text.erase(0, 1);
+    return OString(std::move(text));
+}
+
 OString OString::FromCodePage(std::string_view bytes, unsigned codePage) {
     return Widen(bytes, codePage);
 }

@@ -25,6 +25,9 @@ public:
     OString(std::wstring text) : wide(std::move(text)) {}
 
     static OString FromUTF8(std::string_view bytes);
+    // The text of a file in UTF-8 or in UTF-16 of either byte order, without its byte-order mark. UTF-16 shows by that
+    // mark, or without one by the zero half of its first character.
+    static OString FromUTF8OrUTF16(std::string_view bytes);
     static OString FromCodePage(std::string_view bytes, unsigned codePage);
     // Upper-case digits without a prefix, padded with zeros to at least `digits`.
     static OString Hex(unsigned long long value, int digits = 0);

@@ -21,7 +21,7 @@ public:
 
     // Keeps a JIS II format that the model lacks, since the encoder may be exchanged.
     void ValidateMagStripeData(const PrinterModel*) {
-        trackNumber = std::clamp(trackNumber, 1, kTracks);
+        trackNumber = std::clamp(trackNumber, 1, int{kTracks});
         inputEncoding = std::clamp<int>(inputEncoding, kText, kHexadecimal);
         SetMultiline(false);
     }

@@ -72,5 +72,6 @@ std::optional<Stock> Stock::FromSection(const KdsSection& section) {
 }
 
 bool Stock::IsSound() const {
-    return !GetName().IsEmpty() && id > 0 && width > 0 && height > 0 && user == (id == kUserDefinedId);
+    return !GetName().IsEmpty() && GetName().GetLength() <= kLongestName && id > 0 && width > 0 && height > 0 &&
+           user == (id == kUserDefinedId);
 }

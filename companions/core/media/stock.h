@@ -12,10 +12,14 @@ class KdsSection;
 // A kind of label, tape or card that a printer can be loaded with. Lengths are in microns.
 class CORE_API Stock : public ONamedNode {
 public:
+    // The class's constants are imported from the DLL where a reference to one is taken (std::clamp, EXPECT_EQ): take
+    // a copy there, short{kLastId}, which the caller's own code holds.
     // The stock whose size each document gives. Every list has it.
     static constexpr short kUserDefinedId = 256;
     static constexpr short kFirstId = 257;
     static constexpr short kLastId = 32767;
+    // Longer than any name that the stock dialog takes or that a model's description gives; a longer one is damage.
+    static constexpr int kLongestName = 255;
 
     enum Type : int { kRollType = 0, kSheetType = 256 };
     enum LabelStockType : int { kDieCut, kContinuousFixedLength, kContinuousVariableLength, kSheet };

@@ -47,7 +47,8 @@ std::vector<Stock> PredefinedStocks(const PrinterModel& model) {
     for (const OString& name : model.FactsIn("Stocks")) {
         const OStringArray size = model.List("Stocks." + name);
         Measurement width, height;
-        if (size.GetCount() != 2 || !width.SetText(size[0]) || !height.SetText(size[1]))
+        if (size.GetCount() != 2 || !width.SetText(size[0]) || !height.SetText(size[1]) ||
+            name.GetLength() > Stock::kLongestName)
             continue;
         stocks.push_back(MakeStock(model, name, Stock::kFirstId + stocks.size(), width.Microns(), height.Microns()));
         stocks.back().set_fixed(model.Flag("HasFixedStocks"));

@@ -41,11 +41,9 @@ OString Unescape(const OString& text) {
 }
 
 OStringArray SplitLines(ByteSpan bytes) {
-    std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    if (constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF"; text.starts_with(kByteOrderMark))
-        text.remove_prefix(kByteOrderMark.size());
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     OStringArray lines;
-    for (OString& line : OStringArray::FromSplit(OString::FromUTF8(text), "\n")) {
+    for (OString& line : OStringArray::FromSplit(OString::FromUTF8OrUTF16(text), "\n")) {
         if (!line.Trim().IsEmpty())
             lines.Add(std::move(line));
     }
@@ -91,10 +89,16 @@ OString ValueStart(const OString& line) {
     return line.StartsWith("\"") && end > 0 && line.Find(kReplacementCharacter) < 0 ? line.Left(end + 2) : OString();
 }
 
+// How a refusal names a section: `stock "4 x 6"`, with no more of a damaged long name than a line can show.
+OString Named(const OString& tag, const OString& name) {
+    constexpr int kLongestShown = 64;
+    return tag + " \"" + (name.GetLength() > kLongestShown ? name.Left(kLongestShown) + "..." : name) + "\"";
+}
+
 OString NameOf(const OStringArray& body, const OString& tag) {
     for (int i = 1; i < body.GetCount(); ++i) {
         if (body[i].StartsWith("Name="))
-            return tag + " \"" + body[i].Mid(5) + "\"";
+            return Named(tag, body[i].Mid(5));
     }
     return tag;
 }
@@ -178,7 +182,7 @@ OStringArray KdsSection::ToLines() const {
 
 OString KdsSection::Describe() const {
     const auto name = Find("Name");
-    return name ? tag + " \"" + *name + "\"" : tag;
+    return name ? Named(tag, *name) : tag;
 }
 
 std::vector<KdsSection> KdsSection::Parse(const OStringArray& lines, const OString& tag, KdsRefusals* refusals) {

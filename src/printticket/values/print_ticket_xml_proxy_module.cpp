@@ -1,3 +1,4 @@
+#include "core/base/exception.h"
 #include "printticket/values/print_ticket_xml_proxy.h"
 #include "printticket/xml/keywords.h"
 #include "ui/activation_context.h"
@@ -10,15 +11,6 @@ constexpr int kHandled = 1;
 // A module wants some text, also for a name without buffer or a ticket without root.
 const wchar_t* TextOf(const XmlString& text) {
     return text.IsEmpty() ? L"" : text.GetWideString();
-}
-
-// As the system words it, line end included; empty when it has no text for the code.
-XmlString SystemErrorText(DWORD code) {
-    constexpr DWORD kLongestText = 512;
-    wchar_t text[kLongestText] = L"";
-    const DWORD length = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code,
-                                        MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), text, kLongestText, nullptr);
-    return XmlString(std::wstring_view(text, length));
 }
 
 // A bare name is looked for in the program's folder and the system's, never in the current folder or along PATH;
@@ -68,7 +60,7 @@ bool PrintTicketXmlProxy::LoadModule(ProxyTarget kind, const XmlString& path) {
     lastError = L"Unable to load DLL library.";
     if (kind == ProxyTarget::DriverModule) {
         lastError << L" Please make sure this program is 64 bit if the driver is a 64 bit driver. Error: "
-                  << SystemErrorText(reason);
+                  << OException::SystemText(reason, path.View()).c_str() << L"\r\n";
     }
     return false;
 }
