@@ -66,6 +66,33 @@ TEST(SampleFamily, APrinterTellsOfTheDriverThatItHasNow) {
     DeletePrinterDriverW(nullptr, nullptr, field(name));
 }
 
+// An administrator removes a driver and installs its next version under the same name: every reader in a process that
+// had read the old one, by handle or by name, tells of the new one, as the spooler itself does.
+TEST(SampleFamily, ADriverInstalledAgainUnderItsNameIsReadAgain) {
+    SamplePrinter printer("Label", {}, "Driver Renewed");
+    const OString name = "Corvane Label Renewed";
+    SamplePrinter::InstallDriver(name, "Corvane Port Monitor");
+    printer.GiveDriver(name);
+    EXPECT_EQ(PrinterInfo(printer.Handle()).GetMonitorName(), "Corvane Port Monitor");
+    EXPECT_EQ(PrinterInfo(printer.Name()).GetDependentFiles().GetCount(), 0);
+
+    ASSERT_TRUE(DeletePrinterDriverW(nullptr, nullptr, const_cast<wchar_t*>(name.c_str())));
+    const OString dataFile = OString(SamplePrinters::kFamily) + ".ppd";
+    SamplePrinter::InstallDriver(name, "", {dataFile});
+    const ByteVector spooler = ReadSpoolerRecord([&](BYTE* buffer, DWORD size, DWORD* needed) {
+        return GetPrinterDriverW(printer.Handle(), nullptr, 6, buffer, size, needed);
+    });
+    ASSERT_FALSE(spooler.empty());
+    const wchar_t* spoolerMonitor = reinterpret_cast<const DRIVER_INFO_6W*>(spooler.data())->pMonitorName;
+    EXPECT_TRUE(!spoolerMonitor || !*spoolerMonitor);
+    for (const PrinterInfo& renewed : {PrinterInfo(printer.Handle()), PrinterInfo(printer.Name())}) {
+        EXPECT_EQ(renewed.GetMonitorName(), "");
+        EXPECT_EQ(renewed.GetDependentFiles(), OStringArray{dataFile});
+    }
+    printer.GiveDriver("Corvane Label");
+    DeletePrinterDriverW(nullptr, nullptr, const_cast<wchar_t*>(name.c_str()));
+}
+
 TEST(SampleFamily, RolesAndRightsCanBeSupplied) {
     SamplePrinter printer;
     EXPECT_TRUE(PrinterInfo::IsBidirectionalEnabled(printer.Name()));

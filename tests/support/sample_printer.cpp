@@ -1,6 +1,8 @@
 #include "support/sample_printer.h"
 
+#include "core/base/driver_utility.h"
 #include "core/base/exception.h"
+#include "core/base/file_utility.h"
 #include "core/base/ofile.h"
 #include "core/printer/printer_info.h"
 #include "core/printer/user_info.h"
@@ -68,6 +70,35 @@ void SamplePrinter::Share(const OString& shareName) {
         printer.Attributes |= PRINTER_ATTRIBUTE_SHARED;
         printer.pShareName = const_cast<wchar_t*>(shareName.c_str());
     });
+}
+
+void SamplePrinter::GiveDriver(const OString& driverName) {
+    ChangePrinter([&](PRINTER_INFO_2W& printer) { printer.pDriverName = const_cast<wchar_t*>(driverName.c_str()); });
+}
+
+void SamplePrinter::InstallDriver(const OString& driverName, const OString& monitorName,
+                                  const OStringArray& dependentFiles) {
+    const auto field = [](const OString& text) { return const_cast<wchar_t*>(text.c_str()); };
+    const OString family = SamplePrinters::kFamily;
+    const OString renderer = FileUtility::JoinPath(FileUtility::SystemDirectory(), "wineps.drv");
+    const OString dataFile = DriverUtility::GetDriverFile(family + ".ppd"),
+                  configFile = DriverUtility::GetDriverFile(family + ".dll");
+    std::wstring dependent;
+    for (const OString& file : dependentFiles)
+        dependent += std::wstring(DriverUtility::GetDriverFile(file).View()) + L'\0';
+    dependent += L'\0';
+    DRIVER_INFO_6W driver{};
+    driver.cVersion = 3;
+    driver.pName = field(driverName);
+    driver.pDriverPath = field(renderer);
+    driver.pDataFile = field(dataFile);
+    driver.pConfigFile = field(configFile);
+    driver.pMonitorName = monitorName.IsEmpty() ? nullptr : field(monitorName);
+    driver.pDefaultDataType = const_cast<wchar_t*>(L"RAW");
+    driver.pDependentFiles = dependent.data();
+    if (!AddPrinterDriverExW(nullptr, 6, reinterpret_cast<BYTE*>(&driver),
+                             APD_COPY_ALL_FILES | APD_COPY_FROM_DIRECTORY))
+        throw OException::FromLastError("Can't install the driver " + driverName);
 }
 
 void SamplePrinter::ChangePrinter(const std::function<void(PRINTER_INFO_2W&)>& change) {

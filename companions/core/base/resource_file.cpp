@@ -37,10 +37,13 @@ bool IsUpToDate(const OString& target, uint16_t dosDate, uint16_t dosTime) {
            CompareFileTime(&existing.ftLastWriteTime, &member) >= 0;
 }
 
-// What tells that a file has changed: its time of writing and its size.
+// What tells that an archive has changed, without reading it whole: its size, its time of writing and its central
+// directory with the end record, which hold every member's checksum, size and place. An installer that copies a
+// next version keeps the source's time, and may keep its size too, but no member's checksum.
 struct FileStamp {
     uint64_t written = 0;
     uint64_t size = 0;
+    ByteVector directory;
     bool operator==(const FileStamp&) const = default;
 };
 
@@ -48,31 +51,41 @@ uint64_t AsNumber(const FILETIME& time) {
     return (uint64_t{time.dwHighDateTime} << 32) | time.dwLowDateTime;
 }
 
+// The end record, with room for a short comment; an archive whose end record lies further back isn't kept.
+constexpr size_t kEndRecordSize = 22;
+constexpr size_t kTailSize = 1024;
+constexpr size_t kEndRecordDirectorySizeOffset = 12;
+
 std::optional<FileStamp> StampOf(const OString& path) {
     WIN32_FILE_ATTRIBUTE_DATA data;
-    if (!GetFileAttributesExW(path, GetFileExInfoStandard, &data))
+    OFile file;
+    if (!GetFileAttributesExW(path, GetFileExInfoStandard, &data) || !file.Open(path, OFile::kRead))
         return std::nullopt;
-    return FileStamp{AsNumber(data.ftLastWriteTime), (uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow};
-}
-
-// A file system keeps times more coarsely than it writes: a file written this shortly before it was read could be
-// written again with the same stamp, so its stamp isn't trusted.
-constexpr uint64_t kStampGrain = 2 * 10'000'000;
-
-bool IsStampTrusted(const FileStamp& stamp, uint64_t readAt) {
-    return stamp.written + kStampGrain < readAt;
-}
-
-uint64_t Now() {
-    FILETIME now;
-    GetSystemTimeAsFileTime(&now);
-    return AsNumber(now);
+    FileStamp stamp{AsNumber(data.ftLastWriteTime), file.GetLength(), {}};
+    if (stamp.size < kEndRecordSize)
+        return std::nullopt;
+    const size_t tailSize = static_cast<size_t>(std::min<uint64_t>(stamp.size, kTailSize));
+    ByteVector tail(tailSize);
+    if (!file.Seek(-static_cast<int64_t>(tailSize), OFile::kEnd) || file.Read(tail.data(), tailSize) != tailSize)
+        return std::nullopt;
+    const size_t end = AsText(tail).rfind(kEndSignature);
+    ByteReader reader(tail);
+    const uint64_t directorySize = reader.Seek(end).Skip(kEndRecordDirectorySizeOffset).U32();
+    const uint64_t directoryOffset = reader.U32();
+    const uint64_t tailStart = stamp.size - tailSize;
+    if (!reader.Ok() || directoryOffset + directorySize != tailStart + end)
+        return std::nullopt;
+    stamp.directory.resize(static_cast<size_t>(stamp.size - directoryOffset));
+    if (!file.Seek(static_cast<int64_t>(directoryOffset)) ||
+        file.Read(stamp.directory.data(), stamp.directory.size()) != stamp.directory.size())
+        return std::nullopt;
+    return stamp;
 }
 
 }  // namespace
 
 // Every context and sheet opens its family's archive, so a process reads each archive once and reads it again when
-// the file's stamp has changed.
+// the file's stamp has changed. A file that changes while it is read isn't kept.
 struct OResourceFile::Shared {
     FileStamp stamp;
     ByteVector archive;
@@ -95,7 +108,6 @@ bool OResourceFile::Load(const OString& path) {
     }
 
     members.clear();
-    const uint64_t readAt = Now();
     archive = OFile::ReadAll(path).value_or(ByteVector());
     if (!ReadDirectory()) {
         members.clear();
@@ -103,7 +115,7 @@ bool OResourceFile::Load(const OString& path) {
         return false;
     }
     const std::lock_guard guard(sharedLock);
-    if (before && StampOf(path) == before && IsStampTrusted(*before, readAt))
+    if (before && StampOf(path) == before)
         shared.insert_or_assign(path, Shared{*before, archive, members, hasComment});
     else
         shared.erase(path);

@@ -2,6 +2,7 @@
 
 #include "core/base/driver_utility.h"
 #include "core/base/file_utility.h"
+#include "core/base/handles.h"
 #include "core/printer/devmode.h"
 #include "core/registry/printer_registry.h"
 #include "core/printer/printer_handle.h"
@@ -25,7 +26,7 @@ PrinterInfo::PrinterInfo(const OString& name) {
         *this = PrinterInfo(printer.Get());
 }
 
-PrinterInfo PrinterInfo::ReadSharing(const OString& name, const OString& driverName) {
+PrinterInfo PrinterInfo::ReadSharing(const OString& name) {
     PrinterInfo sharing;
     PrinterHandle printer;
     const ByteVector record = printer.Open(name, PRINTER_ACCESS_USE) ? ReadPrinterRecord(printer, 4) : ByteVector();
@@ -36,7 +37,7 @@ PrinterInfo PrinterInfo::ReadSharing(const OString& name, const OString& driverN
     sharing.printerName = info.pPrinterName;
     sharing.attributes = info.Attributes;
     sharing.client = PrinterRegistry(sharing.printerName).IsClient();
-    sharing.driverName = driverName;
+    // The driver's name is left empty, so that the record is the one that the printer has at this moment.
     sharing.ReadDriver(printer);
     return sharing;
 }
@@ -70,6 +71,9 @@ struct DriverRecord {
     OString driverFile, configFile, dataFile, helpFile;
     OStringArray dependentFiles;
     OString monitorName, manufacturer, hardwareId, provider;
+    OString environment;
+    DWORD version = 0;
+    bool operator==(const DriverRecord&) const = default;
 };
 
 std::optional<DriverRecord> ReadDriverRecord(HANDLE printer) {
@@ -91,27 +95,62 @@ std::optional<DriverRecord> ReadDriverRecord(HANDLE printer) {
                         info.pMonitorName,
                         info.pszMfgName,
                         info.pszHardwareID,
-                        info.pszProvider};
+                        info.pszProvider,
+                        info.pEnvironment,
+                        info.cVersion};
 }
 
-// A driver's record states its files and where it came from, which a process can't see change: the files that it
-// has loaded are those of the driver as it was. So each driver's is asked of the spooler once in the process.
+// What tells that an installed driver changed: the spooler keeps each driver's record in a key of its own, which
+// every installation or removal writes, makes or deletes.
+struct DriverStamp {
+    uint64_t written = 0;
+    DWORD values = 0, longestValue = 0;
+    bool operator==(const DriverStamp&) const = default;
+};
+
+std::optional<DriverStamp> StampOf(const DriverRecord& driver) {
+    if (driver.environment.IsEmpty())
+        return std::nullopt;
+    const OString path = "System\\CurrentControlSet\\Control\\Print\\Environments\\" + driver.environment +
+                         "\\Drivers\\Version-" + OString::FromNumber(driver.version) + "\\" + driver.name;
+    UniqueKey key;
+    DriverStamp stamp;
+    FILETIME written{};
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, path, 0, KEY_QUERY_VALUE, key.put()) != ERROR_SUCCESS ||
+        RegQueryInfoKeyW(key.get(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &stamp.values, nullptr,
+                         &stamp.longestValue, nullptr, &written) != ERROR_SUCCESS)
+        return std::nullopt;
+    stamp.written = (uint64_t{written.dwHighDateTime} << 32) | written.dwLowDateTime;
+    return stamp;
+}
+
+struct KeptDriver {
+    DriverRecord record;
+    DriverStamp stamp;
+};
+
+// Every context and UI object reads its printer's driver record, so a process keeps each local driver's, and asks
+// the spooler again when the driver's key says that it was installed anew. A remote server's is read every time.
 std::optional<DriverRecord> FindDriverRecord(HANDLE printer, const OString& serverName, const OString& driverName) {
     static std::mutex lock;
-    static std::map<std::pair<OString, OString>, DriverRecord> drivers;
-    if (driverName.IsEmpty())
+    static std::map<OString, KeptDriver, LessNoCase> drivers;
+    if (driverName.IsEmpty() || !serverName.IsEmpty())
         return ReadDriverRecord(printer);
-    std::pair key(OString(serverName).MakeLower(), OString(driverName).MakeLower());
     {
         const std::lock_guard guard(lock);
-        if (const auto found = drivers.find(key); found != drivers.end())
-            return found->second;
+        if (const auto found = drivers.find(driverName); found != drivers.end()) {
+            if (StampOf(found->second.record) == found->second.stamp)
+                return found->second.record;
+            drivers.erase(found);
+        }
     }
     std::optional<DriverRecord> driver = ReadDriverRecord(printer);
-    // The printer may have been given another driver since it was read.
-    if (driver && driver->name.EqualsNoCase(driverName)) {
+    // The printer may have been given another driver since it was read. A record read again after the stamp, and
+    // found the same, is at least as new as the stamp.
+    const std::optional<DriverStamp> stamp = driver ? StampOf(*driver) : std::nullopt;
+    if (stamp && driver->name.EqualsNoCase(driverName) && ReadDriverRecord(printer) == driver) {
         const std::lock_guard guard(lock);
-        drivers.insert_or_assign(std::move(key), *driver);
+        drivers.insert_or_assign(driverName, KeptDriver{*driver, *stamp});
     }
     return driver;
 }
@@ -122,6 +161,7 @@ void PrinterInfo::ReadDriver(HANDLE printer) {
     std::optional<DriverRecord> driver = FindDriverRecord(printer, serverName, driverName);
     if (!driver)
         return;
+    driverName = std::move(driver->name);
     driverFile = std::move(driver->driverFile);
     configFile = std::move(driver->configFile);
     dataFile = std::move(driver->dataFile);
