@@ -28,42 +28,20 @@ TEST(SampleFamily, EveryPrinterIsInTheSpoolerWithItsModelAndDefaults) {
 
 // A process reads each driver's record once, so a printer that is given another driver must tell of that one.
 TEST(SampleFamily, APrinterTellsOfTheDriverThatItHasNow) {
-    const SamplePrinter printer("Label", {}, "Driver Swap");
+    SamplePrinter printer("Label", {}, "Driver Swap");
     EXPECT_EQ(PrinterInfo(printer.Handle()).GetDependentFiles().GetCount(), 0);
 
-    const auto field = [](const OString& text) { return const_cast<wchar_t*>(text.c_str()); };
     const OString name = "Corvane Label Variant";
-    const OString family = SamplePrinters::kFamily;
-    const OString renderer = FileUtility::JoinPath(FileUtility::SystemDirectory(), "wineps.drv");
-    const OString dataFile = DriverUtility::GetDriverFile(family + ".ppd"),
-                  configFile = DriverUtility::GetDriverFile(family + ".dll");
-    DRIVER_INFO_6W driver{};
-    driver.cVersion = 3;
-    driver.pName = field(name);
-    driver.pDriverPath = field(renderer);
-    driver.pDataFile = field(dataFile);
-    driver.pConfigFile = field(configFile);
-    driver.pMonitorName = const_cast<wchar_t*>(L"Corvane Port Monitor");
-    driver.pDefaultDataType = const_cast<wchar_t*>(L"RAW");
-    const std::wstring dependent = std::wstring(dataFile.View()) + L'\0';
-    driver.pDependentFiles = const_cast<wchar_t*>(dependent.c_str());
-    ASSERT_TRUE(AddPrinterDriverExW(nullptr, 6, reinterpret_cast<BYTE*>(&driver),
-                                    APD_COPY_ALL_FILES | APD_COPY_FROM_DIRECTORY));
-
-    const auto giveDriver = [&](const OString& driverName) {
-        ByteVector record = ReadPrinterRecord(printer.Handle(), 2);
-        ASSERT_FALSE(record.empty());
-        reinterpret_cast<PRINTER_INFO_2W*>(record.data())->pDriverName = field(driverName);
-        ASSERT_TRUE(SetPrinterW(printer.Handle(), 2, record.data(), 0));
-    };
-    giveDriver(name);
+    const OString dataFile = OString(SamplePrinters::kFamily) + ".ppd";
+    SamplePrinter::InstallDriver(name, "Corvane Port Monitor", {dataFile});
+    printer.GiveDriver(name);
     const PrinterInfo variant(printer.Handle());
     EXPECT_EQ(variant.GetDriverName(), name);
-    EXPECT_EQ(variant.GetDependentFiles(), OStringArray{FileUtility::FilePart(dataFile)});
+    EXPECT_EQ(variant.GetDependentFiles(), OStringArray{dataFile});
     EXPECT_EQ(variant.GetFamilyName(), SamplePrinters::kFamily);
-    giveDriver("Corvane Label");
+    printer.GiveDriver("Corvane Label");
     EXPECT_EQ(PrinterInfo(printer.Name()).GetDependentFiles().GetCount(), 0);
-    DeletePrinterDriverW(nullptr, nullptr, field(name));
+    DeletePrinterDriverW(nullptr, nullptr, const_cast<wchar_t*>(name.c_str()));
 }
 
 // An administrator removes a driver and installs its next version under the same name: every reader in a process that

@@ -93,9 +93,24 @@ struct OResourceFile::Shared {
     bool hasComment = false;
 };
 
+namespace {
+
+std::mutex sharedLock;
+
+std::map<OString, OResourceFile::Shared, LessNoCase>& Kept() {
+    static std::map<OString, OResourceFile::Shared, LessNoCase> kept;
+    return kept;
+}
+
+}  // namespace
+
+size_t OResourceFile::KeptArchiveCount() {
+    const std::lock_guard guard(sharedLock);
+    return Kept().size();
+}
+
 bool OResourceFile::Load(const OString& path) {
-    static std::mutex sharedLock;
-    static std::map<OString, Shared> shared;
+    auto& shared = Kept();
     const std::optional<FileStamp> before = StampOf(path);
     if (before) {
         const std::lock_guard guard(sharedLock);
@@ -112,13 +127,18 @@ bool OResourceFile::Load(const OString& path) {
     if (!ReadDirectory()) {
         members.clear();
         archive.clear();
+        const std::lock_guard guard(sharedLock);
+        shared.erase(path);
         return false;
     }
     const std::lock_guard guard(sharedLock);
-    if (before && StampOf(path) == before)
+    if (before && StampOf(path) == before) {
+        // An archive is kept while its file is there: one that an installer has removed is forgotten.
+        std::erase_if(shared, [](const auto& kept) { return !OFile::Exists(kept.first); });
         shared.insert_or_assign(path, Shared{*before, archive, members, hasComment});
-    else
+    } else {
         shared.erase(path);
+    }
     return true;
 }
 

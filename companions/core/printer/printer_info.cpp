@@ -131,13 +131,19 @@ struct KeptDriver {
 
 // Every context and UI object reads its printer's driver record, so a process keeps each local driver's, and asks
 // the spooler again when the driver's key says that it was installed anew. A remote server's is read every time.
-std::optional<DriverRecord> FindDriverRecord(HANDLE printer, const OString& serverName, const OString& driverName) {
-    static std::mutex lock;
+std::mutex driversLock;
+
+std::map<OString, KeptDriver, LessNoCase>& KeptDrivers() {
     static std::map<OString, KeptDriver, LessNoCase> drivers;
+    return drivers;
+}
+
+std::optional<DriverRecord> FindDriverRecord(HANDLE printer, const OString& serverName, const OString& driverName) {
+    auto& drivers = KeptDrivers();
     if (driverName.IsEmpty() || !serverName.IsEmpty())
         return ReadDriverRecord(printer);
     {
-        const std::lock_guard guard(lock);
+        const std::lock_guard guard(driversLock);
         if (const auto found = drivers.find(driverName); found != drivers.end()) {
             if (StampOf(found->second.record) == found->second.stamp)
                 return found->second.record;
@@ -149,7 +155,9 @@ std::optional<DriverRecord> FindDriverRecord(HANDLE printer, const OString& serv
     // found the same, is at least as new as the stamp.
     const std::optional<DriverStamp> stamp = driver ? StampOf(*driver) : std::nullopt;
     if (stamp && driver->name.EqualsNoCase(driverName) && ReadDriverRecord(printer) == driver) {
-        const std::lock_guard guard(lock);
+        const std::lock_guard guard(driversLock);
+        // Drivers that were removed or installed anew since are forgotten.
+        std::erase_if(drivers, [](const auto& kept) { return StampOf(kept.second.record) != kept.second.stamp; });
         drivers.insert_or_assign(driverName, KeptDriver{*driver, *stamp});
     }
     return driver;
@@ -171,6 +179,11 @@ void PrinterInfo::ReadDriver(HANDLE printer) {
     manufacturer = std::move(driver->manufacturer);
     hardwareId = std::move(driver->hardwareId);
     provider = std::move(driver->provider);
+}
+
+size_t PrinterInfo::KeptDriverCount() {
+    const std::lock_guard guard(driversLock);
+    return KeptDrivers().size();
 }
 
 OString PrinterInfo::GetDriverDirectory() const {

@@ -52,6 +52,9 @@ public:
     bool SetDevMode(const DEVMODEW* devMode);
 
     static bool IsBidirectionalEnabled(const OString& printerName);
+    // How many drivers' records the process keeps, each checked against the driver's key in the spooler's part of
+    // the registry before it is used.
+    static size_t KeptDriverCount();
 
 private:
     PrinterInfo() = default;
