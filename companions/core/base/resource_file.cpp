@@ -1,6 +1,7 @@
 #include "core/base/resource_file.h"
 
 #include "core/base/crc32.h"
+#include "core/base/handles.h"
 #include "core/base/lz77.h"
 #include "core/base/ofile.h"
 
@@ -56,29 +57,51 @@ constexpr size_t kEndRecordSize = 22;
 constexpr size_t kTailSize = 1024;
 constexpr size_t kEndRecordDirectorySizeOffset = 12;
 
-std::optional<FileStamp> StampOf(const OString& path) {
-    WIN32_FILE_ATTRIBUTE_DATA data;
-    OFile file;
-    if (!GetFileAttributesExW(path, GetFileExInfoStandard, &data) || !file.Open(path, OFile::kRead))
+// The bytes at `offset`, all of them or nothing.
+std::optional<ByteVector> ReadAt(HANDLE file, uint64_t offset, size_t size) {
+    ByteVector bytes(size);
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(offset);
+    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    DWORD read = 0;
+    if (!ReadFile(file, bytes.data(), static_cast<DWORD>(size), &read, &at) || read != size)
         return std::nullopt;
-    FileStamp stamp{AsNumber(data.ftLastWriteTime), file.GetLength(), {}};
+    return bytes;
+}
+
+std::optional<FileStamp> StampOf(const OString& path) {
+    const UniqueHandle file(CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                        nullptr, OPEN_EXISTING, 0, nullptr));
+    BY_HANDLE_FILE_INFORMATION information;
+    if (!file || !GetFileInformationByHandle(file.get(), &information))
+        return std::nullopt;
+    FileStamp stamp{AsNumber(information.ftLastWriteTime),
+                    (uint64_t{information.nFileSizeHigh} << 32) | information.nFileSizeLow,
+                    {}};
     if (stamp.size < kEndRecordSize)
         return std::nullopt;
     const size_t tailSize = static_cast<size_t>(std::min<uint64_t>(stamp.size, kTailSize));
-    ByteVector tail(tailSize);
-    if (!file.Seek(-static_cast<int64_t>(tailSize), OFile::kEnd) || file.Read(tail.data(), tailSize) != tailSize)
+    const uint64_t tailStart = stamp.size - tailSize;
+    std::optional<ByteVector> tail = ReadAt(file.get(), tailStart, tailSize);
+    if (!tail)
         return std::nullopt;
-    const size_t end = AsText(tail).rfind(kEndSignature);
-    ByteReader reader(tail);
+    const size_t end = AsText(*tail).rfind(kEndSignature);
+    ByteReader reader(*tail);
     const uint64_t directorySize = reader.Seek(end).Skip(kEndRecordDirectorySizeOffset).U32();
     const uint64_t directoryOffset = reader.U32();
-    const uint64_t tailStart = stamp.size - tailSize;
     if (!reader.Ok() || directoryOffset + directorySize != tailStart + end)
         return std::nullopt;
-    stamp.directory.resize(static_cast<size_t>(stamp.size - directoryOffset));
-    if (!file.Seek(static_cast<int64_t>(directoryOffset)) ||
-        file.Read(stamp.directory.data(), stamp.directory.size()) != stamp.directory.size())
-        return std::nullopt;
+    // Most directories lie within the tail already read.
+    if (directoryOffset >= tailStart) {
+        tail->erase(tail->begin(), tail->begin() + static_cast<ptrdiff_t>(directoryOffset - tailStart));
+        stamp.directory = std::move(*tail);
+    } else {
+        std::optional<ByteVector> directory =
+            ReadAt(file.get(), directoryOffset, static_cast<size_t>(stamp.size - directoryOffset));
+        if (!directory)
+            return std::nullopt;
+        stamp.directory = std::move(*directory);
+    }
     return stamp;
 }
 

@@ -26,6 +26,22 @@ PrinterInfo::PrinterInfo(const OString& name) {
         *this = PrinterInfo(printer.Get());
 }
 
+namespace {
+
+// The driver that the printer has at this moment, as the spooler keeps it, which is much less to ask than its
+// record; empty when it can't be told that way, and then the spooler is asked for the whole record.
+OString CurrentDriverName(const OString& printerName) {
+    wchar_t name[MAX_PATH + 1];
+    DWORD size = sizeof name;
+    const OString key = "System\\CurrentControlSet\\Control\\Print\\Printers\\" + printerName;
+    if (printerName.IsEmpty() || printerName.Contains("\\") ||
+        RegGetValueW(HKEY_LOCAL_MACHINE, key, L"Printer Driver", RRF_RT_REG_SZ, nullptr, name, &size) != ERROR_SUCCESS)
+        return {};
+    return name;
+}
+
+}  // namespace
+
 PrinterInfo PrinterInfo::ReadSharing(const OString& name) {
     PrinterInfo sharing;
     PrinterHandle printer;
@@ -37,7 +53,7 @@ PrinterInfo PrinterInfo::ReadSharing(const OString& name) {
     sharing.printerName = info.pPrinterName;
     sharing.attributes = info.Attributes;
     sharing.client = PrinterRegistry(sharing.printerName).IsClient();
-    // The driver's name is left empty, so that the record is the one that the printer has at this moment.
+    sharing.driverName = CurrentDriverName(sharing.printerName);
     sharing.ReadDriver(printer);
     return sharing;
 }
@@ -108,25 +124,35 @@ struct DriverStamp {
     bool operator==(const DriverStamp&) const = default;
 };
 
-std::optional<DriverStamp> StampOf(const DriverRecord& driver) {
-    if (driver.environment.IsEmpty())
-        return std::nullopt;
-    const OString path = "System\\CurrentControlSet\\Control\\Print\\Environments\\" + driver.environment +
-                         "\\Drivers\\Version-" + OString::FromNumber(driver.version) + "\\" + driver.name;
+UniqueKey OpenDriverKey(const DriverRecord& driver) {
     UniqueKey key;
+    if (!driver.environment.IsEmpty())
+        RegOpenKeyExW(HKEY_LOCAL_MACHINE,
+                      "System\\CurrentControlSet\\Control\\Print\\Environments\\" + driver.environment +
+                          "\\Drivers\\Version-" + OString::FromNumber(driver.version) + "\\" + driver.name,
+                      0, KEY_QUERY_VALUE, key.put());
+    return key;
+}
+
+// Nothing for a key that is missing or has been deleted since it was opened.
+std::optional<DriverStamp> StampOf(HKEY key) {
     DriverStamp stamp;
     FILETIME written{};
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, path, 0, KEY_QUERY_VALUE, key.put()) != ERROR_SUCCESS ||
-        RegQueryInfoKeyW(key.get(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &stamp.values, nullptr,
-                         &stamp.longestValue, nullptr, &written) != ERROR_SUCCESS)
+    if (!key || RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &stamp.values, nullptr,
+                                 &stamp.longestValue, nullptr, &written) != ERROR_SUCCESS)
         return std::nullopt;
     stamp.written = (uint64_t{written.dwHighDateTime} << 32) | written.dwLowDateTime;
     return stamp;
 }
 
+// The driver's key stays open, so that each check is one question; a driver removed and installed again has a new
+// key, and the old one answers no more.
 struct KeptDriver {
     DriverRecord record;
+    UniqueKey key;
     DriverStamp stamp;
+
+    bool IsCurrent() const { return StampOf(key.get()) == stamp; }
 };
 
 // Every context and UI object reads its printer's driver record, so a process keeps each local driver's, and asks
@@ -145,7 +171,7 @@ std::optional<DriverRecord> FindDriverRecord(HANDLE printer, const OString& serv
     {
         const std::lock_guard guard(driversLock);
         if (const auto found = drivers.find(driverName); found != drivers.end()) {
-            if (StampOf(found->second.record) == found->second.stamp)
+            if (found->second.IsCurrent())
                 return found->second.record;
             drivers.erase(found);
         }
@@ -153,12 +179,13 @@ std::optional<DriverRecord> FindDriverRecord(HANDLE printer, const OString& serv
     std::optional<DriverRecord> driver = ReadDriverRecord(printer);
     // The printer may have been given another driver since it was read. A record read again after the stamp, and
     // found the same, is at least as new as the stamp.
-    const std::optional<DriverStamp> stamp = driver ? StampOf(*driver) : std::nullopt;
+    UniqueKey key = driver ? OpenDriverKey(*driver) : UniqueKey();
+    const std::optional<DriverStamp> stamp = StampOf(key.get());
     if (stamp && driver->name.EqualsNoCase(driverName) && ReadDriverRecord(printer) == driver) {
         const std::lock_guard guard(driversLock);
         // Drivers that were removed or installed anew since are forgotten.
-        std::erase_if(drivers, [](const auto& kept) { return StampOf(kept.second.record) != kept.second.stamp; });
-        drivers.insert_or_assign(driverName, KeptDriver{*driver, *stamp});
+        std::erase_if(drivers, [](const auto& kept) { return !kept.second.IsCurrent(); });
+        drivers.insert_or_assign(driverName, KeptDriver{*driver, std::move(key), *stamp});
     }
     return driver;
 }
