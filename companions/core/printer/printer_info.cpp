@@ -53,8 +53,11 @@ PrinterInfo PrinterInfo::ReadSharing(const OString& name) {
     sharing.printerName = info.pPrinterName;
     sharing.attributes = info.Attributes;
     sharing.client = PrinterRegistry(sharing.printerName).IsClient();
-    sharing.driverName = CurrentDriverName(sharing.printerName);
-    sharing.ReadDriver(printer);
+    // The driver's monitor decides only for a shared printer that is no connection.
+    if (sharing.IsShared() && !sharing.client) {
+        sharing.driverName = CurrentDriverName(sharing.printerName);
+        sharing.ReadDriver(printer);
+    }
     return sharing;
 }
 

@@ -13,8 +13,8 @@ public:
     explicit PrinterInfo(const OString& name);
     explicit PrinterInfo(const wchar_t* name) : PrinterInfo(OString(name)) {}
     // Only what may change while a UI object is open and decides whether the printer uses the network: its name,
-    // whether it is shared, whether it is a connection, and its driver as it is now, with the driver's monitor. Much
-    // less to ask of the spooler than the whole record.
+    // whether it is shared, whether it is a connection, and for a shared printer that is no connection its driver as
+    // it is now, with the driver's monitor. Much less to ask of the spooler than the whole record.
     static PrinterInfo ReadSharing(const OString& name);
 
     bool IsValid() const { return !printerName.IsEmpty(); }
