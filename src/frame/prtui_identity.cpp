@@ -98,7 +98,7 @@ void prtui::GetCopyrightYears() {
 
 void prtui::ValidateNetworkConnection(bool interactive) {
     if (!printerless && networkPolicy->GetNetworkEnabled())
-        ValidateNetworkConnection(PrinterInfo::ReadSharing(printerName, model->GetDriverName()), interactive);
+        ValidateNetworkConnection(PrinterInfo::ReadSharing(printerName), interactive);
 }
 
 void prtui::ValidateNetworkConnection(const PrinterInfo& printer, bool interactive) {

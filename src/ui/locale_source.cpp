@@ -31,17 +31,29 @@ ULocaleSource_DLL::ULocaleSource_DLL(HMODULE borrowed) : module(std::make_shared
     module->handle = borrowed;
 }
 
+namespace {
+
+using Key = std::tuple<std::wstring, uint32_t, size_t>;
+std::mutex extractedLock;
+
+// Each of a ULocaleSource_DLL::Module.
+std::map<Key, std::weak_ptr<void>>& Extracted() {
+    static std::map<Key, std::weak_ptr<void>> extracted;
+    return extracted;
+}
+
+}  // namespace
+
 std::unique_ptr<ULocaleSource_DLL> ULocaleSource_DLL::FromArchive(const OResourceFile& archive, const OString& member) {
     const OResource* const found = archive.Find(member);
     if (!found)
         return nullptr;
-    using Key = std::tuple<std::wstring, uint32_t, size_t>;
-    static std::mutex lock;
-    static std::map<Key, std::weak_ptr<Module>> extracted;
-
-    const std::lock_guard guard(lock);
-    std::weak_ptr<Module>& cached = extracted[{found->GetName().c_str(), found->GetChecksum(), found->GetSize()}];
-    if (auto shared = cached.lock())
+    const std::lock_guard guard(extractedLock);
+    auto& extracted = Extracted();
+    // A member that no source uses any more, such as one of an archive since replaced, is forgotten.
+    std::erase_if(extracted, [](const auto& kept) { return kept.second.expired(); });
+    std::weak_ptr<void>& cached = extracted[{found->GetName().c_str(), found->GetChecksum(), found->GetSize()}];
+    if (auto shared = std::static_pointer_cast<Module>(cached.lock()))
         return std::unique_ptr<ULocaleSource_DLL>(new ULocaleSource_DLL(std::move(shared)));
 
     auto shared = std::make_shared<Module>();
@@ -56,6 +68,11 @@ std::unique_ptr<ULocaleSource_DLL> ULocaleSource_DLL::FromArchive(const OResourc
         return nullptr;
     cached = shared;
     return source;
+}
+
+size_t ULocaleSource_DLL::KeptModuleCount() {
+    const std::lock_guard guard(extractedLock);
+    return Extracted().size();
 }
 
 // As a data file: a module that waited in the temporary folder must never get to run code.

@@ -30,6 +30,8 @@ public:
     // A member of a resource archive, or null when it has none by that name. The sources of one member, by its
     // checksum, share one extracted file, which goes with the last of them.
     static std::unique_ptr<ULocaleSource_DLL> FromArchive(const OResourceFile& archive, const OString& member);
+    // How many extracted members the process keeps: those that some source still uses, and the last one asked for.
+    static size_t KeptModuleCount();
 
     HANDLE GetResource(const wchar_t* type, const wchar_t* name) override;
     HANDLE GetResourceUsingLoadImage(UINT type, int id, int width, int height, UINT flags) override;

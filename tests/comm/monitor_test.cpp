@@ -5,6 +5,10 @@
 #include <aclapi.h>
 #include <psapi.h>
 #include <sddl.h>
+#include <tlhelp32.h>
+
+#include <functional>
+#include <set>
 
 #include "comm/policy/network_policy.h"
 #include "core/base/base64.h"
@@ -12,7 +16,11 @@
 #include "core/monitor/xpml_pipe.h"
 #include "core/printer/printer_cleaning.h"
 #include "core/printer/printer_device.h"
+#include "core/base/resource_file.h"
+#include "core/printer/printer_info.h"
+#include "core/printer/printer_model.h"
 #include "core/printer/spooler_interface.h"
+#include "family/setup/sample_printers.h"
 #include "support/child_test.h"
 #include "support/monitored_printer.h"
 #include "support/plain_user.h"
@@ -78,6 +86,60 @@ int64_t MostHeldWhile(HANDLE process, const std::function<void()>& work) {
     watcher.join();
     return std::max(most, UsageOf(process).bytes);
 }
+
+// The threads of the monitor that this test started: a session has one of its own.
+std::set<DWORD> MonitorThreads() {
+    const UniqueHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS | TH32CS_SNAPTHREAD, 0));
+    DWORD monitor = 0;
+    PROCESSENTRY32W process{};
+    process.dwSize = sizeof process;
+    for (BOOL more = Process32FirstW(snapshot.get(), &process); more && !monitor;
+         more = Process32NextW(snapshot.get(), &process)) {
+        if (process.th32ParentProcessID == GetCurrentProcessId() &&
+            OString(process.szExeFile).EndsWithNoCase("Corvane_Monitor.exe"))
+            monitor = process.th32ProcessID;
+    }
+    std::set<DWORD> threads;
+    THREADENTRY32 thread{};
+    thread.dwSize = sizeof thread;
+    for (BOOL more = Thread32First(snapshot.get(), &thread); more; more = Thread32Next(snapshot.get(), &thread)) {
+        if (monitor && thread.th32OwnerProcessID == monitor)
+            threads.insert(thread.th32ThreadID);
+    }
+    return threads;
+}
+
+// The monitor ends a printer's session on its own once the printer has gone.
+std::set<DWORD> AwaitMonitorThreads(const std::set<DWORD>& wanted) {
+    std::set<DWORD> threads = MonitorThreads();
+    for (int tries = 0; tries < 500 && threads != wanted; ++tries) {
+        Sleep(10);
+        threads = MonitorThreads();
+    }
+    return threads;
+}
+
+void InstallLabel(const OString& printerName) {
+    SamplePrinters::Install(*SamplePrinters::Find("Label"), printerName);
+}
+
+void DeletePrinterNamed(const OString& printerName) {
+    PrinterHandle printer;
+    ASSERT_TRUE(printer.Open(printerName));
+    ASSERT_TRUE(DeletePrinter(printer));
+}
+
+void ChangePrinter(const OString& printerName, const std::function<void(PRINTER_INFO_2W&)>& change) {
+    PrinterHandle printer;
+    ASSERT_TRUE(printer.Open(printerName));
+    ByteVector record = ReadPrinterRecord(printer, 2);
+    ASSERT_FALSE(record.empty());
+    change(*reinterpret_cast<PRINTER_INFO_2W*>(record.data()));
+    ASSERT_TRUE(SetPrinterW(printer, 2, record.data(), 0));
+}
+
+const std::string kPortType = "<port action='get' name='type' />";
+const OString kUnseen = "Unseen Label";
 
 bool Print(const OString& printerName, std::string_view data) {
     const auto device = PrinterDevice::Open(printerName);
@@ -456,6 +518,78 @@ TEST(DISABLED_PlainUser, AsksTheMonitor) {
     // However many queries it makes, it pushes out only its own.
     for (int i = 0; i < 40; ++i)
         EXPECT_EQ(ask("<query id='flood" + std::to_string(i) + "' name='Test'></query>"), "1");
+}
+
+// A session ends with its printer: deleted, renamed, or given another port, and the next caller gets a new one.
+TEST(Monitor, APrintersSessionEndsWithIt) {
+    MonitoredPrinter printer;
+    ASSERT_TRUE(AskXpmlPipe(printer.Name(), kPortType));
+    const std::set<DWORD> idle = MonitorThreads();
+    const OString name = "Passing Label", renamed = "Renamed Label";
+    InstallLabel(name);
+    ASSERT_TRUE(AskXpmlPipe(name, kPortType));
+    const std::set<DWORD> first = MonitorThreads();
+    ASSERT_GT(first.size(), idle.size());
+
+    const OString port = SamplePrinters::PortFile("Moved Label");
+    ChangePrinter(name, [&](PRINTER_INFO_2W& info) { info.pPortName = const_cast<wchar_t*>(port.c_str()); });
+    EXPECT_EQ(AwaitMonitorThreads(idle), idle);
+    ASSERT_TRUE(AskXpmlPipe(name, kPortType));
+    const std::set<DWORD> second = MonitorThreads();
+    EXPECT_EQ(second.size(), first.size());
+    EXPECT_NE(second, first);
+
+    // Wine's spooler records the new name without moving the printer's key, which keeps its old name for opening.
+    ChangePrinter(name, [&](PRINTER_INFO_2W& info) { info.pPrinterName = const_cast<wchar_t*>(renamed.c_str()); });
+    EXPECT_EQ(AwaitMonitorThreads(idle), idle);
+    ChangePrinter(name, [&](PRINTER_INFO_2W& info) { info.pPrinterName = const_cast<wchar_t*>(name.c_str()); });
+    ASSERT_TRUE(AskXpmlPipe(name, kPortType));
+    EXPECT_GT(MonitorThreads().size(), idle.size());
+    DeletePrinterNamed(name);
+    EXPECT_EQ(AwaitMonitorThreads(idle), idle);
+    EXPECT_FALSE(AskXpmlPipe(name, kPortType));
+}
+
+// The monitor and the library keep nothing of printers that have come and gone.
+TEST(Monitor, AThousandPrintersAddedAndRemovedLeaveTheMapsAsTheyWere) {
+    MonitoredPrinter printer;
+    ASSERT_TRUE(AskXpmlPipe(printer.Name(), kPortType));
+    const std::set<DWORD> idle = MonitorThreads();
+    const size_t drivers = PrinterInfo::KeptDriverCount(), archives = OResourceFile::KeptArchiveCount();
+    // Each a copy of the sample's record, as an installer of many printers of one driver would add them.
+    ByteVector record = ReadPrinterRecord(printer.Handle(), 2);
+    ASSERT_FALSE(record.empty());
+    auto& info = *reinterpret_cast<PRINTER_INFO_2W*>(record.data());
+    for (int count = 0; count < 1000; ++count) {
+        const OString name = "Passing Label " + OString::FromNumber(count), port = SamplePrinters::PortFile(name);
+        info.pPrinterName = const_cast<wchar_t*>(name.c_str());
+        info.pPortName = const_cast<wchar_t*>(port.c_str());
+        ASSERT_TRUE(UniquePrinter(AddPrinterW(nullptr, 2, record.data()))) << count;
+        ASSERT_TRUE(AskXpmlPipe(name, kPortType)) << count;
+        ASSERT_TRUE(std::unique_ptr<PrinterModel>(PrinterModel::Create(PrinterInfo(name)))) << count;
+        DeletePrinterNamed(name);
+    }
+    EXPECT_EQ(AwaitMonitorThreads(idle), idle);
+    EXPECT_EQ(PrinterInfo::KeptDriverCount(), drivers);
+    EXPECT_EQ(OResourceFile::KeptArchiveCount(), archives);
+}
+
+// A caller who may neither print on a printer nor administer it is told nothing, and the monitor makes nothing for it.
+TEST(Monitor, ACallerWithoutRightsToAPrinterOpensNoSession) {
+    MonitoredPrinter printer;
+    ASSERT_TRUE(AskXpmlPipe(printer.Name(), kPortType));
+    InstallLabel(kUnseen);
+    const std::set<DWORD> idle = MonitorThreads();
+    ExpectPassesInChild("DISABLED_NoRights.AsksTheMonitor", UserWithoutPrinterRightsToken().get());
+    EXPECT_EQ(MonitorThreads(), idle);
+    EXPECT_TRUE(AskXpmlPipe(kUnseen, kPortType));
+    EXPECT_GT(MonitorThreads().size(), idle.size());
+    DeletePrinterNamed(kUnseen);
+}
+
+TEST(DISABLED_NoRights, AsksTheMonitor) {
+    for (const std::string& command : {kPortType, kDetails, "<job action='cancel'/>"s})
+        EXPECT_FALSE(AskXpmlPipe(kUnseen, command)) << command;
 }
 
 TEST(Monitor, NoPlainUserMayStopIt) {

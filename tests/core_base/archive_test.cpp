@@ -43,7 +43,7 @@ TEST(OResourceFile, RefusesTruncatedAndLyingArchives) {
         EXPECT_FALSE(OResourceFile(folder.Write("a.ddz", Archive(lie))).Read("Sample.txt")) << &lie - lies;
 }
 
-// Each opening of a family reads its archive, so a process keeps what it read until the file's time or size moves.
+// Each opening of a family reads its archive, so a process keeps what it read until the file's stamp moves.
 TEST(OResourceFile, ReadsAnArchiveAgainWhenItsFileChanges) {
     const TempFolder folder;
     const auto writeAt = [&](const std::string& text, int hoursAgo) {
@@ -64,6 +64,31 @@ TEST(OResourceFile, ReadsAnArchiveAgainWhenItsFileChanges) {
         for (int read = 0; read < 2; ++read)
             EXPECT_EQ(AsText(OResourceFile(path).Lock("Sample.txt")), text) << text << " " << read;
     }
+}
+
+// An installer copies the next version over the installed one, and the copy keeps the source's time of writing:
+// with the same length too, only the archive's directory tells them apart.
+TEST(OResourceFile, ReadsAnArchiveCopiedOverWithTheSameTimeAndLength) {
+    const TempFolder folder;
+    const OString installed = folder.Write("a.ddz", BuildZip("Sample.txt", "first"));
+    const OString next = folder.Write("next.ddz", BuildZip("Sample.txt", "other"));
+    // Both were built a while ago, long enough for any file system's grain of time.
+    FILETIME now, written;
+    GetSystemTimeAsFileTime(&now);
+    ULARGE_INTEGER when{.LowPart = now.dwLowDateTime, .HighPart = now.dwHighDateTime};
+    when.QuadPart -= 3600 * 10'000'000ULL;
+    written = {when.LowPart, when.HighPart};
+    for (const OString& path : {installed, next}) {
+        const UniqueHandle file(CreateFileW(path, FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+        ASSERT_TRUE(SetFileTime(file.get(), nullptr, nullptr, &written));
+    }
+    EXPECT_EQ(AsText(OResourceFile(installed).Lock("Sample.txt")), "first");
+    ASSERT_TRUE(CopyFileW(next, installed, FALSE));
+    WIN32_FILE_ATTRIBUTE_DATA copied;
+    ASSERT_TRUE(GetFileAttributesExW(installed, GetFileExInfoStandard, &copied));
+    EXPECT_EQ(CompareFileTime(&copied.ftLastWriteTime, &written), 0);
+    EXPECT_EQ(AsText(OResourceFile(installed).Lock("Sample.txt")), "other");
+    EXPECT_EQ(AsText(OResourceFile(installed).Lock("Sample.txt")), "other");
 }
 
 TEST(LZ77, DecodesOnlyToTheStatedSize) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/base/file_utility.h"
+#include "core/base/handles.h"
 #include "core/registry/printer_registry.h"
 #include "core/registry/registry_read_scope.h"
 
@@ -124,6 +125,33 @@ TEST(Registry, AReadScopeSeesEveryChangeMadeThroughTheRegistry) {
     EXPECT_EQ(reader.GetLong("Settings:Scoped/Darkness", -1), 6);
     EXPECT_TRUE(reader.EnumValues("Settings:Scoped", names));
     EXPECT_EQ(names, OStringArray{"Darkness"});
+}
+
+// Another process makes a key that a scope has seen missing, or deletes and makes anew one that it has open: what
+// this thread then writes there through the registry, it reads back.
+TEST(Registry, AReadScopeSeesKeysThatAnotherProcessMakesOrRemakes) {
+    const PrinterRegistry reader("Bench"), writer("Bench");
+    writer.Delete("Settings:Scoped");
+    const wchar_t* const raw = L"SOFTWARE\\Corvanix\\Drivers\\Printers\\Bench\\Data\\Settings\\Scoped";
+    const auto make = [&] {
+        UniqueKey key;
+        ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, raw, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, key.put(), nullptr),
+                  ERROR_SUCCESS);
+    };
+    const RegistryReadScope reads;
+    EXPECT_EQ(reader.GetLong("Settings:Scoped/Darkness", -1), -1);
+    EXPECT_EQ(reader.GetLong("Settings:Scoped/Below/Darkness", -1), -1);
+    make();
+    writer.SetLong("Settings:Scoped/Darkness", 4);
+    EXPECT_EQ(reader.GetLong("Settings:Scoped/Darkness", -1), 4);
+
+    ASSERT_EQ(RegDeleteTreeW(HKEY_LOCAL_MACHINE, raw), ERROR_SUCCESS);
+    make();
+    writer.SetLong("Settings:Scoped/Darkness", 5);
+    EXPECT_EQ(reader.GetLong("Settings:Scoped/Darkness", -1), 5);
+    writer.SetLong("Settings:Scoped/Below/Darkness", 6);
+    EXPECT_EQ(reader.GetLong("Settings:Scoped/Below/Darkness", -1), 6);
+    EXPECT_TRUE(writer.Delete("Settings:Scoped"));
 }
 
 // A scope that has seen a key missing takes the keys below it for missing too, and only those.

@@ -5,6 +5,8 @@
 #include "frame/prtlocale.h"
 #include "support/sample_printer.h"
 #include "support/scripted_answers.h"
+#include "support/temp_folder.h"
+#include "support/zip_builder.h"
 #include "ui/locale_source.h"
 
 #include <gtest/gtest.h>
@@ -51,6 +53,25 @@ TEST_F(DriverLocale, OpenLocalesShareTheirModulesAndTheLastTakesThemAway) {
     second.reset();
     EXPECT_FALSE(OFile::Exists(first));
     EXPECT_TRUE(OFile::Exists(Next().GetResourceDllPath(IDS_UNIT_INCHES)));
+}
+
+// Archives come and go with their versions, and the modules of those that nobody uses any more are forgotten.
+TEST_F(DriverLocale, ModulesThatNobodyUsesAreNotKept) {
+    const OResourceFile& family = printer.Model()->GetResource();
+    OStringArray names;
+    family.Enumerate(names);
+    const auto module = std::ranges::find_if(names, [](const OString& name) { return name.EndsWithNoCase(".dll"); });
+    ASSERT_NE(module, names.end());
+    const auto bytes = family.Read(*module);
+    ASSERT_TRUE(bytes);
+    const TempFolder folder;
+    const size_t before = ULocaleSource_DLL::KeptModuleCount();
+    for (int version = 0; version < 20; ++version) {
+        const OString member = "lang-" + OString::FromNumber(version) + ".dll";
+        const OResourceFile archive(folder.Write("a.ddz", BuildZip(member.ToUTF8(), AsText(*bytes))));
+        EXPECT_TRUE(ULocaleSource_DLL::FromArchive(archive, member)) << version;
+    }
+    EXPECT_LE(ULocaleSource_DLL::KeptModuleCount(), before + 1);
 }
 
 TEST_F(DriverLocale, UnusableLanguagesGiveEnglish) {

@@ -28,29 +28,47 @@ TEST(SampleFamily, EveryPrinterIsInTheSpoolerWithItsModelAndDefaults) {
 
 // A process reads each driver's record once, so a printer that is given another driver must tell of that one.
 TEST(SampleFamily, APrinterTellsOfTheDriverThatItHasNow) {
-    const SamplePrinter printer("Label", {}, "Driver Swap");
+    SamplePrinter printer("Label", {}, "Driver Swap");
     EXPECT_EQ(PrinterInfo(printer.Handle()).GetDependentFiles().GetCount(), 0);
 
-    const auto field = [](const OString& text) { return const_cast<wchar_t*>(text.c_str()); };
     const OString name = "Corvane Label Variant";
-    const OString dataFile = DriverUtility::GetDriverFile(OString(SamplePrinters::kFamily) + ".ppd");
-    const OString configFile = DriverUtility::GetDriverFile(OString(SamplePrinters::kFamily) + ".dll");
-    ASSERT_TRUE(SamplePrinters::AddDriver(name, configFile, {}, std::wstring(dataFile.View()) + L'\0'));
-
-    const auto giveDriver = [&](const OString& driverName) {
-        ByteVector record = ReadPrinterRecord(printer.Handle(), 2);
-        ASSERT_FALSE(record.empty());
-        reinterpret_cast<PRINTER_INFO_2W*>(record.data())->pDriverName = field(driverName);
-        ASSERT_TRUE(SetPrinterW(printer.Handle(), 2, record.data(), 0));
-    };
-    giveDriver(name);
+    const OString dataFile = OString(SamplePrinters::kFamily) + ".ppd";
+    SamplePrinter::InstallDriver(name, "Corvane Port Monitor", {dataFile});
+    printer.GiveDriver(name);
     const PrinterInfo variant(printer.Handle());
     EXPECT_EQ(variant.GetDriverName(), name);
-    EXPECT_EQ(variant.GetDependentFiles(), OStringArray{FileUtility::FilePart(dataFile)});
+    EXPECT_EQ(variant.GetDependentFiles(), OStringArray{dataFile});
     EXPECT_EQ(variant.GetFamilyName(), SamplePrinters::kFamily);
-    giveDriver("Corvane Label");
+    printer.GiveDriver("Corvane Label");
     EXPECT_EQ(PrinterInfo(printer.Name()).GetDependentFiles().GetCount(), 0);
-    DeletePrinterDriverW(nullptr, nullptr, field(name));
+    DeletePrinterDriverW(nullptr, nullptr, const_cast<wchar_t*>(name.c_str()));
+}
+
+// An administrator removes a driver and installs its next version under the same name: every reader in a process that
+// had read the old one, by handle or by name, tells of the new one, as the spooler itself does.
+TEST(SampleFamily, ADriverInstalledAgainUnderItsNameIsReadAgain) {
+    SamplePrinter printer("Label", {}, "Driver Renewed");
+    const OString name = "Corvane Label Renewed";
+    SamplePrinter::InstallDriver(name, "Corvane Port Monitor");
+    printer.GiveDriver(name);
+    EXPECT_EQ(PrinterInfo(printer.Handle()).GetMonitorName(), "Corvane Port Monitor");
+    EXPECT_EQ(PrinterInfo(printer.Name()).GetDependentFiles().GetCount(), 0);
+
+    ASSERT_TRUE(DeletePrinterDriverW(nullptr, nullptr, const_cast<wchar_t*>(name.c_str())));
+    const OString dataFile = OString(SamplePrinters::kFamily) + ".ppd";
+    SamplePrinter::InstallDriver(name, "", {dataFile});
+    const ByteVector spooler = ReadSpoolerRecord([&](BYTE* buffer, DWORD size, DWORD* needed) {
+        return GetPrinterDriverW(printer.Handle(), nullptr, 6, buffer, size, needed);
+    });
+    ASSERT_FALSE(spooler.empty());
+    const wchar_t* spoolerMonitor = reinterpret_cast<const DRIVER_INFO_6W*>(spooler.data())->pMonitorName;
+    EXPECT_TRUE(!spoolerMonitor || !*spoolerMonitor);
+    for (const PrinterInfo& renewed : {PrinterInfo(printer.Handle()), PrinterInfo(printer.Name())}) {
+        EXPECT_EQ(renewed.GetMonitorName(), "");
+        EXPECT_EQ(renewed.GetDependentFiles(), OStringArray{dataFile});
+    }
+    printer.GiveDriver("Corvane Label");
+    DeletePrinterDriverW(nullptr, nullptr, const_cast<wchar_t*>(name.c_str()));
 }
 
 TEST(SampleFamily, RolesAndRightsCanBeSupplied) {

@@ -197,6 +197,25 @@ TEST_F(DeviceSheet, ClosingAsksWhetherThePrinterWasSharedWhileItWasOpen) {
     EXPECT_FALSE(policy.GetNetworkEnabled());
 }
 
+// A printer given a driver without a language monitor while its UI object is open has nobody to ask when it closes,
+// even once it is shared.
+TEST_F(DeviceSheet, ClosingAsksNothingOfAPrinterGivenADriverWithoutAMonitorWhileItWasOpen) {
+    ScriptedMonitor monitor;
+    monitor.AnswerState(std::nullopt);
+    const OString plain = "Corvane Label Unmonitored";
+    SamplePrinter::InstallDriver(plain, "");
+    std::unique_ptr<SampleUI> ui = MakeUI(Printer());
+    Printer().GiveDriver(plain);
+    Printer().Share("Labels");
+    ui.reset();
+    EXPECT_TRUE(monitor.Commands("Configuration Sharing").empty());
+    NetworkPolicy policy;
+    policy.SetPrinterName(Printer().Name());
+    EXPECT_TRUE(policy.GetNetworkEnabled());
+    Printer().GiveDriver("Corvane Label");
+    DeletePrinterDriverW(nullptr, nullptr, const_cast<wchar_t*>(plain.c_str()));
+}
+
 TEST_F(DeviceSheet, ANetworkErrorThatCannotBeAskedLeavesNetworkingOnAndACancelRestoresTheSettings) {
     ScriptedMonitor monitor;
     Printer().MakeClient();

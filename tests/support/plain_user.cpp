@@ -3,6 +3,7 @@
 #include <sddl.h>
 
 #include <span>
+#include <vector>
 
 #include "core/monitor/pipe_caller.h"
 #include "core/registry/oregistry.h"
@@ -47,14 +48,28 @@ UsersMay WhatUsersMay(const ORegistry& registry, const OString& key) {
             (granted & (WRITE_DAC | WRITE_OWNER | GENERIC_ALL)) != 0};
 }
 
-UniqueHandle PlainUserToken() {
-    UniqueHandle own, plain;
-    const UniqueLocal<void> administrators = WellKnown(WinBuiltinAdministratorsSid),
-                            powerUsers = WellKnown(WinBuiltinPowerUsersSid);
-    SID_AND_ATTRIBUTES denyOnly[] = {{administrators.get(), 0}, {powerUsers.get(), 0}};
+namespace {
+
+UniqueHandle TokenDenyingOnly(std::initializer_list<WELL_KNOWN_SID_TYPE> groups) {
+    std::vector<UniqueLocal<void>> sids;
+    std::vector<SID_AND_ATTRIBUTES> denyOnly;
+    for (const WELL_KNOWN_SID_TYPE group : groups)
+        denyOnly.push_back({sids.emplace_back(WellKnown(group)).get(), 0});
+    UniqueHandle own, restricted;
     if (OpenProcessToken(GetCurrentProcess(), TOKEN_ALL_ACCESS, own.put()))
-        CreateRestrictedToken(own.get(), 0, std::size(denyOnly), denyOnly, 0, nullptr, 0, nullptr, plain.put());
-    return plain;
+        CreateRestrictedToken(own.get(), 0, static_cast<DWORD>(denyOnly.size()), denyOnly.data(), 0, nullptr, 0,
+                              nullptr, restricted.put());
+    return restricted;
+}
+
+}  // namespace
+
+UniqueHandle PlainUserToken() {
+    return TokenDenyingOnly({WinBuiltinAdministratorsSid, WinBuiltinPowerUsersSid});
+}
+
+UniqueHandle UserWithoutPrinterRightsToken() {
+    return TokenDenyingOnly({WinBuiltinAdministratorsSid, WinBuiltinPowerUsersSid, WinWorldSid});
 }
 
 OString OwnAccount() {

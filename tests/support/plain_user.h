@@ -18,5 +18,8 @@ UsersMay WhatUsersMay(const ORegistry& registry, const OString& key);
 
 // This process's token as a plain user's: membership of the administrators and power users counts only to deny.
 UniqueHandle PlainUserToken();
+// As plain a user's token, and one in which everyone counts only to deny too: the spooler's usual printer security
+// grants it neither printing nor administering.
+UniqueHandle UserWithoutPrinterRightsToken();
 // This process's account, as a security identifier in text.
 OString OwnAccount();

@@ -1,6 +1,8 @@
 #include "support/sample_printer.h"
 
+#include "core/base/driver_utility.h"
 #include "core/base/exception.h"
+#include "core/base/file_utility.h"
 #include "core/base/ofile.h"
 #include "core/printer/printer_info.h"
 #include "core/printer/user_info.h"
@@ -68,6 +70,20 @@ void SamplePrinter::Share(const OString& shareName) {
         printer.Attributes |= PRINTER_ATTRIBUTE_SHARED;
         printer.pShareName = const_cast<wchar_t*>(shareName.c_str());
     });
+}
+
+void SamplePrinter::GiveDriver(const OString& driverName) {
+    ChangePrinter([&](PRINTER_INFO_2W& printer) { printer.pDriverName = const_cast<wchar_t*>(driverName.c_str()); });
+}
+
+void SamplePrinter::InstallDriver(const OString& driverName, const OString& monitorName,
+                                  const OStringArray& dependentFiles) {
+    std::wstring dependent;
+    for (const OString& file : dependentFiles)
+        dependent += std::wstring(DriverUtility::GetDriverFile(file).View()) + L'\0';
+    const OString configFile = DriverUtility::GetDriverFile(OString(SamplePrinters::kFamily) + ".dll");
+    if (!SamplePrinters::AddDriver(driverName, configFile, {}, dependent, monitorName))
+        throw OException::FromLastError("Can't install the driver " + driverName);
 }
 
 void SamplePrinter::ChangePrinter(const std::function<void(PRINTER_INFO_2W&)>& change) {

@@ -33,6 +33,12 @@ public:
     void MakeClient();
     void SetBidirectional(bool enabled);
     void Share(const OString& shareName);
+    // Gives the printer the driver of that name; its model stays the one loaded.
+    void GiveDriver(const OString& driverName);
+    // Installs a driver of the sample family under `driverName`, as an administrator would, with a language monitor
+    // or none and the dependent files given.
+    static void InstallDriver(const OString& driverName, const OString& monitorName,
+                              const OStringArray& dependentFiles = {});
 
     // The last job that reached the port; empty when there was none.
     std::string PortBytes() const;

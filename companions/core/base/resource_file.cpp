@@ -1,6 +1,7 @@
 #include "core/base/resource_file.h"
 
 #include "core/base/crc32.h"
+#include "core/base/handles.h"
 #include "core/base/lz77.h"
 #include "core/base/ofile.h"
 
@@ -37,10 +38,13 @@ bool IsUpToDate(const OString& target, uint16_t dosDate, uint16_t dosTime) {
            CompareFileTime(&existing.ftLastWriteTime, &member) >= 0;
 }
 
-// What tells that a file has changed: its time of writing and its size.
+// What tells that an archive has changed, without reading it whole: its size, its time of writing and its central
+// directory with the end record, which hold every member's checksum, size and place. An installer that copies a
+// next version keeps the source's time, and may keep its size too, but no member's checksum.
 struct FileStamp {
     uint64_t written = 0;
     uint64_t size = 0;
+    ByteVector directory;
     bool operator==(const FileStamp&) const = default;
 };
 
@@ -48,31 +52,63 @@ uint64_t AsNumber(const FILETIME& time) {
     return (uint64_t{time.dwHighDateTime} << 32) | time.dwLowDateTime;
 }
 
-std::optional<FileStamp> StampOf(const OString& path) {
-    WIN32_FILE_ATTRIBUTE_DATA data;
-    if (!GetFileAttributesExW(path, GetFileExInfoStandard, &data))
+// The end record, with room for a short comment; an archive whose end record lies further back isn't kept.
+constexpr size_t kEndRecordSize = 22;
+constexpr size_t kTailSize = 1024;
+constexpr size_t kEndRecordDirectorySizeOffset = 12;
+
+// The bytes at `offset`, all of them or nothing.
+std::optional<ByteVector> ReadAt(HANDLE file, uint64_t offset, size_t size) {
+    ByteVector bytes(size);
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(offset);
+    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    DWORD read = 0;
+    if (!ReadFile(file, bytes.data(), static_cast<DWORD>(size), &read, &at) || read != size)
         return std::nullopt;
-    return FileStamp{AsNumber(data.ftLastWriteTime), (uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow};
+    return bytes;
 }
 
-// A file system keeps times more coarsely than it writes: a file written this shortly before it was read could be
-// written again with the same stamp, so its stamp isn't trusted.
-constexpr uint64_t kStampGrain = 2 * 10'000'000;
-
-bool IsStampTrusted(const FileStamp& stamp, uint64_t readAt) {
-    return stamp.written + kStampGrain < readAt;
-}
-
-uint64_t Now() {
-    FILETIME now;
-    GetSystemTimeAsFileTime(&now);
-    return AsNumber(now);
+std::optional<FileStamp> StampOf(const OString& path) {
+    const UniqueHandle file(CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                        nullptr, OPEN_EXISTING, 0, nullptr));
+    BY_HANDLE_FILE_INFORMATION information;
+    if (!file || !GetFileInformationByHandle(file.get(), &information))
+        return std::nullopt;
+    FileStamp stamp{AsNumber(information.ftLastWriteTime),
+                    (uint64_t{information.nFileSizeHigh} << 32) | information.nFileSizeLow,
+                    {}};
+    if (stamp.size < kEndRecordSize)
+        return std::nullopt;
+    const size_t tailSize = static_cast<size_t>(std::min<uint64_t>(stamp.size, kTailSize));
+    const uint64_t tailStart = stamp.size - tailSize;
+    std::optional<ByteVector> tail = ReadAt(file.get(), tailStart, tailSize);
+    if (!tail)
+        return std::nullopt;
+    const size_t end = AsText(*tail).rfind(kEndSignature);
+    ByteReader reader(*tail);
+    const uint64_t directorySize = reader.Seek(end).Skip(kEndRecordDirectorySizeOffset).U32();
+    const uint64_t directoryOffset = reader.U32();
+    if (!reader.Ok() || directoryOffset + directorySize != tailStart + end)
+        return std::nullopt;
+    // Most directories lie within the tail already read.
+    if (directoryOffset >= tailStart) {
+        tail->erase(tail->begin(), tail->begin() + static_cast<ptrdiff_t>(directoryOffset - tailStart));
+        stamp.directory = std::move(*tail);
+    } else {
+        std::optional<ByteVector> directory =
+            ReadAt(file.get(), directoryOffset, static_cast<size_t>(stamp.size - directoryOffset));
+        if (!directory)
+            return std::nullopt;
+        stamp.directory = std::move(*directory);
+    }
+    return stamp;
 }
 
 }  // namespace
 
 // Every context and sheet opens its family's archive, so a process reads each archive once and reads it again when
-// the file's stamp has changed.
+// the file's stamp has changed. A file that changes while it is read isn't kept.
 struct OResourceFile::Shared {
     FileStamp stamp;
     ByteVector archive;
@@ -80,9 +116,24 @@ struct OResourceFile::Shared {
     bool hasComment = false;
 };
 
+namespace {
+
+std::mutex sharedLock;
+
+std::map<OString, OResourceFile::Shared, LessNoCase>& Kept() {
+    static std::map<OString, OResourceFile::Shared, LessNoCase> kept;
+    return kept;
+}
+
+}  // namespace
+
+size_t OResourceFile::KeptArchiveCount() {
+    const std::lock_guard guard(sharedLock);
+    return Kept().size();
+}
+
 bool OResourceFile::Load(const OString& path) {
-    static std::mutex sharedLock;
-    static std::map<OString, Shared> shared;
+    auto& shared = Kept();
     const std::optional<FileStamp> before = StampOf(path);
     if (before) {
         const std::lock_guard guard(sharedLock);
@@ -95,18 +146,22 @@ bool OResourceFile::Load(const OString& path) {
     }
 
     members.clear();
-    const uint64_t readAt = Now();
     archive = OFile::ReadAll(path).value_or(ByteVector());
     if (!ReadDirectory()) {
         members.clear();
         archive.clear();
+        const std::lock_guard guard(sharedLock);
+        shared.erase(path);
         return false;
     }
     const std::lock_guard guard(sharedLock);
-    if (before && StampOf(path) == before && IsStampTrusted(*before, readAt))
+    if (before && StampOf(path) == before) {
+        // An archive is kept while its file is there: one that an installer has removed is forgotten.
+        std::erase_if(shared, [](const auto& kept) { return !OFile::Exists(kept.first); });
         shared.insert_or_assign(path, Shared{*before, archive, members, hasComment});
-    else
+    } else {
         shared.erase(path);
+    }
     return true;
 }
 

@@ -52,9 +52,13 @@ public:
     ByteSpan Lock(const OString& name) const;
     bool ExtractFile(const OString& name, const OString& target, unsigned flags = 0) const;
 
-private:
+    // How many archives the process keeps, each while its file is there.
+    static size_t KeptArchiveCount();
+
+    // What the process keeps of one archive.
     struct Shared;
 
+private:
     bool ReadDirectory();
     static OResource ReadDirectoryRecord(ByteReader& reader);
 

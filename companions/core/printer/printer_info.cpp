@@ -2,6 +2,7 @@
 
 #include "core/base/driver_utility.h"
 #include "core/base/file_utility.h"
+#include "core/base/handles.h"
 #include "core/printer/devmode.h"
 #include "core/registry/printer_registry.h"
 #include "core/printer/printer_handle.h"
@@ -25,7 +26,23 @@ PrinterInfo::PrinterInfo(const OString& name) {
         *this = PrinterInfo(printer.Get());
 }
 
-PrinterInfo PrinterInfo::ReadSharing(const OString& name, const OString& driverName) {
+namespace {
+
+// The driver that the printer has at this moment, as the spooler keeps it, which is much less to ask than its
+// record; empty when it can't be told that way, and then the spooler is asked for the whole record.
+OString CurrentDriverName(const OString& printerName) {
+    wchar_t name[MAX_PATH + 1];
+    DWORD size = sizeof name;
+    const OString key = "System\\CurrentControlSet\\Control\\Print\\Printers\\" + printerName;
+    if (printerName.IsEmpty() || printerName.Contains("\\") ||
+        RegGetValueW(HKEY_LOCAL_MACHINE, key, L"Printer Driver", RRF_RT_REG_SZ, nullptr, name, &size) != ERROR_SUCCESS)
+        return {};
+    return name;
+}
+
+}  // namespace
+
+PrinterInfo PrinterInfo::ReadSharing(const OString& name) {
     PrinterInfo sharing;
     PrinterHandle printer;
     const ByteVector record = printer.Open(name, PRINTER_ACCESS_USE) ? ReadPrinterRecord(printer, 4) : ByteVector();
@@ -36,8 +53,11 @@ PrinterInfo PrinterInfo::ReadSharing(const OString& name, const OString& driverN
     sharing.printerName = info.pPrinterName;
     sharing.attributes = info.Attributes;
     sharing.client = PrinterRegistry(sharing.printerName).IsClient();
-    sharing.driverName = driverName;
-    sharing.ReadDriver(printer);
+    // The driver's monitor decides only for a shared printer that is no connection.
+    if (sharing.IsShared() && !sharing.client) {
+        sharing.driverName = CurrentDriverName(sharing.printerName);
+        sharing.ReadDriver(printer);
+    }
     return sharing;
 }
 
@@ -70,6 +90,9 @@ struct DriverRecord {
     OString driverFile, configFile, dataFile, helpFile;
     OStringArray dependentFiles;
     OString monitorName, manufacturer, hardwareId, provider;
+    OString environment;
+    DWORD version = 0;
+    bool operator==(const DriverRecord&) const = default;
 };
 
 std::optional<DriverRecord> ReadDriverRecord(HANDLE printer) {
@@ -91,27 +114,81 @@ std::optional<DriverRecord> ReadDriverRecord(HANDLE printer) {
                         info.pMonitorName,
                         info.pszMfgName,
                         info.pszHardwareID,
-                        info.pszProvider};
+                        info.pszProvider,
+                        info.pEnvironment,
+                        info.cVersion};
 }
 
-// A driver's record states its files and where it came from, which a process can't see change: the files that it
-// has loaded are those of the driver as it was. So each driver's is asked of the spooler once in the process.
+// What tells that an installed driver changed: the spooler keeps each driver's record in a key of its own, which
+// every installation or removal writes, makes or deletes.
+struct DriverStamp {
+    uint64_t written = 0;
+    DWORD values = 0, longestValue = 0;
+    bool operator==(const DriverStamp&) const = default;
+};
+
+UniqueKey OpenDriverKey(const DriverRecord& driver) {
+    UniqueKey key;
+    if (!driver.environment.IsEmpty())
+        RegOpenKeyExW(HKEY_LOCAL_MACHINE,
+                      "System\\CurrentControlSet\\Control\\Print\\Environments\\" + driver.environment +
+                          "\\Drivers\\Version-" + OString::FromNumber(driver.version) + "\\" + driver.name,
+                      0, KEY_QUERY_VALUE, key.put());
+    return key;
+}
+
+// Nothing for a key that is missing or has been deleted since it was opened.
+std::optional<DriverStamp> StampOf(HKEY key) {
+    DriverStamp stamp;
+    FILETIME written{};
+    if (!key || RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &stamp.values, nullptr,
+                                 &stamp.longestValue, nullptr, &written) != ERROR_SUCCESS)
+        return std::nullopt;
+    stamp.written = (uint64_t{written.dwHighDateTime} << 32) | written.dwLowDateTime;
+    return stamp;
+}
+
+// The driver's key stays open, so that each check is one question; a driver removed and installed again has a new
+// key, and the old one answers no more.
+struct KeptDriver {
+    DriverRecord record;
+    UniqueKey key;
+    DriverStamp stamp;
+
+    bool IsCurrent() const { return StampOf(key.get()) == stamp; }
+};
+
+// Every context and UI object reads its printer's driver record, so a process keeps each local driver's, and asks
+// the spooler again when the driver's key says that it was installed anew. A remote server's is read every time.
+std::mutex driversLock;
+
+std::map<OString, KeptDriver, LessNoCase>& KeptDrivers() {
+    static std::map<OString, KeptDriver, LessNoCase> drivers;
+    return drivers;
+}
+
 std::optional<DriverRecord> FindDriverRecord(HANDLE printer, const OString& serverName, const OString& driverName) {
-    static std::mutex lock;
-    static std::map<std::pair<OString, OString>, DriverRecord> drivers;
-    if (driverName.IsEmpty())
+    auto& drivers = KeptDrivers();
+    if (driverName.IsEmpty() || !serverName.IsEmpty())
         return ReadDriverRecord(printer);
-    std::pair key(OString(serverName).MakeLower(), OString(driverName).MakeLower());
     {
-        const std::lock_guard guard(lock);
-        if (const auto found = drivers.find(key); found != drivers.end())
-            return found->second;
+        const std::lock_guard guard(driversLock);
+        if (const auto found = drivers.find(driverName); found != drivers.end()) {
+            if (found->second.IsCurrent())
+                return found->second.record;
+            drivers.erase(found);
+        }
     }
     std::optional<DriverRecord> driver = ReadDriverRecord(printer);
-    // The printer may have been given another driver since it was read.
-    if (driver && driver->name.EqualsNoCase(driverName)) {
-        const std::lock_guard guard(lock);
-        drivers.insert_or_assign(std::move(key), *driver);
+    // The printer may have been given another driver since it was read. A record read again after the stamp, and
+    // found the same, is at least as new as the stamp.
+    UniqueKey key = driver ? OpenDriverKey(*driver) : UniqueKey();
+    const std::optional<DriverStamp> stamp = StampOf(key.get());
+    if (stamp && driver->name.EqualsNoCase(driverName) && ReadDriverRecord(printer) == driver) {
+        const std::lock_guard guard(driversLock);
+        // Drivers that were removed or installed anew since are forgotten.
+        std::erase_if(drivers, [](const auto& kept) { return !kept.second.IsCurrent(); });
+        drivers.insert_or_assign(driverName, KeptDriver{*driver, std::move(key), *stamp});
     }
     return driver;
 }
@@ -122,6 +199,7 @@ void PrinterInfo::ReadDriver(HANDLE printer) {
     std::optional<DriverRecord> driver = FindDriverRecord(printer, serverName, driverName);
     if (!driver)
         return;
+    driverName = std::move(driver->name);
     driverFile = std::move(driver->driverFile);
     configFile = std::move(driver->configFile);
     dataFile = std::move(driver->dataFile);
@@ -131,6 +209,11 @@ void PrinterInfo::ReadDriver(HANDLE printer) {
     manufacturer = std::move(driver->manufacturer);
     hardwareId = std::move(driver->hardwareId);
     provider = std::move(driver->provider);
+}
+
+size_t PrinterInfo::KeptDriverCount() {
+    const std::lock_guard guard(driversLock);
+    return KeptDrivers().size();
 }
 
 OString PrinterInfo::GetDriverDirectory() const {

@@ -13,9 +13,9 @@ public:
     explicit PrinterInfo(const OString& name);
     explicit PrinterInfo(const wchar_t* name) : PrinterInfo(OString(name)) {}
     // Only what may change while a UI object is open and decides whether the printer uses the network: its name,
-    // whether it is shared and whether it is a connection. The driver, and so its monitor, is `driverName`'s, as the
-    // object was opened with. Much less to ask of the spooler than the whole record.
-    static PrinterInfo ReadSharing(const OString& name, const OString& driverName);
+    // whether it is shared, whether it is a connection, and for a shared printer that is no connection its driver as
+    // it is now, with the driver's monitor. Much less to ask of the spooler than the whole record.
+    static PrinterInfo ReadSharing(const OString& name);
 
     bool IsValid() const { return !printerName.IsEmpty(); }
 
@@ -52,6 +52,9 @@ public:
     bool SetDevMode(const DEVMODEW* devMode);
 
     static bool IsBidirectionalEnabled(const OString& printerName);
+    // How many drivers' records the process keeps, each checked against the driver's key in the spooler's part of
+    // the registry before it is used.
+    static size_t KeptDriverCount();
 
 private:
     PrinterInfo() = default;

@@ -16,14 +16,13 @@ UniqueKey Open(HKEY hive, const OString& path, REGSAM access) {
     return key;
 }
 
-// The keys that the thread's read scope keeps see their values change. A key that is created, or deleted, isn't seen.
+// Another process may have made or remade the key while the thread's read scope kept it, so what the scope keeps
+// of it is dropped whenever it is opened to be changed.
 UniqueKey Create(HKEY hive, const OString& path, REGSAM access) {
     UniqueKey key;
-    DWORD disposition = 0;
     if (hive)
-        RegCreateKeyExW(hive, path, 0, nullptr, 0, access, nullptr, key.put(), &disposition);
-    if (disposition != REG_OPENED_EXISTING_KEY)
-        RegistryReadScope::Forget();
+        RegCreateKeyExW(hive, path, 0, nullptr, 0, access, nullptr, key.put(), nullptr);
+    RegistryReadScope::KeyChanged(hive, path);
     return key;
 }
 
@@ -200,7 +199,7 @@ bool ORegistry::Delete(const OString& path, bool keyOnly) const {
     if (!keyOnly && ValueExists(path)) {
         const UniqueKey key = Open(location.hive, location.key, KEY_SET_VALUE);
         valueGone = key && IsGone(RegDeleteValueW(key.get(), location.value));
-        RegistryReadScope::ValuesChanged();
+        RegistryReadScope::KeyChanged(location.hive, location.key);
     }
     return DeleteKey(path) && valueGone;
 }
@@ -213,8 +212,7 @@ bool ORegistry::DeleteKey(const OString& path) const {
     const OString checksumPath = SubKeyPath(path, kChecksumName);
     const auto checksum = shadow ? Read(checksumPath) : std::nullopt;
     const LSTATUS status = RegDeleteTreeW(location.hive, location.key);
-    if (status != ERROR_FILE_NOT_FOUND)
-        RegistryReadScope::Forget();
+    RegistryReadScope::KeyChanged(location.hive, location.key);
     return IsGone(status) && (!checksum || Write(checksumPath, *checksum));
 }
 

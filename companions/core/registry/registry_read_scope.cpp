@@ -130,3 +130,24 @@ bool RegistryReadScope::Find(HKEY hive, const OString& path, HKEY& key) {
     CharLowerBuffW(lowered.data(), static_cast<DWORD>(lowered.size()));
     return Keep(hive, std::move(lowered), key);
 }
+
+void RegistryReadScope::KeyChanged(HKEY hive, const OString& path) {
+    ValuesChanged();
+    if (!kept)
+        return;
+    std::wstring lowered(path.View());
+    CharLowerBuffW(lowered.data(), static_cast<DWORD>(lowered.size()));
+    const auto isAtOrBelow = [&](const std::wstring& name) {
+        return name.starts_with(lowered) && (name.size() == lowered.size() || name[lowered.size()] == L'\\');
+    };
+    for (auto key = kept->lower_bound(KeyName(hive, lowered));
+         key != kept->end() && key->first.first == hive && key->first.second.starts_with(lowered);)
+        key = isAtOrBelow(key->first.second) ? kept->erase(key) : std::next(key);
+    for (std::wstring_view above = Parent(lowered); !above.empty(); above = Parent(above)) {
+        if (const auto found = kept->find(KeyName(hive, above)); found != kept->end() && !found->second)
+            kept->erase(found);
+    }
+    std::erase_if(*missedBelow, [&](const auto& parent) {
+        return parent.first == hive && (isAtOrBelow(parent.second) || lowered.starts_with(parent.second));
+    });
+}

@@ -10,10 +10,10 @@
 class OString;
 
 // While one lives on a thread, that thread's reads through ORegistry open each key once, and look for a missing key
-// once, instead of at every value. Any change made through ORegistry, and Forget, start afresh. It is for a burst of
-// reads that belong together, such as opening a printer's settings, which read the same few keys again and again.
-// What a reader made of the values, such as a list parsed from them, may be kept for the scope too: any value that
-// changes through ORegistry drops it.
+// once, instead of at every value. A change made through ORegistry starts that key afresh, and Forget all of them. It
+// is for a burst of reads that belong together, such as opening a printer's settings, which read the same few keys
+// again and again. What a reader made of the values, such as a list parsed from them, may be kept for the scope too:
+// any value that changes through ORegistry drops it.
 class CORE_API RegistryReadScope {
 public:
     RegistryReadScope();
@@ -23,6 +23,11 @@ public:
 
     // Drops the keys kept, for when another process may just have changed them at our request.
     static void Forget();
+
+    // A key was written, made or deleted through ORegistry: what is kept of it and of every key below it, the misses
+    // of the keys above it, and what was made of the values are dropped. Another process may have made or remade the
+    // key since the scope opened it.
+    static void KeyChanged(HKEY hive, const OString& path);
 
     // The key opened for reading, or null when it is missing; false when no scope lives on the thread, or the key
     // couldn't be opened for another reason, so that the caller opens it itself.

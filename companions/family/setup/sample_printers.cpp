@@ -80,7 +80,7 @@ void WithNewPrinter(const Sample& sample, const OString& printerName, Use use) {
 }  // namespace
 
 bool AddDriver(const OString& model, const OString& configFile, const OString& manufacturer,
-               const std::wstring& dependentFiles) {
+               const std::wstring& dependentFiles, const OString& monitorName) {
     const OString renderer = FileUtility::JoinPath(FileUtility::SystemDirectory(), "wineps.drv");
     const OString dataFile = DriverUtility::GetDriverFile(OString(kFamily) + ".ppd");
     DRIVER_INFO_6W driver{};
@@ -89,7 +89,7 @@ bool AddDriver(const OString& model, const OString& configFile, const OString& m
     driver.pDriverPath = Field(renderer.c_str());
     driver.pDataFile = Field(dataFile.c_str());
     driver.pConfigFile = Field(configFile.c_str());
-    driver.pMonitorName = Field(L"Corvane Port Monitor");
+    driver.pMonitorName = monitorName.IsEmpty() ? nullptr : Field(monitorName.c_str());
     driver.pDefaultDataType = Field(L"RAW");
     if (!manufacturer.IsEmpty())
         driver.pszMfgName = driver.pszProvider = Field(manufacturer.c_str());

@@ -2,7 +2,9 @@
 // Serves XPML for every printer until the owner ends or sets the event.
 
 #include <map>
+#include <memory>
 #include <mutex>
+#include <vector>
 
 #include "core/base/exception.h"
 #include "core/monitor/xpml_pipe.h"
@@ -12,23 +14,84 @@ namespace {
 
 enum ExitCode { kSuccess, kFailure, kWrongUsage };
 
-// A printer is watched from the first time that somebody asks about it.
+// A printer is watched from the first time that somebody who may use it asks about it, and until it is deleted,
+// renamed or given another port or driver: the spooler's key of the printers tells when to look.
 class Sessions {
 public:
-    // Null for a printer that isn't installed, or whose family has no port.
-    PrinterSession* Find(const OString& printerName) {
+    Sessions() { Watch(); }
+
+    // Null for a printer that isn't installed, whose family has no port, or that the caller may neither print on nor
+    // administer; then nothing is made for it.
+    std::shared_ptr<PrinterSession> Find(const CallerRights& caller, const OString& printerName) {
+        if (!caller.mayPrint && !caller.mayAdminister)
+            return nullptr;
+        std::vector<std::shared_ptr<PrinterSession>> ended;
+        const std::shared_ptr<PrinterSession> session = FindOrOpen(printerName, ended);
+        // Ended outside the lock, since a session waits for its thread; one in use ends with its last caller.
+        ended.clear();
+        return session;
+    }
+
+    // Set while a printer may have changed since the sessions were last looked at.
+    HANDLE Changed() const { return changed.get(); }
+    void EndSessionsOfChangedPrinters() {
+        std::vector<std::shared_ptr<PrinterSession>> ended;
         const std::scoped_lock guard(lock);
-        if (const auto known = sessions.find(printerName); known != sessions.end())
-            return known->second.get();
-        auto session = PrinterSession::Open(printerName, [](PrinterSession& session, std::string_view command) {
-            return AnswerXpml(session, command);
-        });
-        return session ? sessions.emplace(printerName, std::move(session)).first->second.get() : nullptr;
+        if (HavePrintersChanged())
+            EndSessionsOfChangedPrinters(ended);
     }
 
 private:
+    static constexpr const wchar_t* kPrintersKey = L"System\\CurrentControlSet\\Control\\Print\\Printers";
+
+    std::shared_ptr<PrinterSession> FindOrOpen(const OString& printerName,
+                                               std::vector<std::shared_ptr<PrinterSession>>& ended) {
+        const std::scoped_lock guard(lock);
+        if (HavePrintersChanged())
+            EndSessionsOfChangedPrinters(ended);
+        if (const auto known = sessions.find(printerName); known != sessions.end())
+            return known->second;
+        std::shared_ptr<PrinterSession> session = PrinterSession::Open(
+            printerName,
+            [](PrinterSession& session, std::string_view command) { return AnswerXpml(session, command); });
+        return session ? sessions.emplace(printerName, std::move(session)).first->second : nullptr;
+    }
+
+    // Whether a printer may have been added, deleted or changed since the last look. Without a way to be told, it
+    // always may.
+    bool HavePrintersChanged() {
+        if (watching && WaitForSingleObject(changed.get(), 0) == WAIT_TIMEOUT)
+            return false;
+        ResetEvent(changed.get());
+        Watch();
+        return true;
+    }
+
+    // The spooler makes its key with the first printer.
+    void Watch() {
+        constexpr DWORD kWhat = REG_NOTIFY_CHANGE_NAME | REG_NOTIFY_CHANGE_LAST_SET;
+        if (!printers)
+            RegOpenKeyExW(HKEY_LOCAL_MACHINE, kPrintersKey, 0, KEY_NOTIFY, printers.put());
+        watching = changed && printers &&
+                   RegNotifyChangeKeyValue(printers.get(), TRUE, kWhat, changed.get(), TRUE) == ERROR_SUCCESS;
+    }
+
+    void EndSessionsOfChangedPrinters(std::vector<std::shared_ptr<PrinterSession>>& ended) {
+        for (auto session = sessions.begin(); session != sessions.end();) {
+            if (session->second->IsCurrent()) {
+                ++session;
+                continue;
+            }
+            ended.push_back(std::move(session->second));
+            session = sessions.erase(session);
+        }
+    }
+
     std::mutex lock;
-    std::map<OString, std::unique_ptr<PrinterSession>, LessNoCase> sessions;
+    std::map<OString, std::shared_ptr<PrinterSession>, LessNoCase> sessions;
+    UniqueKey printers;
+    const UniqueHandle changed{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+    bool watching = false;
 };
 
 ExitCode Serve(DWORD ownerId, const wchar_t* stopName) {
@@ -40,16 +103,17 @@ ExitCode Serve(DWORD ownerId, const wchar_t* stopName) {
     Sessions sessions;
     const XpmlPipeServer server(
         [&](const PipeCaller& caller, const OString& printerName, std::string_view command, ULONGLONG deadline) {
-            PrinterSession* session = sessions.Find(printerName);
-            if (!session)
-                return std::optional<std::string>();
             const CallerRights rights{caller.GetUser().ToUTF8(), caller.GetSender().ToUTF8(),
                                       caller.May(PipeCaller::Right::kPrint, printerName),
                                       caller.May(PipeCaller::Right::kAdminister, printerName)};
+            const std::shared_ptr<PrinterSession> session = sessions.Find(rights, printerName);
+            if (!session)
+                return std::optional<std::string>();
             return std::optional(AnswerXpml(*session, rights, command, deadline));
         });
-    const HANDLE reasonsToEnd[] = {owner.get(), stop.get()};
-    WaitForMultipleObjects(std::size(reasonsToEnd), reasonsToEnd, FALSE, INFINITE);
+    const HANDLE reasonsToWake[] = {owner.get(), stop.get(), sessions.Changed()};
+    while (WaitForMultipleObjects(std::size(reasonsToWake), reasonsToWake, FALSE, INFINITE) == WAIT_OBJECT_0 + 2)
+        sessions.EndSessionsOfChangedPrinters();
     return kSuccess;
 }
 

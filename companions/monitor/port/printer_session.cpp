@@ -3,6 +3,7 @@
 #include "core/base/exception.h"
 #include "core/printer/driver_factory.h"
 #include "core/printer/driver_settings.h"
+#include "core/printer/printer_handle.h"
 
 using namespace std::chrono_literals;
 
@@ -27,6 +28,8 @@ std::unique_ptr<PrinterSession> PrinterSession::Open(const OString& printerName,
 PrinterSession::PrinterSession(const PrinterInfo& printer, std::unique_ptr<PrinterPort> openPort,
                                XpmlHandler answerXpml)
     : name(printer.GetPrinterName()),
+      portName(printer.GetPortName()),
+      driverName(printer.GetDriverName()),
       port(std::move(openPort)),
       link(name, printer.GetPortName(), *port,
            {.answerXpml = [this, answerXpml](std::string_view command) { return answerXpml(*this, command); },
@@ -41,6 +44,16 @@ PrinterSession::PrinterSession(const PrinterInfo& printer, std::unique_ptr<Print
 PrinterSession::~PrinterSession() {
     stopping = true;
     Wake();
+}
+
+bool PrinterSession::IsCurrent() const {
+    PrinterHandle printer;
+    const ByteVector record = printer.Open(name, PRINTER_ACCESS_USE) ? ReadPrinterRecord(printer, 2) : ByteVector();
+    if (record.empty())
+        return false;
+    const auto& now = *reinterpret_cast<const PRINTER_INFO_2W*>(record.data());
+    const auto same = [](const OString& kept, const wchar_t* text) { return kept.EqualsNoCase(text ? text : L""); };
+    return same(name, now.pPrinterName) && same(portName, now.pPortName) && same(driverName, now.pDriverName);
 }
 
 PrinterRegistry PrinterSession::Registry() const {

@@ -30,6 +30,10 @@ public:
     int GetMonitoringMode() const { return mode; }
     bool SupportsMonitoring();
 
+    // Whether the spooler still has the printer under its name, with the port and the driver that the session began
+    // with. A session of a printer that was deleted, renamed or given another port or driver serves nobody.
+    bool IsCurrent() const;
+
     void ReloadSettings();
     // Has the thread look at its queries and settings.
     void Wake();
@@ -50,6 +54,7 @@ private:
     void Poll();
 
     const OString name;
+    const OString portName, driverName;
     const std::unique_ptr<PrinterPort> port;
     std::atomic<int> mode = kDisabled;
     std::atomic<DWORD> sendTimeout = 0;
