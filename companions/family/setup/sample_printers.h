@@ -31,8 +31,7 @@ FAMILY_API void Renew(const Sample& sample, const OString& printerName);
 // a list of names each ended by a NUL, and an empty monitor name gives a driver without a language monitor. False, with
 // the spooler's last error, when the spooler doesn't take it.
 FAMILY_API bool AddDriver(const OString& model, const OString& configFile, const OString& manufacturer = {},
-                          const std::wstring& dependentFiles = {},
-                          const OString& monitorName = "Corvane Port Monitor");
+                          const std::wstring& dependentFiles = {}, const OString& monitorName = "Corvane Port Monitor");
 
 // The printer's port: a file that holds the last job it was sent.
 FAMILY_API OString PortFile(const OString& printerName);
