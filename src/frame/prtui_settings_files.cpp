@@ -21,6 +21,7 @@
 #include "frame/prtui.h"
 #include "frame/settings_file.h"
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -76,6 +77,11 @@ bool WriteTreeSection(OFile& file, const OString& tag, const PrinterRegistry& re
     return true;
 }
 
+// How a refusal names a tree section: "network settings", "security settings".
+OString TreeSectionName(const OString& tag) {
+    return tag + " settings";
+}
+
 using TakeLine = std::function<std::optional<OString>(const OString&)>;
 
 std::optional<OString> KeepLine(const OString& line) {
@@ -92,7 +98,7 @@ std::vector<OStringArray> ReadTreeSections(const OStringArray& lines, const OStr
     std::optional<OStringArray> open;
     const auto refuseOpen = [&] {
         if (open && refusals)
-            refusals->push_back({tag, "the section has no closing line " + closing});
+            refusals->push_back({TreeSectionName(tag), "the section has no closing line " + closing});
     };
     std::vector<OStringArray> sections;
     for (const OString& line : lines) {
@@ -124,7 +130,7 @@ bool IsSoundTreeLine(const OString& line) {
 // `root`, whatever the section names. An empty section would delete the settings, so it is refused.
 bool ImportTreeSection(OStringArray lines, const PrinterRegistry& registry, const OString& tag, const OString& root,
                        KdsRefusals* refusals) {
-    const OString what = tag + " settings";
+    const OString what = TreeSectionName(tag);
     const auto refuse = [&](const OString& reason) {
         if (refusals)
             refusals->push_back({what, reason});
@@ -171,6 +177,17 @@ void DeleteKeys(const PrinterRegistry& registry, std::initializer_list<const cha
 }
 
 }  // namespace
+
+OString WhyNotImportSection(const OString& line, const PrinterModel& model) {
+    const OString prefix = model.GetPrefix();
+    const auto canImport = [&](const OString& modelName) { return KDS_CanImport(line, modelName, prefix); };
+    if (canImport(model.GetModelName()) || std::ranges::any_of(model.List("SharesSettingsWith"), canImport))
+        return {};
+    if (const OString written = KDS_FindAttribute(line, "prefix"); !written.IsEmpty() && !written.EqualsNoCase(prefix))
+        return "it was written for the models of " + written;
+    return "it was written for the " + KDS_FindAttribute(line, "model") + ", which shares no settings with the " +
+           model.GetModelName();
+}
 
 SettingsFileKind IdentifySettingsFile(OFile& file) {
     char start[4];
@@ -363,8 +380,9 @@ KDSettingsResult prtui::ImportSections(OFile& file, int filter, KdsRefusals& ref
         result.networkSettings = ImportNetworkSettings(file, refused);
         if (Permits(UserRight::kSecuritySettings))
             ImportSecuritySettings(file, refused);
-        else if (!ReadTreeSections(KDS_ReadLines(file), kSecurityTag, KeepLine, nullptr).empty())
-            refused->push_back({"security settings", "only a user with the rights may change them"});
+        else if (std::ranges::any_of(KDS_ReadLines(file),
+                                     [](const OString& line) { return OpensSection(line, kSecurityTag); }))
+            refused->push_back({TreeSectionName(kSecurityTag), "only a user with the rights may change them"});
     }
     KDS_RefuseUnknownSections(KDS_ReadLines(file), KnownSectionTags(), *refused);
     return result;
@@ -399,7 +417,7 @@ bool prtui::ImportCurrentDevmode(OFile& file, const PrinterModel* printerModel, 
     for (const OString& line : KDS_ReadLines(file)) {
         if (IsDefaultPresetHead(line)) {
             pending.reset();
-            if (const OString why = KDS_WhyNotImport(line, *printerModel); !why.IsEmpty()) {
+            if (const OString why = WhyNotImportSection(line, *printerModel); !why.IsEmpty()) {
                 refuse(why);
                 continue;
             }

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 class OFile;
+class PrinterModel;
 
 // The groups of settings that an export, an import or a reset covers.
 enum KDSettingsFilter : int {
@@ -52,3 +53,7 @@ enum class SettingsFileKind { Unreadable, Presets, BarCodeFonts, Stocks, Section
 
 // Goes by the first four bytes, and takes whatever it doesn't know for sections.
 CONFIGBASE_API SettingsFileKind IdentifySettingsFile(OFile& file);
+
+// Why the model can't take a section that was written for another one, or nothing when it can. A model takes the
+// sections of the models that its description names as sharing its settings.
+CONFIGBASE_API OString WhyNotImportSection(const OString& line, const PrinterModel& model);

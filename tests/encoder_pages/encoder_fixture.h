@@ -2,6 +2,9 @@
 
 #include "support/page_test.h"
 
+#include <functional>
+#include <utility>
+
 // Opens one of the exported encoder pages, on a sample printer that has the encoder.
 class EncoderPageTest : public PageTest {
 protected:
@@ -27,6 +30,19 @@ protected:
         page.Ok();
         ASSERT_TRUE(page.IsOpen());
         EXPECT_TRUE(page.HasFocus(fieldId));
+    }
+
+    // What the user changes on a page, and how a failure names it.
+    using Change = std::pair<const char*, std::function<void()>>;
+
+    // Each change, one after the other, turns Apply on, and Apply saves it and turns it off again.
+    static void ExpectEachTurnsOnApply(TestSheet& page, std::initializer_list<Change> changes) {
+        for (const auto& [what, change] : changes) {
+            EXPECT_FALSE(page.CanApply()) << what;
+            change();
+            EXPECT_TRUE(page.CanApply()) << what;
+            page.Apply();
+        }
     }
 
 private:

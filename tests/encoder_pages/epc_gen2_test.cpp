@@ -155,3 +155,52 @@ TEST_F(EpcGen2, TheLockRangeIsSavedWithThePageAndForgottenWithIt) {
     again.Ok();
     EXPECT_EQ(Stored<RFIDSettings>().EPCGen2_GetPermalockMode(), RFIDSettings::kNoPermalock);
 }
+
+// The lock range dialog's values count as the page's own change, as every value of the page does; whatever the page
+// saves marks its security settings as changed.
+TEST_F(EpcGen2, EachOfItsValuesTurnsOnApply) {
+    TestSheet& page = Open();
+    const auto type = [&](int edit, const char* text) { return [&page, edit, text] { page.Type(edit, text); }; };
+    const auto choose = [&](int list, LPARAM value) { return [&page, list, value] { page.ChooseValue(list, value); }; };
+    ExpectEachTurnsOnApply(page, {
+                                     {"EPC action",
+                                      [&] {
+                                          page.ChooseValue(IDC_EPC_EPC_ACTION, RFIDSettings::kLock);
+                                          page.Type(IDC_EPC_LOCK_PASSWORD, "10101010");
+                                      }},
+                                     {"user action", choose(IDC_EPC_USER_ACTION, 0x10001)},
+                                     {"lock password", type(IDC_EPC_LOCK_PASSWORD, "11111111")},
+                                     {"TID action",
+                                      [&] {
+                                          page.ChooseValue(IDC_EPC_TID_ACTION, RFIDSettings::kUnlock);
+                                          page.Type(IDC_EPC_UNLOCK_PASSWORD, "20202020");
+                                      }},
+                                     {"unlock password", type(IDC_EPC_UNLOCK_PASSWORD, "22222222")},
+                                     {"change kill password",
+                                      [&] {
+                                          page.Check(IDC_EPC_CHANGE_KILL);
+                                          page.Type(IDC_EPC_KILL_PASSWORD, "30303030");
+                                      }},
+                                     {"kill password", type(IDC_EPC_KILL_PASSWORD, "33333333")},
+                                     {"protocol control", [&] { page.Check(IDC_EPC_WRITE_PROTOCOL); }},
+                                     {"protocol action", choose(IDC_EPC_PROTOCOL_ACTION, 1)},
+                                     {"lock range",
+                                      [&] {
+                                          ExpectDialog([](DialogDriver& range) {
+                                              range.Click(IDC_LOCK_RANGE_SOME);
+                                              range.Enter(IDC_LOCK_RANGE_START, "4");
+                                              range.Type(IDC_LOCK_RANGE_COUNT, "12");
+                                              range.Ok();
+                                          });
+                                          page.Click(IDC_EPC_LOCK_RANGE);
+                                      }},
+                                 });
+    const RFIDSettings stored = Stored<RFIDSettings>();
+    EXPECT_EQ(stored.EPCGen2_GetLockPassword(), "11111111");
+    EXPECT_EQ(stored.EPCGen2_GetUnlockPassword(), "22222222");
+    EXPECT_EQ(stored.EPCGen2_GetKillPassword(), "33333333");
+    EXPECT_EQ(stored.EPCGen2_GetWriteProtocolControlAction(), 1);
+    EXPECT_EQ(std::pair(stored.EPCGen2_GetLockStartingSection(), stored.EPCGen2_GetLockSectionNumber()),
+              std::pair(4u, 12u));
+    EXPECT_TRUE(stored.EPCGen2_HaveSecuritySettingsChanged());
+}

@@ -80,3 +80,42 @@ TEST_F(FeliCa, ChosenBlocksAreStoredAsBitsAndOutlastAnotherMode) {
     EXPECT_EQ(lockOptionAfter(choose(IDC_FELICA_LOCK_ALL)), 0x20004001u);
     EXPECT_EQ(lockOptionAfter(choose(IDC_FELICA_LOCK_WRITTEN)), 0x10004001u);
 }
+
+// The block settings dialog's lock option counts as the page's own change, as every value of the page does.
+TEST_F(FeliCa, EachOfItsValuesTurnsOnApply) {
+    TestSheet& page = Open();
+    const auto choose = [&](int list, LPARAM value) { return [&page, list, value] { page.ChooseValue(list, value); }; };
+    const auto enter = [&](int edit, const char* text) { return [&page, edit, text] { page.Enter(edit, text); }; };
+    const OString key = "0123456789ABCDEF0123456789ABCDEF0123456789ABCDEF";
+    ExpectEachTurnsOnApply(page, {
+                                     {"user access", choose(IDC_FELICA_USER_ACCESS, Settings::kReadOnly)},
+                                     {"system access", choose(IDC_FELICA_SYSTEM_ACCESS, Settings::kReadOnly)},
+                                     {"key option",
+                                      [&] {
+                                          page.ChooseValue(IDC_FELICA_KEY_OPTION, Settings::kWriteKey);
+                                          page.Enter(IDC_FELICA_MASTER_KEY, key);
+                                      }},
+                                     {"master key", [&] { page.Enter(IDC_FELICA_MASTER_KEY, key.Mid(2) + "01"); }},
+                                     {"key version", enter(IDC_FELICA_KEY_VERSION, "0102")},
+                                     {"format",
+                                      [&] {
+                                          page.ChooseValue(IDC_FELICA_FORMAT, Settings::kCustomFormat);
+                                          page.Enter(IDC_FELICA_FORMAT_CODE, "12FC");
+                                      }},
+                                     {"format code", enter(IDC_FELICA_FORMAT_CODE, "34FD")},
+                                     {"format lock", choose(IDC_FELICA_FORMAT_LOCK, Settings::kLockFormat)},
+                                     {"lock blocks", choose(IDC_FELICA_USER_ACCESS, Settings::kLockBlocks)},
+                                     {"block settings",
+                                      [&] {
+                                          ExpectDialog([](DialogDriver& blocks) {
+                                              blocks.Click(IDC_FELICA_LOCK_ALL);
+                                              blocks.Ok();
+                                          });
+                                          page.Click(IDC_FELICA_BLOCK_SETTINGS);
+                                      }},
+                                 });
+    const Settings stored = Stored<Settings>();
+    EXPECT_EQ(stored.FeliCa_GetMasterKey(), key.Mid(2) + "01");
+    EXPECT_EQ(stored.FeliCa_GetKeyVersion(), "0102");
+    EXPECT_EQ(stored.FeliCa_GetFormatCode(), "34FD");
+}

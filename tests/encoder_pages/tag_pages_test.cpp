@@ -108,28 +108,27 @@ TEST_F(Iso15693, EachOfItsValuesTurnsOnApply) {
                 page.Type(edit, "10101010");
         };
     };
-    const std::pair<const char*, std::function<void()>> changes[] = {
-        {"tag", access(IDC_ISO15693_TAG_ACCESS, Settings::kEnablePrivacy, IDC_ISO15693_TAG_PASSWORD)},
-        {"EAS", access(IDC_ISO15693_EAS_ACCESS, Settings::kProtectEas, IDC_ISO15693_EAS_PASSWORD)},
-        {"AFI", access(IDC_ISO15693_AFI_ACCESS, Settings::kLock)},
-        {"DSFID", access(IDC_ISO15693_DSFID_ACCESS, Settings::kLock)},
-        {"user", access(IDC_ISO15693_USER_ACCESS, Settings::kLockBlocks)},
-        {"first block", [&] { page.Enter(IDC_ISO15693_FIRST_BLOCK, "3"); }},
-        {"block count", [&] { page.Enter(IDC_ISO15693_BLOCK_COUNT, "4"); }},
-        {"tag password", password(IDC_ISO15693_TAG_PASSWORD, "11111111")},
-        {"EAS password", password(IDC_ISO15693_EAS_PASSWORD, "33333333")},
-        {"kill password", password(IDC_ISO15693_KILL_PASSWORD, "44444444")},
-    };
-    for (const auto& [what, change] : changes) {
-        EXPECT_FALSE(page.CanApply()) << what;
-        change();
-        EXPECT_TRUE(page.CanApply()) << what;
-        page.Apply();
-    }
+    ExpectEachTurnsOnApply(
+        page, {
+                  {"tag", access(IDC_ISO15693_TAG_ACCESS, Settings::kEnablePrivacy, IDC_ISO15693_TAG_PASSWORD)},
+                  {"EAS", access(IDC_ISO15693_EAS_ACCESS, Settings::kProtectEas, IDC_ISO15693_EAS_PASSWORD)},
+                  {"AFI", access(IDC_ISO15693_AFI_ACCESS, Settings::kLock)},
+                  {"DSFID", access(IDC_ISO15693_DSFID_ACCESS, Settings::kLock)},
+                  {"user", access(IDC_ISO15693_USER_ACCESS, Settings::kLockBlocks)},
+                  {"first block", [&] { page.Enter(IDC_ISO15693_FIRST_BLOCK, "3"); }},
+                  {"block count", [&] { page.Enter(IDC_ISO15693_BLOCK_COUNT, "4"); }},
+                  {"user protection",
+                   access(IDC_ISO15693_USER_ACCESS, Settings::kProtectWriting, IDC_ISO15693_USER_PASSWORD)},
+                  {"tag password", password(IDC_ISO15693_TAG_PASSWORD, "11111111")},
+                  {"user password", password(IDC_ISO15693_USER_PASSWORD, "22222222")},
+                  {"EAS password", password(IDC_ISO15693_EAS_PASSWORD, "33333333")},
+                  {"kill password", password(IDC_ISO15693_KILL_PASSWORD, "44444444")},
+              });
     const Settings stored = Stored<Settings>();
     EXPECT_EQ(stored.ISO15693_GetAccess(Settings::kDsfid), unsigned{Settings::kLock});
     EXPECT_EQ(std::pair(stored.ISO15693_GetLockStartingBlock(), stored.ISO15693_GetLockBlockNumber()),
               std::pair(3u, 4u));
+    EXPECT_EQ(stored.ISO15693_GetUserPassword(), "22222222");
     EXPECT_EQ(stored.ISO15693_GetKillPassword(), "44444444");
 }
 
@@ -178,6 +177,33 @@ TEST_F(Iso14443, ProtectionNeedsAPassword) {
     EXPECT_FALSE(stored.IsWriteOnly());
 }
 
+TEST_F(Iso14443, EachOfItsValuesTurnsOnApply) {
+    TestSheet& page = Open();
+    const auto enter = [&](int edit, const char* text) { return [&page, edit, text] { page.Enter(edit, text); }; };
+    const auto choose = [&](int list, LPARAM value) { return [&page, list, value] { page.ChooseValue(list, value); }; };
+    ExpectEachTurnsOnApply(
+        page, {
+                  {"lock", choose(IDC_ISO14443_MODE, Settings::kLockBlocks)},
+                  {"blocks", enter(IDC_ISO14443_BLOCKS, "5")},
+                  {"freeze", choose(IDC_ISO14443_FREEZE, 2)},
+                  {"one-time block", [&] { page.Check(IDC_ISO14443_LOCK_ONE_TIME_BLOCK); }},
+                  {"protection",
+                   [&] {
+                       page.ChooseValue(IDC_ISO14443_MODE, Settings::kProtect);
+                       page.Enter(IDC_ISO14443_PASSWORD, "10101010");
+                   }},
+                  {"password", enter(IDC_ISO14443_PASSWORD, "12345678")},
+                  {"start block", enter(IDC_ISO14443_START, "16")},
+                  {"acknowledgement", enter(IDC_ISO14443_ACKNOWLEDGEMENT, "300")},
+                  {"scope",
+                   [&] { page.ChooseValue(IDC_ISO14443_SCOPE, page.SelectedValue(IDC_ISO14443_SCOPE) == 0 ? 1 : 0); }},
+              });
+    const Settings stored = Stored<Settings>();
+    EXPECT_EQ(stored.GetBlocksToLock(), 5);
+    EXPECT_EQ(stored.GetPassword(), "12345678");
+    EXPECT_EQ(stored.GetAcknowlegement(), 300);
+}
+
 class Pjm : public EncoderPageTest {
 protected:
     Pjm() : EncoderPageTest("RFID", {"*:RFID_OPTIONS/PJM", ppRFID_PJM::WinProc}) {}
@@ -202,4 +228,20 @@ TEST_F(Pjm, EachModeChecksItsOwnField) {
     page.CheckLayout("pjm_password");
     page.Ok();
     EXPECT_TRUE(Hex::IsValidHexString(Stored<RFIDSettingsPJM>().GetPassword(), 12));
+}
+
+TEST_F(Pjm, EachOfItsValuesTurnsOnApply) {
+    TestSheet& page = Open();
+    ExpectEachTurnsOnApply(page, {
+                                     {"lock", [&] { page.ChooseValue(IDC_PJM_MODE, RFIDSettingsPJM::kLockBlocks); }},
+                                     {"blocks", [&] { page.Enter(IDC_PJM_BLOCKS, "3"); }},
+                                     {"protection",
+                                      [&] {
+                                          page.ChooseValue(IDC_PJM_MODE, RFIDSettingsPJM::kProtect);
+                                          page.Enter(IDC_PJM_PASSWORD, "0123456789AB");
+                                      }},
+                                     {"password", [&] { page.Enter(IDC_PJM_PASSWORD, "BA9876543210"); }},
+                                 });
+    EXPECT_EQ(Stored<RFIDSettingsPJM>().GetBlocksToLock(), 3);
+    EXPECT_EQ(Stored<RFIDSettingsPJM>().GetPassword(), "BA9876543210");
 }

@@ -151,6 +151,7 @@ TEST(Module, ImportsNoOptionalSystemLibrary) {
 TEST(Module, KeepsItsOwnRulesOutOfTheCore) {
     const std::vector<std::string> imported = ImportedNames("Corvane_DriverCore.dll");
     ASSERT_THAT(imported, testing::Contains(testing::HasSubstr("KDS_FindAttribute")));
+    ASSERT_THAT(imported, testing::Contains(testing::HasSubstr("KDS_CanImport")));
     for (const char* rule : {
              "KDS_WriteTree",          // the network and security sections
              "KDS_ImportTree",         //
@@ -158,6 +159,7 @@ TEST(Module, KeepsItsOwnRulesOutOfTheCore) {
              "IsDefaultSection",       // the current settings' section
              "6Preset9WriteData",      //
              "6Preset8ReadData",       //
+             "KDS_WhyNotImport",       // which model's sections the printer takes
              "GetDefaultKey",          // the MIFARE cards' factory key
              "GetNetworkMonitorName",  // the report's table of ports
              "GetChangeCRC32",         // what each encoder page counts as its change
@@ -165,6 +167,8 @@ TEST(Module, KeepsItsOwnRulesOutOfTheCore) {
              "8HasRatio",              // the symbologies that the bar-code editor offers ratios for
              "GetUserLanguage",        // the locale's system language
              "ConfigModuleName",       // the module of a family's plug-ins
+             "GammaShift",             // the halftone preview's colours and cell
+             "PatternOf",              //
          })
         EXPECT_THAT(imported, testing::Not(testing::Contains(testing::HasSubstr(rule)))) << rule;
 }

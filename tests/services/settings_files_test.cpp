@@ -364,7 +364,7 @@ TEST_F(SettingsFiles, OnlyModelsThatShareSettingsTakeEachOthersSections) {
         {"<stock prefix='XYZ'>", "it was written for the models of XYZ"},
     };
     for (const auto& [line, why] : lines)
-        EXPECT_EQ(KDS_WhyNotImport(line, *printer.Model()), why) << line;
+        EXPECT_EQ(WhyNotImportSection(line, *printer.Model()), why) << line;
 }
 
 TEST_F(SettingsFiles, ANetworkSectionStaysUnderItsRootAndRestartsOnANewPort) {
@@ -399,7 +399,8 @@ TEST_F(SettingsFiles, ANetworkSectionStaysUnderItsRootAndRestartsOnANewPort) {
     ASSERT_EQ(unclosed.Replace("</network>", ""), 1);
     const Imported security = Import(unclosed.Narrow());
     EXPECT_FALSE(security.networkSettings);
-    EXPECT_THAT(Refusals(security), testing::ElementsAre(testing::StartsWith("network")));
+    EXPECT_THAT(Refusals(security),
+                testing::ElementsAre("network settings: the section has no closing line </network>"));
 }
 
 // A network section changes the printer's link as a whole: one damaged line leaves every network setting as it was,

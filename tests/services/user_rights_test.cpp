@@ -80,6 +80,23 @@ TEST_F(UserRights, OnlyThoseWithTheRightsImportSharedAndSecuritySettings) {
     }
 }
 
+// A security section that the file leaves open is named to a user without the rights too, and changes nothing.
+TEST_F(UserRights, AnUnclosedSecuritySectionIsNamedToAUserWithoutTheRights) {
+    Customize(0);
+    const OString path = folder.Path("unclosed.kds");
+    MakeUI(printer)->Settings_Export(path, kSettingsNetwork, nullptr);
+    OString text = OString::FromUTF8(folder.Read("unclosed.kds"));
+    ASSERT_EQ(text.Replace("</security>", ""), 1);
+    folder.Write("unclosed.kds", text.ToUTF8());
+
+    Customize(1, false);
+    KdsRefusals refused;
+    As(kRows[1])->Settings_Import(path, kSettingsNetwork, nullptr, &refused);
+    EXPECT_THAT(refused,
+                testing::ElementsAre(KdsRefusal{"security settings", "only a user with the rights may change them"}));
+    EXPECT_EQ(printer.Registry().GetInt(kLocalLevel, -1), 1);
+}
+
 TEST_F(UserRights, OnlyThoseWithTheRightsResetSharedAndSecuritySettings) {
     for (const Row& row : kRows) {
         SCOPED_TRACE(row.level);

@@ -173,7 +173,7 @@ streams /dev/null 1 import --printer Card "$work/label.kds"
 # The summary tells of no group that it refused.
 grep -v '^</security>' "$work/label.kds" >"$work/open.kds"
 streams /dev/null 1 import "$work/open.kds"
-grep -q '^corvane: refused security: the section has no closing line' "$work/stderr" &&
+grep -q '^corvane: refused security settings: the section has no closing line' "$work/stderr" &&
     grep -q '^corvane: imported .*network settings; refused 1 ' "$work/stderr" || fail "import said: $(<"$work/stderr")"
 streams /dev/null 0 import "$work/label.kds"
 grep -q '^imported .*, network settings, security settings$' "$work/stderr" || fail "import said: $(<"$work/stderr")"
