@@ -246,3 +246,28 @@ TEST(RegEx, ALongUnendedReplyCostsTimeInProportionToItsLength) {
     EXPECT_THROW(RegEx::Match(reply, "(x)\\1\\x03"), OException);
     EXPECT_TRUE(RegEx::Match("axxb", "(x)\\1"));
 }
+
+// Before, the first of these took 5 s on 16 characters and ran on for minutes on 20, the second 8 s on 36.
+TEST(RegEx, APatternThatNeedsBacktrackingIsRefusedWhenItWouldCostMoreThanItsShare) {
+    FILETIME created, exited, kernel, user;
+    const auto used = [&] {
+        GetThreadTimes(GetCurrentThread(), &created, &exited, &kernel, &user);
+        return (ULARGE_INTEGER{{user.dwLowDateTime, user.dwHighDateTime}}.QuadPart +
+                ULARGE_INTEGER{{kernel.dwLowDateTime, kernel.dwHighDateTime}}.QuadPart) /
+               10000;
+    };
+    const std::pair<const wchar_t*, OString> hostile[] = {{L"(a*)*b", OString().PadRight(24, L'a')},
+                                                          {L"(a|aa)*\\1b", OString().PadRight(40, L'a')},
+                                                          {L"(?=a)((a|a)|(a|a))*c", OString().PadRight(200, L'a')}};
+    const auto before = used();
+    for (const auto& [pattern, subject] : hostile) {
+        EXPECT_THROW(RegEx::Match(subject, pattern), OException) << OString(pattern).ToUTF8();
+        EXPECT_THROW(RegEx::Count(subject, pattern), OException) << OString(pattern).ToUTF8();
+    }
+    EXPECT_LT(used() - before, 3000u);
+    // Such patterns still match where backtracking is cheap, and so does a long repeat.
+    OStringArray groups;
+    EXPECT_TRUE(RegEx::Match("aaab", L"(a*)*b", groups));
+    EXPECT_EQ(groups[0], "aaab");
+    EXPECT_TRUE(RegEx::Match(OString().PadRight(1000, L'a') + "b", L"(?=a)a{990}b"));
+}
