@@ -35,8 +35,9 @@ public:
     void Wake();
     // Nothing when the printer didn't answer the last poll, or there was none.
     Status LastStatus() const;
-    // Polls now. It waits less for a printer that didn't answer the last time.
-    Status FreshStatus();
+    // Polls now. It waits less for a printer that didn't answer the last time, and not past the tick count `deadline`
+    // (0 for none).
+    Status FreshStatus(ULONGLONG deadline = 0);
     // Runs `action` with the printer's port to itself.
     template <class Action>
     auto WithLink(Action action) {
