@@ -203,19 +203,24 @@ TEST(Monitor, AnswersNoRequestPastTheCommandsDeadline) {
     EXPECT_EQ(printer.Xpml(request), one);
 }
 
-// Before, a status poll that began late held the command past its deadline, and the caller got no reply at all.
+// Before, a status poll that began late, or a wait for a port that stayed busy, held the command past its deadline, and
+// the caller got no reply at all.
 TEST(Monitor, ARequestThatWaitsForThePrinterStopsAtTheCommandsDeadline) {
-    MonitoredPrinter printer;
-    printer.SetMonitoring(kOnDemand, 9000);
-    printer.Machine().SetAnswerDelay(6000);
-    // The query holds the port for 6 s, the clock request waits for it, and the poll would take 6 s more.
-    printer.Xpml("<query id='q' name='Test'>" + Request("ping", "^INFO\r\n") + "</query>");
-    ASSERT_EQ(printer.AwaitXpml(Get("ping", "status"), "1"), "1");
-    const ULONGLONG start = GetTickCount64();
-    EXPECT_EQ(printer.Xpml("<clock action='set' time='2031-02-30T00:00:00'/>;" + kDetails + ";" + kDetails), "0;;");
-    EXPECT_LT(GetTickCount64() - start, 9500u);
-    printer.Machine().SetAnswerDelay(0);
-    EXPECT_EQ(printer.AwaitXpml(kDetails, "Ready"), "Ready");
+    // A query holds the port for as long as the printer takes to answer, and the clock request waits for the port.
+    // Once it has the port, the poll would take as long again.
+    const std::pair<unsigned long, std::string> cases[] = {{6000, "0;;"}, {9000, ";;"}};
+    for (const auto& [delay, reply] : cases) {
+        MonitoredPrinter printer;
+        printer.SetMonitoring(kOnDemand, 9500);
+        printer.Machine().SetAnswerDelay(delay);
+        printer.Xpml("<query id='q' name='Test'>" + Request("ping", "^INFO\r\n") + "</query>");
+        ASSERT_EQ(printer.AwaitXpml(Get("ping", "status"), "1"), "1");
+        const ULONGLONG start = GetTickCount64();
+        EXPECT_EQ(printer.Xpml("<clock action='set' time='2031-02-30T00:00:00'/>;" + kDetails + ";" + kDetails), reply);
+        EXPECT_LT(GetTickCount64() - start, 9500u) << delay;
+        printer.Machine().SetAnswerDelay(0);
+        EXPECT_EQ(printer.AwaitXpml(kDetails, "Ready"), "Ready");
+    }
 }
 
 TEST(Monitor, SharedSettingsTravelBothWays) {

@@ -44,6 +44,17 @@ public:
         const std::scoped_lock guard(linkLock);
         return action(link);
     }
+    // The same, unless the port is still busy at the tick count `deadline` (0 for none): then nothing.
+    template <class Action>
+    auto WithLinkUntil(ULONGLONG deadline, Action action)
+        -> std::optional<decltype(action(std::declval<PrinterLink&>()))> {
+        std::unique_lock guard(linkLock, std::defer_lock);
+        if (deadline == 0)
+            guard.lock();
+        else if (!guard.try_lock_for(std::chrono::milliseconds(deadline - std::min(deadline, GetTickCount64()))))
+            return std::nullopt;
+        return action(link);
+    }
 
 private:
     void Work();
@@ -68,7 +79,7 @@ private:
     bool lastPollFailed = false;
     Status status;
 
-    std::recursive_mutex linkLock;
+    std::recursive_timed_mutex linkLock;
     PrinterLink link;
     std::jthread worker;
 };

@@ -16,7 +16,7 @@ struct CallerRights {
 
 // One answer for each request of the command, joined by ";". A request that is malformed, unknown or not the
 // caller's to make, that comes when the tick count has passed `deadline` (0 for none), or whose wait for the printer
-// runs into it, gets an empty one. A command
+// or its port runs into it, gets an empty one. A command
 // with more requests or elements than ParseXpml takes is refused whole, with the empty answer.
 std::string AnswerXpml(PrinterSession& session, const CallerRights& caller, std::string_view command,
                        ULONGLONG deadline);
@@ -38,6 +38,14 @@ struct Exchange {
         polled.emplace(session.FreshStatus(deadline));
         late = !*polled && deadline != 0 && GetTickCount64() >= deadline;
         return *polled;
+    }
+    // The action's result with the port to itself, or the type's empty value when the port stays busy until the
+    // deadline, which makes the request late.
+    template <class Action>
+    auto WithLink(Action action) {
+        auto result = session.WithLinkUntil(deadline, action);
+        late = late || !result;
+        return result.value_or(decltype(action(std::declval<PrinterLink&>())){});
     }
 };
 
