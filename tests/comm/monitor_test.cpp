@@ -188,18 +188,22 @@ TEST(Monitor, OneCommandHoldsOnlyAFewThousandRequestsAndABrokenOneCostsNothing) 
 
 // Before, a thousand of these took the monitor 40 s, and the caller had given up after 10.
 TEST(Monitor, AnswersNoRequestPastTheCommandsDeadline) {
-    const MonitoredPrinter printer;
+    MonitoredPrinter printer;
     for (int i = 0; i < 300; ++i)
         printer.Registry().SetInt("Settings:Value " + OString::FromNumber(i), i);
+    printer.SetMonitoring(kDisabled, 9500);
     const std::string request = "<settings action='request'>\"DATA:Settings\",1;</settings>";
     const std::string one = printer.Xpml(request);
     ASSERT_FALSE(one.empty());
-    std::string command;
+    // A query holds the port past the deadline, so the clock request that waits for it comes to the deadline.
+    printer.Machine().SetAnswerDelay(9000);
+    printer.Xpml("<query id='q' name='Test'>" + Request("ping", "^INFO\r\n") + "</query>");
+    ASSERT_EQ(printer.AwaitXpml(Get("ping", "status"), "1"), "1");
+    std::string command = request + request + "<clock action='set' time='now'/>";
     for (int i = 0; i < 1000; ++i)
         command += request;
-    const std::string reply = printer.Xpml(command);
-    EXPECT_TRUE(reply.starts_with(one + ";" + one));
-    EXPECT_TRUE(reply.ends_with(std::string(100, ';')));
+    EXPECT_TRUE(printer.Xpml(command) == one + ";" + one + std::string(1001, ';'));
+    printer.Machine().SetAnswerDelay(0);
     EXPECT_EQ(printer.Xpml(request), one);
 }
 
