@@ -69,8 +69,12 @@ void prtui::UpdateDriverSettings(std::shared_ptr<OEventLog> setupLog, void* prin
         return;
     // A driver from before the administrators' keys leaves them to inherit what their parent grants. The shared
     // settings get the install's list again too: whoever the monitor let write them asks again while the right holds.
-    GetRegistry().ProtectKeys();
-    GetRegistry().SetKeySecurity("DATA:", ORegistry::kUsersRead);
+    {
+        // As the monitor's unrestrict does, so that the two never leave a tree of mixed lists.
+        const OAutoLock lock(GetRegistry().GetMutex());
+        GetRegistry().ProtectKeys();
+        GetRegistry().SetKeySecurity("DATA:", ORegistry::kUsersRead);
+    }
     ExtractExternalDriverFiles(setupLog, printer, model);
     RegisterWithSystem(setupLog, *model);
     StartDriverComponents(setupLog, printer, model);

@@ -250,19 +250,43 @@ TEST(Monitor, OneCommandHoldsOnlyAFewThousandRequestsAndABrokenOneCostsNothing) 
 
 // Before, a thousand of these took the monitor 40 s, and the caller had given up after 10.
 TEST(Monitor, AnswersNoRequestPastTheCommandsDeadline) {
-    const MonitoredPrinter printer;
+    MonitoredPrinter printer;
     for (int i = 0; i < 300; ++i)
         printer.Registry().SetInt("Settings:Value " + OString::FromNumber(i), i);
+    printer.SetMonitoring(kDisabled, 9500);
     const std::string request = "<settings action='request'>\"DATA:Settings\",1;</settings>";
     const std::string one = printer.Xpml(request);
     ASSERT_FALSE(one.empty());
-    std::string command;
+    // A query holds the port past the deadline, so the clock request that waits for it comes to the deadline.
+    printer.Machine().SetAnswerDelay(9000);
+    printer.Xpml("<query id='q' name='Test'>" + Request("ping", "^INFO\r\n") + "</query>");
+    ASSERT_EQ(printer.AwaitXpml(Get("ping", "status"), "1"), "1");
+    std::string command = request + request + "<clock action='set' time='now'/>";
     for (int i = 0; i < 1000; ++i)
         command += request;
-    const std::string reply = printer.Xpml(command);
-    EXPECT_TRUE(reply.starts_with(one + ";" + one));
-    EXPECT_TRUE(reply.ends_with(std::string(100, ';')));
+    EXPECT_TRUE(printer.Xpml(command) == one + ";" + one + std::string(1001, ';'));
+    printer.Machine().SetAnswerDelay(0);
     EXPECT_EQ(printer.Xpml(request), one);
+}
+
+// Before, a status poll that began late, or a wait for a port that stayed busy, held the command past its deadline, and
+// the caller got no reply at all.
+TEST(Monitor, ARequestThatWaitsForThePrinterStopsAtTheCommandsDeadline) {
+    // A query holds the port for as long as the printer takes to answer, and the clock request waits for the port.
+    // Once it has the port, the poll would take as long again.
+    const std::pair<unsigned long, std::string> cases[] = {{6000, "0;;"}, {9000, ";;"}};
+    for (const auto& [delay, reply] : cases) {
+        MonitoredPrinter printer;
+        printer.SetMonitoring(kOnDemand, 9500);
+        printer.Machine().SetAnswerDelay(delay);
+        printer.Xpml("<query id='q' name='Test'>" + Request("ping", "^INFO\r\n") + "</query>");
+        ASSERT_EQ(printer.AwaitXpml(Get("ping", "status"), "1"), "1");
+        const ULONGLONG start = GetTickCount64();
+        EXPECT_EQ(printer.Xpml("<clock action='set' time='2031-02-30T00:00:00'/>;" + kDetails + ";" + kDetails), reply);
+        EXPECT_LT(GetTickCount64() - start, 9500u) << delay;
+        printer.Machine().SetAnswerDelay(0);
+        EXPECT_EQ(printer.AwaitXpml(kDetails, "Ready"), "Ready");
+    }
 }
 
 TEST(Monitor, SharedSettingsTravelBothWays) {
@@ -419,6 +443,23 @@ TEST(Monitor, AFailedRequestWaitsForARetryOrACancel) {
     EXPECT_TRUE(Print(printer.Name(), "the port is free again"));
 }
 
+// Before, the data of a request that was being sent was let go when its query was cancelled, and the monitor fell.
+TEST(Monitor, CancellingAQueryWhileItsRequestIsSentLeavesTheMonitorWhole) {
+    const MonitoredPrinter printer;
+    std::string lines;
+    while (lines.size() < size_t{1} << 20)
+        lines += "^X\r\n";
+    for (int round = 0; round < 2; ++round) {
+        const std::string id = "c" + std::to_string(round);
+        const std::string status = "<request query='" + id + "' id='long' get='status' />";
+        printer.Xpml("<query id='" + id + "' name='Test'>" + Request("long", lines, "read=false;") + "</query>");
+        ASSERT_EQ(printer.AwaitXpml(status, "1"), "1");
+        printer.Xpml("<query id='" + id + "' action='cancel' />");
+        EXPECT_EQ(printer.Xpml(status), "3");
+    }
+    EXPECT_EQ(printer.Xpml("<port action='get' name='type' />"), "USB");
+}
+
 TEST(Monitor, CarriesAJobAndSetsTheClockFromInsideIt) {
     MonitoredPrinter printer;
     ASSERT_TRUE(Print(printer.Name(), "\0\xFF\n<xpml><clock action=\"set\" time=\"2031-12-24T18:30:05\"/></xpml>end"s));
@@ -475,26 +516,34 @@ TEST(Monitor, APlainUserMayPrintAndAskButNotAdministerOrReadOthersQueries) {
     EXPECT_EQ(printer.Xpml(Get("ping", "response")), "secret");
 
     // An administrator may do what the plain user may not, and unrestricting opens the settings to nobody else. The
-    // security settings keep the install's list, and what earlier grants gave goes.
+    // security settings keep the install's list, whoever unrestricted.
     server.SetString("Settings:Before/Value", "kept");
     server.SetString("Stock:Before/Value", "kept");
     // As the install gives it to "DATA:" and all below.
     const OString installed = "D:P(A;CI;KA;;;SY)(A;CI;KA;;;BA)(A;CI;RC;;;OW)(A;CI;KR;;;AU)";
-    constexpr const char* kPowerUsers = "S-1-5-32-547";
-    ASSERT_TRUE(server.AllowWriting("DATA:", kPowerUsers, ORegistry::kUsersRead));
+    // Another administrator, who unrestricted earlier and is still in the middle of a sheet.
+    const OString other = "S-1-5-21-1000-2000-3000-1105";
+    ASSERT_TRUE(server.AllowWriting("DATA:", other, ORegistry::kUsersRead, "SECURITY:"));
     ASSERT_TRUE(server.AllowWriting("SECURITY:", OwnAccount(), ORegistry::kUsersRead));
     ASSERT_NE(server.GetKeySecurity("SECURITY:"), installed);
     EXPECT_EQ(printer.Xpml("<settings action='unrestrict' />"), "1");
     EXPECT_EQ(server.GetKeySecurity("SECURITY:"), installed);
-    for (const char* key : {"DATA:", "Settings:Before", "SECURITY:"})
-        EXPECT_THAT(server.GetKeySecurity(key).ToUTF8(), testing::Not(testing::HasSubstr(kPowerUsers))) << key;
-    EXPECT_FALSE(WhatUsersMay(server, "DATA:").write);
+    EXPECT_FALSE(WhatUsersMay(server, "DATA:").write) << server.GetKeySecurity("DATA:").ToUTF8();
     EXPECT_TRUE(server.CanWriteKey("DATA:"));
-    // The settings lie in keys that were there before, and the caller may write those too.
+    // The settings lie in keys that were there before, and both administrators may write those, until an upgrade gives
+    // them the install's list again.
     for (const char* key : {"DATA:", "Settings:Before", "Stock:Before"}) {
         EXPECT_THAT(server.GetKeySecurity(key), testing::HasSubstr(";;;" + OwnAccount() + ")")) << key;
+        EXPECT_THAT(server.GetKeySecurity(key), testing::HasSubstr(";;;" + other + ")")) << key;
         EXPECT_FALSE(WhatUsersMay(server, key).write) << key;
     }
+    EXPECT_EQ(printer.Xpml("<settings action='unrestrict' />"), "1");
+    const OString list = server.GetKeySecurity("DATA:"), own = ";;;" + OwnAccount() + ")";
+    EXPECT_TRUE(list.Contains(own) && list.Contains(";;;" + other + ")") && list.Find(own, list.Find(own) + 1) < 0);
+    EXPECT_EQ(server.GetKeySecurity("SECURITY:"), installed);
+    ASSERT_TRUE(server.SetKeySecurity("DATA:", ORegistry::kUsersRead));
+    for (const char* key : {"DATA:", "Settings:Before", "SECURITY:"})
+        EXPECT_EQ(server.GetKeySecurity(key), installed) << key;
 }
 
 TEST(DISABLED_PlainUser, AsksTheMonitor) {

@@ -242,27 +242,51 @@ TEST(RegEx, FindsWhatTheStandardMatcherFinds) {
     }
 }
 
+namespace {
+
+// The processor time that this process has used, in ms: a long search runs on a thread of its own.
+uint64_t ProcessorTime() {
+    FILETIME created, exited, kernel, user;
+    GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user);
+    return (ULARGE_INTEGER{{user.dwLowDateTime, user.dwHighDateTime}}.QuadPart +
+            ULARGE_INTEGER{{kernel.dwLowDateTime, kernel.dwHighDateTime}}.QuadPart) /
+           10000;
+}
+
+}  // namespace
+
 // A printer that never ends its reply makes the matcher look at it once, not once for every place it could start.
 TEST(RegEx, ALongUnendedReplyCostsTimeInProportionToItsLength) {
     const OString reply = "\x02"
                           "1,2,3,4," +
                           OString().PadRight(1 << 18, L'x');
-    FILETIME created, exited, kernel, user;
-    const auto used = [&] {
-        GetThreadTimes(GetCurrentThread(), &created, &exited, &kernel, &user);
-        return (ULARGE_INTEGER{{user.dwLowDateTime, user.dwHighDateTime}}.QuadPart +
-                ULARGE_INTEGER{{kernel.dwLowDateTime, kernel.dwHighDateTime}}.QuadPart) /
-               10000;
-    };
-    const auto before = used();
+    const auto before = ProcessorTime();
     OStringArray groups;
     EXPECT_FALSE(RegEx::Match(reply, L"\\x02(\\d+),(\\d+),(\\d+),(\\d+),([^\\x03]*)\\x03", groups));
     EXPECT_TRUE(RegEx::Match(reply + "\x03", L"\\x02(\\d+),(\\d+),(\\d+),(\\d+),([^\\x03]*)\\x03", groups));
     EXPECT_EQ(groups[5].GetLength(), 1 << 18);
     // A backtracking matcher took a minute for a fourteenth of this, and would take hours for all of it.
-    EXPECT_LT(used() - before, 10000u);
+    EXPECT_LT(ProcessorTime() - before, 10000u);
 
     // A pattern that only backtracking can match is refused for so long a text, and still works on a short one.
     EXPECT_THROW(RegEx::Match(reply, "(x)\\1\\x03"), OException);
     EXPECT_TRUE(RegEx::Match("axxb", "(x)\\1"));
+}
+
+// Before, the first of these took 5 s on 16 characters and ran on for minutes on 20, the second 8 s on 36.
+TEST(RegEx, APatternThatNeedsBacktrackingIsRefusedWhenItWouldCostMoreThanItsShare) {
+    const std::pair<const wchar_t*, OString> hostile[] = {{L"(a*)*b", OString().PadRight(24, L'a')},
+                                                          {L"(a|aa)*\\1b", OString().PadRight(40, L'a')},
+                                                          {L"(?=a)((a|a)|(a|a))*c", OString().PadRight(200, L'a')}};
+    const auto before = ProcessorTime();
+    for (const auto& [pattern, subject] : hostile) {
+        EXPECT_THROW(RegEx::Match(subject, pattern), OException) << OString(pattern).ToUTF8();
+        EXPECT_THROW(RegEx::Count(subject, pattern), OException) << OString(pattern).ToUTF8();
+    }
+    EXPECT_LT(ProcessorTime() - before, 3000u);
+    // Such patterns still match where backtracking is cheap, and so does a long repeat.
+    OStringArray groups;
+    EXPECT_TRUE(RegEx::Match("aaab", L"(a*)*b", groups));
+    EXPECT_EQ(groups[0], "aaab");
+    EXPECT_TRUE(RegEx::Match(OString().PadRight(1000, L'a') + "b", L"(?=a)a{990}b"));
 }

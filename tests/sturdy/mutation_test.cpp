@@ -415,7 +415,8 @@ TEST(MutationOf, PipeRequests) {
         ASSERT_TRUE(AskXpmlPipe(printer.Name(), command)) << "The monitor gave no reply";
     });
     EXPECT_EQ(AskXpmlPipe(printer.Name(), type), "USB");
-    // One sender's queries, with all their responses, keep at most 16 MiB.
+    // One sender's queries, with all their responses, keep at most 16 MiB; the heap may hold on to as much again of
+    // the last commands' blocks and expansions, so the monitor grows by less than 64 MiB in all.
     EXPECT_LT(HeldBy(printer.MonitorHandle()) - held, int64_t{64} << 20);
 }
 

@@ -13,8 +13,9 @@
 // the program's, whatever the text, and finds what the standard matcher would find, groups included.
 //
 // Backreferences, lookaheads and the rarer corners of the syntax can't run that way. Such a pattern is left to the
-// standard matcher, on a subject short enough that its backtracking stays cheap; a longer subject is refused with an
-// exception.
+// standard matcher, on a subject of at most a kibibyte, and that matcher is given a number of steps in proportion to
+// the subject's and the pattern's lengths: a search that needs more, as backtracking can on a short text, is refused
+// with an exception, and so is a longer subject.
 
 namespace {
 
@@ -29,6 +30,10 @@ constexpr size_t kStackPerCharacter = 4096;
 constexpr size_t kLargestProgram = 20000;
 // What all the searches of one call may cost together, in steps per character and instruction.
 constexpr size_t kStepsPerCharacterAndInstruction = 64;
+// The standard matcher's steps, as it looks at and moves over the subject, for each character and pattern character,
+// and at least.
+constexpr size_t kBacktrackingStepsPerCharacter = 64;
+constexpr size_t kFewestBacktrackingSteps = size_t{1} << 17;
 
 // A construct that only the standard matcher handles, or that isn't a pattern at all.
 struct Unsupported {};
@@ -666,14 +671,59 @@ MatchList AllMatches(const Program& program, std::wstring_view subject, bool fir
     return matches;
 }
 
-MatchList Backtracked(const OString& subject, const std::wregex& expression) {
+// A position in the subject that counts each look and move of the standard matcher against a budget, and throws
+// StepsSpent once it is gone.
+struct StepsSpent {};
+
+class CountedPosition {
+public:
+    using iterator_category = std::bidirectional_iterator_tag;
+    using value_type = wchar_t;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const wchar_t*;
+    using reference = const wchar_t&;
+
+    CountedPosition() = default;
+    CountedPosition(const wchar_t* at, size_t* budget) : at(at), budget(budget) {}
+
+    reference operator*() const { return Spend(), *at; }
+    CountedPosition& operator++() { return Spend(), ++at, *this; }
+    CountedPosition operator++(int) {
+        CountedPosition before = *this;
+        ++*this;
+        return before;
+    }
+    CountedPosition& operator--() { return Spend(), --at, *this; }
+    CountedPosition operator--(int) {
+        CountedPosition before = *this;
+        --*this;
+        return before;
+    }
+    bool operator==(const CountedPosition& other) const { return Spend(), at == other.at; }
+    const wchar_t* Get() const { return at; }
+
+private:
+    void Spend() const {
+        if (budget) {
+            if (*budget == 0)
+                throw StepsSpent();
+            --*budget;
+        }
+    }
+
+    const wchar_t* at = nullptr;
+    size_t* budget = nullptr;
+};
+
+MatchList Backtracked(const OString& subject, const std::wregex& expression, size_t budget) {
     MatchList matches;
-    for (auto match = std::wcregex_iterator(subject.begin(), subject.end(), expression);
-         match != std::wcregex_iterator(); ++match) {
+    const wchar_t* const begin = subject.begin();
+    using Iterator = std::regex_iterator<CountedPosition, wchar_t>;
+    for (auto match = Iterator({begin, &budget}, {subject.end(), &budget}, expression); match != Iterator(); ++match) {
         Captures captures;
         for (const auto& group : *match) {
-            captures.push_back(group.matched ? static_cast<int>(group.first - subject.begin()) : -1);
-            captures.push_back(group.matched ? static_cast<int>(group.second - subject.begin()) : -1);
+            captures.push_back(group.matched ? static_cast<int>(group.first.Get() - begin) : -1);
+            captures.push_back(group.matched ? static_cast<int>(group.second.Get() - begin) : -1);
         }
         matches.push_back(std::move(captures));
     }
@@ -693,11 +743,15 @@ MatchList BacktrackedMatches(const OString& subject, const OString& pattern, int
     }
     if (subject.GetLength() > kLongestBacktrackedSubject)
         throw OException("The text is too long to search with a pattern that needs backtracking");
+    const size_t budget = std::max(kFewestBacktrackingSteps, (subject.GetLength() + 2) * (pattern.GetLength() + 1) *
+                                                                 kBacktrackingStepsPerCharacter);
     const auto search = [&] {
         try {
-            return Backtracked(subject, *expression);
+            return Backtracked(subject, *expression, budget);
         } catch (const std::regex_error&) {
             return MatchList();
+        } catch (const StepsSpent&) {
+            throw OException("The text takes too long to search with a pattern that needs backtracking");
         }
     };
     if (subject.GetLength() <= kLongestShortSubject)

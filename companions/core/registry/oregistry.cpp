@@ -240,16 +240,55 @@ OString ORegistry::KeySecurityFor(DWORD access) {
     return "D:P(A;CI;KA;;;SY)(A;CI;KA;;;BA)(A;CI;RC;;;OW)" + users;
 }
 
-// The list is made anew each time, so that a grant lasts only until the next one: whoever still has the right asks
-// again.
+namespace {
+
+// What an account that AllowWriting names may do.
+constexpr const wchar_t* kGrantedRights = L"KRKWSD";
+
+// The allowing entries of an SDDL list, as their accounts in text and what they allow.
+std::vector<std::pair<OString, ACCESS_MASK>> AllowedAccounts(const OString& list) {
+    std::vector<std::pair<OString, ACCESS_MASK>> accounts;
+    UniqueLocal<void> descriptor;
+    BOOL present = FALSE, defaulted = FALSE;
+    ACL* dacl = nullptr;
+    if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(list, SDDL_REVISION_1, descriptor.put(), nullptr) ||
+        !GetSecurityDescriptorDacl(descriptor.get(), &present, &dacl, &defaulted) || !present || !dacl)
+        return accounts;
+    for (DWORD index = 0; index < dacl->AceCount; ++index) {
+        ACCESS_ALLOWED_ACE* ace = nullptr;
+        UniqueLocal<wchar_t> account;
+        if (GetAce(dacl, index, reinterpret_cast<void**>(&ace)) && ace->Header.AceType == ACCESS_ALLOWED_ACE_TYPE &&
+            ConvertSidToStringSidW(&ace->SidStart, account.put()))
+            accounts.emplace_back(account.get(), ace->Mask);
+    }
+    return accounts;
+}
+
+}  // namespace
+
+// The list is made anew from `access`'s, the accounts that earlier calls let write and this one. So a grant lasts
+// until the key gets a list of its own again, as an upgrade gives it, and whoever still has the right asks again.
 bool ORegistry::AllowWriting(const OString& path, const OString& account, DWORD access, const OString& spared) const {
-    PSID sid = nullptr;
-    if (!ConvertStringSidToSidW(account, &sid))
+    const OString grant = OString("(A;CI;") + kGrantedRights + ";;;";
+    const auto own = AllowedAccounts("D:" + grant + account + ")");
+    const OString current = GetKeySecurity(path);
+    if (own.size() != 1 || current.IsEmpty())
         return false;
-    LocalFree(sid);
     const OString permissions = KeySecurityFor(access);
-    return !GetKeySecurity(path).IsEmpty() &&
-           SetPermissions(path, permissions + "(A;CI;KRKWSD;;;" + account + ")", spared) &&
+    const auto installed = AllowedAccounts(permissions);
+    const auto isIn = [](const auto& accounts, const OString& name) {
+        return std::ranges::find(accounts, name, &std::pair<OString, ACCESS_MASK>::first) != accounts.end();
+    };
+    OString granted = permissions;
+    std::vector<std::pair<OString, ACCESS_MASK>> kept;
+    for (const auto& entry : AllowedAccounts(current)) {
+        if (entry.second == own.front().second && entry.first != own.front().first && !isIn(installed, entry.first) &&
+            !isIn(kept, entry.first)) {
+            kept.push_back(entry);
+            granted += grant + entry.first + ")";
+        }
+    }
+    return SetPermissions(path, granted + grant + account + ")", spared) &&
            (spared.IsEmpty() || SetPermissions(spared, permissions));
 }
 

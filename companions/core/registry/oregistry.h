@@ -77,7 +77,7 @@ public:
     bool CanWriteKey(const OString& path) const { return static_cast<bool>(CreateKey(path, KEY_WRITE)); }
     bool SetKeySecurity(const OString& path, DWORD access) const;
     // Gives the key and all below it SetKeySecurity's list for `access` and write for one account, given as a security
-    // identifier in text, and for no account that an earlier call let write; the `spared` tree gets `access`'s list
+    // identifier in text, beside the accounts that earlier calls let write; the `spared` tree gets `access`'s list
     // alone.
     bool AllowWriting(const OString& path, const OString& account, DWORD access, const OString& spared = {}) const;
     // The key's access list in SDDL, empty when the key is absent.

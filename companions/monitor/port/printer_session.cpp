@@ -90,11 +90,13 @@ PrinterSession::Status PrinterSession::LastStatus() const {
     return status;
 }
 
-PrinterSession::Status PrinterSession::FreshStatus() {
+PrinterSession::Status PrinterSession::FreshStatus(ULONGLONG deadline) {
     std::unique_lock guard(lock);
     const unsigned wanted = ++pollsWanted;
     changed.notify_all();
-    const auto patience = lastPollFailed ? kPatienceAfterFailure : kPatience;
+    auto patience = std::chrono::milliseconds(lastPollFailed ? kPatienceAfterFailure : kPatience);
+    if (deadline != 0)
+        patience = std::min(patience, std::chrono::milliseconds(deadline - std::min(deadline, GetTickCount64())));
     return changed.wait_for(guard, patience, [&] { return pollsDone >= wanted; }) ? status : std::nullopt;
 }
 

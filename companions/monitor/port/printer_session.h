@@ -39,12 +39,24 @@ public:
     void Wake();
     // Nothing when the printer didn't answer the last poll, or there was none.
     Status LastStatus() const;
-    // Polls now. It waits less for a printer that didn't answer the last time.
-    Status FreshStatus();
+    // Polls now. It waits less for a printer that didn't answer the last time, and not past the tick count `deadline`
+    // (0 for none).
+    Status FreshStatus(ULONGLONG deadline = 0);
     // Runs `action` with the printer's port to itself.
     template <class Action>
     auto WithLink(Action action) {
         const std::scoped_lock guard(linkLock);
+        return action(link);
+    }
+    // The same, unless the port is still busy at the tick count `deadline` (0 for none): then nothing.
+    template <class Action>
+    auto WithLinkUntil(ULONGLONG deadline, Action action)
+        -> std::optional<decltype(action(std::declval<PrinterLink&>()))> {
+        std::unique_lock guard(linkLock, std::defer_lock);
+        if (deadline == 0)
+            guard.lock();
+        else if (!guard.try_lock_for(std::chrono::milliseconds(deadline - std::min(deadline, GetTickCount64()))))
+            return std::nullopt;
         return action(link);
     }
 
@@ -72,7 +84,7 @@ private:
     bool lastPollFailed = false;
     Status status;
 
-    std::recursive_mutex linkLock;
+    std::recursive_timed_mutex linkLock;
     PrinterLink link;
     std::jthread worker;
 };

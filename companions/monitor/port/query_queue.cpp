@@ -25,10 +25,10 @@ size_t QueryQueue::Query::Bytes() const {
     return bytes;
 }
 
-// What was sent is not sent again, so only the response stays.
+// What was sent is not sent again, so only the response stays. The request being asked keeps its data until it is over.
 void QueryQueue::Query::Settle() {
     for (QueryRequest& request : requests) {
-        if (IsDone(request))
+        if (IsDone(request) && &request != asking)
             std::string().swap(request.query.data);
     }
     if (ended == 0 && std::ranges::all_of(requests, IsDone))
@@ -130,6 +130,7 @@ std::pair<std::shared_ptr<QueryQueue::Query>, QueryRequest*> QueryQueue::StartNe
             query->requests, [](const QueryRequest& request) { return request.status != QueryRequest::kFinished; });
         if (next != query->requests.end() && next->status == QueryRequest::kWaiting) {
             next->status = QueryRequest::kRunning;
+            query->asking = &*next;
             return {query, &*next};
         }
     }
@@ -143,10 +144,11 @@ void QueryQueue::Run(PrinterLink& link) {
             return;
         const auto response = link.Ask(request->query, query->cancelled);
         const std::scoped_lock guard(lock);
-        if (query->cancelled)
-            continue;
-        request->response = response.value_or("");
-        request->status = response ? QueryRequest::kFinished : QueryRequest::kFailed;
+        query->asking = nullptr;
+        if (!query->cancelled) {
+            request->response = response.value_or("");
+            request->status = response ? QueryRequest::kFinished : QueryRequest::kFailed;
+        }
         query->Settle();
         Trim(query->sender);
     }

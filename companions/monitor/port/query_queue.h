@@ -47,6 +47,8 @@ private:
         std::atomic<bool> cancelled = false;
         // When none of its requests had anything left to do, or 0.
         ULONGLONG ended = 0;
+        // The request that the printer is being asked, whose data is read without the lock until the answer is in.
+        const QueryRequest* asking = nullptr;
 
         size_t Bytes() const;
         void Settle();

@@ -45,8 +45,8 @@ bool MayAsk(const CallerRights& caller, Needs needs) {
     return needs == Needs::kAdminister ? caller.mayAdminister : caller.mayPrint;
 }
 
-// A request that comes after the command's deadline is answered as if refused, so that a long command can't hold the
-// monitor for longer than its caller waits.
+// A request that comes after the command's deadline, or that waited for the printer until it, is answered as if
+// refused, so that a long command can't hold the monitor for longer than its caller waits.
 std::string Answer(Exchange& exchange, const XpmlElement& request) {
     if (exchange.deadline != 0 && GetTickCount64() >= exchange.deadline)
         return {};
@@ -56,7 +56,8 @@ std::string Answer(Exchange& exchange, const XpmlElement& request) {
             continue;
         if (!MayAsk(exchange.caller, row.needs))
             return {};
-        return ExceptionBoundary("AnswerXpml", [&] { return row.answer(exchange, request); });
+        std::string answer = ExceptionBoundary("AnswerXpml", [&] { return row.answer(exchange, request); });
+        return exchange.late ? std::string() : answer;
     }
     return {};
 }

@@ -15,7 +15,8 @@ struct CallerRights {
 };
 
 // One answer for each request of the command, joined by ";". A request that is malformed, unknown or not the
-// caller's to make, or that comes when the tick count has passed `deadline` (0 for none), gets an empty one. A command
+// caller's to make, that comes when the tick count has passed `deadline` (0 for none), or whose wait for the printer
+// or its port runs into it, gets an empty one. A command
 // with more requests or elements than ParseXpml takes is refused whole, with the empty answer.
 std::string AnswerXpml(PrinterSession& session, const CallerRights& caller, std::string_view command,
                        ULONGLONG deadline);
@@ -28,8 +29,24 @@ struct Exchange {
     const CallerRights& caller;
     ULONGLONG deadline = 0;
     std::optional<PrinterSession::Status> polled = {};
+    // Whether waiting for the printer ran into the deadline, which makes the request's answer the refusal.
+    bool late = false;
 
-    const PrinterSession::Status& FreshStatus() { return polled ? *polled : polled.emplace(session.FreshStatus()); }
+    const PrinterSession::Status& FreshStatus() {
+        if (polled)
+            return *polled;
+        polled.emplace(session.FreshStatus(deadline));
+        late = !*polled && deadline != 0 && GetTickCount64() >= deadline;
+        return *polled;
+    }
+    // The action's result with the port to itself, or the type's empty value when the port stays busy until the
+    // deadline, which makes the request late.
+    template <class Action>
+    auto WithLink(Action action) {
+        auto result = session.WithLinkUntil(deadline, action);
+        late = late || !result;
+        return result.value_or(decltype(action(std::declval<PrinterLink&>())){});
+    }
 };
 
 inline std::string YesOrNo(bool yes) {

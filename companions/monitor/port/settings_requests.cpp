@@ -43,14 +43,14 @@ bool IsConfigurationShared(const ORegistry& registry) {
 
 std::string AnswerSettings(Exchange& exchange, const XpmlElement& request) {
     const PrinterRegistry registry = exchange.session.Registry();
-    // The caller may then write the shared settings but not the security settings, and nobody else whom an earlier
-    // unrestrict let write may go on writing without asking again.
+    const OAutoLock lock(registry.GetMutex());
+    // The caller may then write the shared settings, beside those whom earlier unrestricts let write, but not the
+    // security settings. The grants last until an upgrade gives the settings the install's list again.
     if (request["action"] == "unrestrict")
         return YesOrNo(registry.AllowWriting(kSharedRoot, OString::FromUTF8(exchange.caller.user),
                                              ORegistry::kUsersRead, kSecurityRoot));
     if (!IsConfigurationShared(registry))
         return {};
-    const OAutoLock lock(registry.GetMutex());
     if (request["action"] == "request")
         return DifferingKeys(registry, request.text);
     return request["action"] == "update" ? YesOrNo(TakeUpdate(registry, request.text)) : "";

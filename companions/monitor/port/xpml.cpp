@@ -59,13 +59,17 @@ std::optional<ByteVector> DecodeLZ77(std::string_view bytes, size_t& expansionLe
     return decoded;
 }
 
-bool AppendDecoded(std::string& target, std::string bytes, std::string_view codings, size_t& expansionLeft) {
+// Each coding's result is held only until the next one has been taken from it, and the last goes straight on to the
+// target, so that no more than two copies of a block are held at once.
+bool AppendDecoded(std::string& target, std::string_view bytes, std::string_view codings, size_t& expansionLeft) {
+    std::optional<ByteVector> decoded;
     for (const OString& coding : OStringArray::FromSplit(codings, ";")) {
-        const auto decoded = coding == "base64" ? Base64::Decode(bytes)
-                             : coding == "lz77" ? DecodeLZ77(bytes, expansionLeft)
-                                                : std::nullopt;
-        if (!decoded)
+        auto next = coding == "base64" ? Base64::Decode(bytes)
+                    : coding == "lz77" ? DecodeLZ77(bytes, expansionLeft)
+                                       : std::nullopt;
+        if (!next)
             return false;
+        decoded = std::move(next);
         bytes = AsText(*decoded);
     }
     target += bytes;
