@@ -92,8 +92,16 @@ enum PrinterActionFlag : unsigned long {
     kActionOpensWindow = 0x02,
     kActionNeedsRights = 0x10,
     kActionNeedsReadablePort = 0x20,
-    kActionAdminWindow = kActionAvailable | kActionOpensWindow | kActionNeedsRights,
 };
+
+// Who may run an action: anyone, or only a user with the right to change the shared settings, who is told otherwise.
+// Each table of actions, the library's and a UI module's, gives it in a column of its own.
+enum class ActionNeeds { kAnyone, kSharedRight };
+
+// The PrinterActionFlag bits of an action offered as `offered`, with kActionNeedsRights for one that needs the right.
+constexpr unsigned long ActionFlags(unsigned long offered, ActionNeeds needs) {
+    return needs == ActionNeeds::kSharedRight ? offered | kActionNeedsRights : offered;
+}
 
 // The thread's last error after prtui::IsPortReadable has said no.
 enum PortProblem : DWORD {

@@ -26,23 +26,20 @@ using Condition = std::function<bool(prtui&)>;
 using Runner = std::function<void(prtui&, prtpage&)>;
 
 // An action with only a name is left to the driver's UI module.
-// Who may run an action: anyone, or only a user with the right, who is told otherwise (kActionNeedsRights).
-enum class Needs { kNothing, kSharedRight };
-
 struct Action {
     printer_action number;
     int nameId;
     unsigned long flags = 0;
-    Needs needs = Needs::kNothing;
+    ActionNeeds needs = ActionNeeds::kAnyone;
     Condition isOffered = {};
     Runner run = {};
 
-    unsigned long Flags() const { return needs == Needs::kSharedRight ? flags | kActionNeedsRights : flags; }
+    unsigned long Flags() const { return ActionFlags(flags, needs); }
 };
 
 constexpr unsigned long kWindow = kActionAvailable | kActionOpensWindow;
-constexpr Needs kAnyone = Needs::kNothing;
-constexpr Needs kRight = Needs::kSharedRight;
+constexpr ActionNeeds kAnyone = ActionNeeds::kAnyone;
+constexpr ActionNeeds kRight = ActionNeeds::kSharedRight;
 
 bool Always(prtui&) {
     return true;

@@ -281,8 +281,11 @@ bool prtui::ExportNetworkSettings(OFile& file) {
     return WriteTreeSection(file, kNetworkTag, registry, kNetworkRoot);
 }
 
+// The defaults written where they are missing are the install's, not a user's change, so every user's export holds
+// them.
 bool prtui::ExportSecuritySettings(OFile& file) {
     PrinterRegistry registry = GetRegistry();
+    registry.SetWriteGuard(nullptr);
     NetworkPolicy::InitDefaultSecuritySettings(registry);
     return WriteTreeSection(file, kSecurityTag, registry, kSecurityRoot);
 }

@@ -170,6 +170,22 @@ TEST_F(Policy, PushesOnlyWhatTheUserMayChange) {
     }
 }
 
+// A UI object's guard decides for its policy, whatever the user's level says now.
+TEST_F(Policy, AGuardedPolicyPushesWhatItsGuardAllows) {
+    printer.MakeClient();
+    ASSERT_TRUE(policy.CreateShadow());
+    monitor.Answer("action='update'", "");
+    printer.SetAccessLevel(UserInfo::kAdministrator);
+    const auto guard = std::make_shared<const ORegistry::WriteGuard>(
+        [](ORegistry::SharedRoot root) { return root == ORegistry::SharedRoot::kSettings; });
+    policy.GuardChanges(guard);
+    printer.Registry().SetInt("SECURITY:Network Access Level", UserInfo::kGuest);
+    printer.Registry().SetInt("Presets:Count", 2);
+    EXPECT_TRUE(policy.CommitShadow());
+    EXPECT_THAT(Pushes(), ElementsAre("[Presets]"));
+    UserInfo::LimitAccessLevel(std::nullopt);
+}
+
 TEST_F(Policy, EncoderPasswordsStayOnTheirMachine) {
     printer.MakeClient();
     ASSERT_TRUE(policy.CreateShadow());

@@ -222,6 +222,18 @@ TEST_F(Logs, ALevelOfEventsBringsTheMoreImportantOnes) {
     });
 }
 
+// What the printer's logs are is shared by its users: a user without the rights is told that a change wasn't saved.
+TEST_F(Logs, ARestrictedUsersChangeIsNotSaved) {
+    const bool header = Store("Jobs").IncludeHeaderRecord();
+    RestrictUser();
+    Edit([&](DialogDriver& sheet) {
+        sheet.Check(IDC_LOG_HEADER_RECORD, !header);
+        ExpectMessage("could not be saved");
+        sheet.Ok();
+    });
+    EXPECT_EQ(Stored("Jobs").IncludeHeaderRecord(), header);
+}
+
 TEST_F(Logs, FieldsAreAddedRetitledAndReordered) {
     Store("Jobs");
     Edit([&](DialogDriver& sheet) {

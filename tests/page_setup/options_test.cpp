@@ -59,6 +59,25 @@ TEST_F(AdvancedOptions, PassthroughSequencesAreStoredOnlyInTheirMode) {
     EXPECT_EQ(start(), "<<");
 }
 
+// The pages keep their controls from a user without the rights; were they enabled, the registry would still refuse.
+TEST_F(AdvancedOptions, ARestrictedUserStoresNeitherASequenceNorAnOffset) {
+    Printer().Registry().SetBool("Settings:Passthrough/Passthrough Escape Text", true);
+    RestrictUser();
+    const auto unlocked = [](TestSheet& page, int id) {
+        EXPECT_FALSE(page.IsEnabled(id));
+        EnableWindow(page.Item(id), TRUE);
+        return id;
+    };
+    TestSheet* page = &OpenPage("*:ADVANCED/PASSTHROUGH");
+    page->Type(unlocked(*page, IDC_PASSTHROUGH_START), "<<");
+    PressOk(*page);
+    page = &OpenPage("*:ADVANCED/PRINTING_POSITION");
+    page->Type(unlocked(*page, IDC_POSITION_HORIZONTAL), "-2 mm");
+    page->Ok();
+    EXPECT_NE(Printer().Registry().GetString("Settings:Passthrough/Starting Escape Sequence"), "<<");
+    EXPECT_NE(Printer().Registry().GetLong("Settings:Horizontal Offset"), -2000);
+}
+
 TEST(EscapeSequences, RunAsFarAsTheirKindAllows) {
     const std::pair<const char*, std::vector<std::pair<long, long>>> cases[] = {
         {"^<ESC>A^#1B^?C:\\x^y", {{0, 6}, {7, 11}, {11, 19}}},

@@ -65,7 +65,8 @@ TEST_F(Proxy, ServesAPrinterUntilItIsClosed) {
 
     Ask("DAL_Settings_Export", context, folder.Path("all.kds"), uint64_t{0xFFFFFFFF});
     EXPECT_THAT(folder.Read("all.kds"), testing::HasSubstr("Name=4 x 6"));
-    EXPECT_EQ(Ask("DAL_Printer_ActionFlag", context, uint64_t{kActionSendPrinterCommand}), kActionAdminWindow);
+    EXPECT_EQ(Ask("DAL_Printer_ActionFlag", context, uint64_t{kActionSendPrinterCommand}),
+              kActionAvailable | kActionOpensWindow | kActionNeedsRights);
     EXPECT_EQ(Ask("DAL_Printer_Action", uint64_t{0xDEADBEEF}, uint64_t{kActionPrintTestLabel}), 0u);
     EXPECT_EQ(printer.PortBytes(), "");
     EXPECT_EQ(Ask("DAL_Printer_Action", context, uint64_t{kActionPrintTestLabel}), 1u);

@@ -97,6 +97,30 @@ TEST_F(UserRights, AnUnclosedSecuritySectionIsNamedToAUserWithoutTheRights) {
     EXPECT_EQ(printer.Registry().GetInt(kLocalLevel, -1), 1);
 }
 
+// The defaults that an export fills in are the install's, whoever exports.
+TEST_F(UserRights, EveryUserExportsTheSameNetworkAndSecuritySettings) {
+    const auto section = [](const std::string& text, const std::string& tag) {
+        const size_t start = text.find("<" + tag + ">"), end = text.find("</" + tag + ">");
+        return start == std::string::npos || end == std::string::npos ? std::string() : text.substr(start, end - start);
+    };
+    for (const Row& row : kRows) {
+        SCOPED_TRACE(row.level);
+        UserInfo::LimitAccessLevel(std::nullopt);
+        printer.Registry().Delete("SECURITY:");
+        printer.Registry().Delete("NETWORK:");
+        const OString name = OString::FromNumber(row.level) + ".kds";
+        As(row)->Settings_Export(folder.Path(name), kSettingsAll, nullptr);
+        const std::string text = folder.Read(name);
+        EXPECT_THAT(section(text, "security"), testing::HasSubstr("Local Access Level"));
+        EXPECT_THAT(section(text, "network"), testing::HasSubstr("Connection Timeout"));
+        if (row.level != kRows[0].level) {
+            const std::string first = folder.Read(OString::FromNumber(kRows[0].level) + ".kds");
+            EXPECT_EQ(section(text, "security"), section(first, "security"));
+            EXPECT_EQ(section(text, "network"), section(first, "network"));
+        }
+    }
+}
+
 TEST_F(UserRights, OnlyThoseWithTheRightsResetSharedAndSecuritySettings) {
     for (const Row& row : kRows) {
         SCOPED_TRACE(row.level);
@@ -166,6 +190,10 @@ TEST_F(UserRights, EveryChangeOfWhatUsersShareAsksTheRights) {
         EXPECT_EQ(copy.Delete("Settings:Kept"), row.sharedSettings);
         EXPECT_EQ(copy.SetInt("SECURITY:Written", 2), row.securitySettings);
         EXPECT_EQ(copy.Delete("SECURITY:Kept"), row.securitySettings);
+        // A new access list for the key that holds the security settings changes them too.
+        EXPECT_EQ(copy.SetKeySecurity("DATA:", ORegistry::kUsersRead), row.securitySettings);
+        // The encoders' secrets are shared as their settings are.
+        EXPECT_EQ(copy.SetInt("SECRETS:Written", 2), row.sharedSettings);
         EXPECT_EQ(printer.Registry().GetInt("SECURITY:Kept", 0), row.securitySettings ? 0 : 1);
         ui->GetNetworkPolicy().SetLocalAccessLevel(UserInfo::kPowerUser);
         EXPECT_EQ(printer.Registry().GetInt(kLocalLevel, -1) == UserInfo::kPowerUser, row.securitySettings);

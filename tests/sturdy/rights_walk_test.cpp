@@ -3,6 +3,8 @@
 // all users share as they were, whichever page has a check of its own; with the rights, it changes them.
 
 #include "core/printer/user_info.h"
+#include "core/registry/printer_registry.h"
+#include "pages/setup/options/options_ids.h"
 #include "sturdy/sheets.h"
 #include "support/scripted_answers.h"
 #include "support/window_tools.h"
@@ -10,7 +12,6 @@
 
 #include <shlobj.h>
 
-#include <list>
 #include <map>
 #include <set>
 
@@ -22,6 +23,18 @@ constexpr const wchar_t* kTyped = L"-2";
 // A pass may enable further controls, such as the edits of a mode just chosen.
 constexpr int kPasses = 3;
 constexpr int kTriesToClose = 20;
+
+// Pages that once stored for a user below the printer's level, known by a control, and a setting that each stores.
+struct Watched {
+    int control;
+    const char* path;
+};
+constexpr Watched kWatched[] = {
+    {IDC_PASSTHROUGH_START, "Settings:Passthrough/Starting Escape Sequence"},
+    {IDC_POSITION_HORIZONTAL, "Settings:Horizontal Offset"},
+};
+// The watched pages that the walk has changed.
+std::set<int> watchedSeen;
 
 bool IsSheetButton(int id) {
     return id == IDOK || id == IDCANCEL || id == IDHELP || id == IDCLOSE;
@@ -66,6 +79,10 @@ bool Change(DialogDriver& driver, HWND control) {
 
 // Every control of the page that is showing, once, for as long as changes bring new ones.
 void ChangePage(DialogDriver& driver) {
+    for (const Watched& watched : kWatched) {
+        if (GetDlgItem(driver.Page(), watched.control))
+            watchedSeen.insert(watched.control);
+    }
     std::set<HWND> changed;
     for (int pass = 0; pass < kPasses && driver.IsOpen(); ++pass) {
         bool any = false;
@@ -111,10 +128,7 @@ public:
     }
 
 private:
-    static int WINAPI Message(HWND, const wchar_t*, const wchar_t*, UINT type) { return MessageBoxButtons(type)[0]; }
-    static int WINAPI IndirectMessage(const MSGBOXPARAMSW* box) {
-        return Message(nullptr, nullptr, nullptr, box->dwStyle);
-    }
+    static int MostHarmless(const std::vector<int>& buttons) { return buttons[0]; }
     static BOOL WINAPI NoMenuCommand(HMENU, UINT, int, int, int, HWND, const RECT*) { return FALSE; }
 
     static void CALLBACK Poll(HWND, UINT, UINT_PTR, DWORD) {
@@ -154,13 +168,7 @@ private:
     std::set<HWND> busy;
     std::map<HWND, int> closing;
     NothingLeavesTheTest nothingLeaves;
-    std::list<ApiRedirect> redirects = [] {
-        std::list<ApiRedirect> list;
-        list.emplace_back(L"user32.dll", "MessageBoxW", Message);
-        list.emplace_back(L"user32.dll", "MessageBoxIndirectW", IndirectMessage);
-        list.emplace_back(L"user32.dll", "TrackPopupMenu", NoMenuCommand);
-        return list;
-    }();
+    MessagesAnswered messages{MostHarmless, NoMenuCommand};
 };
 
 // The values of a key and all below it, one line each, named by their path.
@@ -245,6 +253,15 @@ TEST_P(RightsWalk, OnlyAUserWithTheRightsChangesTheSharedSettings) {
     // What the first showing stores by itself is no change of the user's.
     ShowSheet(printer, walk.sheet.kind, [](DialogDriver& shown) { shown.Cancel(); });
     const std::set<std::string> before = SharedSettings(printer.Name());
+    const PrinterRegistry registry(printer.Name());
+    const auto watchedValues = [&] {
+        OStringArray values;
+        for (const Watched& watched : kWatched)
+            values.Add(registry.GetString(watched.path, OString::FromNumber(registry.GetLong(watched.path, -1))));
+        return values;
+    };
+    const OStringArray watchedBefore = watchedValues();
+    watchedSeen.clear();
     {
         const NestedWalker nested;
         ShowSheet(printer, walk.sheet.kind, [](DialogDriver& shown) {
@@ -254,6 +271,16 @@ TEST_P(RightsWalk, OnlyAUserWithTheRightsChangesTheSharedSettings) {
         });
     }
     const std::set<std::string> after = SharedSettings(printer.Name());
+    const OStringArray watchedAfter = watchedValues();
+    // Page Setup, on every printer's preferences, opens both.
+    if (walk.sheet.kind == SheetKind::Preferences) {
+        EXPECT_EQ(watchedSeen.size(), std::size(kWatched)) << "The walk missed a watched page";
+    }
+    for (int i = 0; i < std::ssize(kWatched); ++i) {
+        if (walk.withRights && watchedSeen.contains(kWatched[i].control)) {
+            EXPECT_NE(watchedAfter[i], watchedBefore[i]) << kWatched[i].path;
+        }
+    }
     if (walk.withRights)
         EXPECT_TRUE(before != after) << "Nothing that users share was changed";
     else

@@ -2,6 +2,7 @@
 
 #include "family/setup/sample_printers.h"
 #include "host/sheets/common_sheet.h"
+#include "support/scripted_answers.h"
 #include "support/window_tools.h"
 #include "ui/window.h"
 
@@ -118,6 +119,32 @@ std::vector<HWND> DialogsBroughtUp() {
         },
         reinterpret_cast<LPARAM>(&dialogs));
     return dialogs;
+}
+
+namespace {
+
+MessagesAnswered::Answer answering = nullptr;
+
+int WINAPI AnswerMessage(HWND, const wchar_t*, const wchar_t*, UINT type) {
+    return answering(MessageBoxButtons(type));
+}
+
+int WINAPI AnswerIndirectMessage(const MSGBOXPARAMSW* box) {
+    return AnswerMessage(nullptr, nullptr, nullptr, box->dwStyle);
+}
+
+}  // namespace
+
+MessagesAnswered::MessagesAnswered(Answer answer, Menu menu) {
+    answering = answer;
+    redirects.emplace_back(L"user32.dll", "MessageBoxW", AnswerMessage);
+    redirects.emplace_back(L"user32.dll", "MessageBoxIndirectW", AnswerIndirectMessage);
+    redirects.emplace_back(L"user32.dll", "TrackPopupMenu", menu);
+}
+
+MessagesAnswered::~MessagesAnswered() {
+    redirects.clear();
+    answering = nullptr;
 }
 
 namespace {

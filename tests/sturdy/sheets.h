@@ -34,6 +34,21 @@ std::vector<HWND> ControlsToUse(const DialogDriver& driver);
 // print system shows has no owner.
 std::vector<HWND> DialogsBroughtUp();
 
+// While it lives, every message box, direct or indirect, is closed with the button that `answer` picks among those
+// that its style shows, and every shortcut menu is left to `menu`.
+class MessagesAnswered {
+public:
+    using Answer = int (*)(const std::vector<int>& buttons);
+    using Menu = BOOL(WINAPI*)(HMENU, UINT, int, int, int, HWND, const RECT*);
+    MessagesAnswered(Answer answer, Menu menu);
+    MessagesAnswered(const MessagesAnswered&) = delete;
+    MessagesAnswered& operator=(const MessagesAnswered&) = delete;
+    ~MessagesAnswered();
+
+private:
+    std::list<ApiRedirect> redirects;
+};
+
 // While it lives, every chooser of files, folders, colours, fonts and printers is cancelled, no program starts and no
 // document opens.
 class NothingLeavesTheTest {

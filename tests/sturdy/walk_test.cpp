@@ -147,12 +147,8 @@ public:
     }
 
 private:
-    static int WINAPI Message(HWND, const wchar_t*, const wchar_t*, UINT type) {
-        const std::vector<int> buttons = MessageBoxButtons(type);
+    static int AnyButton(const std::vector<int>& buttons) {
         return buttons[Below(self->walk.random, static_cast<int>(buttons.size()))];
-    }
-    static int WINAPI IndirectMessage(const MSGBOXPARAMSW* box) {
-        return Message(nullptr, nullptr, nullptr, box->dwStyle);
     }
     static BOOL WINAPI Menu(HMENU menu, UINT flags, int, int, int, HWND owner, const RECT*) {
         std::vector<UINT> commands;
@@ -223,11 +219,9 @@ private:
     std::mutex lock;
     std::vector<std::wstring> reports;
     NothingLeavesTheTest nothingLeaves;
+    MessagesAnswered messages{AnyButton, Menu};
     std::list<ApiRedirect> redirects = [] {
         std::list<ApiRedirect> list;
-        list.emplace_back(L"user32.dll", "MessageBoxW", Message);
-        list.emplace_back(L"user32.dll", "MessageBoxIndirectW", IndirectMessage);
-        list.emplace_back(L"user32.dll", "TrackPopupMenu", Menu);
         list.emplace_back(L"kernelbase.dll", "OutputDebugStringW", Report);
         list.emplace_back(L"kernelbase.dll", "OutputDebugStringA", ReportNarrow);
         return list;

@@ -25,8 +25,8 @@ OString KeyOf(const OString& name) {
     return OString(kLogsKey) + "/" + ORegistry::EscapeName(name);
 }
 
-PrinterRegistry RegistryOf(const OString& printerName, const OString& name) {
-    PrinterRegistry registry(printerName);
+PrinterRegistry RegistryOf(const PrinterRegistry& printer, const OString& name) {
+    PrinterRegistry registry = printer;
     registry.SetKey(KeyOf(name));
     return registry;
 }
@@ -44,7 +44,7 @@ OStringArray DefaultFieldNames(int type, int format) {
 
 Log::Log(const OString& printerName, const OString& name) : Log(printerName) {
     this->name = name;
-    const PrinterRegistry registry = RegistryOf(printerName, name);
+    const PrinterRegistry registry = RegistryOf(PrinterRegistry(printerName), name);
     type = registry.GetInt("LogType", kJobLog);
     format = registry.GetInt("Format", kCsv);
     directory = registry.GetString("Directory", directory);
@@ -65,6 +65,10 @@ Log::Log(const OString& printerName, const OString& name) : Log(printerName) {
 }
 
 bool Log::SaveToRegistry() const {
+    return SaveToRegistry(PrinterRegistry(printerName));
+}
+
+bool Log::SaveToRegistry(const PrinterRegistry& printer) const {
     if (!IsStorableName(name))
         return false;
     OStringArray names, titles;
@@ -72,7 +76,7 @@ bool Log::SaveToRegistry() const {
         names.Add(field.name);
         titles.Add(field.title);
     }
-    const PrinterRegistry registry = RegistryOf(printerName, name);
+    const PrinterRegistry registry = RegistryOf(printer, name);
     return registry.SetInt("LogType", type) && registry.SetInt("Format", format) &&
            registry.SetString("Directory", directory) && registry.SetInt("Organization", organization) &&
            registry.SetInt("DataOffset", dataOffset) && registry.SetBool("PadName", padName) &&

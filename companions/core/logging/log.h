@@ -4,6 +4,8 @@
 
 #include <vector>
 
+class PrinterRegistry;
+
 struct logField {
     OString name;
     // The heading that the log gives it.
@@ -40,6 +42,8 @@ public:
 
     // Stores nothing, and fails, for a name that a registry path would read otherwise.
     bool SaveToRegistry() const;
+    // The same through the printer's registry that a user interface handed out, which asks its rights.
+    bool SaveToRegistry(const PrinterRegistry& registry) const;
     bool LogExists(const OString& logName) const;
     // A name, after the log's type, that none of the printer's logs has.
     OString GetNextLogName() const;

@@ -113,11 +113,15 @@ std::optional<ORegistry::Value> ORegistry::Read(const OString& path) const {
     return Query(ReadKey(location.hive, location.key, KEY_QUERY_VALUE), location.value);
 }
 
+// A key that holds a root, as "DATA:" holds "SECURITY:", is changed with it by a delete or a new access list.
 bool ORegistry::MayChange(const OString& path) const {
     const std::shared_ptr<const WriteGuard> guard = writeGuard.lock();
-    if (!guard || !IsBelow(path, "DATA:"))
+    const auto touches = [&](const char* root) { return IsBelow(path, root) || IsBelow(root, path); };
+    if (!guard)
         return true;
-    return (*guard)(IsBelow(path, "SECURITY:") ? SharedRoot::kSecurity : SharedRoot::kSettings);
+    if (touches("SECURITY:"))
+        return (*guard)(SharedRoot::kSecurity);
+    return !(touches("DATA:") || touches("SECRETS:")) || (*guard)(SharedRoot::kSettings);
 }
 
 bool ORegistry::Write(const OString& path, const Value& value) const {

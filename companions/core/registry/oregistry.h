@@ -98,7 +98,7 @@ public:
         ByteVector bytes;
     };
 
-    // What a change below "DATA:" (the shadow's, on a client) touches: "SECURITY:", or the rest.
+    // What a change below "DATA:" (the shadow's, on a client) or "SECRETS:" touches: "SECURITY:", or the rest.
     enum class SharedRoot { kSettings, kSecurity };
     // Whether the change may be made. A user interface gives one to the views that it hands out, and every copy of a
     // view asks it for as long as its owner keeps it; a change that it refuses is not made, and fails with the last

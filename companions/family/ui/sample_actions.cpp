@@ -20,6 +20,8 @@
 #include "pages/setup/printer/heat_rate.h"
 #include "pages/setup/printer/sensor_adjustment.h"
 
+#include <algorithm>
+
 namespace {
 
 OStringArray ActionOf(const PrinterModel* model, printer_action action) {
@@ -65,6 +67,26 @@ bool PrintsInColor(const PrinterModel* model) {
     return model && model->Number("ColorSupport") != 0;
 }
 
+// The family's own actions by what they do.
+enum class OwnAction { kSpotColorSamples, kWindow, kCommands };
+
+struct Offer {
+    OwnAction kind;
+    unsigned long flags;
+    ActionNeeds needs;
+};
+
+unsigned long FlagsOf(OwnAction kind) {
+    // What the action does, how it is offered, who may run it.
+    static constexpr Offer offers[] = {
+        {OwnAction::kSpotColorSamples, kActionAvailable | kActionOpensWindow, ActionNeeds::kAnyone},
+        {OwnAction::kWindow, kActionAvailable | kActionOpensWindow, ActionNeeds::kSharedRight},
+        {OwnAction::kCommands, kActionAvailable, ActionNeeds::kAnyone},
+    };
+    const Offer& offer = *std::ranges::find(offers, kind, &Offer::kind);
+    return ActionFlags(offer.flags, offer.needs);
+}
+
 void PrintSpotColorSamples(SampleUI& ui, prtpage& page) {
     const OString title = ui.PrinterActionName(kActionPrintSpotColorSamples);
     OString command = "hsl";
@@ -84,11 +106,11 @@ void PrintSpotColorSamples(SampleUI& ui, prtpage& page) {
 
 unsigned long SampleUI::PrinterActionSupported(prtpage* page, printer_action action) {
     if (action == kActionPrintSpotColorSamples)
-        return PrintsInColor(GetModel()) ? kActionAvailable | kActionOpensWindow : 0;
+        return PrintsInColor(GetModel()) ? FlagsOf(OwnAction::kSpotColorSamples) : 0;
     const OStringArray own = ActionOf(GetModel(), action);
     if (own.IsEmpty())
         return prtui::PrinterActionSupported(page, action);
-    return OpensWindow(own) ? kActionAdminWindow : kActionAvailable;
+    return FlagsOf(OpensWindow(own) ? OwnAction::kWindow : OwnAction::kCommands);
 }
 
 void SampleUI::PrinterAction(prtpage* page, printer_action action) {

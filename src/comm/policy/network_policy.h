@@ -113,6 +113,8 @@ private:
     PrinterRegistry Changes(bool own = false) const;
     void RestartNetwork(const OString& command) const;
     bool SharesDevMode() const;
+    // Whether the user may change what lies in that root, as the guard of GuardChanges decides.
+    bool MayChange(ORegistry::SharedRoot root) const;
     void PullShadow(const PrinterRegistry& registry) const;
     bool PushShadow(const PrinterRegistry& registry) const;
 

@@ -56,6 +56,14 @@ std::string PushUpdate(OStringArray lines) {
 
 }  // namespace
 
+// The UI object's own decision, which its registry asks too; a policy of no UI object decides by the user's level.
+bool NetworkPolicy::MayChange(ORegistry::SharedRoot root) const {
+    if (const std::shared_ptr<const ORegistry::WriteGuard> guard = changesGuard.lock())
+        return (*guard)(root);
+    return HasUserRight(
+        *this, root == ORegistry::SharedRoot::kSecurity ? UserRight::kSecuritySettings : UserRight::kSharedSettings);
+}
+
 void NetworkPolicy::BlockShadow(bool block) const {
     if (block)
         OwnRegistry().SetBool(kBlocked, true);
@@ -108,8 +116,8 @@ bool NetworkPolicy::PushShadow(const PrinterRegistry& registry) const {
     std::erase_if(changed, [](const ExportedKey& key) { return key.checksum == key.checksumBefore; });
 
     // What this user may not change stays the server's. Its old checksum makes the next pull bring the server's back.
-    const bool sharedRight = HasUserRight(*this, UserRight::kSharedSettings);
-    const bool securityRight = sharedRight && HasUserRight(*this, UserRight::kSecuritySettings);
+    const bool sharedRight = MayChange(ORegistry::SharedRoot::kSettings);
+    const bool securityRight = sharedRight && MayChange(ORegistry::SharedRoot::kSecurity);
     const auto refused = std::ranges::partition(changed, [&](const ExportedKey& key) {
         return key.path.EqualsNoCase(kSecurityKey) ? securityRight : sharedRight;
     });

@@ -115,12 +115,14 @@ void ppFontEncoding::SaveEncodingOrder() {
     list.GetStrings(keys);
     // A change that the registry refuses, for a user without the rights, is still the user's next time.
     bool stored = true;
-    if (std::exchange(defaultsRestored, false) && keys == GetModel()->GetEncodings())
+    if (defaultsRestored && keys == GetModel()->GetEncodings())
         stored = registry.Delete(kOrder);
     else if (keys != storedOrder)
         stored = registry.SetMultiString(kOrder, keys);
-    if (stored)
-        storedOrder = keys;
+    if (!stored)
+        return;
+    storedOrder = keys;
+    defaultsRestored = false;
 }
 
 void ppFontEncoding::FillList(const OStringArray& keys) {

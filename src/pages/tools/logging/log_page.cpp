@@ -30,7 +30,7 @@ bool LoggingPage::CheckLogName(const OString& name, int editId) {
 }
 
 bool LoggingPage::SaveLog(const Log& definition) {
-    if (definition.SaveToRegistry())
+    if (definition.SaveToRegistry(registry))
         return true;
     Message(FormatString(IDS_LOG_NOT_SAVED, {definition.GetLogName()}), IDS_LOG_CAPTION, MB_ICONERROR);
     return false;
