@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+#include <vector>
+
 class DriverLocale : public testing::Test {
 protected:
     DriverLocale() { printer.Model()->GetResource().Load(DriverUtility::GetDriverFile("frame_pages_tests.ddz")); }
@@ -72,6 +75,32 @@ TEST_F(DriverLocale, ModulesThatNobodyUsesAreNotKept) {
         EXPECT_TRUE(ULocaleSource_DLL::FromArchive(archive, member)) << version;
     }
     EXPECT_LE(ULocaleSource_DLL::KeptModuleCount(), before + 1);
+}
+
+// A module is extracted and loaded outside the map's lock, so threads that ask for a new one at once still share it.
+TEST_F(DriverLocale, ThreadsThatAskForAModuleAtOnceShareIt) {
+    const OResourceFile& family = printer.Model()->GetResource();
+    OStringArray names;
+    family.Enumerate(names);
+    const auto module = std::ranges::find_if(names, [](const OString& name) { return name.EndsWithNoCase(".dll"); });
+    ASSERT_NE(module, names.end());
+    const auto bytes = family.Read(*module);
+    ASSERT_TRUE(bytes);
+    const TempFolder folder;
+    const OResourceFile archive(folder.Write("a.ddz", BuildZip("at-once.dll", AsText(*bytes))));
+    std::vector<std::unique_ptr<ULocaleSource_DLL>> sources(8);
+    {
+        std::vector<std::jthread> threads;
+        for (auto& source : sources)
+            threads.emplace_back([&] { source = ULocaleSource_DLL::FromArchive(archive, "at-once.dll"); });
+    }
+    for (const auto& source : sources) {
+        ASSERT_TRUE(source);
+        EXPECT_EQ(source->GetName(), sources.front()->GetName());
+    }
+    const OString file = sources.front()->GetName();
+    sources.clear();
+    EXPECT_FALSE(OFile::Exists(file));
 }
 
 TEST_F(DriverLocale, UnusableLanguagesGiveEnglish) {
