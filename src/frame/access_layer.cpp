@@ -5,6 +5,7 @@
 #include "core/printer/printer_handle.h"
 #include "core/printer/printer_info.h"
 #include "core/proxy/driver_dll_proxy.h"
+#include "core/registry/registry_read_scope.h"
 #include "frame/prtui.h"
 
 namespace {
@@ -98,7 +99,9 @@ void _DAL_Printer_Open(void* printer) {
     NetworkPolicy(PrinterInfo(printer).GetPrinterName()).CreateShadow();
 }
 
+// Closing is an entry point of its own, and reads each of the printer's keys once.
 void _DAL_Printer_Close(prtui* ui) {
+    const RegistryReadScope reads;
     delete ui;
 }
 

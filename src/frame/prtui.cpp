@@ -18,7 +18,6 @@
 #include "core/media/preset.h"
 #include "core/printer/printer_info.h"
 #include "core/printer/printer_model.h"
-#include "core/registry/registry_read_scope.h"
 #include "frame/module/module.h"
 #include "printticket/values/trace_log.h"
 #include "comm/storage/file_system.h"
@@ -37,7 +36,6 @@ prtui::prtui()
       controlFactory(std::make_unique<PrintPropertyControlFactory>()) {}
 
 prtui::~prtui() {
-    const RegistryReadScope reads;
     PrinterPropertiesHookState::Get().Release(this);
     if (ownedModel && !shadowDisabled) {
         ExceptionBoundary("prtui::~prtui", [this] {
@@ -51,8 +49,6 @@ prtui::~prtui() {
 }
 
 void prtui::init(void* printer, DEVMODEW* callerDevMode, unsigned long initFlags, ConfigurationType type) {
-    // Opening reads the same few keys many times over.
-    const RegistryReadScope reads;
     flags = initFlags;
     printerHandle = printer;
     const PrinterInfo information(printerHandle);

@@ -9,7 +9,9 @@
 namespace {
 
 // The window properties stay for other readers; the library itself finds its wrappers in process, since every
-// GetPropW is a round trip to the server and a sheet routes thousands of messages.
+// GetPropW is a round trip to the server and a sheet routes thousands of messages. The process keeps each subclassed
+// window's wrapper and earlier procedure for as long as the window lives: its WM_NCDESTROY erases the entry, and a
+// wrapper that lets its window go clears its own.
 constexpr wchar_t kWrapperProperty[] = L"UControl";
 // Kept on the window, not in the wrapper: the subclass stays when its wrapper has gone.
 constexpr wchar_t kPreviousProcedureProperty[] = L"UControl.Previous";

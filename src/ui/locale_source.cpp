@@ -33,6 +33,10 @@ ULocaleSource_DLL::ULocaleSource_DLL(HMODULE borrowed) : module(std::make_shared
 
 namespace {
 
+// The language modules that the process keeps: each member extracted once and loaded, by its name, CRC-32 and size,
+// which the archive's own (checked) directory states, so that a member replaced in the archive is another entry. An
+// entry lives while a source uses its module; those that none uses are forgotten when the next one is looked up. The
+// lock covers only the map: extracting and loading happen outside it.
 using Key = std::tuple<std::wstring, uint32_t, size_t>;
 std::mutex extractedLock;
 
@@ -48,13 +52,19 @@ std::unique_ptr<ULocaleSource_DLL> ULocaleSource_DLL::FromArchive(const OResourc
     const OResource* const found = archive.Find(member);
     if (!found)
         return nullptr;
-    const std::lock_guard guard(extractedLock);
-    auto& extracted = Extracted();
-    // A member that no source uses any more, such as one of an archive since replaced, is forgotten.
-    std::erase_if(extracted, [](const auto& kept) { return kept.second.expired(); });
-    std::weak_ptr<void>& cached = extracted[{found->GetName().c_str(), found->GetChecksum(), found->GetSize()}];
-    if (auto shared = std::static_pointer_cast<Module>(cached.lock()))
-        return std::unique_ptr<ULocaleSource_DLL>(new ULocaleSource_DLL(std::move(shared)));
+    const Key key{found->GetName().c_str(), found->GetChecksum(), found->GetSize()};
+    const auto kept = [&] {
+        auto& extracted = Extracted();
+        const auto entry = extracted.find(key);
+        return entry == extracted.end() ? nullptr : std::static_pointer_cast<Module>(entry->second.lock());
+    };
+    {
+        const std::lock_guard guard(extractedLock);
+        // A member that no source uses any more, such as one of an archive since replaced, is forgotten.
+        std::erase_if(Extracted(), [](const auto& entry) { return entry.second.expired(); });
+        if (auto shared = kept())
+            return std::unique_ptr<ULocaleSource_DLL>(new ULocaleSource_DLL(std::move(shared)));
+    }
 
     auto shared = std::make_shared<Module>();
     shared->fileName = OFile::TempName("kk#");
@@ -66,8 +76,15 @@ std::unique_ptr<ULocaleSource_DLL> ULocaleSource_DLL::FromArchive(const OResourc
     auto source = std::unique_ptr<ULocaleSource_DLL>(new ULocaleSource_DLL(shared));
     if (!source->_Connect())
         return nullptr;
-    cached = shared;
-    return source;
+    // Another thread may have kept the same member meanwhile: its module is shared, and this one goes, unlocked.
+    std::shared_ptr<Module> other;
+    {
+        const std::lock_guard guard(extractedLock);
+        other = kept();
+        if (!other)
+            Extracted().insert_or_assign(key, shared);
+    }
+    return other ? std::unique_ptr<ULocaleSource_DLL>(new ULocaleSource_DLL(std::move(other))) : std::move(source);
 }
 
 size_t ULocaleSource_DLL::KeptModuleCount() {

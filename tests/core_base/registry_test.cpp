@@ -49,6 +49,8 @@ TEST(Registry, APrintersRootsLeadToItsOwnKeys) {
         {"a[PRINTER]b", "", "USERSTOCK:Count", HKEY_CURRENT_USER, machine + "a[PRINTER]b\\Stock"},
         {"", "x\\y", "Settings:Darkness", HKEY_LOCAL_MACHINE, machine + "(No Printer)x,y\\Data\\Settings"},
         {"Bench Client", "", "Settings:Darkness", HKEY_CURRENT_USER, machine + "Bench Client\\Shadow\\Settings"},
+        {"Bench Client", "", "DATA:Version", HKEY_CURRENT_USER, machine + "Bench Client\\Shadow"},
+        {"Bench Client", "", "LOCAL:Port", HKEY_LOCAL_MACHINE, machine + "Bench Client\\Local"},
     };
     PrinterRegistry("Bench Client").SetBool(PrinterRegistry::kClientPath, true);
     for (const Case& each : cases) {

@@ -11,12 +11,24 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+#include <vector>
+
 class DriverLocale : public testing::Test {
 protected:
     DriverLocale() { printer.Model()->GetResource().Load(DriverUtility::GetDriverFile("frame_pages_tests.ddz")); }
     prtlocale& Next() {
         locale.emplace().Init(printer.Model());
         return *locale;
+    }
+    // The bytes of one of the family's language modules.
+    ByteVector AModule() const {
+        const OResourceFile& family = printer.Model()->GetResource();
+        OStringArray names;
+        family.Enumerate(names);
+        const auto module =
+            std::ranges::find_if(names, [](const OString& name) { return name.EndsWithNoCase(".dll"); });
+        return module == names.end() ? ByteVector() : family.Read(*module).value_or(ByteVector());
     }
 
     SamplePrinter printer;
@@ -57,21 +69,37 @@ TEST_F(DriverLocale, OpenLocalesShareTheirModulesAndTheLastTakesThemAway) {
 
 // Archives come and go with their versions, and the modules of those that nobody uses any more are forgotten.
 TEST_F(DriverLocale, ModulesThatNobodyUsesAreNotKept) {
-    const OResourceFile& family = printer.Model()->GetResource();
-    OStringArray names;
-    family.Enumerate(names);
-    const auto module = std::ranges::find_if(names, [](const OString& name) { return name.EndsWithNoCase(".dll"); });
-    ASSERT_NE(module, names.end());
-    const auto bytes = family.Read(*module);
-    ASSERT_TRUE(bytes);
+    const ByteVector bytes = AModule();
+    ASSERT_FALSE(bytes.empty());
     const TempFolder folder;
     const size_t before = ULocaleSource_DLL::KeptModuleCount();
     for (int version = 0; version < 20; ++version) {
         const OString member = "lang-" + OString::FromNumber(version) + ".dll";
-        const OResourceFile archive(folder.Write("a.ddz", BuildZip(member.ToUTF8(), AsText(*bytes))));
+        const OResourceFile archive(folder.Write("a.ddz", BuildZip(member.ToUTF8(), AsText(bytes))));
         EXPECT_TRUE(ULocaleSource_DLL::FromArchive(archive, member)) << version;
     }
     EXPECT_LE(ULocaleSource_DLL::KeptModuleCount(), before + 1);
+}
+
+// A module is extracted and loaded outside the map's lock, so threads that ask for a new one at once still share it.
+TEST_F(DriverLocale, ThreadsThatAskForAModuleAtOnceShareIt) {
+    const ByteVector bytes = AModule();
+    ASSERT_FALSE(bytes.empty());
+    const TempFolder folder;
+    const OResourceFile archive(folder.Write("a.ddz", BuildZip("at-once.dll", AsText(bytes))));
+    std::vector<std::unique_ptr<ULocaleSource_DLL>> sources(8);
+    {
+        std::vector<std::jthread> threads;
+        for (auto& source : sources)
+            threads.emplace_back([&] { source = ULocaleSource_DLL::FromArchive(archive, "at-once.dll"); });
+    }
+    for (const auto& source : sources) {
+        ASSERT_TRUE(source);
+        EXPECT_EQ(source->GetName(), sources.front()->GetName());
+    }
+    const OString file = sources.front()->GetName();
+    sources.clear();
+    EXPECT_FALSE(OFile::Exists(file));
 }
 
 TEST_F(DriverLocale, UnusableLanguagesGiveEnglish) {

@@ -3,7 +3,7 @@
 #include "core/base/file_utility.h"
 #include "core/base/process_utility.h"
 
-// Where this module was loaded from, which can't change while it is loaded.
+// Where this module was loaded from, kept by the process for the module's life: it can't change while it is loaded.
 OString DriverUtility::GetDriverDirectory() {
     static const OString directory = [] {
         static const char addressInThisModule = 0;

@@ -16,8 +16,8 @@ UniqueKey Open(HKEY hive, const OString& path, REGSAM access) {
     return key;
 }
 
-// Another process may have made or remade the key while the thread's read scope kept it, so what the scope keeps
-// of it is dropped whenever it is opened to be changed.
+// Another process may have made or remade the key while the thread's read scope kept it, so whenever it is opened to
+// be changed the scope drops what it keeps of it and of the keys below it, and the misses above it.
 UniqueKey Create(HKEY hive, const OString& path, REGSAM access) {
     UniqueKey key;
     if (hive)
@@ -237,7 +237,6 @@ bool ORegistry::SetKeySecurity(const OString& path, DWORD access) const {
 OString ORegistry::KeySecurityFor(DWORD access) {
     // Users who may write may also delete, since saving a list replaces its key. They never change the permissions,
     // not even of a key that they made themselves while the tree was open: its owner may only read its list.
-    constexpr DWORD kUsersMayWrite = 0x1000, kUsersMayRead = 0x2000;
     const OString users = (access & kUsersMayWrite)  ? "(A;CI;KRKWSD;;;AU)"
                           : (access & kUsersMayRead) ? "(A;CI;KR;;;AU)"
                                                      : "";

@@ -23,10 +23,12 @@ public:
     // For Export: bring the key's "(CRC32)" value up to date, and export it too.
     static constexpr int kRefreshChecksum = 2;
     static constexpr const char* kChecksumName = "(CRC32)";
-    // For SetKeySecurity. Administrators and the system may always read and write.
+    // For SetKeySecurity. Administrators and the system may always read and write; the bits let users do more.
     static constexpr DWORD kAdministratorsOnly = 0x0004;
-    static constexpr DWORD kUsersRead = 0x2004;
-    static constexpr DWORD kUsersWrite = 0x3004;
+    static constexpr DWORD kUsersMayRead = 0x2000;
+    static constexpr DWORD kUsersMayWrite = 0x1000;  // and delete, since saving a list replaces its key
+    static constexpr DWORD kUsersRead = kAdministratorsOnly | kUsersMayRead;
+    static constexpr DWORD kUsersWrite = kUsersRead | kUsersMayWrite;
 
     ORegistry() = default;
     virtual ~ORegistry() = default;

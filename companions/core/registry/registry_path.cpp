@@ -3,7 +3,7 @@
 #include "core/registry/oregistry.h"
 
 #include <algorithm>
-#include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -18,6 +18,7 @@ struct Root {
     const char* under;  // another root, or null for a hive
     const char* key;
     Hive hive = Hive::Machine;
+    bool shadow = false;  // stands for the root of its name in the view of a client of a shared printer
 };
 
 constexpr Root kRoots[] = {
@@ -33,6 +34,7 @@ constexpr Root kRoots[] = {
     {"SECRETS:", "LOCAL_MACHINE:", "SOFTWARE/Corvanix/Drivers/Printers/[PRINTER]/Secrets"},
     // The printer's. A client of a shared printer works on the user's shadow copy of these.
     {"DATA:", "LOCAL_MACHINE:", "SOFTWARE/Corvanix/Drivers/Printers/[PRINTER]/Data"},
+    {"DATA:", "USER:", "Printers/[PRINTER]/Shadow", Hive::Machine, true},
     {"Settings:", "DATA:", "Settings"},
     {"Stock:", "DATA:", "Stock"},
     {"PAPERSIZES:", "DATA:", "Paper Sizes"},
@@ -45,73 +47,26 @@ constexpr Root kRoots[] = {
     {"USERPAPERSIZES:", "USER:", "Printers/[PRINTER]/Paper Sizes"},
     {"Display:", "USER:", "Display"},
 };
-constexpr Root kShadowRoot = {"DATA:", "USER:", "Printers/[PRINTER]/Shadow"};
 
 HKEY HiveHandle(Hive hive) {
     return hive == Hive::Machine ? HKEY_LOCAL_MACHINE : hive == Hive::User ? HKEY_CURRENT_USER : HKEY_CLASSES_ROOT;
 }
 
-// Every read of a setting resolves its path, so the names are gathered as plain text.
-OStringArray SplitNames(std::wstring_view path) {
-    OStringArray names;
+// Calls `each` with every name of a path but the last, which it returns. A doubled slash is one inside a name.
+template <class Each>
+std::wstring SplitNames(std::wstring_view path, Each each) {
     std::wstring name;
     for (size_t i = 0; i < path.size(); ++i) {
         const bool doubled = path[i] == L'/' && i + 1 < path.size() && path[i + 1] == L'/';
         if (path[i] == L'/' && !doubled) {
-            names.Add(OString(std::exchange(name, {})));
+            each(name);
+            name.clear();
             continue;
         }
         name += path[i];
         i += doubled;
     }
-    names.Add(OString(std::move(name)));
-    return names;
-}
-
-// A root's name and the names of its keys, as wide text, made once.
-struct RootText {
-    OString name;
-    OStringArray keys;
-};
-
-const RootText& TextOf(const Root& root) {
-    static const std::vector<RootText> texts = [] {
-        std::vector<RootText> made;
-        for (const Root& each : kRoots)
-            made.push_back({each.name, SplitNames(OString(each.key).View())});
-        made.push_back({kShadowRoot.name, SplitNames(OString(kShadowRoot.key).View())});
-        return made;
-    }();
-    return &root == &kShadowRoot ? texts.back() : texts[&root - kRoots];
-}
-
-// Every read of a setting looks for its root, so names of another length aren't compared at all.
-bool IsNamed(std::wstring_view name, const Root& root) {
-    const OString& rootName = TextOf(root).name;
-    const int length = rootName.GetLength();
-    return name.size() == static_cast<size_t>(length) &&
-           CompareStringOrdinal(name.data(), length, rootName.c_str(), length, TRUE) == CSTR_EQUAL;
-}
-
-const Root* FindRoot(const OString& path, bool shadow) {
-    const std::wstring_view name = path.View().substr(0, path.Find(L':') + 1);
-    if (shadow && IsNamed(name, kShadowRoot))
-        return &kShadowRoot;
-    const auto found = std::ranges::find_if(kRoots, [&](const Root& root) { return IsNamed(name, root); });
-    return found == std::end(kRoots) ? nullptr : found;
-}
-
-// The root that a root lies under, or null for a hive.
-const Root* Parent(const Root& root, bool shadow) {
-    static const std::vector<const Root*> parents = [] {
-        std::vector<const Root*> found;
-        for (const Root& each : kRoots)
-            found.push_back(each.under ? FindRoot(each.under, false) : nullptr);
-        found.push_back(FindRoot(kShadowRoot.under, false));
-        return found;
-    }();
-    const Root* parent = &root == &kShadowRoot ? parents.back() : parents[&root - kRoots];
-    return parent && shadow && std::string_view(parent->name) == kShadowRoot.name ? &kShadowRoot : parent;
+    return name;
 }
 
 void ReplaceAll(std::wstring& text, std::wstring_view from, std::wstring_view to) {
@@ -126,31 +81,61 @@ struct RootKey {
     bool named = false;  // whether it holds "[PRINTER]"
 };
 
-const RootKey& KeyOf(const Root& root, bool shadow) {
-    static const auto keys = [] {
-        std::vector<RootKey> made[2];
-        const auto make = [](const Root& each, bool shadow) {
-            std::vector<const Root*> chain;
-            for (const Root* above = &each; above; above = Parent(*above, shadow))
-                chain.push_back(above);
-            RootKey joined{HiveHandle(chain.back()->hive), {}};
-            for (auto above = chain.rbegin(); above != chain.rend(); ++above) {
-                for (const OString& name : TextOf(**above).keys) {
-                    if (!name.IsEmpty())
-                        joined.key.append(joined.key.empty() ? L"" : L"\\").append(name.View());
-                }
+// A root as the reads find it: its name as wide text, and its keys in the printer's own view and in a client's.
+// A root that the other one of its name stands for in a view has no keys in that view.
+struct RootEntry {
+    OString name;
+    std::optional<RootKey> keys[2];
+};
+
+// The root of that name in the view, in the list of roots; null when it has none.
+const Root* Named(std::string_view name, bool shadow) {
+    const Root* found = nullptr;
+    for (const Root& root : kRoots) {
+        if (name == root.name && (!found || root.shadow == shadow) && (shadow || !root.shadow))
+            found = &root;
+    }
+    return found;
+}
+
+// The process makes the table once: it is the library's own constant, and the printer's name goes in at each read.
+const std::vector<RootEntry>& Roots() {
+    static const std::vector<RootEntry> roots = [] {
+        std::vector<RootEntry> made;
+        for (const Root& each : kRoots) {
+            RootEntry& entry = made.emplace_back(RootEntry{each.name, {}});
+            for (const bool shadow : {false, true}) {
+                if (Named(each.name, shadow) != &each)
+                    continue;
+                std::vector<const Root*> chain;
+                for (const Root* above = &each; above; above = above->under ? Named(above->under, shadow) : nullptr)
+                    chain.push_back(above);
+                RootKey joined{HiveHandle(chain.back()->hive), {}};
+                const auto append = [&](const std::wstring& name) {
+                    if (!name.empty())
+                        joined.key.append(joined.key.empty() ? L"" : L"\\").append(name);
+                };
+                for (auto above = chain.rbegin(); above != chain.rend(); ++above)
+                    append(SplitNames(OString((*above)->key).View(), append));
+                joined.named = joined.key.find(L"[PRINTER]") != std::wstring::npos;
+                entry.keys[shadow] = std::move(joined);
             }
-            joined.named = joined.key.find(L"[PRINTER]") != std::wstring::npos;
-            return joined;
-        };
-        for (const bool shadow : {false, true}) {
-            for (const Root& each : kRoots)
-                made[shadow].push_back(make(each, shadow));
-            made[shadow].push_back(make(kShadowRoot, shadow));
         }
-        return std::array{std::move(made[0]), std::move(made[1])};
+        return made;
     }();
-    return keys[shadow][&root == &kShadowRoot ? std::size(kRoots) : static_cast<size_t>(&root - kRoots)];
+    return roots;
+}
+
+// Every read of a setting looks for its root, so names of another length aren't compared at all.
+const RootKey* FindRoot(const OString& path, bool shadow) {
+    const std::wstring_view name = path.View().substr(0, path.Find(L':') + 1);
+    for (const RootEntry& root : Roots()) {
+        const int length = root.name.GetLength();
+        if (root.keys[shadow] && name.size() == static_cast<size_t>(length) &&
+            CompareStringOrdinal(name.data(), length, root.name.c_str(), length, TRUE) == CSTR_EQUAL)
+            return &*root.keys[shadow];
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -166,7 +151,7 @@ OString ORegistry::EscapeName(OString name) {
 }
 
 ORegistry::Location ORegistry::Resolve(const OString& path, Naming naming) const {
-    const Root* root = FindRoot(path, shadow);
+    const RootKey* root = FindRoot(path, shadow);
     OString relative;
     if (!root) {
         relative = SubKeyPath(currentKey, path);
@@ -200,7 +185,7 @@ ORegistry::Location ORegistry::Resolve(const OString& path, Naming naming) const
     };
 
     // The keys that lead to the root come first, the hive's own first of all.
-    const RootKey& rootKey = KeyOf(*root, shadow);
+    const RootKey& rootKey = *root;
     location.hive = rootKey.hive;
     // Every read of a setting resolves its path, so the key's name is made in one buffer.
     std::wstring key;
@@ -209,18 +194,8 @@ ORegistry::Location ORegistry::Resolve(const OString& path, Naming naming) const
     if (rootKey.named)
         ReplaceAll(key, L"[PRINTER]", printerKey);
 
-    // A doubled slash is one inside a name. Without a separator, a value is named by the last name.
-    std::wstring next;
-    for (size_t i = 0; i < keys.size(); ++i) {
-        const bool doubled = keys[i] == L'/' && i + 1 < keys.size() && keys[i + 1] == L'/';
-        if (keys[i] == L'/' && !doubled) {
-            append(key, next);
-            next.clear();
-            continue;
-        }
-        next += keys[i];
-        i += doubled;
-    }
+    // Without a separator, a value is named by the last name.
+    std::wstring next = SplitNames(keys, [&](std::wstring& name) { append(key, name); });
     if (naming == Naming::Value && separator == std::wstring_view::npos)
         location.value = OString(std::move(next));
     else

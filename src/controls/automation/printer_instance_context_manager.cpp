@@ -27,7 +27,11 @@ PrinterInstanceContextManager* PrinterInstanceContextManager::GetInstance() {
     return instance;
 }
 
+// Each call is one of the library's entry points, and reads each of the printer's keys once: opening reads the same
+// few keys many times over, and a request reads the printer's stocks and settings as they are now.
+
 void* PrinterInstanceContextManager::CreatePrinterInstanceContext(const OString& printerName, prtui* ui) {
+    const RegistryReadScope reads;
     auto context = std::make_unique<PrinterInstanceContext>();
     context->printerName = printerName;
     context->ui = ui;
@@ -43,12 +47,14 @@ void* PrinterInstanceContextManager::CreatePrinterInstanceContext(const OString&
 }
 
 prtui* PrinterInstanceContextManager::DestroyPrinterInstanceContext(void* handle) {
+    const RegistryReadScope reads;
     const auto context = contexts.Remove(handle);
     return context ? context->ui : nullptr;
 }
 
 int PrinterInstanceContextManager::GetSupportedPrinterFeatures(void* handle, unsigned char* buffer,
                                                                unsigned long bufferSize, unsigned long* needed) {
+    const RegistryReadScope reads;
     const PrinterInstanceContext* const context = contexts.Find(handle);
     return context && context->opened &&
            context->ui->GetModel()->GetSupportedPrinterFeaturesXml(buffer, bufferSize, needed);
@@ -59,9 +65,8 @@ int PrinterInstanceContextManager::ExecutePrintTicketRequest(void* handle, unsig
                                                              const unsigned char* devmodeIn,
                                                              unsigned long devmodeInSize, unsigned char** devmodeOut,
                                                              unsigned long* devmodeOutSize) {
-    PrinterInstanceContext* const context = contexts.Find(handle);
-    // A request reads the printer's stocks and settings as they are now, once.
     const RegistryReadScope reads;
+    PrinterInstanceContext* const context = contexts.Find(handle);
     return context && context->bridge &&
            ExecuteTicketRequest(*context->bridge, code, status,
                                 {ticket, ticketOut, devmodeIn, devmodeInSize, devmodeOut, devmodeOutSize});
@@ -69,6 +74,7 @@ int PrinterInstanceContextManager::ExecutePrintTicketRequest(void* handle, unsig
 
 int PrinterInstanceContextManager::GetPrinterStatus(void* handle, const wchar_t* language, unsigned char** result,
                                                     unsigned long* resultSize, unsigned long) {
+    const RegistryReadScope reads;
     const PrinterInstanceContext* const context = contexts.Find(handle);
     if (!context || !context->opened || !result || !resultSize)
         return 0;
@@ -83,6 +89,7 @@ int PrinterInstanceContextManager::GetPrinterStatus(void* handle, const wchar_t*
 int PrinterInstanceContextManager::ExecuteCommandScript(void* handle, const unsigned char* script,
                                                         unsigned long scriptSize, unsigned char** result,
                                                         unsigned long* resultSize, unsigned long flags) {
+    const RegistryReadScope reads;
     const PrinterInstanceContext* const context = contexts.Find(handle);
     if (!context || !context->opened || scriptSize == 0 || !result || !resultSize)
         return 0;

@@ -3,6 +3,7 @@
 #include "controls/automation/contexts.h"
 #include "controls/automation/ticket_requests.h"
 #include "core/base/exception.h"
+#include "core/registry/registry_read_scope.h"
 #include "frame/prtui.h"
 
 PrinterModelContextManager::PrinterModelContextManager() = default;
@@ -14,8 +15,11 @@ PrinterModelContextManager* PrinterModelContextManager::GetInstance() {
     return instance;
 }
 
+// Each call is one of the library's entry points, and reads each key of the stored settings once.
+
 void* PrinterModelContextManager::CreatePrinterModelContext(const wchar_t* family, const wchar_t* oem,
                                                             const wchar_t* modelName, prtui* ui) {
+    const RegistryReadScope reads;
     auto context = std::make_unique<PrinterModelContext>();
     context->ui = ui;
     ExceptionBoundary("CreatePrinterModelContext", [&] {
@@ -30,12 +34,14 @@ void* PrinterModelContextManager::CreatePrinterModelContext(const wchar_t* famil
 }
 
 prtui* PrinterModelContextManager::DestroyPrinterModelContext(void* handle) {
+    const RegistryReadScope reads;
     const auto context = contexts.Remove(handle);
     return context ? context->ui : nullptr;
 }
 
 int PrinterModelContextManager::GetSupportedPrinterFeatures(void* handle, unsigned char* buffer,
                                                             unsigned long bufferSize, unsigned long* needed) {
+    const RegistryReadScope reads;
     const PrinterModelContext* const context = contexts.Find(handle);
     return context && context->model && context->model->GetSupportedPrinterFeaturesXml(buffer, bufferSize, needed);
 }
@@ -44,6 +50,7 @@ int PrinterModelContextManager::ExecutePrintTicketRequest(void* handle, unsigned
                                                           const wchar_t* ticket, wchar_t** ticketOut,
                                                           const unsigned char* devmodeIn, unsigned long devmodeInSize,
                                                           unsigned char** devmodeOut, unsigned long* devmodeOutSize) {
+    const RegistryReadScope reads;
     PrinterModelContext* const context = contexts.Find(handle);
     return context && context->bridge &&
            ExecuteTicketRequest(*context->bridge, code, status,
@@ -54,6 +61,7 @@ int PrinterModelContextManager::ComputeTextSize(void* handle, const wchar_t* fon
                                                 unsigned long resolution, unsigned long keep, const wchar_t* text,
                                                 unsigned long length, unsigned long height, unsigned long* heightOut,
                                                 unsigned long* widthOut) {
+    const RegistryReadScope reads;
     PrinterModelContext* const context = contexts.Find(handle);
     return context && context->textMetrics && ExceptionBoundary("ComputeTextSize", [&] {
                return context->textMetrics->ComputeTextSize(fontName, adjust, resolution, keep, text, length, height,

@@ -6,6 +6,7 @@
 #include "core/printer/devmode.h"
 #include "core/printer/printer_info.h"
 #include "core/printer/printer_model.h"
+#include "core/registry/registry_read_scope.h"
 #include "frame/prtui.h"
 
 namespace ModuleExports {
@@ -82,7 +83,11 @@ void* CreateContext(const char* name, MakeUI make, Create create, void (*destroy
 
 }  // namespace
 
+// Each of these is one of the library's entry points, and reads each of the printer's keys once (the context
+// managers' own calls open their scopes themselves).
+
 LONG DocumentPropertySheets(MakeUI make, PROPSHEETUI_INFO* sheet, LPARAM parameter) {
+    const RegistryReadScope reads;
     return ExceptionBoundary("DrvDocumentPropertySheets", -1, [&]() -> LONG {
         auto* header = reinterpret_cast<DOCUMENTPROPERTYHEADER*>(sheet ? sheet->lParamInit : parameter);
         if (!header)
@@ -93,6 +98,7 @@ LONG DocumentPropertySheets(MakeUI make, PROPSHEETUI_INFO* sheet, LPARAM paramet
 }
 
 LONG DevicePropertySheets(MakeUI make, PROPSHEETUI_INFO* sheet, LPARAM parameter) {
+    const RegistryReadScope reads;
     return ExceptionBoundary("DrvDevicePropertySheets", -1, [&]() -> LONG {
         return sheet && sheet->lParamInit ? ServeSheet<DEVICEPROPERTYHEADER>(make, *sheet, parameter, nullptr) : -1;
     });
@@ -106,6 +112,7 @@ void* CreatePrinterInstanceContext(MakeUI make, const wchar_t* printerName) {
 }
 
 void DestroyPrinterInstanceContext(void* context) {
+    const RegistryReadScope reads;
     delete PrinterInstanceContextManager::GetInstance()->DestroyPrinterInstanceContext(context);
 }
 
@@ -124,6 +131,7 @@ void* CreatePrinterModelContext(MakeUI make, const wchar_t* family, const wchar_
 }
 
 void DestroyPrinterModelContext(void* context) {
+    const RegistryReadScope reads;
     delete PrinterModelContextManager::GetInstance()->DestroyPrinterModelContext(context);
 }
 
@@ -135,6 +143,7 @@ int ExecutePrinterModelRequest(void* context, unsigned short code, unsigned long
 }
 
 prtui* OpenPrinter(MakeUI make, HANDLE printer) {
+    const RegistryReadScope reads;
     _DAL_Printer_Open(printer);
     std::unique_ptr<prtui> ui = make();
     ui->init(printer, nullptr, prtui::kNoSheet | prtui::kDefaultDevMode, prtui::kAutomation);
