@@ -62,6 +62,10 @@ bool IsModulePrinter(const OString& name) {
            OFile::Exists(DriverUtility::GetDriverFile(family + ".ddz"));
 }
 
+[[noreturn]] void SpoolerRefused(const OString& what, DWORD error) {
+    Fail("the spooler did not take " + what + ": " + OException::SystemText(error));
+}
+
 // A file that the user named, checked as they read it: there, a file, then of the right kind.
 void RequireFile(const OString& path, const OString& extension) {
     const DWORD attributes = GetFileAttributesW(path);
@@ -264,8 +268,11 @@ void AddModulePrinter(const Invocation& invocation) {
     BesideLibrary archiveFile(invocation.archive);
     const OString& module = moduleFile.target;
 
-    if (!SamplePrinters::AddDriver(model, module, model))
-        Fail(OException::FromLastError("the spooler did not take the driver of " + model).GetText());
+    if (!SamplePrinters::AddDriver(model, module, model)) {
+        // The error is taken before any text is made.
+        const DWORD error = GetLastError();
+        SpoolerRefused("the driver of " + model, error);
+    }
 
     const OString port = SamplePrinters::PortFile(name);
     OFile::CreateDirectoryHelper(FileUtility::PathPart(port));
@@ -277,8 +284,10 @@ void AddModulePrinter(const Invocation& invocation) {
     printer.pPrintProcessor = Field(L"WinPrint");
     printer.pDatatype = Field(L"RAW");
     printer.Attributes = PRINTER_ATTRIBUTE_LOCAL;
-    if (!UniquePrinter(AddPrinterW(nullptr, 2, reinterpret_cast<BYTE*>(&printer))))
-        Fail(OException::FromLastError("the spooler did not take the printer " + name).GetText());
+    if (!UniquePrinter(AddPrinterW(nullptr, 2, reinterpret_cast<BYTE*>(&printer)))) {
+        const DWORD error = GetLastError();
+        SpoolerRefused("the printer " + name, error);
+    }
     moduleFile.Keep();
     archiveFile.Keep();
     if ((moduleFile.Replaced() || archiveFile.Replaced()) && !sharing.IsEmpty())
