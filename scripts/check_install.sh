@@ -43,9 +43,18 @@ host 0 add-printer Peeler --module "$work/example/bin/Example.dll" --archive "$w
 [[ ! -s $work/host.out ]] && grep -qx 'Peeler: a .* of the module Example.dll' "$work/host.err" ||
     fail "add-printer said: $(<"$work/host.out") $(<"$work/host.err")"
 "${sandbox[@]}" "$prefix/bin/corvane.exe" printers | grep -q '^Peeler ' || fail "printers lists no Peeler"
-# A second printer of the module replaces the module that the first one uses, and says so; removing it keeps the
-# module for the first.
+# A second printer of the same module replaces nothing; one of a changed module says what it replaces, and only once
+# the spooler took the printer: a name that it won't take leaves the module as the first printer has it.
 host 0 add-printer Trimmer --module "$work/example/bin/Example.dll" --archive "$work/example/bin/Example.ddz"
+grep -q 'replace' "$work/host.err" && fail "the same module replaced itself: $(<"$work/host.err")"
+host 0 remove-printer Trimmer
+mkdir -p "$work/changed"
+cp "$work/example/bin/Example.ddz" "$work/changed/"
+{ cat "$work/example/bin/Example.dll"; printf 'changed'; } >"$work/changed/Example.dll"
+host 2 add-printer "$(head -c 300 /dev/zero | tr '\0' x)" --module "$work/changed/Example.dll" \
+    --archive "$work/changed/Example.ddz"
+cmp -s "$prefix/bin/Example.dll" "$work/example/bin/Example.dll" || fail "a refused add-printer replaced the module"
+host 0 add-printer Trimmer --module "$work/changed/Example.dll" --archive "$work/changed/Example.ddz"
 grep -q 'replace the module and archive that the printer Peeler uses too' "$work/host.err" || fail "$(<"$work/host.err")"
 host 0 remove-printer Trimmer
 grep -qx 'removed Trimmer; the module Example.dll and its archive stay beside the library for Peeler' "$work/host.err" ||

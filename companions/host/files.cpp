@@ -1,4 +1,5 @@
 // The input and output files of the commands, and "-" for the standard streams.
+#include "core/base/exception.h"
 #include "core/base/ofile.h"
 #include "core/base/win32.h"
 #include "host/commands.h"
@@ -47,7 +48,15 @@ std::wstring Reason(const std::wstring& path, DWORD error, bool writing) {
         return L"access is denied";
     if (error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL)
         return L"the disk is full";
-    return writing ? L"it did not keep all that was written" : L"it can't be read";
+    if (!writing)
+        return L"it can't be read";
+    // The folder is there, and won't have the file made in it.
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
+        return L"no file can be made there";
+    // No call failed, yet the file holds other bytes than were written to it.
+    if (error == ERROR_SUCCESS)
+        return L"it did not keep all that was written";
+    return std::wstring(OException::SystemText(error, path.c_str()).TrimRight(".").View());
 }
 
 }  // namespace
@@ -67,11 +76,13 @@ void WriteOutput(const std::wstring& path, std::string_view bytes) {
     RequireWritable(path);
     // A device or a pipe under a file's name can take the bytes and keep none of them: only a file that holds them
     // afterwards was written.
-    const bool wrote = OFile::WriteAll(path, AsBytes(bytes));
-    const DWORD error = wrote ? ERROR_SUCCESS : GetLastError();
-    const std::optional<ByteVector> written = wrote ? OFile::ReadAll(path) : std::nullopt;
+    OFile file;
+    if (!file.Open(path, OFile::kCreateWrite) || !file.Write(AsBytes(bytes)))
+        throw CannotWrite(path, GetLastError());
+    file.Close();
+    const std::optional<ByteVector> written = OFile::ReadAll(path);
     if (!written || AsText(*written) != bytes)
-        throw CannotWrite(path, error);
+        throw CannotWrite(path, ERROR_SUCCESS);
 }
 
 CommandError CannotWrite(const std::wstring& path, unsigned long error) {

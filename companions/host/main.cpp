@@ -46,7 +46,7 @@ constexpr Command kCommands[] = {
     {L"status", L"", 0, 0, true, L"the printer's status document", ShowStatus},
     {L"printers", L"", 0, 0, false, L"the sample printers and those of model modules", ListPrinters},
     {L"version", L"", 0, 0, false, L"the library's version", ShowVersion},
-    {L"help", L"", 0, 0, false, L"this list", ShowHelp},
+    {L"help", L"[COMMAND]", 0, 1, false, L"this list, or a command's usage", ShowHelp},
 };
 // clang-format on
 
@@ -91,6 +91,9 @@ struct CommandLine {
     // --help or -h anywhere, --version: these do nothing but tell.
     bool help = false;
     bool version = false;
+    bool printerGiven = false;
+    // The first thing wrong with the words, told once the command that they are for is known.
+    std::optional<UsageError> error;
 };
 
 // Options take their value as the next word or after "=": --printer NAME, --printer=NAME. After "--" every word is an
@@ -116,16 +119,23 @@ CommandLine Parse(std::span<wchar_t*> words) {
                                         : option == L"--module"  ? &invocation.module
                                         : option == L"--archive" ? &invocation.archive
                                                                  : nullptr;
-            if (!value)
-                throw UsageError{L"unknown option '" + option + L"'"};
+            const auto wrong = [&](std::wstring message) {
+                if (!line.error)
+                    line.error = UsageError{std::move(message)};
+            };
+            if (!value) {
+                wrong(L"unknown option '" + option + L"'");
+                continue;
+            }
+            line.printerGiven = line.printerGiven || value == &invocation.printer;
             if (equals != std::wstring_view::npos)
                 *value = text.substr(equals + 1);
             else if (word + 1 != words.end())
                 *value = *++word;
             else
-                throw UsageError{option + L" needs a value"};
+                value->clear();
             if (value->empty())
-                throw UsageError{option + L" needs a value"};
+                wrong(option + L" needs a value");
         }
     }
     return line;
@@ -170,6 +180,28 @@ std::wstring WrongCount(const Command& command, const std::vector<std::wstring>&
 const Command* FindCommand(std::wstring_view name) {
     const auto command = std::ranges::find(kCommands, name, &Command::name);
     return command == std::end(kCommands) ? nullptr : &*command;
+}
+
+// The longest name that the spooler keeps and lists again.
+constexpr size_t kLongestPrinterName = 220;
+
+// The spooler takes no such name, or takes it and then can't list it, or lists it as a blank.
+bool IsPrinterName(std::wstring_view name) {
+    return name.size() <= kLongestPrinterName && name.find_first_not_of(L" \t") != std::wstring_view::npos &&
+           name.find_first_of(L"\\,") == std::wstring_view::npos;
+}
+
+// "only capabilities, ticket, ... and status take --printer"
+std::wstring TakersOfPrinter() {
+    std::vector<std::wstring_view> names;
+    for (const Command& command : kCommands) {
+        if (command.takesPrinter)
+            names.push_back(command.name);
+    }
+    std::wstring text = L"only ";
+    for (size_t i = 0; i < names.size(); ++i)
+        text.append(i == 0 ? L"" : i + 1 == names.size() ? L" and " : L", ").append(names[i]);
+    return text + L" take --printer";
 }
 
 // Takes the command's name off the arguments.
@@ -227,9 +259,13 @@ int wmain(int argc, wchar_t** argv) {
         CommandLine line = Parse(std::span(argv, argc).subspan(1));
         invocation = std::move(line.invocation);
         std::vector<std::wstring>& arguments = invocation.arguments;
+        const Command* const named = arguments.empty() ? nullptr : FindCommand(arguments.front());
+        if (!arguments.empty() && !named)
+            throw UsageError{L"unknown command " + Quoted(arguments.front())};
+        if (line.error)
+            throw UsageError{line.error->message, named};
         // Help and the version read, write and change nothing, whatever else the line says.
         if (line.help) {
-            const Command* const named = arguments.empty() ? nullptr : FindCommand(arguments.front());
             Print((named && named->run != ShowHelp ? CommandUsage(*named) : Usage()) + L"\n");
             return kSuccess;
         }
@@ -238,16 +274,26 @@ int wmain(int argc, wchar_t** argv) {
             return kSuccess;
         }
         command = &TakeCommand(arguments);
+        // "help export" is export's usage.
+        if (command->run == ShowHelp && !arguments.empty()) {
+            const Command* const asked = FindCommand(arguments[0]);
+            if (!asked)
+                throw UsageError{L"unknown command " + Quoted(arguments[0]), command};
+            Print((asked->run == ShowHelp ? Usage() : CommandUsage(*asked)) + L"\n");
+            return kSuccess;
+        }
+        if (line.printerGiven && !command->takesPrinter)
+            throw UsageError{TakersOfPrinter(), command};
         const bool addsPrinter = command->run == AddModulePrinter;
         if (addsPrinter && (invocation.module.empty() || invocation.archive.empty()))
             throw UsageError{L"add-printer needs --module DLL and --archive DDZ", command};
         if (!addsPrinter && (!invocation.module.empty() || !invocation.archive.empty()))
             throw UsageError{L"only add-printer takes --module and --archive", command};
-        // The spooler takes no such name, or takes it and then can't list it.
-        if (addsPrinter && (arguments[0].empty() || arguments[0].find_first_of(L"\\,") != std::wstring::npos))
-            throw UsageError{
-                Quoted(arguments[0]) + L" can't be a printer's name, which must not be empty nor hold \"\\\" or \",\"",
-                command};
+        if (addsPrinter && !IsPrinterName(arguments[0]))
+            throw UsageError{Quoted(arguments[0]) +
+                                 L" can't be a printer's name, which must not be blank nor longer than " +
+                                 std::to_wstring(kLongestPrinterName) + L" characters, nor hold \"\\\" or \",\"",
+                             command};
     } catch (const UsageError& error) {
         PrintError(L"corvane: " + error.message + L"\n\n" + (error.command ? CommandUsage(*error.command) : Usage()));
         return kWrongUsage;

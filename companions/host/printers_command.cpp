@@ -1,3 +1,4 @@
+#include "core/base/byte_reader.h"
 #include "core/base/driver_utility.h"
 #include "core/base/exception.h"
 #include "core/base/file_utility.h"
@@ -61,6 +62,10 @@ bool IsModulePrinter(const OString& name) {
            OFile::Exists(DriverUtility::GetDriverFile(family + ".ddz"));
 }
 
+[[noreturn]] void SpoolerRefused(const OString& what, DWORD error) {
+    Fail("the spooler did not take " + what + ": " + OException::SystemText(error));
+}
+
 // A file that the user named, checked as they read it: there, a file, then of the right kind.
 void RequireFile(const OString& path, const OString& extension) {
     const DWORD attributes = GetFileAttributesW(path);
@@ -92,12 +97,42 @@ constexpr const char* kModuleExports[] = {
     "DAL_Printer_ActionFlag",
 };
 
+// The machine that a Windows DLL is built for, from its headers; none for any other file.
+std::optional<uint16_t> DllMachine(const OString& path) {
+    constexpr uint16_t kProgramMark = 0x5A4D;      // "MZ"
+    constexpr uint32_t kHeadersMark = 0x00004550;  // "PE\0\0"
+    constexpr size_t kHeadersOffsetAt = 0x3C;
+    constexpr uint16_t kDll = 0x2000;  // IMAGE_FILE_DLL
+    const std::optional<ByteVector> bytes = OFile::ReadAll(path);
+    if (!bytes)
+        return std::nullopt;
+    ByteReader reader(*bytes);
+    const bool program = reader.U16() == kProgramMark;
+    reader.Seek(kHeadersOffsetAt);
+    reader.Seek(reader.U32());
+    const bool headers = reader.U32() == kHeadersMark;
+    const uint16_t machine = reader.U16();
+    reader.Skip(2 * sizeof(uint16_t) + 3 * sizeof(uint32_t));
+    const uint16_t characteristics = reader.U16();
+    if (!reader.Ok() || !program || !headers || !(characteristics & kDll))
+        return std::nullopt;
+    return machine;
+}
+
 // A module must load here as it will in the print system: a 64-bit DLL, beside this library's, with every export.
 void RequireModule(const OString& path) {
+    const std::optional<uint16_t> machine = DllMachine(path);
+    if (!machine)
+        Fail(path + " is no model module: it is no Windows DLL");
+    if (*machine != IMAGE_FILE_MACHINE_AMD64)
+        Fail(path + " is no model module: it is a " + (*machine == IMAGE_FILE_MACHINE_I386 ? "32-bit" : "foreign") +
+             " DLL, and the print system loads only 64-bit ones");
     const OString full = FullPath(path);
     const UniqueModule module(LoadLibraryExW(full, nullptr, LOAD_WITH_ALTERED_SEARCH_PATH));
-    if (!module)
-        Fail(path + " is no model module that loads here: " + OException::SystemText(GetLastError(), path));
+    if (!module) {
+        const DWORD error = GetLastError();
+        Fail(path + " is no model module that loads here: " + OException::SystemText(error, path));
+    }
     OStringArray missing;
     for (const char* name : kModuleExports) {
         if (!GetProcAddress(module.get(), name))
@@ -125,13 +160,45 @@ OStringArray PrintersOf(const OString& family, const OString& except) {
     return names;
 }
 
-// A module and its archive work from the folder of the library, where the module looks for its archive.
-OString CopyBesideLibrary(const OString& path) {
-    const OString target = DriverUtility::GetDriverFile(FileUtility::FilePart(path));
-    if (!FullPath(path).EqualsNoCase(target) && !CopyFileW(path, target, FALSE))
-        Fail("cannot copy " + path + " to " + target);
-    return target;
-}
+// A module and its archive work from the folder of the library, where the module looks for its archive. Until Keep,
+// a failure puts back what was there before, so that the printers that use it go on as they were.
+class BesideLibrary {
+public:
+    explicit BesideLibrary(const OString& path) : target(DriverUtility::GetDriverFile(FileUtility::FilePart(path))) {
+        const std::optional<ByteVector> wanted = OFile::ReadAll(path);
+        earlier = OFile::ReadAll(target);
+        if (!wanted)
+            Fail("cannot read " + path);
+        if (earlier == wanted)
+            return;
+        if (!CopyFileW(path, target, FALSE)) {
+            const DWORD error = GetLastError();
+            Fail("cannot copy " + path + " to " + target + ": " + OException::SystemText(error, target));
+        }
+        copied = true;
+    }
+    BesideLibrary(const BesideLibrary&) = delete;
+    BesideLibrary& operator=(const BesideLibrary&) = delete;
+    ~BesideLibrary() {
+        if (!copied || kept)
+            return;
+        if (earlier)
+            OFile::WriteAll(target, *earlier);
+        else
+            OFile::Delete(target);
+    }
+
+    // Another file took the place of one that was there.
+    bool Replaced() const { return copied && earlier.has_value(); }
+    void Keep() { kept = true; }
+
+    const OString target;
+
+private:
+    std::optional<ByteVector> earlier;
+    bool copied = false;
+    bool kept = false;
+};
 
 // The one model that the archive describes.
 OString ModelOf(const OString& archivePath) {
@@ -197,18 +264,15 @@ void AddModulePrinter(const Invocation& invocation) {
         Fail("the archive must be named after the module, " + family + ".ddz");
     const OString model = ModelOf(invocation.archive);
     const OStringArray sharing = PrintersOf(family, name);
-    const bool replaces = !FullPath(invocation.module).EqualsNoCase(DriverUtility::GetDriverFile(family + ".dll")) &&
-                          OFile::Exists(DriverUtility::GetDriverFile(family + ".dll"));
-    const OString module = CopyBesideLibrary(invocation.module);
-    CopyBesideLibrary(invocation.archive);
-    if (replaces && !sharing.IsEmpty())
-        PrintError((family + ".dll and " + family + ".ddz replace the module and archive that " +
-                    (sharing.GetCount() == 1 ? "the printer " : "the printers ") + sharing.Join(", ") +
-                    (sharing.GetCount() == 1 ? " uses" : " use") + " too")
-                       .View());
+    BesideLibrary moduleFile(invocation.module);
+    BesideLibrary archiveFile(invocation.archive);
+    const OString& module = moduleFile.target;
 
-    if (!SamplePrinters::AddDriver(model, module, model))
-        Fail(OException::FromLastError("the spooler did not take the driver of " + model).GetText());
+    if (!SamplePrinters::AddDriver(model, module, model)) {
+        // The error is taken before any text is made.
+        const DWORD error = GetLastError();
+        SpoolerRefused("the driver of " + model, error);
+    }
 
     const OString port = SamplePrinters::PortFile(name);
     OFile::CreateDirectoryHelper(FileUtility::PathPart(port));
@@ -220,8 +284,17 @@ void AddModulePrinter(const Invocation& invocation) {
     printer.pPrintProcessor = Field(L"WinPrint");
     printer.pDatatype = Field(L"RAW");
     printer.Attributes = PRINTER_ATTRIBUTE_LOCAL;
-    if (!UniquePrinter(AddPrinterW(nullptr, 2, reinterpret_cast<BYTE*>(&printer))))
-        Fail(OException::FromLastError("the spooler did not take the printer " + name).GetText());
+    if (!UniquePrinter(AddPrinterW(nullptr, 2, reinterpret_cast<BYTE*>(&printer)))) {
+        const DWORD error = GetLastError();
+        SpoolerRefused("the printer " + name, error);
+    }
+    moduleFile.Keep();
+    archiveFile.Keep();
+    if ((moduleFile.Replaced() || archiveFile.Replaced()) && !sharing.IsEmpty())
+        PrintError((family + ".dll and " + family + ".ddz replace the module and archive that " +
+                    (sharing.GetCount() == 1 ? "the printer " : "the printers ") + sharing.Join(", ") +
+                    (sharing.GetCount() == 1 ? " uses" : " use") + " too")
+                       .View());
     PrintError((name + ": a " + model + " of the module " + FileUtility::FilePart(module)).View());
 }
 

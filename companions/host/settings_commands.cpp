@@ -46,32 +46,33 @@ uint64_t OpenPrinterContext(DriverDLLProxy& proxy, const std::wstring& name) {
     return context;
 }
 
-// A security section came in when the file has one and no refusal names it, nor the file as a whole: it has no flag of
-// its own.
+// A security section came in when the file has more of them than refusals name, and the file as a whole was not
+// refused: it has no flag of its own.
 bool ImportedSecurity(OFile& file, const KdsRefusals& refused) {
     const OStringArray lines = KDS_ReadLines(file);
-    const bool inFile = std::ranges::any_of(
+    const auto sections = std::ranges::count_if(
         lines, [](const OString& line) { return line == "<security>" || line.StartsWith("<security "); });
-    return inFile && std::ranges::none_of(refused, [](const KdsRefusal& refusal) {
-               return refusal.section == "the file" || refusal.section == "security" ||
-                      refusal.section.StartsWith("security ");
-           });
+    const auto refusals = std::ranges::count_if(refused, [](const KdsRefusal& refusal) {
+        return refusal.section == "security" || refusal.section.StartsWith("security ");
+    });
+    return sections > refusals &&
+           std::ranges::none_of(refused, [](const KdsRefusal& refusal) { return refusal.section == "the file"; });
 }
 
 // "imported 14 stocks, 2 presets, driver settings; refused 1 section"
 std::wstring Summary(const KDSettingsResult& result, bool security, const KdsRefusals& refused) {
     OStringArray parts;
-    const auto count = [&](int number, const char* what) {
+    const auto count = [&](int number, const char* one, const char* more) {
         if (number > 0)
-            parts.Add(OString::FromNumber(number) + " " + what);
+            parts.Add(OString::FromNumber(number) + " " + (number == 1 ? one : more));
     };
-    count(result.stocks, "stocks");
-    count(result.presets, "presets");
-    count(result.dataFonts, "data fonts");
-    count(result.aliasFonts, "font aliases");
-    count(result.fontSubstitutions, "font substitutions");
-    count(result.downloadedFonts, "downloaded fonts");
-    count(result.optionalFonts, "optional fonts");
+    count(result.stocks, "stock", "stocks");
+    count(result.presets, "preset", "presets");
+    count(result.dataFonts, "data font", "data fonts");
+    count(result.aliasFonts, "font alias", "font aliases");
+    count(result.fontSubstitutions, "font substitution", "font substitutions");
+    count(result.downloadedFonts, "downloaded font", "downloaded fonts");
+    count(result.optionalFonts, "optional font", "optional fonts");
     for (const auto& [done, what] : {std::pair{result.driverSettings, "driver settings"},
                                      {result.devMode, "the current settings"},
                                      {result.networkSettings, "network settings"},
@@ -101,11 +102,19 @@ void ExportSettings(const Invocation& invocation) {
         return PrintBytes(ReadInput(std::wstring(draft.path.View())));
     }
     const OString draft = OString(path) + ".part";
+    // A draft that can't be made is a target that can't be written, for the reason the system gives.
+    if (OFile made; !made.Open(draft, OFile::kCreateWrite))
+        throw CannotWrite(path, GetLastError());
     proxy.DAL_Settings_Export(context, draft, kSettingsAll);
-    if (!MoveFileExW(draft, path.c_str(), MOVEFILE_REPLACE_EXISTING)) {
-        const DWORD error = GetLastError();
+    const std::optional<ByteVector> written = OFile::ReadAll(draft);
+    if (!written || written->empty()) {
         OFile::Delete(draft);
-        throw CannotWrite(path, error);
+        throw CannotWrite(path, ERROR_SUCCESS);
+    }
+    if (!MoveFileExW(draft, path.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+        // What can't be replaced, such as a device, is written as the other commands write their output.
+        OFile::Delete(draft);
+        WriteOutput(path, AsText(*written));
     }
 }
 

@@ -344,18 +344,19 @@ OString prtui::WhyNotReadable(OFile& file) {
         return {};
     const OString version = KDS_FindAttribute(lines[0], "version");
     // "6" or "6.6": a major number and, after a dot, a minor one.
-    const int dot = version.Find(L'.');
-    const OString major = dot < 0 ? version : version.Left(dot), minor = dot < 0 ? OString("0") : version.Mid(dot + 1);
-    const auto isNumber = [](const OString& text) {
-        constexpr int kLongestNumber = 9;
-        return !text.IsEmpty() && text.GetLength() <= kLongestNumber &&
-               std::ranges::all_of(text, [](wchar_t c) { return c >= L'0' && c <= L'9'; });
-    };
+    const OStringArray parts = OStringArray::FromSplit(version, ".");
     if (version.IsEmpty())
         return "it names no version";
-    if (!isNumber(major) || !isNumber(minor))
+    if (!std::ranges::all_of(parts, [](const OString& part) {
+            return !part.IsEmpty() && std::ranges::all_of(part, [](wchar_t c) { return c >= L'0' && c <= L'9'; });
+        }))
         return "its version '" + version + "' is no number";
-    if (major.ToLong() <= kSettingsFileMajorVersion)
+    if (parts.GetCount() > 2)
+        return "its version '" + version + "' has more parts than a major and a minor number";
+    // A major number too long for a long is later than this driver's.
+    constexpr int kLongestNumber = 9;
+    const OString major = OString(parts[0]).TrimLeft("0");
+    if (major.GetLength() <= kLongestNumber && major.ToLong() <= kSettingsFileMajorVersion)
         return {};
     return "it was written by a later driver (version " + version + ")";
 }

@@ -78,6 +78,12 @@ TEST(OException, FillsTheBlanksOfTheSystemsDescription) {
     const OString text = OException::SystemText(ERROR_BAD_EXE_FORMAT, "Shelf.dll");
     EXPECT_NE(text.Find("Shelf.dll"), -1) << text.ToUTF8();
     EXPECT_EQ(text.Find("%1"), -1) << text.ToUTF8();
+    // A path far longer than any description still fills it whole.
+    const OString path = "C:\\" + OString("x").PadRight(4000, L'x') + ".dll";
+    const OString described = OException::SystemText(ERROR_BAD_EXE_FORMAT, path);
+    EXPECT_NE(described.Find(path), -1);
+    EXPECT_GT(described.GetLength(), path.GetLength());
+    EXPECT_FALSE(OException::SystemText(ERROR_ACCESS_DENIED, path).IsEmpty());
 }
 
 TEST(OStringArray, SplitsAndPacksWithoutLosingEmptyPieces) {

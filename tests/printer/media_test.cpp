@@ -2,7 +2,9 @@
 #include "core/media/preset.h"
 #include "core/media/stock_list.h"
 #include "core/media/stock_metrics.h"
+#include "core/printer/printer_model.h"
 #include "core/registry/registry_read_scope.h"
+#include "family/setup/sample_printers.h"
 #include "family/ui/sample_config.h"
 #include "support/sample_printer.h"
 #include "support/temp_folder.h"
@@ -142,4 +144,15 @@ TEST_F(Media, ADevModeFindsItsStockAndItsPrintableArea) {
     EXPECT_EQ(metrics.GetPhysicalSize_Microns(), OSize(30000, 52600));
     EXPECT_EQ(metrics.GetPrintableSize_Microns(), OSize(30000, 50000));
     EXPECT_EQ(metrics.GetPrintingOffset_Microns(), OPoint(0, 1300));
+}
+
+// A stock's name goes into a DEVMODE's form name, so every name that a model gives must fit there whole.
+TEST(PredefinedStocks, EveryNameOfEverySampleModelFitsTheFormName) {
+    static_assert(Stock::kLongestName == CCHFORMNAME - 1);
+    for (const SamplePrinters::Sample& sample : SamplePrinters::All()) {
+        const std::unique_ptr<PrinterModel> model(PrinterModel::Create(SamplePrinters::kFamily, L"", sample.model));
+        ASSERT_NE(model, nullptr) << sample.name;
+        for (const OString& name : model->FactsIn("Stocks"))
+            EXPECT_LE(name.GetLength(), int{Stock::kLongestName}) << name.ToUTF8();
+    }
 }

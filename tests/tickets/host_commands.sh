@@ -69,6 +69,9 @@ done
         [[ ! -e help && ! -e --help && ! -e -h ]] || fail "$words wrote a file"
     done
 )
+# "help COMMAND" is that command's usage too.
+streams /dev/null 0 help export
+grep -q '^Usage: corvane export FILE' "$work/stdout" && [[ ! -s $work/stderr ]] || fail "help export: $(<"$work/stderr")"
 streams /dev/null 0 --version
 grep -q '^Corvane_ConfigBase ' "$work/stdout" || fail "--version printed $(<"$work/stdout")"
 (
@@ -94,15 +97,35 @@ unknown option '--colour'|capabilities --colour
 unknown option '-x'|capabilities -x
 unknown option '-x'|-x
 validate takes only TICKET; '--' is one too many|validate -- -x --
-'Bad\Name' can't be a printer's name, which must not be empty nor hold "\" or ","|add-printer Bad\Name --module a.dll --archive a.ddz
-'Shelf,2' can't be a printer's name, which must not be empty nor hold "\" or ","|add-printer Shelf,2 --module a.dll --archive a.ddz
+'Bad\Name' can't be a printer's name, which must not be blank nor longer than 220 characters, nor hold "\" or ","|add-printer Bad\Name --module a.dll --archive a.ddz
+'Shelf,2' can't be a printer's name, which must not be blank nor longer than 220 characters, nor hold "\" or ","|add-printer Shelf,2 --module a.dll --archive a.ddz
 --printer needs a value|capabilities --printer
 add-printer needs --module DLL and --archive DDZ|add-printer Peeler --module Example.dll
 only add-printer takes --module and --archive|capabilities --module Example.dll
 END
 
-streams /dev/null 2 add-printer '' --module a.dll --archive a.ddz
-grep -q "^corvane: '' can't be a printer's name" "$work/stderr" || fail "add-printer '': $(<"$work/stderr")"
+# What the spooler refuses, or takes and then can't list, or lists as a blank row, is refused before it is asked.
+for name in '' '   ' "$(head -c 221 /dev/zero | tr '\0' x)"; do
+    streams /dev/null 2 add-printer "$name" --module a.dll --archive a.ddz
+    grep -qF "corvane: '$name' can't be a printer's name" "$work/stderr" || fail "add-printer '$name': $(<"$work/stderr")"
+done
+# Wrong usage is followed by the usage of the command that it was for, and the whole list only when there is none.
+takers='only preferences, properties, capabilities, ticket, validate, devmode, export, import and status take --printer'
+while IFS='|' read -r message usage words; do
+    # shellcheck disable=SC2086
+    streams /dev/null 2 $words
+    [[ ! -s $work/stdout ]] && grep -qxF "corvane: $message" "$work/stderr" &&
+        grep -q "^Usage: corvane ${usage:-COMMAND}\( \|$\)" "$work/stderr" || fail "$words: $(<"$work/stderr")"
+done <<END
+unknown option '-x'|validate|validate -x
+unknown option '--bogus'|export|export --bogus --help
+unknown option '--bogus'|export|--bogus export
+unknown command 'frob'||frob --help
+unknown command 'frob'|help|help frob
+$takers|printers|printers --printer Card
+$takers|version|version --printer Nowhere
+$takers|remove-printer|remove-printer Foo --printer Card
+END
 # After "--" a word that starts with "-" is a file.
 refuses 1 "cannot read -x: there is no such file" validate -- -x
 
@@ -121,11 +144,13 @@ grep -q '"psk:Landscape"' "$work/stdout" || fail "ticket - read no DEVMODE"
 # Every failed write says so in one wording, with why.
 refuses 1 "corvane: cannot write /dev/full: " devmode "$work/étiquette.xml" /dev/full
 while IFS='|' read -r reason target; do
-    refuses 1 "corvane: cannot write $target: $reason" devmode "$work/étiquette.xml" "$target"
-    refuses 1 "corvane: cannot write $target: $reason" export "$target"
+    refuses 1 "corvane: cannot write $target: $reason\$" devmode "$work/étiquette.xml" "$target"
+    refuses 1 "corvane: cannot write $target: $reason\$" export "$target"
 done <<END
 there is no such folder|$work/missing/devmode.bin
 it is a folder|$work
+no file can be made there|/proc/corvane.out
+the disk is full|/dev/full
 END
 
 # validate says on standard error what the driver changed, and prints the ticket alone.
@@ -175,6 +200,16 @@ grep -v '^</security>' "$work/label.kds" >"$work/open.kds"
 streams /dev/null 1 import "$work/open.kds"
 grep -q '^corvane: refused security settings: the section has no closing line' "$work/stderr" &&
     grep -q '^corvane: imported .*network settings; refused 1 ' "$work/stderr" || fail "import said: $(<"$work/stderr")"
+# A whole security section before the cut one still came in, and says so.
+{ cat "$work/label.kds"; printf '<security>\r\nPassword=x\r\n'; } >"$work/second.kds"
+streams /dev/null 1 import "$work/second.kds"
+grep -q '^corvane: imported .*, security settings; refused 1 section or value$' "$work/stderr" ||
+    fail "import said: $(<"$work/stderr")"
+# One of a kind is counted as one.
+awk 'NR == 1 { print; next } /^<stock / { s++ } s == 1 { print } s == 1 && /^<\/stock>/ { exit }' "$work/label.kds" \
+    >"$work/one.kds"
+streams /dev/null 0 import "$work/one.kds"
+grep -qx 'imported 1 stock' "$work/stderr" || fail "import of one stock said: $(<"$work/stderr")"
 streams /dev/null 0 import "$work/label.kds"
 grep -q '^imported .*, network settings, security settings$' "$work/stderr" || fail "import said: $(<"$work/stderr")"
 # A file in UTF-16 is read as its UTF-8 form, with a byte-order mark or without.
@@ -184,13 +219,23 @@ for encoding in UTF-16 UTF-16LE UTF-16BE; do
     grep -q '^imported [0-9]* stocks' "$work/stderr" || fail "import of $encoding said: $(<"$work/stderr")"
 done
 # A version that is no number, and a name that no page could store, are refused.
-sed "s/^<driver version='6.6'>/<driver version='abc'>/" "$work/label.kds" >"$work/version.kds"
-refuses 1 "refused the file: its version 'abc' is no number" import "$work/version.kds"
-awk -v long="Name=$(head -c 100000 /dev/zero | tr '\0' x)" '!done && /^Name=4 x 6/ { $0 = long; done = 1 } 1' \
-    "$work/label.kds" >"$work/long.kds"
-refuses 1 'refused stock "x*\.\.\.": its name, number or sizes' import "$work/long.kds"
-"${host[@]}" export "$work/after.kds" >/dev/null
-grep -q '^Name=xxxx' "$work/after.kds" && fail "a stock of 100,000 characters was stored"
+while IFS='|' read -r version reason; do
+    sed "s/^<driver version='6.6'>/<driver version='$version'>/" "$work/label.kds" >"$work/version.kds"
+    refuses 1 "refused the file: $reason" import "$work/version.kds"
+done <<'END'
+abc|its version 'abc' is no number
+6.x|its version '6.x' is no number
+6.6.1|its version '6.6.1' has more parts than a major and a minor number
+999999999999|it was written by a later driver (version 999999999999)
+END
+# A stock's name must fit the form name of a DEVMODE, 31 characters.
+for length in 100000 32; do
+    awk -v long="Name=$(head -c $length /dev/zero | tr '\0' x)" '!done && /^Name=4 x 6/ { $0 = long; done = 1 } 1' \
+        "$work/label.kds" >"$work/long.kds"
+    refuses 1 'refused stock "x*\(\.\.\.\)\?": its name, number or sizes' import "$work/long.kds"
+    "${host[@]}" export "$work/after.kds" >/dev/null
+    grep -q '^Name=xxxx' "$work/after.kds" && fail "a stock of $length characters was stored"
+done
 
 # add-printer and remove-printer refuse what would leave a printer that can't work, and keep the sample printers.
 # add-printer checks its words in the order they are read, and installs no module that doesn't load as one.
@@ -199,6 +244,15 @@ mkdir "$work/Folder.dll"
 refuses 1 "cannot read $work/Folder.dll: it is a folder" add-printer Shelf --module "$work/Folder.dll" \
     --archive "$work/Folder.ddz"
 head -c 4096 /dev/urandom >"$work/Shelf.dll"
+refuses 1 "$work/Shelf.dll is no model module: it is no Windows DLL" add-printer Shelf --module "$work/Shelf.dll" \
+    --archive "$work/Shelf.ddz"
+# A DLL for another machine is named as one; one whose headers are all that is left won't load.
+cp "$(dirname "$3")/zlib1.dll" "$work/Shelf.dll"
+headers=$(od -An -tu4 -j60 -N4 "$work/Shelf.dll" | tr -d ' ')
+printf '\x4c\x01' | dd of="$work/Shelf.dll" bs=1 seek=$((headers + 4)) conv=notrunc status=none
+refuses 1 "$work/Shelf.dll is no model module: it is a 32-bit DLL" add-printer Shelf --module "$work/Shelf.dll" \
+    --archive "$work/Shelf.ddz"
+head -c 1024 "$(dirname "$3")/zlib1.dll" >"$work/Shelf.dll"
 refuses 1 "$work/Shelf.dll is no model module that loads here: .*Shelf.dll" add-printer Shelf --module "$work/Shelf.dll" \
     --archive "$work/Shelf.ddz"
 grep -q '%1' "$work/error" && fail "add-printer left a blank in: $(<"$work/error")"

@@ -18,8 +18,9 @@ public:
     static constexpr short kUserDefinedId = 256;
     static constexpr short kFirstId = 257;
     static constexpr short kLastId = 32767;
-    // Longer than any name that the stock dialog takes or that a model's description gives; a longer one is damage.
-    static constexpr int kLongestName = 255;
+    // The room of a DEVMODE's form name, which is where a stock's name goes, less its terminator: the stock dialog
+    // takes no longer name, and no model's description gives one. A longer one is damage.
+    static constexpr int kLongestName = 31;
 
     enum Type : int { kRollType = 0, kSheetType = 256 };
     enum LabelStockType : int { kDieCut, kContinuousFixedLength, kContinuousVariableLength, kSheet };

@@ -1,4 +1,4 @@
-#include "core/base/handles.h"
+#include "core/base/exception.h"
 #include "printticket/xml/keywords.h"
 
 namespace Corvane::PrintTicketLib {
@@ -102,20 +102,14 @@ XmlString TicketErrorMessage(long code) {
             return message.text;
     }
 
-    UniqueLocal<wchar_t> system;
-    FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                   code, MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), reinterpret_cast<wchar_t*>(system.put()), 0,
-                   nullptr);
-    XmlString text(system.get());
+    XmlString text(OException::SystemText(code).c_str());
     const auto number = static_cast<unsigned long>(code);
-    if (!text.IsEmpty()) {
-        text.TrimRight(L'\n');
-        text.TrimRight(L'\r');
-    } else if (number > kDispatchErrorBase && number <= kLastDispatchError) {
+    if (!text.IsEmpty())
+        return text;
+    if (number > kDispatchErrorBase && number <= kLastDispatchError)
         text.Format(L"IDispatch error #%d", static_cast<int>(number - kDispatchErrorBase));
-    } else {
+    else
         text.Format(L"Unknown error 0x%0lX", number);
-    }
     return text;
 }
 
