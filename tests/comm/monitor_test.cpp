@@ -599,6 +599,27 @@ TEST(Monitor, APrintersSessionEndsWithIt) {
     EXPECT_FALSE(AskXpmlPipe(name, kPortType));
 }
 
+// An administrator installs the printer's driver again under its name, with other files: the session of the old
+// driver's family ends, and the next caller gets one of the new record.
+TEST(Monitor, APrintersSessionEndsWhenItsDriverIsInstalledAnew) {
+    MonitoredPrinter printer;
+    ASSERT_TRUE(AskXpmlPipe(printer.Name(), kPortType));
+    const std::set<DWORD> idle = MonitorThreads();
+    const OString name = "Upgraded Label", driver = "Corvane Label Upgraded", family = SamplePrinters::kFamily;
+    SamplePrinter::InstallDriver(driver, "Corvane Port Monitor", {family + ".ppd"});
+    InstallLabel(name);
+    ChangePrinter(name, [&](PRINTER_INFO_2W& info) { info.pDriverName = const_cast<wchar_t*>(driver.c_str()); });
+    ASSERT_TRUE(AskXpmlPipe(name, kPortType));
+    ASSERT_GT(MonitorThreads().size(), idle.size());
+
+    SamplePrinter::InstallDriver(driver, "Corvane Port Monitor", {family + ".dll"});
+    EXPECT_EQ(AwaitMonitorThreads(idle), idle);
+    ASSERT_TRUE(AskXpmlPipe(name, kPortType));
+    EXPECT_GT(MonitorThreads().size(), idle.size());
+    DeletePrinterNamed(name);
+    DeletePrinterDriverW(nullptr, nullptr, const_cast<wchar_t*>(driver.c_str()));
+}
+
 // The monitor and the library keep nothing of printers that have come and gone.
 TEST(Monitor, AThousandPrintersAddedAndRemovedLeaveTheMapsAsTheyWere) {
     MonitoredPrinter printer;
