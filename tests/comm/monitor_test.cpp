@@ -22,6 +22,7 @@
 #include "core/printer/spooler_interface.h"
 #include "family/setup/sample_printers.h"
 #include "support/child_test.h"
+#include "ui/locale_source.h"
 #include "support/monitored_printer.h"
 #include "support/plain_user.h"
 
@@ -599,28 +600,71 @@ TEST(Monitor, APrintersSessionEndsWithIt) {
     EXPECT_FALSE(AskXpmlPipe(name, kPortType));
 }
 
-// The monitor and the library keep nothing of printers that have come and gone.
+// An administrator installs the printer's driver again under its name, with other files: the session of the old
+// driver's family ends, and the next caller gets one of the new record.
+TEST(Monitor, APrintersSessionEndsWhenItsDriverIsInstalledAnew) {
+    MonitoredPrinter printer;
+    ASSERT_TRUE(AskXpmlPipe(printer.Name(), kPortType));
+    const std::set<DWORD> idle = MonitorThreads();
+    const OString name = "Upgraded Label", driver = "Corvane Label Upgraded", family = SamplePrinters::kFamily;
+    SamplePrinter::InstallDriver(driver, "Corvane Port Monitor", {family + ".ppd"});
+    InstallLabel(name);
+    ChangePrinter(name, [&](PRINTER_INFO_2W& info) { info.pDriverName = const_cast<wchar_t*>(driver.c_str()); });
+    ASSERT_TRUE(AskXpmlPipe(name, kPortType));
+    ASSERT_GT(MonitorThreads().size(), idle.size());
+
+    SamplePrinter::InstallDriver(driver, "Corvane Port Monitor", {family + ".dll"});
+    EXPECT_EQ(AwaitMonitorThreads(idle), idle);
+    ASSERT_TRUE(AskXpmlPipe(name, kPortType));
+    EXPECT_GT(MonitorThreads().size(), idle.size());
+    DeletePrinterNamed(name);
+    DeletePrinterDriverW(nullptr, nullptr, const_cast<wchar_t*>(driver.c_str()));
+}
+
+// The monitor and the library keep nothing of printers and drivers that have come and gone.
 TEST(Monitor, AThousandPrintersAddedAndRemovedLeaveTheMapsAsTheyWere) {
     MonitoredPrinter printer;
     ASSERT_TRUE(AskXpmlPipe(printer.Name(), kPortType));
     const std::set<DWORD> idle = MonitorThreads();
-    const size_t drivers = PrinterInfo::KeptDriverCount(), archives = OResourceFile::KeptArchiveCount();
-    // Each a copy of the sample's record, as an installer of many printers of one driver would add them.
+    ASSERT_FALSE(idle.empty());
+    const size_t drivers = PrinterInfo::KeptDriverCount(), archives = OResourceFile::KeptArchiveCount(),
+                 modules = ULocaleSource_DLL::KeptModuleCount();
+    constexpr int kDrivers = 10;
+    const auto driverName = [](int index) { return "Corvane Label Passing " + OString::FromNumber(index); };
+    for (int index = 0; index < kDrivers; ++index)
+        SamplePrinter::InstallDriver(driverName(index), "Corvane Port Monitor");
+    // Each a copy of the sample's record with one of the drivers, as an installer of many printers would add them.
     ByteVector record = ReadPrinterRecord(printer.Handle(), 2);
     ASSERT_FALSE(record.empty());
     auto& info = *reinterpret_cast<PRINTER_INFO_2W*>(record.data());
+    size_t mostDrivers = 0;
+    const OString sampleDriver = info.pDriverName;
     for (int count = 0; count < 1000; ++count) {
-        const OString name = "Passing Label " + OString::FromNumber(count), port = SamplePrinters::PortFile(name);
+        // Every other printer has the sample's driver, whose model the archive describes.
+        const bool sample = count % 2 == 0;
+        const OString name = "Passing Label " + OString::FromNumber(count), port = SamplePrinters::PortFile(name),
+                      driver = sample ? sampleDriver : driverName(count / 2 % kDrivers);
         info.pPrinterName = const_cast<wchar_t*>(name.c_str());
         info.pPortName = const_cast<wchar_t*>(port.c_str());
+        info.pDriverName = const_cast<wchar_t*>(driver.c_str());
         ASSERT_TRUE(UniquePrinter(AddPrinterW(nullptr, 2, record.data()))) << count;
         ASSERT_TRUE(AskXpmlPipe(name, kPortType)) << count;
-        ASSERT_TRUE(std::unique_ptr<PrinterModel>(PrinterModel::Create(PrinterInfo(name)))) << count;
+        if (sample)
+            ASSERT_TRUE(std::unique_ptr<PrinterModel>(PrinterModel::Create(PrinterInfo(name)))) << count;
+        else
+            ASSERT_EQ(PrinterInfo(name).GetDriverName(), driver) << count;
+        mostDrivers = std::max(mostDrivers, PrinterInfo::KeptDriverCount());
         DeletePrinterNamed(name);
     }
+    EXPECT_EQ(mostDrivers, drivers + kDrivers);
+    for (int index = 0; index < kDrivers; ++index)
+        EXPECT_TRUE(DeletePrinterDriverW(nullptr, nullptr, const_cast<wchar_t*>(driverName(index).c_str())));
+    // The next driver kept has the removed ones forgotten.
+    EXPECT_TRUE(PrinterInfo(printer.Name()).IsValid());
     EXPECT_EQ(AwaitMonitorThreads(idle), idle);
     EXPECT_EQ(PrinterInfo::KeptDriverCount(), drivers);
     EXPECT_EQ(OResourceFile::KeptArchiveCount(), archives);
+    EXPECT_EQ(ULocaleSource_DLL::KeptModuleCount(), modules);
 }
 
 // A caller who may neither print on a printer nor administer it is told nothing, and the monitor makes nothing for it.

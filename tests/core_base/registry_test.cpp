@@ -156,6 +156,29 @@ TEST(Registry, AReadScopeSeesKeysThatAnotherProcessMakesOrRemakes) {
     EXPECT_TRUE(writer.Delete("Settings:Scoped"));
 }
 
+// Another process deletes and makes anew a key that a scope holds open; a key that this thread then writes below it
+// is listed there.
+TEST(Registry, AReadScopeListsWhatIsWrittenBelowAKeyThatAnotherProcessRemade) {
+    const PrinterRegistry reader("Bench"), writer("Bench");
+    writer.Delete("Settings:Remade");
+    writer.SetLong("Settings:Remade/Darkness", 1);
+    const wchar_t* const raw = L"SOFTWARE\\Corvanix\\Drivers\\Printers\\Bench\\Data\\Settings\\Remade";
+    const RegistryReadScope reads;
+    OStringArray names;
+    EXPECT_TRUE(reader.EnumKeys("Settings:Remade", names));
+    EXPECT_EQ(names.GetCount(), 0);
+
+    ASSERT_EQ(RegDeleteTreeW(HKEY_LOCAL_MACHINE, raw), ERROR_SUCCESS);
+    UniqueKey remade;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, raw, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, remade.put(), nullptr),
+              ERROR_SUCCESS);
+    writer.SetLong("Settings:Remade/Child/Darkness", 2);
+    names = {};
+    EXPECT_TRUE(reader.EnumKeys("Settings:Remade", names));
+    EXPECT_EQ(names, OStringArray{"Child"});
+    EXPECT_TRUE(writer.Delete("Settings:Remade"));
+}
+
 // A scope that has seen a key missing takes the keys below it for missing too, and only those.
 TEST(Registry, AReadScopeFindsKeysBesideAndBelowMissingOnes) {
     const PrinterRegistry reader("Bench"), writer("Bench");

@@ -71,6 +71,23 @@ TEST(SampleFamily, ADriverInstalledAgainUnderItsNameIsReadAgain) {
     DeletePrinterDriverW(nullptr, nullptr, const_cast<wchar_t*>(name.c_str()));
 }
 
+// The usual upgrade of a driver in use installs it again over itself: values of the same length are rewritten, and the
+// key's write time may not move. The next reader, by handle or by name, tells of the new record.
+TEST(SampleFamily, ADriverUpgradedInPlaceIsReadAgain) {
+    SamplePrinter printer("Label", {}, "Driver Upgraded");
+    const OString name = "Corvane Label Upgraded", family = SamplePrinters::kFamily;
+    SamplePrinter::InstallDriver(name, "Corvane Port Monitor", {family + ".ppd"});
+    printer.GiveDriver(name);
+    EXPECT_EQ(PrinterInfo(printer.Handle()).GetDependentFiles(), OStringArray{family + ".ppd"});
+    EXPECT_EQ(PrinterInfo(printer.Name()).GetDependentFiles(), OStringArray{family + ".ppd"});
+
+    SamplePrinter::InstallDriver(name, "Corvane Port Monitor", {family + ".dll"});
+    for (const PrinterInfo& upgraded : {PrinterInfo(printer.Handle()), PrinterInfo(printer.Name())})
+        EXPECT_EQ(upgraded.GetDependentFiles(), OStringArray{family + ".dll"});
+    printer.GiveDriver("Corvane Label");
+    DeletePrinterDriverW(nullptr, nullptr, const_cast<wchar_t*>(name.c_str()));
+}
+
 TEST(SampleFamily, RolesAndRightsCanBeSupplied) {
     SamplePrinter printer;
     EXPECT_TRUE(PrinterInfo::IsBidirectionalEnabled(printer.Name()));

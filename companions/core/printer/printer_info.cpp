@@ -119,47 +119,41 @@ std::optional<DriverRecord> ReadDriverRecord(HANDLE printer) {
                         info.cVersion};
 }
 
-// What tells that an installed driver changed: the spooler keeps each driver's record in a key of its own, which
-// every installation or removal writes, makes or deletes.
-struct DriverStamp {
-    uint64_t written = 0;
-    DWORD values = 0, longestValue = 0;
-    bool operator==(const DriverStamp&) const = default;
-};
-
-UniqueKey OpenDriverKey(const DriverRecord& driver) {
+// What tells that an installed driver changed: the spooler keeps the records of a version's drivers in keys below one
+// of its own, which every installation, upgrade in place or removal writes, makes or deletes. A change notification on
+// it, armed before the record is read and checked without waiting, is set by the first such write, where the key's
+// write time could stay within one tick of the clock and its sizes the same.
+UniqueKey OpenDriversKey(const DriverRecord& driver) {
     UniqueKey key;
     if (!driver.environment.IsEmpty())
         RegOpenKeyExW(HKEY_LOCAL_MACHINE,
                       "System\\CurrentControlSet\\Control\\Print\\Environments\\" + driver.environment +
-                          "\\Drivers\\Version-" + OString::FromNumber(driver.version) + "\\" + driver.name,
-                      0, KEY_QUERY_VALUE, key.put());
+                          "\\Drivers\\Version-" + OString::FromNumber(driver.version),
+                      0, KEY_NOTIFY, key.put());
     return key;
 }
 
-// Nothing for a key that is missing or has been deleted since it was opened.
-std::optional<DriverStamp> StampOf(HKEY key) {
-    DriverStamp stamp;
-    FILETIME written{};
-    if (!key || RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &stamp.values, nullptr,
-                                 &stamp.longestValue, nullptr, &written) != ERROR_SUCCESS)
-        return std::nullopt;
-    stamp.written = (uint64_t{written.dwHighDateTime} << 32) | written.dwLowDateTime;
-    return stamp;
+// Null when the key can't be watched; then the record isn't kept.
+UniqueHandle WatchDrivers(HKEY drivers) {
+    constexpr DWORD kWhat = REG_NOTIFY_CHANGE_NAME | REG_NOTIFY_CHANGE_LAST_SET;
+    UniqueHandle changed(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    if (!drivers || !changed || RegNotifyChangeKeyValue(drivers, TRUE, kWhat, changed.get(), TRUE) != ERROR_SUCCESS)
+        return {};
+    return changed;
 }
 
-// The driver's key stays open, so that each check is one question; a driver removed and installed again has a new
-// key, and the old one answers no more.
+// The key stays open while the record is kept, since closing it ends the watch.
 struct KeptDriver {
     DriverRecord record;
-    UniqueKey key;
-    DriverStamp stamp;
+    UniqueKey drivers;
+    UniqueHandle changed;
 
-    bool IsCurrent() const { return StampOf(key.get()) == stamp; }
+    bool IsCurrent() const { return WaitForSingleObject(changed.get(), 0) == WAIT_TIMEOUT; }
 };
 
 // Every context and UI object reads its printer's driver record, so a process keeps each local driver's, and asks
-// the spooler again when the driver's key says that it was installed anew. A remote server's is read every time.
+// the spooler again once a driver of its version was installed, upgraded or removed. A remote server's is read every
+// time.
 std::mutex driversLock;
 
 std::map<OString, KeptDriver, LessNoCase>& KeptDrivers() {
@@ -180,17 +174,19 @@ std::optional<DriverRecord> FindDriverRecord(HANDLE printer, const OString& serv
         }
     }
     std::optional<DriverRecord> driver = ReadDriverRecord(printer);
-    // The printer may have been given another driver since it was read. A record read again after the stamp, and
-    // found the same, is at least as new as the stamp.
-    UniqueKey key = driver ? OpenDriverKey(*driver) : UniqueKey();
-    const std::optional<DriverStamp> stamp = StampOf(key.get());
-    if (stamp && driver->name.EqualsNoCase(driverName) && ReadDriverRecord(printer) == driver) {
-        const std::lock_guard guard(driversLock);
-        // Drivers that were removed or installed anew since are forgotten.
-        std::erase_if(drivers, [](const auto& kept) { return !kept.second.IsCurrent(); });
-        drivers.insert_or_assign(driverName, KeptDriver{*driver, std::move(key), *stamp});
-    }
-    return driver;
+    // A record read again once the watch is armed is at least as new as the watch; the printer may have been given
+    // another driver meanwhile.
+    UniqueKey watched = driver ? OpenDriversKey(*driver) : UniqueKey();
+    UniqueHandle changed = WatchDrivers(watched.get());
+    std::optional<DriverRecord> again = changed ? ReadDriverRecord(printer) : std::nullopt;
+    if (!again || !again->name.EqualsNoCase(driverName) || again->environment != driver->environment ||
+        again->version != driver->version)
+        return again ? again : driver;
+    const std::lock_guard guard(driversLock);
+    // Drivers that were removed or installed anew since are forgotten.
+    std::erase_if(drivers, [](const auto& kept) { return !kept.second.IsCurrent(); });
+    drivers.insert_or_assign(driverName, KeptDriver{*again, std::move(watched), std::move(changed)});
+    return again;
 }
 
 }  // namespace

@@ -52,8 +52,8 @@ public:
     bool SetDevMode(const DEVMODEW* devMode);
 
     static bool IsBidirectionalEnabled(const OString& printerName);
-    // How many drivers' records the process keeps, each checked against the driver's key in the spooler's part of
-    // the registry before it is used.
+    // How many drivers' records the process keeps, each checked before it is used against a watch on the spooler's
+    // key of its version's drivers.
     static size_t KeptDriverCount();
 
 private:

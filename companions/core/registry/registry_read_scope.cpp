@@ -143,8 +143,14 @@ void RegistryReadScope::KeyChanged(HKEY hive, const OString& path) {
     for (auto key = kept->lower_bound(KeyName(hive, lowered));
          key != kept->end() && key->first.first == hive && key->first.second.starts_with(lowered);)
         key = isAtOrBelow(key->first.second) ? kept->erase(key) : std::next(key);
+    // Above it, misses and keys that another process deleted since they were opened, perhaps to make them anew.
+    const auto answers = [](HKEY key) {
+        return RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                nullptr, nullptr) == ERROR_SUCCESS;
+    };
     for (std::wstring_view above = Parent(lowered); !above.empty(); above = Parent(above)) {
-        if (const auto found = kept->find(KeyName(hive, above)); found != kept->end() && !found->second)
+        if (const auto found = kept->find(KeyName(hive, above));
+            found != kept->end() && (!found->second || !answers(found->second.get())))
             kept->erase(found);
     }
     std::erase_if(*missedBelow, [&](const auto& parent) {

@@ -15,10 +15,11 @@ namespace {
 enum ExitCode { kSuccess, kFailure, kWrongUsage };
 
 // A printer is watched from the first time that somebody who may use it asks about it, and until it is deleted,
-// renamed or given another port or driver: the spooler's key of the printers tells when to look.
+// renamed, given another port or driver, or its driver is installed anew: the spooler's keys of the printers and of
+// the drivers tell when to look.
 class Sessions {
 public:
-    Sessions() { Watch(); }
+    Sessions() { HavePrintersChanged(); }
 
     // Null for a printer that isn't installed, whose family has no port, or that the caller may neither print on nor
     // administer; then nothing is made for it.
@@ -32,8 +33,9 @@ public:
         return session;
     }
 
-    // Set while a printer may have changed since the sessions were last looked at.
-    HANDLE Changed() const { return changed.get(); }
+    // Set while a printer or a driver may have changed since the sessions were last looked at.
+    HANDLE PrintersChanged() const { return printers.changed.get(); }
+    HANDLE DriversChanged() const { return drivers.changed.get(); }
     void EndSessionsOfChangedPrinters() {
         std::vector<std::shared_ptr<PrinterSession>> ended;
         const std::scoped_lock guard(lock);
@@ -43,6 +45,8 @@ public:
 
 private:
     static constexpr const wchar_t* kPrintersKey = L"System\\CurrentControlSet\\Control\\Print\\Printers";
+    static constexpr const wchar_t* kDriversKey =
+        L"System\\CurrentControlSet\\Control\\Print\\Environments\\Windows x64\\Drivers";
 
     std::shared_ptr<PrinterSession> FindOrOpen(const OString& printerName,
                                                std::vector<std::shared_ptr<PrinterSession>>& ended) {
@@ -57,23 +61,34 @@ private:
         return session ? sessions.emplace(printerName, std::move(session)).first->second : nullptr;
     }
 
-    // Whether a printer may have been added, deleted or changed since the last look. Without a way to be told, it
-    // always may.
-    bool HavePrintersChanged() {
-        if (watching && WaitForSingleObject(changed.get(), 0) == WAIT_TIMEOUT)
-            return false;
-        ResetEvent(changed.get());
-        Watch();
-        return true;
-    }
+    // A key of the spooler's, watched with an event of its own, and armed again only once it has fired.
+    struct Watch {
+        explicit Watch(const wchar_t* path) : path(path) {}
+        const wchar_t* const path;
+        UniqueKey key;
+        const UniqueHandle changed{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+        bool watching = false;
 
-    // The spooler makes its key with the first printer.
-    void Watch() {
-        constexpr DWORD kWhat = REG_NOTIFY_CHANGE_NAME | REG_NOTIFY_CHANGE_LAST_SET;
-        if (!printers)
-            RegOpenKeyExW(HKEY_LOCAL_MACHINE, kPrintersKey, 0, KEY_NOTIFY, printers.put());
-        watching = changed && printers &&
-                   RegNotifyChangeKeyValue(printers.get(), TRUE, kWhat, changed.get(), TRUE) == ERROR_SUCCESS;
+        // Whether it fired, or can't be watched, since the last look. The spooler makes its key of the printers
+        // with the first printer.
+        bool Fired() {
+            if (watching && WaitForSingleObject(changed.get(), 0) == WAIT_TIMEOUT)
+                return false;
+            ResetEvent(changed.get());
+            constexpr DWORD kWhat = REG_NOTIFY_CHANGE_NAME | REG_NOTIFY_CHANGE_LAST_SET;
+            if (!key)
+                RegOpenKeyExW(HKEY_LOCAL_MACHINE, path, 0, KEY_NOTIFY, key.put());
+            watching =
+                changed && key && RegNotifyChangeKeyValue(key.get(), TRUE, kWhat, changed.get(), TRUE) == ERROR_SUCCESS;
+            return true;
+        }
+    };
+
+    // Whether a printer may have been added, deleted or changed, or a driver installed, since the last look. Without
+    // a way to be told, it always may.
+    bool HavePrintersChanged() {
+        const bool printersFired = printers.Fired();
+        return drivers.Fired() || printersFired;
     }
 
     void EndSessionsOfChangedPrinters(std::vector<std::shared_ptr<PrinterSession>>& ended) {
@@ -89,9 +104,7 @@ private:
 
     std::mutex lock;
     std::map<OString, std::shared_ptr<PrinterSession>, LessNoCase> sessions;
-    UniqueKey printers;
-    const UniqueHandle changed{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
-    bool watching = false;
+    Watch printers{kPrintersKey}, drivers{kDriversKey};
 };
 
 ExitCode Serve(DWORD ownerId, const wchar_t* stopName) {
@@ -111,8 +124,9 @@ ExitCode Serve(DWORD ownerId, const wchar_t* stopName) {
                 return std::optional<std::string>();
             return std::optional(AnswerXpml(*session, rights, command, deadline));
         });
-    const HANDLE reasonsToWake[] = {owner.get(), stop.get(), sessions.Changed()};
-    while (WaitForMultipleObjects(std::size(reasonsToWake), reasonsToWake, FALSE, INFINITE) == WAIT_OBJECT_0 + 2)
+    const HANDLE reasonsToWake[] = {owner.get(), stop.get(), sessions.PrintersChanged(), sessions.DriversChanged()};
+    for (DWORD woken = WAIT_OBJECT_0 + 2; woken == WAIT_OBJECT_0 + 2 || woken == WAIT_OBJECT_0 + 3;
+         woken = WaitForMultipleObjects(std::size(reasonsToWake), reasonsToWake, FALSE, INFINITE))
         sessions.EndSessionsOfChangedPrinters();
     return kSuccess;
 }

@@ -14,22 +14,46 @@ constexpr auto kPatience = 6s;
 constexpr auto kPatienceAfterFailure = 500ms;
 constexpr long kShortestPollInterval = 100;
 
+// What of a driver's record decides the session's family, port and monitor; empty when it can't be read.
+std::wstring DriverFiles(HANDLE printer) {
+    const ByteVector record = ReadSpoolerRecord([&](BYTE* buffer, DWORD size, DWORD* needed) {
+        return GetPrinterDriverW(printer, nullptr, 3, buffer, size, needed);
+    });
+    if (record.empty())
+        return {};
+    const auto& info = *reinterpret_cast<const DRIVER_INFO_3W*>(record.data());
+    std::wstring files;
+    for (const wchar_t* text : {info.pDriverPath, info.pConfigFile, info.pDataFile, info.pMonitorName})
+        files.append(text ? text : L"").push_back(L'\n');
+    for (const wchar_t* file = info.pDependentFiles; file && *file; file += wcslen(file) + 1)
+        files.append(file).push_back(L'\n');
+    return files;
+}
+
+std::wstring DriverFiles(const OString& printerName) {
+    PrinterHandle printer;
+    return printer.Open(printerName, PRINTER_ACCESS_USE) ? DriverFiles(printer.Get()) : std::wstring();
+}
+
 }  // namespace
 
 std::unique_ptr<PrinterSession> PrinterSession::Open(const OString& printerName, XpmlHandler answerXpml) {
+    // Read first, so that a driver installed anew after it ends the session.
+    std::wstring driverFiles = DriverFiles(printerName);
     const PrinterInfo printer(printerName);
     auto port = printer.IsValid() ? DriverFactory::CreateFor<PrinterPort>(printer, "PrinterPort") : nullptr;
     if (!port)
         return nullptr;
     port->Open(printer.GetPrinterName());
-    return std::make_unique<PrinterSession>(printer, std::move(port), answerXpml);
+    return std::make_unique<PrinterSession>(printer, std::move(driverFiles), std::move(port), answerXpml);
 }
 
-PrinterSession::PrinterSession(const PrinterInfo& printer, std::unique_ptr<PrinterPort> openPort,
-                               XpmlHandler answerXpml)
+PrinterSession::PrinterSession(const PrinterInfo& printer, std::wstring driverFiles,
+                               std::unique_ptr<PrinterPort> openPort, XpmlHandler answerXpml)
     : name(printer.GetPrinterName()),
       portName(printer.GetPortName()),
       driverName(printer.GetDriverName()),
+      driverFiles(std::move(driverFiles)),
       port(std::move(openPort)),
       link(name, printer.GetPortName(), *port,
            {.answerXpml = [this, answerXpml](std::string_view command) { return answerXpml(*this, command); },
@@ -53,7 +77,8 @@ bool PrinterSession::IsCurrent() const {
         return false;
     const auto& now = *reinterpret_cast<const PRINTER_INFO_2W*>(record.data());
     const auto same = [](const OString& kept, const wchar_t* text) { return kept.EqualsNoCase(text ? text : L""); };
-    return same(name, now.pPrinterName) && same(portName, now.pPortName) && same(driverName, now.pDriverName);
+    return same(name, now.pPrinterName) && same(portName, now.pPortName) && same(driverName, now.pDriverName) &&
+           DriverFiles(printer.Get()) == driverFiles;
 }
 
 PrinterRegistry PrinterSession::Registry() const {

@@ -20,7 +20,9 @@ public:
 
     // Null for a printer that isn't installed, or whose family has no port.
     static std::unique_ptr<PrinterSession> Open(const OString& printerName, XpmlHandler answerXpml);
-    PrinterSession(const PrinterInfo& printer, std::unique_ptr<PrinterPort> openPort, XpmlHandler answerXpml);
+    // `driverFiles` as the driver's record told them before `printer` was read.
+    PrinterSession(const PrinterInfo& printer, std::wstring driverFiles, std::unique_ptr<PrinterPort> openPort,
+                   XpmlHandler answerXpml);
     ~PrinterSession();
 
     // The server's own settings, never a client's shadow.
@@ -30,8 +32,9 @@ public:
     int GetMonitoringMode() const { return mode; }
     bool SupportsMonitoring();
 
-    // Whether the spooler still has the printer under its name, with the port and the driver that the session began
-    // with. A session of a printer that was deleted, renamed or given another port or driver serves nobody.
+    // Whether the spooler still has the printer under its name, with the port, the driver and the driver's record
+    // (files and monitor) that the session began with. A session of a printer that was deleted, renamed, given
+    // another port or driver, or whose driver was installed anew, serves nobody.
     bool IsCurrent() const;
 
     void ReloadSettings();
@@ -67,6 +70,7 @@ private:
 
     const OString name;
     const OString portName, driverName;
+    const std::wstring driverFiles;
     const std::unique_ptr<PrinterPort> port;
     std::atomic<int> mode = kDisabled;
     std::atomic<DWORD> sendTimeout = 0;
