@@ -211,6 +211,27 @@ TEST(MutationOf, BagRecords) {
     });
 }
 
+namespace {
+
+// A dump of stored settings without the key of the security settings and the keys below it, nor the administrators'
+// key itself, which a replaced tree makes for its pending record and removes again when it is left empty.
+std::string WithoutSecurity(const std::string& stored) {
+    std::string kept;
+    bool skipping = false;
+    for (size_t start = 0; start < stored.size();) {
+        const size_t end = std::min(stored.find('\n', start), stored.size());
+        const std::string_view line(stored.data() + start, end - start);
+        if (line.starts_with("SOFTWARE\\"))
+            skipping = line.find("\\Data\\Security") != std::string_view::npos || line.ends_with("\\Admin");
+        if (!skipping)
+            kept.append(line).append("\n");
+        start = end + 1;
+    }
+    return kept;
+}
+
+}  // namespace
+
 TEST_P(MutationShard, SettingsFiles) {
     UI().GetStocks().Find("4 x 4")->SetHeight(99000);
     UI().GetWorkingSettings().SetCopies(12);
@@ -228,19 +249,27 @@ TEST_P(MutationShard, SettingsFiles) {
         corpus.push_back(folder.Read("all.kds"));
     }
     const OString path = folder.Path("in.kds");
-    RunCampaign("settings files", corpus,
-                Mutator({"<driver version='6.6'>", "<stock>", "</stock>", "<preset>", "</preset>", "<network>",
-                         "</network>", "Data=", "Name=", "=", "\n", "[", "]", "KPR1", "KBF1", "KFM1"}),
-                Rounds(40), [&](const std::string& bytes) {
-                    OFile::WriteAll(path, AsBytes(bytes));
-                    const std::string before = Stored();
-                    KDSettingsResult result;
-                    result.stocks = 99;
-                    UI().Settings_Import(path.c_str(), kSettingsAll, &result);
-                    if (result == KDSettingsResult()) {
-                        EXPECT_EQ(Stored(), before) << "A refused settings file stored something";
-                    }
-                });
+    RunCampaign(
+        "settings files", corpus,
+        Mutator({"<driver version='6.6'>", "<stock>", "</stock>", "<preset>", "</preset>", "<network>", "</network>",
+                 "Data=", "Name=", "=", "\n", "[", "]", "KPR1", "KBF1", "KFM1"}),
+        Rounds(40), [&](const std::string& bytes) {
+            OFile::WriteAll(path, AsBytes(bytes));
+            const std::string before = Stored();
+            KDSettingsResult result;
+            KdsRefusals refused;
+            result.stocks = 99;
+            UI().Settings_Import(path.c_str(), kSettingsAll, &result, &refused);
+            if (result != KDSettingsResult())
+                return;
+            // The security section has no flag of its own, so it may have come in alone.
+            const bool security = bytes.find("</security>") != std::string::npos &&
+                                  std::ranges::none_of(refused, [](const KdsRefusal& refusal) {
+                                      return refusal.section == "security settings" || refusal.section == "the file";
+                                  });
+            EXPECT_EQ(security ? WithoutSecurity(Stored()) : Stored(), security ? WithoutSecurity(before) : before)
+                << "A refused settings file stored something";
+        });
 }
 
 INSTANTIATE_TEST_SUITE_P(Split, MutationShard, testing::Range(0, kCampaignShards));
