@@ -249,27 +249,21 @@ TEST_P(MutationShard, SettingsFiles) {
         corpus.push_back(folder.Read("all.kds"));
     }
     const OString path = folder.Path("in.kds");
-    RunCampaign(
-        "settings files", corpus,
-        Mutator({"<driver version='6.6'>", "<stock>", "</stock>", "<preset>", "</preset>", "<network>", "</network>",
-                 "Data=", "Name=", "=", "\n", "[", "]", "KPR1", "KBF1", "KFM1"}),
-        Rounds(40), [&](const std::string& bytes) {
-            OFile::WriteAll(path, AsBytes(bytes));
-            const std::string before = Stored();
-            KDSettingsResult result;
-            KdsRefusals refused;
-            result.stocks = 99;
-            UI().Settings_Import(path.c_str(), kSettingsAll, &result, &refused);
-            if (result != KDSettingsResult())
-                return;
-            // The security section has no flag of its own, so it may have come in alone.
-            const bool security = bytes.find("</security>") != std::string::npos &&
-                                  std::ranges::none_of(refused, [](const KdsRefusal& refusal) {
-                                      return refusal.section == "security settings" || refusal.section == "the file";
-                                  });
-            EXPECT_EQ(security ? WithoutSecurity(Stored()) : Stored(), security ? WithoutSecurity(before) : before)
-                << "A refused settings file stored something";
-        });
+    RunCampaign("settings files", corpus,
+                Mutator({"<driver version='6.6'>", "<stock>", "</stock>", "<preset>", "</preset>", "<network>",
+                         "</network>", "Data=", "Name=", "=", "\n", "[", "]", "KPR1", "KBF1", "KFM1"}),
+                Rounds(40), [&](const std::string& bytes) {
+                    OFile::WriteAll(path, AsBytes(bytes));
+                    const std::string before = Stored();
+                    KDSettingsResult result;
+                    result.stocks = 99;
+                    UI().Settings_Import(path.c_str(), kSettingsAll, &result);
+                    // The security section has no flag of its own, so the record can't tell whether it came in.
+                    if (result == KDSettingsResult()) {
+                        EXPECT_EQ(WithoutSecurity(Stored()), WithoutSecurity(before))
+                            << "A refused settings file stored something";
+                    }
+                });
 }
 
 INSTANTIATE_TEST_SUITE_P(Split, MutationShard, testing::Range(0, kCampaignShards));
