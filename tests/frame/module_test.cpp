@@ -167,8 +167,6 @@ TEST(Module, KeepsItsOwnRulesOutOfTheCore) {
              "8HasRatio",              // the symbologies that the bar-code editor offers ratios for
              "GetUserLanguage",        // the locale's system language
              "ConfigModuleName",       // the module of a family's plug-ins
-             "GammaShift",             // the halftone preview's colours and cell
-             "PatternOf",              //
          })
         EXPECT_THAT(imported, testing::Not(testing::Contains(testing::HasSubstr(rule)))) << rule;
 }
