@@ -26,18 +26,18 @@ size_t QueryQueue::Query::Bytes() const {
 }
 
 // What was sent is not sent again, so only the response stays. The request being asked keeps its data until it is over.
-void QueryQueue::Query::Settle() {
+void QueryQueue::Query::Settle(ULONGLONG now) {
     for (QueryRequest& request : requests) {
         if (IsDone(request) && &request != asking)
             std::string().swap(request.query.data);
     }
     if (ended == 0 && std::ranges::all_of(requests, IsDone))
-        ended = GetTickCount64();
+        ended = std::max<ULONGLONG>(now, 1);
 }
 
 // Ended queries go once their time is up, and then the sender's oldest while the sender holds more than its quota.
 void QueryQueue::Trim(const std::string& sender) {
-    const ULONGLONG now = GetTickCount64();
+    const ULONGLONG now = clock();
     std::erase_if(queries,
                   [&](const auto& query) { return query->ended != 0 && now - query->ended > kEndedQueryLife; });
     size_t count = 0, bytes = 0;
@@ -70,7 +70,7 @@ bool QueryQueue::Add(std::string sender, std::string id, std::vector<QueryReques
     query->sender = std::move(sender);
     query->id = std::move(id);
     query->requests = std::move(requests);
-    query->Settle();
+    query->Settle(clock());
     if (query->Bytes() > kBytesPerSender)
         return false;
     const std::scoped_lock guard(lock);
@@ -89,7 +89,7 @@ void QueryQueue::Cancel(std::string_view id) {
         if (request.status != QueryRequest::kFinished)
             request.status = QueryRequest::kCancelled;
     }
-    query->Settle();
+    query->Settle(clock());
 }
 
 void QueryQueue::Retry(std::string_view id) {
@@ -102,7 +102,7 @@ void QueryQueue::Retry(std::string_view id) {
             request.status = QueryRequest::kWaiting;
     }
     query->ended = 0;
-    query->Settle();
+    query->Settle(clock());
 }
 
 std::vector<QueryRequest> QueryQueue::Requests(std::string_view id) const {
@@ -149,7 +149,7 @@ void QueryQueue::Run(PrinterLink& link) {
             request->response = response.value_or("");
             request->status = response ? QueryRequest::kFinished : QueryRequest::kFailed;
         }
-        query->Settle();
+        query->Settle(clock());
         Trim(query->sender);
     }
 }

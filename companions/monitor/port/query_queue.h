@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -26,6 +27,9 @@ struct QueryRequest {
 // while later. Any thread may call.
 class QueryQueue {
 public:
+    // `clock` tells the milliseconds that have passed since some fixed moment.
+    explicit QueryQueue(std::function<ULONGLONG()> clock = GetTickCount64) : clock(std::move(clock)) {}
+
     // False, and nothing kept, for a query that alone holds more than a sender's quota of bytes.
     bool Add(std::string sender, std::string id, std::vector<QueryRequest> requests);
     void Cancel(std::string_view id);
@@ -51,13 +55,14 @@ private:
         const QueryRequest* asking = nullptr;
 
         size_t Bytes() const;
-        void Settle();
+        void Settle(ULONGLONG now);
     };
 
     std::shared_ptr<Query> Find(std::string_view id) const;
     void Trim(const std::string& sender);
     std::pair<std::shared_ptr<Query>, QueryRequest*> StartNext();
 
+    const std::function<ULONGLONG()> clock;
     mutable std::mutex lock;
     std::deque<std::shared_ptr<Query>> queries;
 };
