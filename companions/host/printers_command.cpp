@@ -4,7 +4,6 @@
 #include "core/base/file_utility.h"
 #include "core/base/handles.h"
 #include "core/base/ofile.h"
-#include "core/base/resource_file.h"
 #include "core/printer/printer_handle.h"
 #include "core/printer/printer_info.h"
 #include "core/printer/printer_model.h"
@@ -12,11 +11,11 @@
 #include "family/setup/sample_printers.h"
 #include "family/ui/sample_ui.h"
 #include "host/commands.h"
+#include "host/model_archive.h"
 
 namespace {
 
 constexpr int kSummaryColumn = 8;
-constexpr const wchar_t* kModelExtension = L".model";
 
 // As the driver's setup does it: the printer goes into the spooler, and then gets its default settings.
 void SetUp(const SamplePrinters::Sample& sample) {
@@ -200,22 +199,6 @@ private:
     bool kept = false;
 };
 
-// The one model that the archive describes.
-OString ModelOf(const OString& archivePath) {
-    OResourceFile archive;
-    OStringArray names, models;
-    if (!archive.Load(archivePath))
-        Fail(archivePath + " is not an archive");
-    archive.Enumerate(names);
-    for (const OString& name : names) {
-        if (name.EndsWithNoCase(kModelExtension) && FileUtility::FilePart(name) == name)
-            models.Add(name.Left(name.GetLength() - OString(kModelExtension).GetLength()));
-    }
-    if (models.GetCount() != 1)
-        Fail(archivePath + " must describe one model, and describes " + OString::FromNumber(models.GetCount()));
-    return models[0];
-}
-
 }  // namespace
 
 std::wstring UsePrinter(const Invocation& invocation) {
@@ -254,7 +237,8 @@ void AddModulePrinter(const Invocation& invocation) {
     const OString name = invocation.arguments[0];
     if (SamplePrinters::Find(name) || PrinterHandle().Open(name))
         Fail("there is a printer \"" + name + "\" already");
-    // Nothing is copied before both files are there, the module loads and the archive has shown its model.
+    // Nothing is copied before both files are there, the module loads, and the archive has shown its model whole, with
+    // what the module builds from it: the printers that already use the family go on as they were.
     RequireFile(invocation.module, ".dll");
     RequireModule(invocation.module);
     RequireFile(invocation.archive, ".ddz");
@@ -262,7 +246,8 @@ void AddModulePrinter(const Invocation& invocation) {
     const OString family = Stem(invocation.module);
     if (!family.EqualsNoCase(Stem(invocation.archive)))
         Fail("the archive must be named after the module, " + family + ".ddz");
-    const OString model = ModelOf(invocation.archive);
+    const OString model = CheckedModelOf(invocation.archive);
+    CheckModelTickets(FullPath(invocation.module), invocation.archive, model);
     const OStringArray sharing = PrintersOf(family, name);
     BesideLibrary moduleFile(invocation.module);
     BesideLibrary archiveFile(invocation.archive);

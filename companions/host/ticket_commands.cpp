@@ -3,11 +3,9 @@
 #include "core/base/ofile.h"
 #include "family/setup/sample_printers.h"
 #include "host/commands.h"
+#include "host/ticket_changes.h"
 #include "printticket/values/xml_ticket_processor.h"
 #include "printticket/xml/xml_document_tools.h"
-
-#include <algorithm>
-#include <map>
 
 using namespace Corvane::PrintTicketLib;
 
@@ -62,42 +60,6 @@ XmlTicketProcessor Attach(const Invocation& invocation) {
     return processor;
 }
 
-// The keyword that a "name" attribute holds, without its prefix and scope: "CopiesAllDocuments".
-std::wstring NameOf(const XmlNode& node) {
-    return std::wstring(node.GetAttributeValue("name").View());
-}
-
-// Each setting of a ticket by its keyword: a feature's option, or a parameter's value.
-std::map<std::wstring, std::wstring> Settings(const XmlDocument& ticket) {
-    std::map<std::wstring, std::wstring> settings;
-    for (const XmlNode* node = ticket.GetRootNode(); node; node = node->GetNextNode()) {
-        const bool isFeature = node->GetName().View() == L"Feature";
-        if (!isFeature && node->GetName().View() != L"ParameterInit")
-            continue;
-        for (const XmlNode* child : node->GetChildNodes()) {
-            if (isFeature && child->GetName().View() == L"Option")
-                settings[NameOf(*node)] = NameOf(*child);
-            else if (!isFeature && child->GetName().View() == L"Value")
-                settings[NameOf(*node)] = child->GetContent().View();
-        }
-    }
-    return settings;
-}
-
-// "CopiesAllDocuments 999999999 became 999", for each setting that the driver changed or left out.
-std::vector<std::wstring> Changes(const XmlDocument& asked, const XmlDocument& validated) {
-    const auto after = Settings(validated);
-    std::vector<std::wstring> changes;
-    for (const auto& [name, value] : Settings(asked)) {
-        const auto kept = after.find(name);
-        if (kept == after.end())
-            changes.push_back(name + L" " + value + L" was left out");
-        else if (kept->second != value)
-            changes.push_back(name + L" " + value + L" became " + kept->second);
-    }
-    return changes;
-}
-
 }  // namespace
 
 void ShowCapabilities(const Invocation& invocation) {
@@ -123,7 +85,7 @@ void ValidateTicket(const Invocation& invocation) {
     XmlDocument validated;
     Require(processor.ValidatePrintTicket(ticket, validated), processor, L"validate the ticket");
     // The driver resolved these conflicts; the ticket alone goes to standard output.
-    for (const std::wstring& change : Changes(ticket, validated))
+    for (const std::wstring& change : TicketChanges(ticket, validated))
         PrintError(change);
     Print(validated.ExportToString().View());
 }
