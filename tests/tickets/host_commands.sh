@@ -170,7 +170,7 @@ sed 's/^"XPML Server Port"=dword:.*/"XPML Server Port"=dword:00001B58/' "$work/l
 grep -q '^"XPML Server Port"=dword:00001B58' "$work/label.kds" || fail "an import didn't keep the server port 7000"
 sed '0,/^Width=101600/s//Width=-5/' "$work/label.kds" >"$work/damaged.kds"
 streams /dev/null 1 import "$work/damaged.kds"
-grep -q '^corvane: refused stock "USER": its name, number or sizes' "$work/stderr" &&
+grep -q '^corvane: refused stock "USER": its Width -5 is not above 0' "$work/stderr" &&
     grep -q '^corvane: imported .*; refused 1 ' "$work/stderr" || fail "import said: $(<"$work/stderr")"
 # Meanwhile another test takes a shared sandbox, as in a full run: the next commands still reach this printer.
 mkdir -p "$2/sandboxes"
@@ -232,7 +232,7 @@ END
 for length in 100000 32; do
     awk -v long="Name=$(head -c $length /dev/zero | tr '\0' x)" '!done && /^Name=4 x 6/ { $0 = long; done = 1 } 1' \
         "$work/label.kds" >"$work/long.kds"
-    refuses 1 'refused stock "x*\(\.\.\.\)\?": its name, number or sizes' import "$work/long.kds"
+    refuses 1 'refused stock "x*\(\.\.\.\)\?": its Name is longer than 31 characters' import "$work/long.kds"
     "${host[@]}" export "$work/after.kds" >/dev/null
     grep -q '^Name=xxxx' "$work/after.kds" && fail "a stock of $length characters was stored"
 done
