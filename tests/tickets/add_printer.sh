@@ -71,4 +71,9 @@ no-language-module|Shelf.ddz lacks the language module CVS-r[enu].dll, which hol
 END
 "${host[@]}" printers | grep -q '^Other ' && fail "a refused archive has a printer"
 capabilities | cmp -s - "$work/before.xml" || fail "Shelf's capabilities changed"
+# A printer of a module is installed without two-way communication, and says so as every printer without status does.
+code=0
+"${host[@]}" status --printer Shelf >"$work/status" 2>"$work/error" || code=$?
+[[ $code == 1 && ! -s $work/status ]] && grep -qx 'corvane: the printer Shelf gives no status: .*two-way.*' "$work/error" ||
+    fail "status of Shelf: $code, $(<"$work/error")"
 "${host[@]}" remove-printer Shelf 2>/dev/null

@@ -48,6 +48,17 @@ prints '>Café<' validate "$work/étiquette.xml"
 "${host[@]}" devmode "$work/étiquette.xml" "$work/devmode.bin"
 prints '"psk:Landscape"' ticket "$work/devmode.bin"
 
+# status prints the document of a printer that gives one; every other fails alike, with the reason.
+prints '<StatusDetails>Ready</StatusDetails>' status
+while IFS='|' read -r printer why; do
+    streams /dev/null 1 status --printer "$printer"
+    [[ ! -s $work/stdout ]] && grep -qxF "corvane: the printer $printer gives no status: $why" "$work/stderr" ||
+        fail "status of $printer: $(<"$work/stderr")"
+done <<'END'
+Tape|its model has no status monitoring
+Color|its status monitoring is turned off in its settings (Monitoring Mode Disabled)
+END
+
 refuses 1 'cannot read .*: there is no such file' validate "$work/missing.xml"
 refuses 1 "cannot read $work: it is a folder" validate "$work"
 refuses 1 'not a Print Ticket' capabilities "$work/cut.xml"
@@ -102,6 +113,9 @@ validate takes only TICKET; '--' is one too many|validate -- -x --
 --printer needs a value|capabilities --printer
 add-printer needs --module DLL and --archive DDZ|add-printer Peeler --module Example.dll
 only add-printer takes --module and --archive|capabilities --module Example.dll
+--module is given more than once|add-printer Peeler --module a.dll --module=b.dll --archive a.ddz
+--archive is given more than once|add-printer Peeler --module a.dll --archive a.ddz --archive a.ddz
+--printer is given more than once|capabilities --printer Card --printer Label
 END
 
 # What the spooler refuses, or takes and then can't list, or lists as a blank row, is refused before it is asked.
