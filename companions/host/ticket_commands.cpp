@@ -1,11 +1,16 @@
 // An application's side of the Print Schema services.
 #include "core/base/driver_utility.h"
 #include "core/base/ofile.h"
+#include "core/printer/printer_info.h"
+#include "core/printer/printer_model.h"
+#include "core/printer/prtconfig.h"
 #include "family/setup/sample_printers.h"
 #include "host/commands.h"
 #include "host/ticket_changes.h"
 #include "printticket/values/xml_ticket_processor.h"
 #include "printticket/xml/xml_document_tools.h"
+
+#include <memory>
 
 using namespace Corvane::PrintTicketLib;
 
@@ -44,6 +49,24 @@ DevmodeWrapper ReadDevmode(const std::wstring& path) {
     return DevmodeWrapper(devmode);
 }
 
+// What of a DEVMODE the driver could not take, as it takes it: the private part, when that is damaged or another
+// model's, whose settings the printer's own then stand in for. Empty when it took all.
+std::wstring LeftOut(const DevmodeWrapper& devmode, const XmlString& printer) {
+    const DEVMODEW* const record = devmode.GetConstDevmode();
+    if (!record || record->dmDriverExtra == 0)
+        return {};
+    const std::unique_ptr<PrinterModel> model(PrinterModel::Create(PrinterInfo(OString(printer.View()))));
+    if (!model || prtconfig::get_cfg(record, model.get()))
+        return {};
+    const OString size = OString::FromNumber(record->dmDriverExtra);
+    const OString why = prtconfig::get_tail(record)
+                            ? "is of a model with another prefix than " + OString(model->GetPrefix())
+                            : OString("is damaged or of another driver");
+    return std::wstring(("its private part of " + size + " bytes " + why +
+                         ", so the ticket leaves out what it holds and shows the printer's own settings of that part")
+                            .View());
+}
+
 void Require(bool succeeded, const XmlTicketProcessor& processor, const wchar_t* action) {
     if (succeeded)
         return;
@@ -77,6 +100,10 @@ void ShowTicket(const Invocation& invocation) {
     const XmlDocument ticket = processor.DevmodeToPrintTicket(devmode);
     Require(!ticket.IsEmpty(), processor, L"make a ticket");
     Print(ticket.ExportToString().View());
+    if (!invocation.arguments.empty()) {
+        if (const std::wstring leftOut = LeftOut(devmode, processor.GetAttachedPrinterName()); !leftOut.empty())
+            throw CommandError{(Shown(invocation.arguments[0]) + ": ").c_str() + leftOut};
+    }
 }
 
 void ValidateTicket(const Invocation& invocation) {

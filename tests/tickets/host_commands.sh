@@ -47,6 +47,21 @@ head -c 900 "$work/out.xml" >"$work/cut.xml"
 prints '>Café<' validate "$work/étiquette.xml"
 "${host[@]}" devmode "$work/étiquette.xml" "$work/devmode.bin"
 prints '"psk:Landscape"' ticket "$work/devmode.bin"
+# A DEVMODE whose private part is damaged, or another model's, gives the ticket of what is left, and says what was left
+# out, as an import does: exit code 1.
+size=$(stat -c %s "$work/devmode.bin")
+while IFS='|' read -r at bytes why; do
+    cp "$work/devmode.bin" "$work/other.bin"
+    printf '%s' "$bytes" | dd of="$work/other.bin" bs=1 seek=$((size - at)) conv=notrunc status=none
+    streams /dev/null 1 ticket "$work/other.bin"
+    said="corvane: $work/other.bin: its private part of $((size - 220)) bytes $why, so the ticket leaves out what"
+    said+=" it holds and shows the printer's own settings of that part"
+    xmllint --noout "$work/stdout" && grep -qxF "$said" "$work/stderr" ||
+        fail "ticket of a DEVMODE whose private part $why: $(<"$work/stderr")"
+done <<'END'
+8|xxx|is damaged or of another driver
+5|ZZZ|is of a model with another prefix than CVS
+END
 
 # status prints the document of a printer that gives one; every other fails alike, with the reason.
 prints '<StatusDetails>Ready</StatusDetails>' status
