@@ -1,6 +1,5 @@
 #include "host/model_archive.h"
 
-#include "core/base/byte_reader.h"
 #include "core/base/data_set.h"
 #include "core/base/driver_utility.h"
 #include "core/base/file_utility.h"
@@ -10,6 +9,7 @@
 #include "core/base/resource_file.h"
 #include "host/commands.h"
 #include "host/ticket_changes.h"
+#include "host/windows_image.h"
 #include "printticket/values/xml_ticket_processor.h"
 #include "ui/locale_source.h"
 
@@ -26,33 +26,6 @@ constexpr int kMostIncludes = 8;
 // A line quoted in a refusal is cut to this many characters.
 constexpr int kQuotedLine = 40;
 constexpr const wchar_t* kEnglishModule = L"-r[enu].dll";
-
-// Every section of a Windows image lies within its bytes: the loader refuses a module cut short, which a data file's
-// mapping may not notice until a text is read.
-bool IsWholeImage(ByteSpan bytes) {
-    constexpr uint16_t kProgramMark = 0x5A4D;      // "MZ"
-    constexpr uint32_t kHeadersMark = 0x00004550;  // "PE\0\0"
-    constexpr size_t kHeadersOffsetAt = 0x3C;
-    constexpr size_t kSectionRecord = 40;
-    ByteReader reader(bytes);
-    const bool program = reader.U16() == kProgramMark;
-    reader.Seek(kHeadersOffsetAt);
-    reader.Seek(reader.U32());
-    const bool headers = reader.U32() == kHeadersMark;
-    reader.Skip(sizeof(uint16_t));
-    const uint16_t sections = reader.U16();
-    reader.Skip(3 * sizeof(uint32_t));
-    const uint16_t optionalSize = reader.U16();
-    reader.Skip(sizeof(uint16_t) + optionalSize);
-    for (uint16_t section = 0; section < sections && reader.Ok(); ++section) {
-        ByteReader record(reader.Bytes(kSectionRecord));
-        record.Skip(16);
-        const uint64_t size = record.U32(), start = record.U32();
-        if (start + size > bytes.size())
-            return false;
-    }
-    return reader.Ok() && program && headers && sections > 0;
-}
 
 class ArchiveReading {
 public:
@@ -101,7 +74,8 @@ public:
             const std::optional<ByteVector> bytes = archive.Read(member);
             if (!bytes)
                 Refuse(member, "is damaged: it can't be unpacked");
-            if (!IsWholeImage(*bytes) || !ULocaleSource_DLL::FromArchive(archive, member))
+            const std::optional<WindowsImage> image = ReadWindowsImage(*bytes);
+            if (!image || !image->whole || !ULocaleSource_DLL::FromArchive(archive, member))
                 Refuse(member, "is damaged: it doesn't load as a language module");
         }
     }

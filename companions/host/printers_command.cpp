@@ -1,4 +1,3 @@
-#include "core/base/byte_reader.h"
 #include "core/base/driver_utility.h"
 #include "core/base/exception.h"
 #include "core/base/file_utility.h"
@@ -12,6 +11,7 @@
 #include "family/ui/sample_ui.h"
 #include "host/commands.h"
 #include "host/model_archive.h"
+#include "host/windows_image.h"
 
 namespace {
 
@@ -98,24 +98,11 @@ constexpr const char* kModuleExports[] = {
 
 // The machine that a Windows DLL is built for, from its headers; none for any other file.
 std::optional<uint16_t> DllMachine(const OString& path) {
-    constexpr uint16_t kProgramMark = 0x5A4D;      // "MZ"
-    constexpr uint32_t kHeadersMark = 0x00004550;  // "PE\0\0"
-    constexpr size_t kHeadersOffsetAt = 0x3C;
-    constexpr uint16_t kDll = 0x2000;  // IMAGE_FILE_DLL
     const std::optional<ByteVector> bytes = OFile::ReadAll(path);
-    if (!bytes)
+    const std::optional<WindowsImage> image = bytes ? ReadWindowsImage(*bytes) : std::nullopt;
+    if (!image || !image->isDll)
         return std::nullopt;
-    ByteReader reader(*bytes);
-    const bool program = reader.U16() == kProgramMark;
-    reader.Seek(kHeadersOffsetAt);
-    reader.Seek(reader.U32());
-    const bool headers = reader.U32() == kHeadersMark;
-    const uint16_t machine = reader.U16();
-    reader.Skip(2 * sizeof(uint16_t) + 3 * sizeof(uint32_t));
-    const uint16_t characteristics = reader.U16();
-    if (!reader.Ok() || !program || !headers || !(characteristics & kDll))
-        return std::nullopt;
-    return machine;
+    return image->machine;
 }
 
 // A module must load here as it will in the print system: a 64-bit DLL, beside this library's, with every export.
