@@ -102,6 +102,7 @@ CommandLine Parse(std::span<wchar_t*> words) {
     CommandLine line;
     Invocation& invocation = line.invocation;
     bool optionsEnded = false;
+    std::vector<const std::wstring*> given;
     for (auto word = words.begin(); word != words.end(); ++word) {
         std::wstring_view text = *word;
         if (optionsEnded || text == L"-" || !text.starts_with(L"-")) {
@@ -127,6 +128,10 @@ CommandLine Parse(std::span<wchar_t*> words) {
                 wrong(L"unknown option '" + option + L"'");
                 continue;
             }
+            // Which of two values was meant is unknown, so neither is taken.
+            if (std::ranges::find(given, value) != given.end())
+                wrong(option + L" is given more than once");
+            given.push_back(value);
             line.printerGiven = line.printerGiven || value == &invocation.printer;
             if (equals != std::wstring_view::npos)
                 *value = text.substr(equals + 1);

@@ -1,10 +1,8 @@
-#include "core/base/byte_reader.h"
 #include "core/base/driver_utility.h"
 #include "core/base/exception.h"
 #include "core/base/file_utility.h"
 #include "core/base/handles.h"
 #include "core/base/ofile.h"
-#include "core/base/resource_file.h"
 #include "core/printer/printer_handle.h"
 #include "core/printer/printer_info.h"
 #include "core/printer/printer_model.h"
@@ -12,11 +10,12 @@
 #include "family/setup/sample_printers.h"
 #include "family/ui/sample_ui.h"
 #include "host/commands.h"
+#include "host/model_archive.h"
+#include "host/windows_image.h"
 
 namespace {
 
 constexpr int kSummaryColumn = 8;
-constexpr const wchar_t* kModelExtension = L".model";
 
 // As the driver's setup does it: the printer goes into the spooler, and then gets its default settings.
 void SetUp(const SamplePrinters::Sample& sample) {
@@ -99,24 +98,11 @@ constexpr const char* kModuleExports[] = {
 
 // The machine that a Windows DLL is built for, from its headers; none for any other file.
 std::optional<uint16_t> DllMachine(const OString& path) {
-    constexpr uint16_t kProgramMark = 0x5A4D;      // "MZ"
-    constexpr uint32_t kHeadersMark = 0x00004550;  // "PE\0\0"
-    constexpr size_t kHeadersOffsetAt = 0x3C;
-    constexpr uint16_t kDll = 0x2000;  // IMAGE_FILE_DLL
     const std::optional<ByteVector> bytes = OFile::ReadAll(path);
-    if (!bytes)
+    const std::optional<WindowsImage> image = bytes ? ReadWindowsImage(*bytes) : std::nullopt;
+    if (!image || !image->isDll)
         return std::nullopt;
-    ByteReader reader(*bytes);
-    const bool program = reader.U16() == kProgramMark;
-    reader.Seek(kHeadersOffsetAt);
-    reader.Seek(reader.U32());
-    const bool headers = reader.U32() == kHeadersMark;
-    const uint16_t machine = reader.U16();
-    reader.Skip(2 * sizeof(uint16_t) + 3 * sizeof(uint32_t));
-    const uint16_t characteristics = reader.U16();
-    if (!reader.Ok() || !program || !headers || !(characteristics & kDll))
-        return std::nullopt;
-    return machine;
+    return image->machine;
 }
 
 // A module must load here as it will in the print system: a 64-bit DLL, beside this library's, with every export.
@@ -200,22 +186,6 @@ private:
     bool kept = false;
 };
 
-// The one model that the archive describes.
-OString ModelOf(const OString& archivePath) {
-    OResourceFile archive;
-    OStringArray names, models;
-    if (!archive.Load(archivePath))
-        Fail(archivePath + " is not an archive");
-    archive.Enumerate(names);
-    for (const OString& name : names) {
-        if (name.EndsWithNoCase(kModelExtension) && FileUtility::FilePart(name) == name)
-            models.Add(name.Left(name.GetLength() - OString(kModelExtension).GetLength()));
-    }
-    if (models.GetCount() != 1)
-        Fail(archivePath + " must describe one model, and describes " + OString::FromNumber(models.GetCount()));
-    return models[0];
-}
-
 }  // namespace
 
 std::wstring UsePrinter(const Invocation& invocation) {
@@ -254,7 +224,8 @@ void AddModulePrinter(const Invocation& invocation) {
     const OString name = invocation.arguments[0];
     if (SamplePrinters::Find(name) || PrinterHandle().Open(name))
         Fail("there is a printer \"" + name + "\" already");
-    // Nothing is copied before both files are there, the module loads and the archive has shown its model.
+    // Nothing is copied before both files are there, the module loads, and the archive has shown its model whole, with
+    // what the module builds from it: the printers that already use the family go on as they were.
     RequireFile(invocation.module, ".dll");
     RequireModule(invocation.module);
     RequireFile(invocation.archive, ".ddz");
@@ -262,7 +233,8 @@ void AddModulePrinter(const Invocation& invocation) {
     const OString family = Stem(invocation.module);
     if (!family.EqualsNoCase(Stem(invocation.archive)))
         Fail("the archive must be named after the module, " + family + ".ddz");
-    const OString model = ModelOf(invocation.archive);
+    const OString model = CheckedModelOf(invocation.archive);
+    CheckModelTickets(FullPath(invocation.module), invocation.archive, model);
     const OStringArray sharing = PrintersOf(family, name);
     BesideLibrary moduleFile(invocation.module);
     BesideLibrary archiveFile(invocation.archive);

@@ -1,13 +1,16 @@
 // An application's side of the Print Schema services.
 #include "core/base/driver_utility.h"
 #include "core/base/ofile.h"
+#include "core/printer/printer_info.h"
+#include "core/printer/printer_model.h"
+#include "core/printer/prtconfig.h"
 #include "family/setup/sample_printers.h"
 #include "host/commands.h"
+#include "host/ticket_changes.h"
 #include "printticket/values/xml_ticket_processor.h"
 #include "printticket/xml/xml_document_tools.h"
 
-#include <algorithm>
-#include <map>
+#include <memory>
 
 using namespace Corvane::PrintTicketLib;
 
@@ -46,6 +49,24 @@ DevmodeWrapper ReadDevmode(const std::wstring& path) {
     return DevmodeWrapper(devmode);
 }
 
+// What of a DEVMODE the driver could not take, as it takes it: the private part, when that is damaged or another
+// model's, whose settings the printer's own then stand in for. Empty when it took all.
+std::wstring LeftOut(const DevmodeWrapper& devmode, const XmlString& printer) {
+    const DEVMODEW* const record = devmode.GetConstDevmode();
+    if (!record || record->dmDriverExtra == 0)
+        return {};
+    const std::unique_ptr<PrinterModel> model(PrinterModel::Create(PrinterInfo(OString(printer.View()))));
+    if (!model || prtconfig::get_cfg(record, model.get()))
+        return {};
+    const OString size = OString::FromNumber(record->dmDriverExtra);
+    const OString why = prtconfig::get_tail(record)
+                            ? "is of a model with another prefix than " + OString(model->GetPrefix())
+                            : OString("is damaged or of another driver");
+    return std::wstring(("its private part of " + size + " bytes " + why +
+                         ", so the ticket leaves out what it holds and shows the printer's own settings of that part")
+                            .View());
+}
+
 void Require(bool succeeded, const XmlTicketProcessor& processor, const wchar_t* action) {
     if (succeeded)
         return;
@@ -60,42 +81,6 @@ XmlTicketProcessor Attach(const Invocation& invocation) {
     processor.Initialize();
     Require(processor.AttachToDriver(printer, ConfigModule(printer)), processor, L"open the printer");
     return processor;
-}
-
-// The keyword that a "name" attribute holds, without its prefix and scope: "CopiesAllDocuments".
-std::wstring NameOf(const XmlNode& node) {
-    return std::wstring(node.GetAttributeValue("name").View());
-}
-
-// Each setting of a ticket by its keyword: a feature's option, or a parameter's value.
-std::map<std::wstring, std::wstring> Settings(const XmlDocument& ticket) {
-    std::map<std::wstring, std::wstring> settings;
-    for (const XmlNode* node = ticket.GetRootNode(); node; node = node->GetNextNode()) {
-        const bool isFeature = node->GetName().View() == L"Feature";
-        if (!isFeature && node->GetName().View() != L"ParameterInit")
-            continue;
-        for (const XmlNode* child : node->GetChildNodes()) {
-            if (isFeature && child->GetName().View() == L"Option")
-                settings[NameOf(*node)] = NameOf(*child);
-            else if (!isFeature && child->GetName().View() == L"Value")
-                settings[NameOf(*node)] = child->GetContent().View();
-        }
-    }
-    return settings;
-}
-
-// "CopiesAllDocuments 999999999 became 999", for each setting that the driver changed or left out.
-std::vector<std::wstring> Changes(const XmlDocument& asked, const XmlDocument& validated) {
-    const auto after = Settings(validated);
-    std::vector<std::wstring> changes;
-    for (const auto& [name, value] : Settings(asked)) {
-        const auto kept = after.find(name);
-        if (kept == after.end())
-            changes.push_back(name + L" " + value + L" was left out");
-        else if (kept->second != value)
-            changes.push_back(name + L" " + value + L" became " + kept->second);
-    }
-    return changes;
 }
 
 }  // namespace
@@ -115,6 +100,10 @@ void ShowTicket(const Invocation& invocation) {
     const XmlDocument ticket = processor.DevmodeToPrintTicket(devmode);
     Require(!ticket.IsEmpty(), processor, L"make a ticket");
     Print(ticket.ExportToString().View());
+    if (!invocation.arguments.empty()) {
+        if (const std::wstring leftOut = LeftOut(devmode, processor.GetAttachedPrinterName()); !leftOut.empty())
+            throw CommandError{(Shown(invocation.arguments[0]) + ": ").c_str() + leftOut};
+    }
 }
 
 void ValidateTicket(const Invocation& invocation) {
@@ -123,7 +112,7 @@ void ValidateTicket(const Invocation& invocation) {
     XmlDocument validated;
     Require(processor.ValidatePrintTicket(ticket, validated), processor, L"validate the ticket");
     // The driver resolved these conflicts; the ticket alone goes to standard output.
-    for (const std::wstring& change : Changes(ticket, validated))
+    for (const std::wstring& change : TicketChanges(ticket, validated))
         PrintError(change);
     Print(validated.ExportToString().View());
 }

@@ -50,8 +50,12 @@ TEST(FontManagers, KeepEveryKindOfRecord) {
     ExpectKept(data, printer.Model());
 
     AliasFontManager aliases;
-    aliases.Add(std::make_unique<AliasFont>())->ScaleX = 0.7551f;
-    aliases.Add(std::make_unique<AliasFont>())->Type = AliasFont::kSubstitution;
+    AliasFont* alias = aliases.Add(std::make_unique<AliasFont>());
+    alias->SourceName = L"Narrow";
+    alias->ScaleX = 0.7551f;
+    AliasFont* substitution = aliases.Add(std::make_unique<AliasFont>());
+    substitution->SourceName = L"Arial";
+    substitution->Type = AliasFont::kSubstitution;
     ExpectKept(aliases, printer.Model());
 
     DownloadedFontManager downloaded;

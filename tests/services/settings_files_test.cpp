@@ -7,6 +7,7 @@
 #include "core/fonts/downloaded_font.h"
 #include "core/fonts/optional_font.h"
 #include "core/media/preset.h"
+#include "core/media/stock.h"
 #include "core/printer/driver_settings.h"
 #include "core/printer/kds.h"
 #include "core/printer/printer_info.h"
@@ -148,7 +149,6 @@ TEST_F(SettingsFiles, ADamagedFileSaysWhatItRefusedAndKeepsThoseGroups) {
     std::string copies;
     for (int i = 0; i < 2000; ++i)
         copies += stock;
-    const std::string longName = "Name=" + std::string(100'000, 'x');
 
     // The groups that keep what they had, whether refused or not in the file.
     enum Kept { kStocks = 1, kPresets = 2, kDriver = 4 };
@@ -157,7 +157,6 @@ TEST_F(SettingsFiles, ADamagedFileSaysWhatItRefusedAndKeepsThoseGroups) {
         const char* refusal;
         int kept;
     } cases[] = {
-        {changed("Width=101600", "Width=-5"), "stock \"4 x 6\": its name, number or sizes", kStocks},
         {changed("</stock>", "</stok>"), "no closing line </stock>", kStocks},
         {copies, "more than one stock of this name; no stock changed", kStocks | kDriver},
         {exported.ToUTF8().substr(0, 1900), "no closing line", kStocks | kDriver},
@@ -178,9 +177,6 @@ TEST_F(SettingsFiles, ADamagedFileSaysWhatItRefusedAndKeepsThoseGroups) {
          kStocks | kPresets | kDriver},
         {changed("<driver version='6.6'>", "<driver build='6.6'>"), "the file: it names no version",
          kStocks | kPresets | kDriver},
-        {changed("Name=4 x 6", longName.c_str()),
-         "stock \"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...\": its name, number or sizes",
-         kStocks},
     };
     const SamplePrinter second("Label", {}, "Second Label");
     for (const auto& [text, refusal, kept] : cases) {
@@ -309,8 +305,15 @@ TEST_F(SettingsFiles, ADamagedFontOrAnUnknownSectionIsRefusedAlone) {
         const char* refusal;
         const KDSettingsResult& counts;
     } cases[] = {
-        {inserted("Multiline=", "Mils=wide\r\n"), "barfont \"Shipping code\": its values are damaged or missing",
-         oneFontLess},
+        {inserted("Multiline=", "Mils=wide\r\n"),
+         "barfont \"Shipping code\": its Mils \"wide\" is damaged or out of range", oneFontLess},
+        {inserted("Multiline=", "a line of nothing\r\n"),
+         "barfont \"Shipping code\": its line \"a line of nothing\" is no Name=value", oneFontLess},
+        {inserted("<settings ", "<aliasfont>\r\n</aliasfont>\r\n"), "aliasfont: it has no Name", exported},
+        {inserted("<settings ", "<fontsubstitution>\r\nName=\r\nPrinterFont=Mono\r\n</fontsubstitution>\r\n"),
+         "fontsubstitution: it has no Name", exported},
+        {inserted("<settings ", "<aliasfont>\r\nName=Narrow\r\nScaleX=0.7\r\nhalf as wide\r\n</aliasfont>\r\n"),
+         "aliasfont \"Narrow\": its line \"half as wide\" is no Name=value", exported},
         {inserted("<settings ", "<encoder model='Corvane Label'>\r\nName=Next year's\r\n</encoder>\r\n"),
          "encoder \"Next year's\": unknown section", exported},
         {inserted("<settings ", "<>\r\n"), "<>: unknown section", exported},
@@ -327,6 +330,66 @@ TEST_F(SettingsFiles, ADamagedFontOrAnUnknownSectionIsRefusedAlone) {
         EXPECT_EQ(second.Registry().GetLong("Settings:Horizontal Offset"), 1500) << refusal;
         other->Settings_Reset(kSettingsAll);
     }
+}
+
+// A hand-edited stock file: a stock with a wrong field is named with the field and its fault, and the others of the
+// file come in.
+TEST_F(SettingsFiles, ABadStockIsRefusedAloneWithItsFieldAndFault) {
+    const auto file = [](const std::string& bad) {
+        return "KFM1\n<stock>\nName=Good\nID=400\nWidth=20000\nHeight=10000\n</stock>\n<stock>\n" + bad +
+               "\n</stock>\n";
+    };
+    const std::string sized = "\nWidth=20000\nHeight=10000";
+    const std::string longest(Stock::kLongestName, 'x'), tooLong(Stock::kLongestName + 1, 'x');
+    const struct {
+        std::string lines;
+        std::string refusal;
+    } cases[] = {
+        {"ID=401" + sized, "stock: it has no Name"},
+        {"Name=" + tooLong + "\nID=401" + sized, "stock \"" + tooLong + "\": its Name is longer than 31 characters"},
+        {"Name=" + std::string(100'000, 'x') + "\nID=401" + sized, "its Name is longer than 31 characters"},
+        {"Name=Bad\nID=401\nWidth=abc\nHeight=10000", "stock \"Bad\": its Width \"abc\" is no whole number"},
+        {"Name=Bad\nID=401\nWidth=-5\nHeight=10000", "stock \"Bad\": its Width -5 is not above 0"},
+        {"Name=Bad\nID=401\nWidth=20000\nHeight=0", "stock \"Bad\": its Height 0 is not above 0"},
+        {"Name=Bad\nID=401\nWidth=100000000\nHeight=10000", "stock \"Bad\": its Width 100000000 is out of range"},
+        {"Name=Bad\nID=0" + sized, "stock \"Bad\": its ID 0 is no stock number"},
+        {"Name=Bad\nID=40000" + sized, "stock \"Bad\": its ID 40000 is out of range"},
+        {"Name=Bad\nID=256" + sized, "stock \"Bad\": its ID 256 is that of the user-defined stock"},
+        {"Name=Bad\nID=401\nWidth=20000\nHeight=10000\nwide labels", "stock \"Bad\": its line \"wide labels\" is no"},
+    };
+    for (const auto& [lines, refusal] : cases) {
+        const Imported result = Import(file(lines));
+        EXPECT_THAT(Refusals(result), testing::ElementsAre(testing::HasSubstr(refusal))) << lines.substr(0, 60);
+        EXPECT_EQ(result.stocks, 1) << refusal;
+        ASSERT_NE(UI().GetStocks().Find("Good"), nullptr) << refusal;
+        EXPECT_EQ(UI().GetStocks().Find("Bad"), nullptr) << refusal;
+        UI().Settings_Reset(kSettingsStocks);
+    }
+    // The longest name that a DEVMODE holds comes in.
+    EXPECT_THAT(Refusals(Import(file("Name=" + longest + "\nID=401" + sized))), testing::IsEmpty());
+    EXPECT_NE(UI().GetStocks().Find(longest.c_str()), nullptr);
+}
+
+// A stock that an administrator writes by hand without an ID is a new one, which takes a free number, or the one of
+// its name; the file's other stock edits come in with it.
+TEST_F(SettingsFiles, AHandWrittenStockWithoutAnIdTakesAFreeNumber) {
+    const short taken = UI().GetStocks().Find("4 x 6")->GetID();
+    const short fourByFour = UI().GetStocks().Find("4 x 4")->GetID();
+    const Imported result = Import("KFM1\n<stock>\nName=4 x 6\nID=" + std::to_string(taken) +
+                                   "\nWidth=101600\nHeight=88000\n</stock>\n<stock>\nName=Tiny\nWidth=20000\n"
+                                   "Height=10000\n</stock>\n<stock>\nName=4 x 4\nWidth=101600\nHeight=99000\n"
+                                   "</stock>\n");
+    EXPECT_THAT(Refusals(result), testing::IsEmpty());
+    EXPECT_EQ(result.stocks, 3);
+    EXPECT_EQ(UI().GetStocks().Find("4 x 6")->GetHeight(), 88000);
+    const Stock* const tiny = UI().GetStocks().Find("Tiny");
+    ASSERT_NE(tiny, nullptr);
+    EXPECT_GE(tiny->GetID(), short{Stock::kFirstId});
+    EXPECT_EQ(
+        std::ranges::count_if(UI().GetStocks(), [&](const Stock* stock) { return stock->GetID() == tiny->GetID(); }),
+        1);
+    EXPECT_EQ(UI().GetStocks().Find("4 x 4")->GetHeight(), 99000);
+    EXPECT_EQ(UI().GetStocks().Find("4 x 4")->GetID(), fourByFour);
 }
 
 // Label and RFID share their settings; a Card's sections stay out of a Label printer and are named.

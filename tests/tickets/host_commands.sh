@@ -47,6 +47,32 @@ head -c 900 "$work/out.xml" >"$work/cut.xml"
 prints '>Café<' validate "$work/étiquette.xml"
 "${host[@]}" devmode "$work/étiquette.xml" "$work/devmode.bin"
 prints '"psk:Landscape"' ticket "$work/devmode.bin"
+# A DEVMODE whose private part is damaged, or another model's, gives the ticket of what is left, and says what was left
+# out, as an import does: exit code 1.
+size=$(stat -c %s "$work/devmode.bin")
+while IFS='|' read -r at bytes why; do
+    cp "$work/devmode.bin" "$work/other.bin"
+    printf '%s' "$bytes" | dd of="$work/other.bin" bs=1 seek=$((size - at)) conv=notrunc status=none
+    streams /dev/null 1 ticket "$work/other.bin"
+    said="corvane: $work/other.bin: its private part of $((size - 220)) bytes $why, so the ticket leaves out what"
+    said+=" it holds and shows the printer's own settings of that part"
+    xmllint --noout "$work/stdout" && grep -qxF "$said" "$work/stderr" ||
+        fail "ticket of a DEVMODE whose private part $why: $(<"$work/stderr")"
+done <<'END'
+8|xxx|is damaged or of another driver
+5|ZZZ|is of a model with another prefix than CVS
+END
+
+# status prints the document of a printer that gives one; every other fails alike, with the reason.
+prints '<StatusDetails>Ready</StatusDetails>' status
+while IFS='|' read -r printer why; do
+    streams /dev/null 1 status --printer "$printer"
+    [[ ! -s $work/stdout ]] && grep -qxF "corvane: the printer $printer gives no status: $why" "$work/stderr" ||
+        fail "status of $printer: $(<"$work/stderr")"
+done <<'END'
+Tape|its model has no status monitoring
+Color|its status monitoring is turned off in its settings (Monitoring Mode Disabled)
+END
 
 refuses 1 'cannot read .*: there is no such file' validate "$work/missing.xml"
 refuses 1 "cannot read $work: it is a folder" validate "$work"
@@ -102,6 +128,9 @@ validate takes only TICKET; '--' is one too many|validate -- -x --
 --printer needs a value|capabilities --printer
 add-printer needs --module DLL and --archive DDZ|add-printer Peeler --module Example.dll
 only add-printer takes --module and --archive|capabilities --module Example.dll
+--module is given more than once|add-printer Peeler --module a.dll --module=b.dll --archive a.ddz
+--archive is given more than once|add-printer Peeler --module a.dll --archive a.ddz --archive a.ddz
+--printer is given more than once|capabilities --printer Card --printer Label
 END
 
 # What the spooler refuses, or takes and then can't list, or lists as a blank row, is refused before it is asked.
@@ -170,7 +199,7 @@ sed 's/^"XPML Server Port"=dword:.*/"XPML Server Port"=dword:00001B58/' "$work/l
 grep -q '^"XPML Server Port"=dword:00001B58' "$work/label.kds" || fail "an import didn't keep the server port 7000"
 sed '0,/^Width=101600/s//Width=-5/' "$work/label.kds" >"$work/damaged.kds"
 streams /dev/null 1 import "$work/damaged.kds"
-grep -q '^corvane: refused stock "USER": its name, number or sizes' "$work/stderr" &&
+grep -q '^corvane: refused stock "USER": its Width -5 is not above 0' "$work/stderr" &&
     grep -q '^corvane: imported .*; refused 1 ' "$work/stderr" || fail "import said: $(<"$work/stderr")"
 # Meanwhile another test takes a shared sandbox, as in a full run: the next commands still reach this printer.
 mkdir -p "$2/sandboxes"
@@ -232,7 +261,7 @@ END
 for length in 100000 32; do
     awk -v long="Name=$(head -c $length /dev/zero | tr '\0' x)" '!done && /^Name=4 x 6/ { $0 = long; done = 1 } 1' \
         "$work/label.kds" >"$work/long.kds"
-    refuses 1 'refused stock "x*\(\.\.\.\)\?": its name, number or sizes' import "$work/long.kds"
+    refuses 1 'refused stock "x*\(\.\.\.\)\?": its Name is longer than 31 characters' import "$work/long.kds"
     "${host[@]}" export "$work/after.kds" >/dev/null
     grep -q '^Name=xxxx' "$work/after.kds" && fail "a stock of $length characters was stored"
 done

@@ -67,9 +67,8 @@ TEST_F(AdministrationPage, AnImportSaysWhatItRefused) {
     const OString damaged =
         folder.Write("damaged.kfm", "KFM1\n<stock>\nName=Tiny\nID=400\nWidth=-5\nHeight=10000\n</stock>\n");
     ExpectFileChooser({StockFile("Small"), damaged});
-    const SeenMessage& message =
-        ExpectMessage("\r\n\r\nNot imported, and left as they were:\r\nstock \"Tiny\": its name, "
-                      "number or sizes are missing or out of range; no stock changed\r\n");
+    const SeenMessage& message = ExpectMessage(
+        "\r\n\r\nNot imported, and left as they were:\r\nstock \"Tiny\": its Width -5 is not above 0\r\n");
     page.Click(IDC_ADMIN_IMPORT);
     EXPECT_THAT(message.text.ToUTF8(), testing::HasSubstr("Stocks: 1\r\n"));
     EXPECT_EQ(message.type & MB_ICONMASK, UINT{MB_ICONWARNING});

@@ -21,8 +21,10 @@ struct CORE_API AliasFont : KdsRecord {
 
     const wchar_t* GetTag() const override { return Type == kSubstitution ? L"fontsubstitution" : L"aliasfont"; }
     std::unique_ptr<AliasFont> Clone() const { return std::make_unique<AliasFont>(*this); }
-    // Each style of a Windows font has a substitution of its own.
-    OString GetItemName() const { return GetTag() + SourceName << L'|' << Weight << L'|' << Italic; }
+    // Each style of a Windows font has a substitution of its own. Empty for a font without a name.
+    OString GetItemName() const {
+        return SourceName.IsEmpty() ? OString() : GetTag() + SourceName << L'|' << Weight << L'|' << Italic;
+    }
     const OString& GetFullName() const { return DisplayName.IsEmpty() ? SourceName : DisplayName; }
 
 private:

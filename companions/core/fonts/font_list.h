@@ -80,19 +80,22 @@ protected:
         return static_cast<int>(sections.size());
     }
 
-    // Record by record: a damaged section or one of another model is left out, and the font of its name, when there
-    // is one, stays as it was. The others replace those of the same name or are added.
+    // Record by record: a section that is damaged, has a line that is no value or no name, or is of another model, is
+    // left out, and the font of its name, when there is one, stays as it was. The others replace those of the same
+    // name or are added.
     template <class Kind>
     int ImportKind(OFile& file, const PrinterModel* model, const Kind& blank = {}, KdsRefusals* refusals = nullptr) {
         int imported = 0;
         for (const KdsSection& section : KDS_Read(file, blank.GetTag(), refusals)) {
-            if (const OString why = KDS_WhyNotImport(section.GetHead(), *model); !why.IsEmpty())
-                ReportRefusal(refusals, {section.Describe(), why});
-            else if (auto font = Read(section, blank)) {
+            OString fault = KDS_WhyNotImport(section.GetHead(), *model);
+            if (fault.IsEmpty())
+                fault = section.DescribeUnreadable();
+            auto font = fault.IsEmpty() ? Read(section, blank, &fault) : nullptr;
+            if (font) {
                 AddOrReplace(std::move(font));
                 ++imported;
             } else
-                ReportRefusal(refusals, {section.Describe(), "its values are damaged or missing"});
+                ReportRefusal(refusals, {section.Describe(), fault});
         }
         return imported;
     }
@@ -103,11 +106,17 @@ private:
             refusals->push_back(std::move(refusal));
     }
 
+    // Nothing for a damaged record or one without a name, and then `fault` says which.
     template <class Kind>
-    static std::unique_ptr<Font> Read(const KdsSection& section, const Kind& blank) {
+    static std::unique_ptr<Font> Read(const KdsSection& section, const Kind& blank, OString* fault = nullptr) {
         auto font = std::make_unique<Kind>(blank);
-        if (!font->FromSection(section) || font->GetItemName().IsEmpty())
+        if (!font->FromSection(section, nullptr, fault))
             return nullptr;
+        if (font->GetItemName().IsEmpty()) {
+            if (fault)
+                *fault = "it has no Name";
+            return nullptr;
+        }
         return font;
     }
 

@@ -57,18 +57,49 @@ KdsSection Stock::ToSection() const {
 }
 
 std::optional<Stock> Stock::FromSection(const KdsSection& section) {
+    OString fault;
+    return FromSection(section, fault);
+}
+
+std::optional<Stock> Stock::FromSection(const KdsSection& section, OString& fault, bool numberless) {
     Stock stock;
     stock.SetName(section.Find("Name").value_or(OString()));
     stock.presetName = section.Find("Preset").value_or(OString());
-    bool whole = true;
+    fault.Empty();
     ForEachNumber(stock, [&]<typename Number>(const char* key, Number& number) {
-        if (!section.Find(key))
+        const std::optional<OString> text = section.Find(key);
+        if (!text || !fault.IsEmpty())
             return;
-        const long value = section.FindNumber(key).value_or(kLargestNumber);
-        number = static_cast<Number>(value);
-        whole = whole && number == value && std::llabs(value) < kLargestNumber;
+        const std::optional<long> value = section.FindNumber(key);
+        if (!value)
+            fault = OString("its ") + key + " \"" + *text + "\" is no whole number";
+        else if (number = static_cast<Number>(*value); number != *value || std::labs(*value) >= kLargestNumber)
+            fault = OString("its ") + key + " " + *text + " is out of range";
     });
-    return whole && stock.IsSound() ? std::optional(stock) : std::nullopt;
+    if (!fault.IsEmpty())
+        return std::nullopt;
+    const bool hasId = section.Find("ID").has_value();
+    if (!hasId && numberless)
+        stock.id = stock.user ? kUserDefinedId : 0;
+    if (stock.GetName().IsEmpty())
+        fault = "it has no Name";
+    else if (stock.GetName().GetLength() > kLongestName)
+        fault = OString("its Name is longer than ") << kLongestName << " characters";
+    else if (!hasId && !numberless)
+        fault = "it has no ID";
+    else if (stock.id < 0 || (hasId && stock.id == 0))
+        fault = OString("its ID ") << stock.id << " is no stock number";
+    else if (stock.user != (stock.id == kUserDefinedId) && (hasId || stock.user))
+        fault = stock.user
+                    ? OString("its ID must be ") << kUserDefinedId << ", that of the user-defined stock"
+                    : OString("its ID ") << stock.id << " is that of the user-defined stock, and it has no User=1";
+    else if (stock.width <= 0)
+        fault = OString("its Width ") << stock.width << " is not above 0";
+    else if (stock.height <= 0)
+        fault = OString("its Height ") << stock.height << " is not above 0";
+    if (!fault.IsEmpty())
+        return std::nullopt;
+    return stock;
 }
 
 bool Stock::IsSound() const {

@@ -88,6 +88,9 @@ public:
     KdsSection ToSection() const;
     // Nothing for a damaged record.
     static std::optional<Stock> FromSection(const KdsSection& section);
+    // Nothing for a damaged record, and `fault` says which field is wrong and how. With `numberless`, a record without
+    // an ID is a stock whose number is still to be given, 0.
+    static std::optional<Stock> FromSection(const KdsSection& section, OString& fault, bool numberless = false);
 
 private:
     template <typename Self, typename Visitor>

@@ -105,16 +105,20 @@ OString NameKey(const Stock& stock) {
     return OString(stock.GetName()).MakeLower();
 }
 
-// The stocks of a file, or nothing when a section is damaged or a name comes twice.
+// The stocks of a file. A stock with a field that is wrong is refused alone, and the others come in; a file whose
+// sections can't be told apart, or that names a stock twice, changes no stock, since which one it meant is unknown.
 std::optional<std::vector<Stock>> ReadStocks(OFile& file, const PrinterModel& model, KdsRefusals& refusals) {
     KdsRefusals damaged;
     std::vector<Stock> stocks;
     std::unordered_map<OString, bool> names;
     for (const KdsSection& section : KDS_Read(file, Stock::kSectionTag, &damaged)) {
+        OString fault;
         if (const OString why = KDS_WhyNotImport(section.GetHead(), model); !why.IsEmpty()) {
             refusals.push_back({section.Describe(), why});
-        } else if (auto stock = Stock::FromSection(section); !stock) {
-            damaged.push_back({section.Describe(), "its name, number or sizes are missing or out of range"});
+        } else if (fault = section.DescribeUnreadable(); !fault.IsEmpty()) {
+            refusals.push_back({section.Describe(), fault});
+        } else if (auto stock = Stock::FromSection(section, fault, true); !stock) {
+            refusals.push_back({section.Describe(), fault});
         } else if (std::exchange(names[NameKey(*stock)], true)) {
             damaged.push_back({section.Describe(), "the file holds more than one stock of this name"});
         } else {
@@ -205,8 +209,9 @@ int StockList::Merge(std::vector<Stock> stocks, bool keepExisting, KdsRefusals* 
         Stock* existing = stock.is_user() ? Find(Stock::kUserDefinedId) : byName[NameKey(stock)];
         if (existing && (keepExisting || existing->is_user() != stock.is_user()))
             continue;
-        // Documents know a stock by its id, so one that is taken stays with its owner.
-        if (used[stock.GetID()]) {
+        // Documents know a stock by its id, so one that is taken stays with its owner. A stock of a file that gave it
+        // no number keeps the one of its name, or takes a free one.
+        if (stock.GetID() == 0 || used[stock.GetID()]) {
             if (!existing && freeId >= 0)
                 freeId = FirstFreeId(used, freeId);
             if (!existing && freeId < 0) {

@@ -182,7 +182,15 @@ OStringArray KdsSection::ToLines() const {
 
 OString KdsSection::Describe() const {
     const auto name = Find("Name");
-    return name ? Named(tag, *name) : tag;
+    return name && !name->IsEmpty() ? Named(tag, *name) : tag;
+}
+
+OString KdsSection::DescribeUnreadable() const {
+    constexpr int kQuoted = 40;
+    if (unreadable.IsEmpty())
+        return {};
+    const OString& line = unreadable[0];
+    return "its line \"" + (line.GetLength() > kQuoted ? line.Left(kQuoted) + "..." : line) + "\" is no Name=value";
 }
 
 std::vector<KdsSection> KdsSection::Parse(const OStringArray& lines, const OString& tag, KdsRefusals* refusals) {
@@ -198,6 +206,8 @@ std::vector<KdsSection> KdsSection::Parse(const OStringArray& lines, const OStri
         for (int i = 1; i < body.GetCount(); ++i) {
             if (const int equals = body[i].Find(L'='); equals > 0)
                 section.Add(body[i].Left(equals), Unescape(body[i].Mid(equals + 1)));
+            else
+                section.unreadable.Add(body[i]);
         }
     }
     return sections;

@@ -45,6 +45,10 @@ public:
     OStringArray ToLines() const;
     // How a refusal names the section: its tag and its name.
     OString Describe() const;
+    // The lines of a file's section that are no "key=value", which Parse leaves out.
+    const OStringArray& GetUnreadableLines() const { return unreadable; }
+    // 'its line "junk" is no Name=value', for the first of them; empty when there is none.
+    OString DescribeUnreadable() const;
     // Every complete section with the tag. A section that is never closed, or holds bytes that were no UTF-8, goes to
     // `refusals`.
     static std::vector<KdsSection> Parse(const OStringArray& lines, const OString& tag,
@@ -53,6 +57,7 @@ public:
 private:
     OString tag, head;
     std::vector<std::pair<OString, OString>> values;
+    OStringArray unreadable;
 };
 
 // All lines of a file from its start, trimmed, without the empty ones.

@@ -31,7 +31,7 @@ long long KdsFields::Integer(std::wstring_view key, long long value, long long m
     OString text = OString::FromNumber(value);
     Field(key, text);
     long long read = 0;
-    ok = ok && Parse(text.Narrow(), read) && read >= minimum && read <= maximum;
+    Judge(key, Parse(text.Narrow(), read) && read >= minimum && read <= maximum);
     return ok ? read : value;
 }
 
@@ -40,7 +40,7 @@ void KdsFields::Field(std::wstring_view key, float& number) {
     OString text = std::string_view(digits.data(), std::to_chars(digits.begin(), digits.end(), number).ptr);
     Field(key, text);
     if (direction == kRead)
-        ok = ok && Parse(text.Narrow(), number) && std::isfinite(number);
+        Judge(key, Parse(text.Narrow(), number) && std::isfinite(number));
 }
 
 void KdsFields::Field(std::wstring_view key, OTypedArray<unsigned short>& table) {
@@ -51,10 +51,16 @@ void KdsFields::Field(std::wstring_view key, OTypedArray<unsigned short>& table)
     if (direction == kWrite)
         return;
     const std::string_view digits = text.Narrow();
-    ok = ok && (digits.empty() || digits.size() == kTableSize * kDigitsPerCharacter);
+    Judge(key, digits.empty() || digits.size() == kTableSize * kDigitsPerCharacter);
     table.SetSize(ok && !digits.empty() ? kTableSize : 0);
     for (int i = 0; i < table.GetSize(); ++i)
-        ok = ok && Parse(digits.substr(i * kDigitsPerCharacter, kDigitsPerCharacter), table[i], 16);
+        Judge(key, Parse(digits.substr(i * kDigitsPerCharacter, kDigitsPerCharacter), table[i], 16));
+}
+
+void KdsFields::Judge(std::wstring_view key, bool read) {
+    if (ok && !read)
+        damagedKey = OString(std::wstring(key).c_str());
+    ok = ok && read;
 }
 
 void KdsFields::Secret(std::wstring_view key, OString& text) {
@@ -69,9 +75,13 @@ KdsSection KdsRecord::ToSection(KdsSection* secrets) const {
     return section;
 }
 
-bool KdsRecord::FromSection(KdsSection section, KdsSection* secrets) {
+bool KdsRecord::FromSection(KdsSection section, KdsSection* secrets, OString* fault) {
     KdsFields fields(section, KdsFields::kRead, secrets);
     Exchange(fields);
+    if (!fields.Ok() && fault) {
+        const OString& key = fields.GetDamagedKey();
+        *fault = "its " + key + " \"" + section.Find(key).value_or(OString()) + "\" is damaged or out of range";
+    }
     return fields.Ok();
 }
 

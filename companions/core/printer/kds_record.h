@@ -17,6 +17,8 @@ public:
         : section(section), direction(direction), secrets(secrets) {}
 
     bool Ok() const { return ok; }
+    // The key of the first field that could not be read.
+    const OString& GetDamagedKey() const { return damagedKey; }
 
     void Field(std::wstring_view key, OString& text);
     void Field(std::wstring_view key, float& number);
@@ -40,10 +42,13 @@ public:
 private:
     long long Integer(std::wstring_view key, long long value, long long minimum, long long maximum);
 
+    void Judge(std::wstring_view key, bool read);
+
     KdsSection& section;
     Direction direction;
     KdsSection* secrets;
     bool ok = true;
+    OString damagedKey;
 };
 
 // Something that is stored and exported as one section.
@@ -53,8 +58,8 @@ public:
 
     virtual const wchar_t* GetTag() const = 0;
     KdsSection ToSection(KdsSection* secrets = nullptr) const;
-    // After false the record is half read, so read into a new one.
-    bool FromSection(KdsSection section, KdsSection* secrets = nullptr);
+    // After false the record is half read, so read into a new one. `fault` then says which field was damaged.
+    bool FromSection(KdsSection section, KdsSection* secrets = nullptr, OString* fault = nullptr);
     unsigned long GetCRC32(unsigned long seed = 0) const;
 
     bool operator==(const KdsRecord&) const = default;
