@@ -78,7 +78,8 @@ TEST_F(HostSettings, APlainUserBelowThePrintersAccessLevelImportsNothing) {
     GetExitCodeProcess(process.get(), &code);
     file.reset();
     EXPECT_EQ(code, 1u);
-    EXPECT_EQ(ReadWholeFile(errors), "corvane: only a user with the rights may change the settings of Label\n");
+    EXPECT_EQ(ReadWholeFile(errors), "corvane: only a user with the rights may change the settings of Label; an "
+                                     "administrator of the computer that the printer is on always may\n");
     EXPECT_EQ(NextUI().GetStocks().Find("Pallet"), nullptr);
 
     // An administrator may.

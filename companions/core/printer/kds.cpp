@@ -2,6 +2,7 @@
 
 #include "core/base/ofile.h"
 #include "core/printer/printer_model.h"
+#include "core/printer/setting_values.h"
 #include "core/registry/printer_registry.h"
 
 #include <climits>
@@ -114,15 +115,18 @@ OStringArray BodyFrom(const OStringArray& lines, int first) {
 // A value whose data is damaged keeps its current line, or stays absent. Any other damaged line leaves the section
 // unreadable, since nobody can tell which value it meant: then nothing.
 std::optional<OStringArray> KeepCurrentForDamaged(const OStringArray& lines, const OStringArray& current,
-                                                  const OString& what, KdsRefusals* refusals) {
+                                                  const std::vector<bool>& refused, const OString& what,
+                                                  KdsRefusals* refusals) {
     const auto refuse = [&](const OString& reason) {
         if (refusals)
             refusals->push_back({what, reason});
     };
     OStringArray kept;
     OString heading;
-    for (const OString& line : lines) {
-        if (IsSoundTreeLine(line)) {
+    for (int i = 0; i < lines.GetCount(); ++i) {
+        const OString& line = lines[i];
+        const bool sound = IsSoundTreeLine(line);
+        if (sound && !refused[i]) {
             kept.Add(line);
             if (line.StartsWith("["))
                 heading = line;
@@ -133,7 +137,8 @@ std::optional<OStringArray> KeepCurrentForDamaged(const OStringArray& lines, con
             refuse("the line " + line + " is damaged; none of the " + what + " changed");
             return std::nullopt;
         }
-        refuse("the value " + start.Left(start.GetLength() - 1) + " is damaged and keeps the one it had");
+        if (!sound)
+            refuse("the value " + start.Left(start.GetLength() - 1) + " is damaged and keeps the one it had");
         const auto key = std::ranges::find(current, heading);
         const auto end = std::find_if(key == current.end() ? key : key + 1, current.end(),
                                       [](const OString& other) { return other.StartsWith("["); });
@@ -288,10 +293,29 @@ bool KDS_ImportTree(const OStringArray& section, const PrinterRegistry& registry
             refusals->push_back({what, "the section holds no key"});
         return false;
     }
-    PrinterRegistry::RelativeToAbsolute(lines, root);
+    // The table names keys as the file does, relative to the root. A name that it doesn't know is left out; a value
+    // outside its range keeps the one it had, as a damaged one does.
+    OStringArray checked;
+    std::vector<bool> outOfRange;
+    OString heading;
+    for (const OString& line : lines) {
+        if (line.StartsWith("["))
+            heading = line;
+        const std::optional<SettingFault> fault =
+            IsSoundTreeLine(line) ? CheckSettingLine(root, heading, line) : std::nullopt;
+        if (fault && refusals)
+            refusals->push_back({what, fault->kind == SettingFault::kUnknownName
+                                           ? fault->reason
+                                           : fault->reason + " and keeps the one it had"});
+        if (fault && fault->kind == SettingFault::kUnknownName)
+            continue;
+        checked.Add(line);
+        outOfRange.push_back(fault.has_value());
+    }
+    PrinterRegistry::RelativeToAbsolute(checked, root);
     OStringArray current;
     registry.Export(root, current);
-    const auto kept = KeepCurrentForDamaged(lines, current, what, refusals);
+    const auto kept = KeepCurrentForDamaged(checked, current, outOfRange, what, refusals);
     return kept && registry.ReplaceTree(root, *kept);
 }
 
