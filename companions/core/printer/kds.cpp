@@ -5,6 +5,7 @@
 #include "core/printer/setting_values.h"
 #include "core/registry/printer_registry.h"
 
+#include <algorithm>
 #include <climits>
 #include <cwchar>
 #include <cwctype>
@@ -41,12 +42,22 @@ OString Unescape(const OString& text) {
     return plain;
 }
 
+// Trimmed, without the empty ones. Only lines that hold something are made, so that a file of blank lines costs no
+// more than its text.
 OStringArray SplitLines(ByteSpan bytes) {
     const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    const OString whole = OString::FromUTF8OrUTF16(text);
+    const std::wstring_view all = whole.View(), blanks = L" \t\r\n";
     OStringArray lines;
-    for (OString& line : OStringArray::FromSplit(OString::FromUTF8OrUTF16(text), "\n")) {
-        if (!line.Trim().IsEmpty())
-            lines.Add(std::move(line));
+    for (size_t start = 0; start < all.size();) {
+        const size_t end = std::min(all.find(L'\n', start), all.size());
+        std::wstring_view line = all.substr(start, end - start);
+        const size_t first = line.find_first_not_of(blanks);
+        if (first != std::wstring_view::npos) {
+            line = line.substr(first, line.find_last_not_of(blanks) - first + 1);
+            lines.Add(OString(line));
+        }
+        start = end + 1;
     }
     return lines;
 }

@@ -18,7 +18,7 @@ enum class SettingType {
     kPageOwned,  // stored by the page that owns it, in the form that page gives it
 };
 
-struct SettingValue {
+struct CORE_API SettingValue {
     const char* root;  // "NETWORK:", "SECURITY:", "Settings:"
     const char* key;   // the key below the root, "" for the root's own values
     const char* name;
