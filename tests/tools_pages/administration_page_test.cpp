@@ -105,6 +105,9 @@ TEST_F(AdministrationPage, OkKeepsTheSecuritySettingsOfAnImportWhoseNetworkSecti
     const OString path = folder.Write("levels.kds", text.ToUTF8());
 
     TestSheet& sheet = OpenSheet({{kPage, nullptr}, {"*:DRIVER/NETWORK_SETTINGS", nullptr}});
+    // The network page has shown the level that the printer had.
+    sheet.SelectTab("Network");
+    sheet.SelectTab("Administration");
     ExpectFileChooser({path});
     const SeenMessage& message = ExpectMessage("Not imported, and left as they were:\r\nnetwork settings: the value "
                                                "\"Connection Retries\" -1 is outside its range");
