@@ -1,4 +1,5 @@
 #include "bench.h"
+#include "core/base/ofile.h"
 #include "core/media/preset.h"
 #include "frame/settings_file.h"
 #include "support/clean_machine.h"
@@ -55,5 +56,34 @@ double ImportRatio() {
 }
 
 const BenchRow row("Importing 1,000 stocks and 200 presets / 100 and 20", 15, ImportRatio);
+
+// A settings file whose driver section holds that many lines, every one a value that the table checks: the import's
+// time must grow with its lines, not faster.
+class LinesCase {
+public:
+    LinesCase(int lines, const OString& printerName)
+        : printer("Label", {}, printerName), ui(MakeUI(printer)), path(folder.Path("lines.kds")) {
+        std::string text = std::string(kSettingsFileHeader) + "\n\n<settings>\n[]\n";
+        for (int i = 0; i < lines; ++i)
+            text += "\"Escape Character\"=dword:0000005C\n";
+        text += "</settings>\n";
+        OFile::WriteAll(path, AsBytes(text));
+    }
+
+    void Import() { ui->Settings_Import(path, kSettingsDriver, nullptr); }
+
+private:
+    SamplePrinter printer;
+    std::unique_ptr<SampleUI> ui;
+    TempFolder folder;
+    OString path;
+};
+
+double LinesRatio() {
+    LinesCase large(100'000, "Label lines 100000"), small(10'000, "Label lines 10000");
+    return MedianRatio([&] { large.Import(); }, [&] { small.Import(); }, 3);
+}
+
+const BenchRow lines("Importing a settings file of 100,000 lines / 10,000", 13, LinesRatio);
 
 }  // namespace
