@@ -56,6 +56,28 @@ bool OpensSection(const OString& line, const OString& tag) {
     return line.StartsWith(opening) && (next == L'>' || next == L' ');
 }
 
+// A key's heading, one value and the empty line after them: an export of fewer lines holds no settings.
+constexpr int kFewestTreeLines = 3;
+
+// A section that holds a registry tree, its key paths relative to `root`. False when there is nothing to write.
+bool WriteTreeSection(OFile& file, const OString& tag, const PrinterRegistry& registry, const OString& root) {
+    OStringArray lines;
+    {
+        const OAutoLock lock(registry.GetMutex());
+        registry.Export(root, lines);
+    }
+    if (lines.GetCount() < kFewestTreeLines)
+        return false;
+    PrinterRegistry::AbsoluteToRelative(lines, root);
+    file << "<" + tag + ">" << OCore::endl;
+    for (const OString& line : lines) {
+        if (!line.IsEmpty())
+            file << line << OCore::endl;
+    }
+    file << "</" + tag + ">" << OCore::endl << OCore::endl;
+    return true;
+}
+
 // How a refusal names a tree section: "network settings", "security settings".
 OString TreeSectionName(const OString& tag) {
     return tag + " settings";
@@ -67,32 +89,35 @@ std::optional<OString> KeepLine(const OString& line) {
     return line;
 }
 
-// The tree sections of a tag, each without its opening line, in the registry's text form again (an empty line before
-// each key but the first, and one at the end). `take` gives what a line comes in as, or nothing to leave it out. A
-// section that the file leaves open, or that another one of its tag cuts short, is refused.
+// The tree sections of a tag, as a reader finds them line by line: each without its opening line, in the registry's
+// text form again (an empty line before each key but the first, and one at the end). `take` gives what a line comes
+// in as, or nothing to leave it out. A section that the file leaves open, or that another one of its tag cuts short,
+// is refused.
 std::vector<OStringArray> ReadTreeSections(const OStringArray& lines, const OString& tag, const TakeLine& take,
                                            KdsRefusals* refusals) {
-    KdsRefusals found;
+    const OString closing = "</" + tag + ">";
+    std::optional<OStringArray> open;
+    const auto refuseOpen = [&] {
+        if (open && refusals)
+            refusals->push_back({TreeSectionName(tag), "the section has no closing line " + closing});
+    };
     std::vector<OStringArray> sections;
-    for (const OStringArray& body : KDS_FindSections(lines, tag, &found)) {
-        OStringArray& section = sections.emplace_back();
-        for (int i = 1; i < body.GetCount(); ++i) {
-            const std::optional<OString> taken = take(body[i]);
-            if (!taken)
-                continue;
-            if (taken->StartsWith("[") && !section.IsEmpty())
-                section.Add("");
-            section.Add(*taken);
+    for (const OString& line : lines) {
+        if (OpensSection(line, tag)) {
+            refuseOpen();
+            open.emplace();
+        } else if (!open) {
+            continue;
+        } else if (line == closing) {
+            open->Add("");
+            sections.push_back(*std::exchange(open, std::nullopt));
+        } else if (const std::optional<OString> taken = take(line)) {
+            if (taken->StartsWith("[") && !open->IsEmpty())
+                open->Add("");
+            open->Add(*taken);
         }
-        section.Add("");
     }
-    // The reader names a section by its tag; a refusal names the group. A damaged opening line is told of with the
-    // file's other unknown sections.
-    for (KdsRefusal& refusal : found) {
-        refusal.section = TreeSectionName(tag);
-        if (refusals && refusal.reason.StartsWith("the section has no closing line"))
-            refusals->push_back(std::move(refusal));
-    }
+    refuseOpen();
     return sections;
 }
 
@@ -270,7 +295,7 @@ void prtui::ExportCurrentDevmode(OFile& file) {
 bool prtui::ExportNetworkSettings(OFile& file) {
     PrinterRegistry registry = GetRegistry();
     NetworkPolicy::InitDefaultNetworkSettings(registry);
-    return KDS_WriteTree(file, KdsSection(kNetworkTag), registry, kNetworkRoot);
+    return WriteTreeSection(file, kNetworkTag, registry, kNetworkRoot);
 }
 
 // The defaults written where they are missing are the install's, not a user's change, so every user's export holds
@@ -279,7 +304,7 @@ bool prtui::ExportSecuritySettings(OFile& file) {
     PrinterRegistry registry = GetRegistry();
     registry.SetWriteGuard(nullptr);
     NetworkPolicy::InitDefaultSecuritySettings(registry);
-    return KDS_WriteTree(file, KdsSection(kSecurityTag), registry, kSecurityRoot);
+    return WriteTreeSection(file, kSecurityTag, registry, kSecurityRoot);
 }
 
 void prtui::Settings_Import(const wchar_t* path, int filter, KDSettingsResult* result) {

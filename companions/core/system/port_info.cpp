@@ -3,8 +3,6 @@
 #include "core/printer/printer_handle.h"
 #include "core/registry/oregistry.h"
 
-#include <algorithm>
-
 namespace {
 
 // The monitors that serve network ports, by the kind of port they serve.
@@ -33,15 +31,6 @@ PortInfo::Kind KindOf(const OString& name, const OString& monitor) {
         return PortInfo::kRedirected;
     return name.StartsWithNoCase("WSD-") ? PortInfo::kWebServices : PortInfo::kOther;
 }
-
-}  // namespace
-
-const char* PortInfo::NetworkMonitorOf(Kind kind) {
-    const auto found = std::ranges::find(kNetworkMonitors, kind, &std::pair<PortInfo::Kind, const char*>::first);
-    return found != std::end(kNetworkMonitors) ? found->second : nullptr;
-}
-
-namespace {
 
 void ReadSerialSettings(PortInfo& port) {
     const OString mode =

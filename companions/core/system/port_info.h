@@ -27,9 +27,6 @@ struct CORE_API PortInfo {
     static std::vector<PortInfo> EnumPortInfo();
     static PortInfo Describe(const OString& name, const OString& monitor);
     static OString GetLocalMonitorName() { return "Local Monitor"; }
-    // The monitor that serves network ports of the kind, by which a report shows them whatever monitor the spooler
-    // names; null for a port of any other kind.
-    static const char* NetworkMonitorOf(Kind kind);
 
     OString name;
     OString monitor;
