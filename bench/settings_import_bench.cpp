@@ -1,10 +1,18 @@
 #include "bench.h"
+#include "core/base/driver_utility.h"
 #include "core/base/ofile.h"
+#include "core/base/process_utility.h"
 #include "core/media/preset.h"
 #include "frame/settings_file.h"
 #include "support/clean_machine.h"
 #include "support/sample_ui.h"
 #include "support/temp_folder.h"
+
+#include <psapi.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 
 namespace {
 
@@ -57,33 +65,77 @@ double ImportRatio() {
 
 const BenchRow row("Importing 1,000 stocks and 200 presets / 100 and 20", 15, ImportRatio);
 
-// A settings file whose driver section holds that many lines, every one a value that the table checks: the import's
-// time must grow with its lines, not faster.
-class LinesCase {
-public:
-    LinesCase(int lines, const OString& printerName)
-        : printer("Label", {}, printerName), ui(MakeUI(printer)), path(folder.Path("lines.kds")) {
-        std::string text = std::string(kSettingsFileHeader) + "\n\n<settings>\n[]\n";
-        for (int i = 0; i < lines; ++i)
-            text += "\"Escape Character\"=dword:0000005C\n";
-        text += "</settings>\n";
-        OFile::WriteAll(path, AsBytes(text));
-    }
-
-    void Import() { ui->Settings_Import(path, kSettingsDriver, nullptr); }
-
-private:
-    SamplePrinter printer;
-    std::unique_ptr<SampleUI> ui;
-    TempFolder folder;
-    OString path;
-};
-
-double LinesRatio() {
-    LinesCase large(100'000, "Label lines 100000"), small(10'000, "Label lines 10000");
-    return MedianRatio([&] { large.Import(); }, [&] { small.Import(); }, 3);
+// A settings file whose driver section holds that many lines, every one a value that the table checks.
+std::string FileOfLines(int lines) {
+    std::string text = std::string(kSettingsFileHeader) + "\n\n<settings>\n[]\n";
+    for (int i = 0; i < lines; ++i)
+        text += "\"Escape Character\"=dword:0000005C\n";
+    return text + "</settings>\n";
 }
 
-const BenchRow lines("Importing a settings file of 100,000 lines / 10,000", 13, LinesRatio);
+// The host's import of a file, as its own process: its time, and the most memory that it held.
+struct HostImport {
+    double seconds = 0;
+    uint64_t peakBytes = 0;
+};
+
+HostImport RunHostImport(const OString& path) {
+    const OString line = ProcessUtility::BuildCommandLine(
+        {DriverUtility::GetDriverFile("corvane.exe"), "import", path, "--printer", "Label"});
+    UniqueHandle process;
+    HostImport run;
+    const auto start = std::chrono::steady_clock::now();
+    if (!ProcessUtility::RunCommandLine(line, SW_HIDE, process.put()))
+        return run;
+    WaitForSingleObject(process.get(), INFINITE);
+    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    PROCESS_MEMORY_COUNTERS counters{};
+    counters.cb = sizeof counters;
+    if (GetProcessMemoryInfo(process.get(), &counters, sizeof counters))
+        run.peakBytes = counters.PeakPagefileUsage;
+    return run;
+}
+
+OString Megabytes(uint64_t bytes) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f MB", static_cast<double>(bytes) / (1 << 20));
+    return text;
+}
+
+// The time must grow with the lines, not faster; the memory that each import held shows beside it.
+double LinesRatio() {
+    const TempFolder folder;
+    const OString large = folder.Write("large.kds", FileOfLines(200'000)),
+                  small = folder.Write("small.kds", FileOfLines(20'000));
+    RunHostImport(small);
+    HostImport largeRuns[3], smallRuns[3];
+    for (int i = 0; i < 3; ++i) {
+        largeRuns[i] = RunHostImport(large);
+        smallRuns[i] = RunHostImport(small);
+    }
+    const auto median = [](HostImport(&runs)[3]) {
+        std::ranges::sort(runs, {}, &HostImport::seconds);
+        return runs[1];
+    };
+    const HostImport largeRun = median(largeRuns), smallRun = median(smallRuns);
+    ShowInsteadOfMedians((OString::FromNumber(static_cast<long long>(largeRun.seconds * 1000)) + " ms, peak " +
+                          Megabytes(largeRun.peakBytes) + " / " +
+                          OString::FromNumber(static_cast<long long>(smallRun.seconds * 1000)) + " ms, peak " +
+                          Megabytes(smallRun.peakBytes))
+                             .ToUTF8());
+    return largeRun.seconds / smallRun.seconds;
+}
+
+const BenchRow lines("The host importing a file of 200,000 lines / 20,000, with peak memory", 13, LinesRatio);
+
+// A file over the bound is refused before it is read, so it costs less than importing a small one.
+double RefusalRatio() {
+    const TempFolder folder;
+    const OString over = folder.Write("over.kds", FileOfLines(0) + std::string(kLargestSettingsFile, '\n')),
+                  small = folder.Write("small.kds", FileOfLines(20'000));
+    return MedianRatio([&] { RunHostImport(over); }, [&] { RunHostImport(small); }, 3);
+}
+
+const BenchRow refusal("The host refusing a file over 16 MiB / importing one of 20,000 lines", 1, RefusalRatio);
 
 }  // namespace

@@ -123,7 +123,12 @@ void ImportSettings(const Invocation& invocation) {
     std::wstring path = invocation.arguments[0];
     const std::unique_ptr<StreamFile> stream = path == kStandardStream ? std::make_unique<StreamFile>() : nullptr;
     if (stream) {
-        if (!OFile::WriteAll(stream->path, AsBytes(ReadInput(path))))
+        const std::string input = ReadInput(path);
+        if (input.size() > kLargestSettingsFile)
+            throw CommandError{L"cannot read the standard input: it is larger than the " +
+                               std::wstring(OString(kLargestSettingsFileText).View()) +
+                               L" that a settings file may hold"};
+        if (!OFile::WriteAll(stream->path, AsBytes(input)))
             throw CommandError{L"cannot read the standard input"};
         path = stream->path.View();
     } else {

@@ -10,6 +10,8 @@
 #include "core/registry/oregistry.h"
 #include "core/registry/registry_path.h"
 
+#include <unordered_map>
+
 namespace {
 
 using Value = ORegistry::Value;
@@ -21,6 +23,8 @@ constexpr std::wstring_view kEscaped = L"\\\"rn";
 struct Section {
     OString path;
     std::vector<std::pair<OString, Value>> values;
+    // Where each name, in lower case, stands among the values.
+    std::unordered_map<OString, size_t> names;
 };
 
 OString Quote(const OString& text) {
@@ -91,9 +95,15 @@ bool ParseValue(OString line, Section& section) {
     if (!name || line[0] != L'=' || colon < 0)
         return false;
     auto value = ParseData(line.Mid(1, colon - 1), line.Mid(colon + 1));
-    if (value)
+    if (!value)
+        return false;
+    // A name given twice keeps its last value, as writing both would leave it, for one write.
+    const auto [named, isNew] = section.names.try_emplace(OString(*name).MakeLower(), section.values.size());
+    if (isNew)
         section.values.emplace_back(*name, std::move(*value));
-    return value.has_value();
+    else
+        section.values[named->second] = {*name, std::move(*value)};
+    return true;
 }
 
 bool IsHeading(const OString& line) {
@@ -113,7 +123,7 @@ std::optional<std::vector<Section>> Parse(const OStringArray& lines) {
         if (line.Find(L'\0') >= 0)
             return std::nullopt;
         if (IsHeading(line))
-            sections.push_back({HeadingPath(line), {}});
+            sections.push_back({HeadingPath(line), {}, {}});
         else if (sections.empty() || !ParseValue(line, sections.back()))
             return std::nullopt;
     }
