@@ -67,10 +67,12 @@ const BenchRow row("Importing 1,000 stocks and 200 presets / 100 and 20", 15, Im
 
 // A settings file whose driver section holds that many lines, every one a value that the table checks.
 std::string FileOfLines(int lines) {
-    std::string text = std::string(kSettingsFileHeader) + "\n\n<settings>\n[]\n";
+    std::string text(kSettingsFileHeader);
+    text.append("\n\n<settings>\n[]\n");
     for (int i = 0; i < lines; ++i)
-        text += "\"Escape Character\"=dword:0000005C\n";
-    return text + "</settings>\n";
+        text.append("\"Escape Character\"=dword:0000005C\n");
+    text.append("</settings>\n");
+    return text;
 }
 
 // The host's import of a file, as its own process: its time, and the most memory that it held.
@@ -82,17 +84,28 @@ struct HostImport {
 HostImport RunHostImport(const OString& path) {
     const OString line = ProcessUtility::BuildCommandLine(
         {DriverUtility::GetDriverFile("corvane.exe"), "import", path, "--printer", "Label"});
-    UniqueHandle process;
+    // What the host says would cut into the table.
+    SECURITY_ATTRIBUTES inherit{sizeof(inherit), nullptr, TRUE};
+    const UniqueHandle nowhere(
+        CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, OPEN_EXISTING, 0, nullptr));
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = startup.hStdError = nowhere.get();
+    std::wstring command(line.View());
+    PROCESS_INFORMATION child{};
     HostImport run;
     const auto start = std::chrono::steady_clock::now();
-    if (!ProcessUtility::RunCommandLine(line, SW_HIDE, process.put()))
+    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr, &startup,
+                        &child))
         return run;
+    const UniqueHandle process(child.hProcess), thread(child.hThread);
     WaitForSingleObject(process.get(), INFINITE);
     run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     PROCESS_MEMORY_COUNTERS counters{};
     counters.cb = sizeof counters;
     if (GetProcessMemoryInfo(process.get(), &counters, sizeof counters))
-        run.peakBytes = counters.PeakPagefileUsage;
+        run.peakBytes = std::max(counters.PeakPagefileUsage, counters.PeakWorkingSetSize);
     return run;
 }
 

@@ -125,7 +125,7 @@ OStringArray BodyFrom(const OStringArray& lines, int first) {
 
 // A value whose data is damaged keeps its current line, or stays absent. Any other damaged line leaves the section
 // unreadable, since nobody can tell which value it meant: then nothing.
-std::optional<OStringArray> KeepCurrentForDamaged(const OStringArray& lines, const OStringArray& current,
+std::optional<OStringArray> KeepCurrentForDamaged(OStringArray lines, const OStringArray& current,
                                                   const std::vector<bool>& refused, const OString& what,
                                                   KdsRefusals* refusals) {
     const auto refuse = [&](const OString& reason) {
@@ -135,12 +135,12 @@ std::optional<OStringArray> KeepCurrentForDamaged(const OStringArray& lines, con
     OStringArray kept;
     OString heading;
     for (int i = 0; i < lines.GetCount(); ++i) {
-        const OString& line = lines[i];
+        OString& line = lines[i];
         const bool sound = IsSoundTreeLine(line);
         if (sound && !refused[i]) {
-            kept.Add(line);
             if (line.StartsWith("["))
                 heading = line;
+            kept.Add(std::move(line));
             continue;
         }
         const OString start = ValueStart(line);
@@ -294,12 +294,10 @@ bool KDS_WriteTree(OFile& file, const KdsSection& frame, const PrinterRegistry& 
 
 bool KDS_ImportTree(const OStringArray& section, const PrinterRegistry& registry, const OString& root,
                     KdsRefusals* refusals) {
-    OStringArray lines = section;
     // The driver's own section is "<settings>"; the others are named by their tag.
     const OString tag = section[0].Mid(1, section[0].FindOneOf(" >") - 1);
     const OString what = (tag == "settings" ? OString("driver") : tag) + " settings";
-    lines.RemoveAt(0);
-    if (lines.IsEmpty() || !lines[0].StartsWith("[")) {
+    if (section.GetCount() < 2 || !section[1].StartsWith("[")) {
         if (refusals)
             refusals->push_back({what, "the section holds no key"});
         return false;
@@ -309,7 +307,9 @@ bool KDS_ImportTree(const OStringArray& section, const PrinterRegistry& registry
     OStringArray checked;
     std::vector<bool> outOfRange;
     OString heading;
-    for (const OString& line : lines) {
+    // Each line is copied once, and then moved: a large section costs a small multiple of its text.
+    for (int i = 1; i < section.GetCount(); ++i) {
+        const OString& line = section[i];
         if (line.StartsWith("["))
             heading = line;
         const std::optional<SettingFault> fault =
@@ -326,7 +326,7 @@ bool KDS_ImportTree(const OStringArray& section, const PrinterRegistry& registry
     PrinterRegistry::RelativeToAbsolute(checked, root);
     OStringArray current;
     registry.Export(root, current);
-    const auto kept = KeepCurrentForDamaged(checked, current, outOfRange, what, refusals);
+    const auto kept = KeepCurrentForDamaged(std::move(checked), current, outOfRange, what, refusals);
     return kept && registry.ReplaceTree(root, *kept);
 }
 
