@@ -126,9 +126,11 @@ double LinesRatio() {
         largeRuns[i] = RunHostImport(large);
         smallRuns[i] = RunHostImport(small);
     }
+    // The median time, and the most memory of any run: Wine now and then answers no counters for a process.
     const auto median = [](HostImport(&runs)[3]) {
+        const uint64_t peak = std::ranges::max(runs, {}, &HostImport::peakBytes).peakBytes;
         std::ranges::sort(runs, {}, &HostImport::seconds);
-        return runs[1];
+        return HostImport{runs[1].seconds, peak};
     };
     const HostImport largeRun = median(largeRuns), smallRun = median(smallRuns);
     ShowInsteadOfMedians((OString::FromNumber(static_cast<long long>(largeRun.seconds * 1000)) + " ms, peak " +
