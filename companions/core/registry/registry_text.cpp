@@ -194,10 +194,11 @@ bool ORegistry::SafeImport(const std::shared_ptr<OEventLog>& log, const OStringA
         if (log)
             log->LogErrorEvent("ORegistry::SafeImport: " + text);
     };
-    OStringArray allowed;
+    // The lines are copied only when a key must be left out, so that a large tree is held once.
+    std::vector<bool> kept(lines.GetCount());
     bool keeping = true, keptAll = true;
-    for (OString line : lines) {
-        if (IsHeading(line.Trim())) {
+    for (int i = 0; i < lines.GetCount(); ++i) {
+        if (const OString line = OString(lines[i]).Trim(); IsHeading(line)) {
             const OString path = HeadingPath(line);
             keeping = !path.Contains(kValueSeparator) &&
                       std::ranges::any_of(roots, [&](const OString& root) { return IsBelow(path, root); });
@@ -205,10 +206,14 @@ bool ORegistry::SafeImport(const std::shared_ptr<OEventLog>& log, const OStringA
             if (!keeping)
                 complain("Refused the key " + path);
         }
-        if (keeping)
-            allowed.Add(line);
+        kept[i] = keeping;
     }
-    const bool imported = Import(allowed, replace);
+    OStringArray allowed;
+    for (int i = 0; !keptAll && i < lines.GetCount(); ++i) {
+        if (kept[i])
+            allowed.Add(lines[i]);
+    }
+    const bool imported = Import(keptAll ? lines : allowed, replace);
     if (!imported)
         complain("The settings are damaged or could not be written");
     return imported && keptAll;
