@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 // The median wall-clock time of `work`, after one run to warm up.
 double MedianSeconds(const std::function<void()>& work, int runs = 7);
@@ -8,6 +9,9 @@ double MedianSeconds(const std::function<void()>& work, int runs = 7);
 // The ratio of the medians of two kinds of work, run by turns, so that neither runs in the heap that the other
 // left behind: the way to compare sizes, or a job with its parts.
 double MedianRatio(const std::function<void()>& numerator, const std::function<void()>& denominator, int runs = 7);
+
+// For a row whose medians are not all times: the text that the table shows in their place.
+void ShowInsteadOfMedians(std::string text);
 
 // One row of the table. Define it at namespace scope; `measure` returns a ratio of two times taken in this run.
 struct BenchRow {

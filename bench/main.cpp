@@ -27,6 +27,11 @@ std::vector<double>& RowMedians() {
     return medians;
 }
 
+std::string& ShownText() {
+    static std::string text;
+    return text;
+}
+
 std::string FormatSeconds(double seconds) {
     char text[32];
     if (seconds >= 1)
@@ -52,6 +57,10 @@ double Seconds(const std::function<void()>& work) {
 }
 
 }  // namespace
+
+void ShowInsteadOfMedians(std::string text) {
+    ShownText() = std::move(text);
+}
 
 BenchRow::BenchRow(const char* name, double limit, std::function<double()> measure) {
     Rows()[name] = {limit, std::move(measure)};
@@ -94,9 +103,11 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
         WipeStoredSettings();
         RowMedians().clear();
+        ShownText().clear();
         const double ratio = measure.ratio();
         const bool within = ratio <= measure.limit;
-        std::printf(" %7.2f %7.2f  %s%s\n", ratio, measure.limit, JoinMedians(RowMedians()).c_str(),
+        std::printf(" %7.2f %7.2f  %s%s\n", ratio, measure.limit,
+                    ShownText().empty() ? JoinMedians(RowMedians()).c_str() : ShownText().c_str(),
                     within ? "" : "  MISSED");
         std::fflush(stdout);
         met = met && within;

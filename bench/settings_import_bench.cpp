@@ -1,9 +1,18 @@
 #include "bench.h"
+#include "core/base/driver_utility.h"
+#include "core/base/ofile.h"
+#include "core/base/process_utility.h"
 #include "core/media/preset.h"
 #include "frame/settings_file.h"
 #include "support/clean_machine.h"
 #include "support/sample_ui.h"
 #include "support/temp_folder.h"
+
+#include <psapi.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 
 namespace {
 
@@ -55,5 +64,93 @@ double ImportRatio() {
 }
 
 const BenchRow row("Importing 1,000 stocks and 200 presets / 100 and 20", 15, ImportRatio);
+
+// A settings file whose driver section holds that many lines, every one a value that the table checks.
+std::string FileOfLines(int lines) {
+    std::string text(kSettingsFileHeader);
+    text.append("\n\n<settings>\n[]\n");
+    for (int i = 0; i < lines; ++i)
+        text.append("\"Escape Character\"=dword:0000005C\n");
+    text.append("</settings>\n");
+    return text;
+}
+
+// The host's import of a file, as its own process: its time, and the most memory that it held.
+struct HostImport {
+    double seconds = 0;
+    uint64_t peakBytes = 0;
+};
+
+HostImport RunHostImport(const OString& path) {
+    const OString line = ProcessUtility::BuildCommandLine(
+        {DriverUtility::GetDriverFile("corvane.exe"), "import", path, "--printer", "Label"});
+    // What the host says would cut into the table.
+    SECURITY_ATTRIBUTES inherit{sizeof(inherit), nullptr, TRUE};
+    const UniqueHandle nowhere(
+        CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, OPEN_EXISTING, 0, nullptr));
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = startup.hStdError = nowhere.get();
+    std::wstring command(line.View());
+    PROCESS_INFORMATION child{};
+    HostImport run;
+    const auto start = std::chrono::steady_clock::now();
+    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr, &startup,
+                        &child))
+        return run;
+    const UniqueHandle process(child.hProcess), thread(child.hThread);
+    WaitForSingleObject(process.get(), INFINITE);
+    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    PROCESS_MEMORY_COUNTERS counters{};
+    counters.cb = sizeof counters;
+    if (GetProcessMemoryInfo(process.get(), &counters, sizeof counters))
+        run.peakBytes = std::max(counters.PeakPagefileUsage, counters.PeakWorkingSetSize);
+    return run;
+}
+
+OString Megabytes(uint64_t bytes) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f MB", static_cast<double>(bytes) / (1 << 20));
+    return text;
+}
+
+// The time must grow with the lines, not faster; the memory that each import held shows beside it.
+double LinesRatio() {
+    const TempFolder folder;
+    const OString large = folder.Write("large.kds", FileOfLines(200'000)),
+                  small = folder.Write("small.kds", FileOfLines(20'000));
+    RunHostImport(small);
+    HostImport largeRuns[3], smallRuns[3];
+    for (int i = 0; i < 3; ++i) {
+        largeRuns[i] = RunHostImport(large);
+        smallRuns[i] = RunHostImport(small);
+    }
+    // The median time, and the most memory of any run: Wine now and then answers no counters for a process.
+    const auto median = [](HostImport(&runs)[3]) {
+        const uint64_t peak = std::ranges::max(runs, {}, &HostImport::peakBytes).peakBytes;
+        std::ranges::sort(runs, {}, &HostImport::seconds);
+        return HostImport{runs[1].seconds, peak};
+    };
+    const HostImport largeRun = median(largeRuns), smallRun = median(smallRuns);
+    ShowInsteadOfMedians((OString::FromNumber(static_cast<long long>(largeRun.seconds * 1000)) + " ms, peak " +
+                          Megabytes(largeRun.peakBytes) + " / " +
+                          OString::FromNumber(static_cast<long long>(smallRun.seconds * 1000)) + " ms, peak " +
+                          Megabytes(smallRun.peakBytes))
+                             .ToUTF8());
+    return largeRun.seconds / smallRun.seconds;
+}
+
+const BenchRow lines("The host importing a file of 200,000 lines / 20,000, with peak memory", 13, LinesRatio);
+
+// A file over the bound is refused before it is read, so it costs less than importing a small one.
+double RefusalRatio() {
+    const TempFolder folder;
+    const OString over = folder.Write("over.kds", FileOfLines(0) + std::string(kLargestSettingsFile, '\n')),
+                  small = folder.Write("small.kds", FileOfLines(20'000));
+    return MedianRatio([&] { RunHostImport(over); }, [&] { RunHostImport(small); }, 3);
+}
+
+const BenchRow refusal("The host refusing a file over 16 MiB / importing one of 20,000 lines", 1, RefusalRatio);
 
 }  // namespace

@@ -46,21 +46,10 @@ uint64_t OpenPrinterContext(DriverDLLProxy& proxy, const std::wstring& name) {
     return context;
 }
 
-// A security section came in when the file has more of them than refusals name, and the file as a whole was not
-// refused: it has no flag of its own.
-bool ImportedSecurity(OFile& file, const KdsRefusals& refused) {
-    const OStringArray lines = KDS_ReadLines(file);
-    const auto sections = std::ranges::count_if(
-        lines, [](const OString& line) { return line == "<security>" || line.StartsWith("<security "); });
-    const auto refusals = std::ranges::count_if(refused, [](const KdsRefusal& refusal) {
-        return refusal.section == "security" || refusal.section.StartsWith("security ");
-    });
-    return sections > refusals &&
-           std::ranges::none_of(refused, [](const KdsRefusal& refusal) { return refusal.section == "the file"; });
-}
-
-// "imported 14 stocks, 2 presets, driver settings; refused 1 section"
-std::wstring Summary(const KDSettingsResult& result, bool security, const KdsRefusals& refused) {
+// "imported 14 stocks, 2 presets, driver settings; refused the network settings, 2 values of the driver settings", from
+// what the import itself says it took and refused, group by group.
+std::wstring Summary(const SettingsImport& imported) {
+    const KDSettingsResult& result = imported.result;
     OStringArray parts;
     const auto count = [&](int number, const char* one, const char* more) {
         if (number > 0)
@@ -76,14 +65,25 @@ std::wstring Summary(const KDSettingsResult& result, bool security, const KdsRef
     for (const auto& [done, what] : {std::pair{result.driverSettings, "driver settings"},
                                      {result.devMode, "the current settings"},
                                      {result.networkSettings, "network settings"},
-                                     {security, "security settings"}}) {
+                                     {imported.securitySettings, "security settings"}}) {
         if (done)
             parts.Add(what);
     }
     OString summary = "imported " + (parts.IsEmpty() ? OString("nothing") : parts.Join(", "));
-    if (const size_t count = refused.size(); count > 0)
-        summary +=
-            "; refused " + OString::FromNumber(count) + (count == 1 ? " section or value" : " sections or values");
+    // Each group once, in the order of its first refusal, with the number of its refusals.
+    std::vector<std::pair<OString, int>> groups;
+    for (const KdsRefusal& refusal : imported.refused) {
+        const auto group = std::ranges::find(groups, refusal.section, &std::pair<OString, int>::first);
+        if (group == groups.end())
+            groups.emplace_back(refusal.section, 1);
+        else
+            ++group->second;
+    }
+    OStringArray refused;
+    for (const auto& [section, times] : groups)
+        refused.Add(times == 1 ? section : section + " (" + OString::FromNumber(times) + " refusals)");
+    if (!refused.IsEmpty())
+        summary += "; refused " + refused.Join(", ");
     return std::wstring(summary.View());
 }
 
@@ -123,10 +123,20 @@ void ImportSettings(const Invocation& invocation) {
     std::wstring path = invocation.arguments[0];
     const std::unique_ptr<StreamFile> stream = path == kStandardStream ? std::make_unique<StreamFile>() : nullptr;
     if (stream) {
-        if (!OFile::WriteAll(stream->path, AsBytes(ReadInput(path))))
+        const std::string input = ReadInput(path);
+        if (input.size() > kLargestSettingsFile)
+            throw CommandError{L"cannot read the standard input: it is larger than the " +
+                               std::wstring(OString(kLargestSettingsFileText).View()) +
+                               L" that a settings file may hold"};
+        if (!OFile::WriteAll(stream->path, AsBytes(input)))
             throw CommandError{L"cannot read the standard input"};
         path = stream->path.View();
     } else {
+        // Told before a byte of it is read, as the import would.
+        if (OFile sized; sized.Open(path, OFile::kRead) && sized.GetLength() > kLargestSettingsFile)
+            throw CommandError{L"cannot read " + path + L": it is larger than the " +
+                               std::wstring(OString(kLargestSettingsFileText).View()) +
+                               L" that a settings file may hold"};
         ReadInput(path);
     }
     const std::wstring shown = stream ? L"the standard input" : path;
@@ -141,15 +151,14 @@ void ImportSettings(const Invocation& invocation) {
     const uint64_t context = OpenPrinterContext(proxy, printer);
     auto* const ui = static_cast<prtui*>(proxy.GetUIObject(context));
     if (!ui->Permits(UserRight::kSharedSettings))
-        throw CommandError{L"only a user with the rights may change the settings of " + printer};
-    KDSettingsResult result;
-    KdsRefusals refused;
-    ui->Settings_Import(path.c_str(), kSettingsAll, &result, &refused);
+        throw CommandError{L"only a user with the rights may change the settings of " + printer + L"; " +
+                           std::wstring(OString(kAdministratorsMay).View())};
+    const SettingsImport imported = ui->ImportSettings(path.c_str(), kSettingsAll);
     proxy.DAL_Settings_Save(context);
-    for (const KdsRefusal& refusal : refused)
+    for (const KdsRefusal& refusal : imported.refused)
         PrintError((L"corvane: refused " + refusal.section + ": " + refusal.reason).View());
-    const std::wstring summary = Summary(result, ImportedSecurity(file, refused), refused);
-    if (!refused.empty())
+    const std::wstring summary = Summary(imported);
+    if (!imported.refused.empty())
         throw CommandError{summary};
     PrintError(summary);
 }

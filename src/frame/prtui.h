@@ -54,6 +54,7 @@ struct FontDownloadParameters;
 struct FontDownloadValidateParameters;
 struct HeatRateData;
 struct KDSettingsResult;
+struct SettingsImport;
 struct prtconfig;
 struct PrtConfigDependencies;
 struct UTDownloadBitmapChar;
@@ -200,6 +201,8 @@ public:
     void Settings_Export(const wchar_t* path, int filter, KDSettingsResult* result);
     void Settings_Import(const wchar_t* path, int filter, KDSettingsResult* result);
     void Settings_Import(const wchar_t* path, int filter, KDSettingsResult* result, KdsRefusals* refusals);
+    // As above, and whether the security settings came in.
+    SettingsImport ImportSettings(const wchar_t* path, int filter);
     void Settings_LoadDefaults();
     void Settings_Reset(int filter);
     // Nothing, and no file, when it can't be written.
@@ -380,8 +383,8 @@ private:
     StockList& GetStocksInUse();
     void ExportFonts(OFile& file, int filter, KDSettingsResult& result);
     // Settings_Import without the rights check, for the driver's own defaults.
-    KDSettingsResult ImportSettingsFile(const wchar_t* path, int filter, KdsRefusals& refused);
-    KDSettingsResult ImportSections(OFile& file, int filter, KdsRefusals& refused);
+    SettingsImport ImportSettingsFile(const wchar_t* path, int filter);
+    SettingsImport ImportSections(OFile& file, int filter);
     // Why a file of sections must not be read at all; empty when it may.
     static OString WhyNotReadable(OFile& file);
     void ImportFonts(OFile& file, int filter, KDSettingsResult& result, KdsRefusals& refused);

@@ -18,6 +18,7 @@
 #include "core/printer/printer_info.h"
 #include "core/printer/printer_model.h"
 #include "core/printer/prtstream.h"
+#include "core/printer/setting_values.h"
 #include "frame/prtui.h"
 #include "frame/settings_file.h"
 
@@ -140,6 +141,22 @@ bool ImportTreeSection(OStringArray lines, const PrinterRegistry& registry, cons
         return refuse("the section holds no key");
     if (const auto damaged = std::ranges::find_if_not(lines, IsSoundTreeLine); damaged != lines.end())
         return refuse("the line " + *damaged + " is damaged; none of the " + what + " changed");
+    // A name that the table doesn't know is left out; a value outside its range refuses the section, as a damaged
+    // line does.
+    OStringArray checked;
+    OString heading;
+    for (const OString& line : lines) {
+        if (line.StartsWith("["))
+            heading = line;
+        const std::optional<SettingFault> fault = CheckSettingLine(root, heading, line);
+        if (fault && fault->kind == SettingFault::kOutOfRange)
+            return refuse(fault->reason + "; none of the " + what + " changed");
+        if (fault)
+            refuse(fault->reason);
+        else
+            checked.Add(line);
+    }
+    lines = std::move(checked);
     PrinterRegistry::RelativeToAbsolute(lines, root);
     return registry.ReplaceTree(root, lines) || refuse("they could not be stored; none of them changed");
 }
@@ -295,36 +312,47 @@ void prtui::Settings_Import(const wchar_t* path, int filter, KDSettingsResult* r
 }
 
 void prtui::Settings_Import(const wchar_t* path, int filter, KDSettingsResult* result, KdsRefusals* refusals) {
-    KdsRefusals refused;
-    KDSettingsResult imported;
-    if (Permits(UserRight::kSharedSettings))
-        imported = ImportSettingsFile(path, filter, refused);
-    else
-        refused.push_back({"the file", "only a user with the rights may change the printer's settings"});
+    SettingsImport imported = ImportSettings(path, filter);
     if (result)
-        *result = imported;
+        *result = imported.result;
     if (refusals)
-        refusals->insert(refusals->end(), refused.begin(), refused.end());
+        refusals->insert(refusals->end(), imported.refused.begin(), imported.refused.end());
 }
 
-KDSettingsResult prtui::ImportSettingsFile(const wchar_t* path, int filter, KdsRefusals& refused) {
-    KDSettingsResult imported;
+SettingsImport prtui::ImportSettings(const wchar_t* path, int filter) {
+    if (Permits(UserRight::kSharedSettings))
+        return ImportSettingsFile(path, filter);
+    SettingsImport refused;
+    refused.refused.push_back(
+        {"the file", OString("only a user with the rights may change the printer's settings; ") + kAdministratorsMay});
+    return refused;
+}
+
+SettingsImport prtui::ImportSettingsFile(const wchar_t* path, int filter) {
+    SettingsImport imported;
+    KdsRefusals& refused = imported.refused;
     OFile file(path, OFile::kRead);
+    // Told before a byte of it is read.
+    if (file.IsOpen() && file.GetLength() > kLargestSettingsFile) {
+        refused.push_back({"the file", OString("it is larger than the ") + kLargestSettingsFileText +
+                                           " that a settings file may hold"});
+        return imported;
+    }
     switch (model ? IdentifySettingsFile(file) : SettingsFileKind::Unreadable) {
     case SettingsFileKind::Unreadable:
         refused.push_back({"the file", model ? "it is empty or cannot be read" : "the printer has no model"});
         break;
     case SettingsFileKind::Presets:
-        imported.presets = filter & kSettingsPresets ? GetPresets().ImportKPR1(file, model, &refused) : 0;
+        imported.result.presets = filter & kSettingsPresets ? GetPresets().ImportKPR1(file, model, &refused) : 0;
         break;
     case SettingsFileKind::BarCodeFonts:
-        imported.dataFonts = filter & kSettingsDataFonts ? dataFonts->ImportKBF1(file, model, &refused) : 0;
+        imported.result.dataFonts = filter & kSettingsDataFonts ? dataFonts->ImportKBF1(file, model, &refused) : 0;
         break;
     case SettingsFileKind::Stocks:
         if (!(filter & kSettingsStocks))
             break;
         if (model->SupportsStocksImportExport())
-            imported.stocks = GetStocks().ImportKFM1(file, &refused);
+            imported.result.stocks = GetStocks().ImportKFM1(file, &refused);
         else
             RefuseStocks(file, *model, refused);
         break;
@@ -332,7 +360,7 @@ KDSettingsResult prtui::ImportSettingsFile(const wchar_t* path, int filter, KdsR
         if (const OString why = WhyNotReadable(file); !why.IsEmpty())
             refused.push_back({"the file", why});
         else
-            imported = ImportSections(file, filter, refused);
+            imported = ImportSections(file, filter);
         break;
     }
     return imported;
@@ -361,8 +389,10 @@ OString prtui::WhyNotReadable(OFile& file) {
     return "it was written by a later driver (version " + version + ")";
 }
 
-KDSettingsResult prtui::ImportSections(OFile& file, int filter, KdsRefusals& refusals) {
-    KDSettingsResult result;
+SettingsImport prtui::ImportSections(OFile& file, int filter) {
+    SettingsImport imported;
+    KDSettingsResult& result = imported.result;
+    KdsRefusals& refusals = imported.refused;
     KdsRefusals* const refused = &refusals;
     if ((filter & kSettingsDriver) && LoadDriverSettings(GetRegistry()).Import(file, *model, refused)) {
         result.driverSettings = true;
@@ -383,13 +413,13 @@ KDSettingsResult prtui::ImportSections(OFile& file, int filter, KdsRefusals& ref
     if (filter & kSettingsNetwork) {
         result.networkSettings = ImportNetworkSettings(file, refused);
         if (Permits(UserRight::kSecuritySettings))
-            ImportSecuritySettings(file, refused);
+            imported.securitySettings = ImportSecuritySettings(file, refused);
         else if (std::ranges::any_of(KDS_ReadLines(file),
                                      [](const OString& line) { return OpensSection(line, kSecurityTag); }))
             refused->push_back({TreeSectionName(kSecurityTag), "only a user with the rights may change them"});
     }
     KDS_RefuseUnknownSections(KDS_ReadLines(file), KnownSectionTags(), *refused);
-    return result;
+    return imported;
 }
 
 void prtui::ImportFonts(OFile& file, int filter, KDSettingsResult& result, KdsRefusals& refusals) {
@@ -488,8 +518,7 @@ KDSettingsResult prtui::ImportDefaults(int filter) {
     if (!OFile::Exists(path))
         model->GetResource().ExtractFile(kDefaultsFile, path);
     // Nobody is told what the driver's own defaults hold that this model can't take.
-    KdsRefusals refused;
-    return ImportSettingsFile(path, filter, refused);
+    return ImportSettingsFile(path, filter).result;
 }
 
 void prtui::AddInitialPrinterStocks() {

@@ -44,6 +44,20 @@ struct KDSettingsResult {
 static_assert(sizeof(KDSettingsResult) == 18 && offsetof(KDSettingsResult, driverSettings) == 14 &&
               offsetof(KDSettingsResult, networkSettings) == 16);
 
+// What an import brought in and what it refused, group by group: the security settings, which the result has no flag
+// for, among them.
+struct SettingsImport {
+    KDSettingsResult result;
+    bool securitySettings = false;
+    KdsRefusals refused;
+};
+
+// An import reads no file larger than this: a settings file of every group of a full printer holds far less.
+inline constexpr std::uint64_t kLargestSettingsFile = 16 << 20;
+inline constexpr const char* kLargestSettingsFileText = "16 MiB";
+// What a refusal for want of rights adds: no access level that a file or a page stores shuts them out.
+inline constexpr const char* kAdministratorsMay = "an administrator of the computer that the printer is on always may";
+
 inline constexpr const char* kSettingsFileHeader = "<driver version='6.6'>";
 // Files of a later major version may hold what this driver would read wrongly.
 inline constexpr int kSettingsFileMajorVersion = 6;

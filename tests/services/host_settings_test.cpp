@@ -8,6 +8,8 @@
 #include "support/sample_ui.h"
 #include "support/temp_folder.h"
 
+#include <gmock/gmock.h>
+
 namespace {
 
 struct HostSettings : SampleUITest {
@@ -20,6 +22,27 @@ struct HostSettings : SampleUITest {
             WaitForSingleObject(process.get(), INFINITE);
             GetExitCodeProcess(process.get(), &code);
         }
+        return code;
+    }
+
+    // The host run for a plain user, its standard output and error going to `errors`.
+    static DWORD HostAsPlainUser(const OString& command, const OString& path, const OString& errors) {
+        SECURITY_ATTRIBUTES inherit{sizeof(inherit), nullptr, TRUE};
+        UniqueHandle file(CreateFileW(errors, GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS, 0, nullptr));
+        std::wstring line(
+            ProcessUtility::BuildCommandLine({DriverUtility::GetDriverFile("corvane.exe"), command, path}).View());
+        STARTUPINFOW startup{};
+        startup.cb = sizeof(startup);
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdOutput = startup.hStdError = file.get();
+        PROCESS_INFORMATION child{};
+        if (!CreateProcessAsUserW(PlainUserToken().get(), nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                  nullptr, &startup, &child))
+            return GetLastError();
+        const UniqueHandle process(child.hProcess), thread(child.hThread);
+        WaitForSingleObject(process.get(), INFINITE);
+        DWORD code = 0;
+        GetExitCodeProcess(process.get(), &code);
         return code;
     }
 
@@ -59,29 +82,32 @@ TEST_F(HostSettings, APlainUserBelowThePrintersAccessLevelImportsNothing) {
 
     // A plain user's process: one line on standard error, exit code 1, and nothing imported.
     const OString errors = folder.Path("errors.txt");
-    SECURITY_ATTRIBUTES inherit{sizeof(inherit), nullptr, TRUE};
-    UniqueHandle file(CreateFileW(errors, GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS, 0, nullptr));
-    std::wstring line(ProcessUtility::BuildCommandLine(
-                          {DriverUtility::GetDriverFile("corvane.exe"), "import", folder.Path("all.kds")})
-                          .View());
-    STARTUPINFOW startup{};
-    startup.cb = sizeof(startup);
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdOutput = startup.hStdError = file.get();
-    PROCESS_INFORMATION child{};
-    ASSERT_TRUE(CreateProcessAsUserW(PlainUserToken().get(), nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                                     nullptr, &startup, &child))
-        << GetLastError();
-    const UniqueHandle process(child.hProcess), thread(child.hThread);
-    WaitForSingleObject(process.get(), INFINITE);
-    DWORD code = 0;
-    GetExitCodeProcess(process.get(), &code);
-    file.reset();
+    const DWORD code = HostAsPlainUser("import", folder.Path("all.kds"), errors);
     EXPECT_EQ(code, 1u);
-    EXPECT_EQ(ReadWholeFile(errors), "corvane: only a user with the rights may change the settings of Label\n");
+    EXPECT_EQ(ReadWholeFile(errors), "corvane: only a user with the rights may change the settings of Label; an "
+                                     "administrator of the computer that the printer is on always may\n");
     EXPECT_EQ(NextUI().GetStocks().Find("Pallet"), nullptr);
 
     // An administrator may.
     EXPECT_EQ(Host("import", folder.Path("all.kds")), 0u);
     EXPECT_NE(NextUI().GetStocks().Find("Pallet"), nullptr);
+}
+
+// A user who may change the shared settings but not the security settings is told, from what the import refused, that
+// the security settings stayed, however many sections of them the file holds.
+TEST_F(HostSettings, TheSummaryTellsWhatCameInFromTheImportItself) {
+    UI().GetNetworkPolicy().SetLocalAccessLevel(UserInfo::kUser);
+    UI().Settings_Save();
+    ASSERT_EQ(Host("export", folder.Path("all.kds")), 0u);
+    std::string text = folder.Read("all.kds");
+    const size_t security = text.find("<security>");
+    ASSERT_NE(security, std::string::npos);
+    text += text.substr(security);
+    const OString errors = folder.Path("errors.txt");
+    EXPECT_EQ(HostAsPlainUser("import", folder.Write("twice.kds", text), errors), 1u);
+    const std::string said = ReadWholeFile(errors);
+    EXPECT_THAT(said, testing::HasSubstr("corvane: refused security settings: only a user with the rights may change "
+                                         "them\n"));
+    EXPECT_THAT(said, testing::HasSubstr(", network settings; refused security settings\n"));
+    EXPECT_THAT(said, testing::Not(testing::HasSubstr("security settings;")));
 }

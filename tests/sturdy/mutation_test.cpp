@@ -22,6 +22,7 @@
 #include "fonts/device_fonts.h"
 #include "fonts/metrics/font_metrics_data.h"
 #include "fonts/rfid_tag_tables.h"
+#include "core/printer/setting_values.h"
 #include "frame/settings_file.h"
 #include "graphics/pictures.h"
 #include "printticket/values/property_bag.h"
@@ -211,27 +212,6 @@ TEST(MutationOf, BagRecords) {
     });
 }
 
-namespace {
-
-// A dump of stored settings without the key of the security settings and the keys below it, nor the administrators'
-// key itself, which a replaced tree makes for its pending record and removes again when it is left empty.
-std::string WithoutSecurity(const std::string& stored) {
-    std::string kept;
-    bool skipping = false;
-    for (size_t start = 0; start < stored.size();) {
-        const size_t end = std::min(stored.find('\n', start), stored.size());
-        const std::string_view line(stored.data() + start, end - start);
-        if (line.starts_with("SOFTWARE\\"))
-            skipping = line.find("\\Data\\Security") != std::string_view::npos || line.ends_with("\\Admin");
-        if (!skipping)
-            kept.append(line).append("\n");
-        start = end + 1;
-    }
-    return kept;
-}
-
-}  // namespace
-
 TEST_P(MutationShard, SettingsFiles) {
     UI().GetStocks().Find("4 x 4")->SetHeight(99000);
     UI().GetWorkingSettings().SetCopies(12);
@@ -249,21 +229,47 @@ TEST_P(MutationShard, SettingsFiles) {
         corpus.push_back(folder.Read("all.kds"));
     }
     const OString path = folder.Path("in.kds");
-    RunCampaign("settings files", corpus,
-                Mutator({"<driver version='6.6'>", "<stock>", "</stock>", "<preset>", "</preset>", "<network>",
-                         "</network>", "Data=", "Name=", "=", "\n", "[", "]", "KPR1", "KBF1", "KFM1"}),
-                Rounds(40), [&](const std::string& bytes) {
-                    OFile::WriteAll(path, AsBytes(bytes));
-                    const std::string before = Stored();
-                    KDSettingsResult result;
-                    result.stocks = 99;
-                    UI().Settings_Import(path.c_str(), kSettingsAll, &result);
-                    // The security section has no flag of its own, so the record can't tell whether it came in.
-                    if (result == KDSettingsResult()) {
-                        EXPECT_EQ(WithoutSecurity(Stored()), WithoutSecurity(before))
-                            << "A refused settings file stored something";
-                    }
-                });
+    std::vector<std::string> tokens = {"<driver version='6.6'>",
+                                       "<stock>",
+                                       "</stock>",
+                                       "<preset>",
+                                       "</preset>",
+                                       "<network>",
+                                       "</network>",
+                                       "Data=",
+                                       "Name=",
+                                       "=",
+                                       "\n",
+                                       "[",
+                                       "]",
+                                       "KPR1",
+                                       "KBF1",
+                                       "KFM1"};
+    // Every value of the table at the ends of its range and just past them.
+    for (const SettingValue& row : SettingValues()) {
+        if (row.type != SettingType::kNumber && row.type != SettingType::kFlag)
+            continue;
+        const long top = row.type == SettingType::kFlag ? 1 : row.maximum;
+        for (const long value : {row.minimum - 1, row.minimum, top, top + 1})
+            tokens.push_back("\n\"" + std::string(row.name) +
+                             "\"=dword:" + OString::Hex(static_cast<uint32_t>(value), 8).ToUTF8() + "\n");
+    }
+    RunCampaign("settings files", corpus, Mutator(tokens), Rounds(40), [&](const std::string& bytes) {
+        OFile::WriteAll(path, AsBytes(bytes));
+        const std::string before = Stored();
+        const SettingsImport imported = UI().ImportSettings(path.c_str(), kSettingsAll);
+        if (imported.result == KDSettingsResult() && !imported.securitySettings) {
+            EXPECT_EQ(Stored(), before) << "A refused settings file stored something";
+        }
+        // Whatever came in lies inside the table.
+        for (const SettingValue& row : SettingValues()) {
+            const OString value = OString(row.root) + (*row.key ? OString(row.key) + "/" : OString()) + row.name;
+            if (row.type == SettingType::kText || row.type == SettingType::kPageOwned ||
+                !printer.Registry().ValueExists(value))
+                continue;
+            EXPECT_TRUE(row.Allows(printer.Registry().GetLong(value, 0))) << value.ToUTF8() << " is out of range";
+        }
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(Split, MutationShard, testing::Range(0, kCampaignShards));

@@ -200,7 +200,7 @@ grep -q '^"XPML Server Port"=dword:00001B58' "$work/label.kds" || fail "an impor
 sed '0,/^Width=101600/s//Width=-5/' "$work/label.kds" >"$work/damaged.kds"
 streams /dev/null 1 import "$work/damaged.kds"
 grep -q '^corvane: refused stock "USER": its Width -5 is not above 0' "$work/stderr" &&
-    grep -q '^corvane: imported .*; refused 1 ' "$work/stderr" || fail "import said: $(<"$work/stderr")"
+    grep -q '^corvane: imported .*; refused stock "USER"$' "$work/stderr" || fail "import said: $(<"$work/stderr")"
 # Meanwhile another test takes a shared sandbox, as in a full run: the next commands still reach this printer.
 mkdir -p "$2/sandboxes"
 for ((slot = 0; ; slot++)); do
@@ -218,7 +218,8 @@ grep -q '^imported [0-9]* stocks' "$work/stderr" || fail "import - said: $(<"$wo
 { cat "$work/label.kds"; printf '<encoder>\r\nName=Next year\r\n</encoder>\r\n'; } >"$work/unknown.kds"
 streams /dev/null 1 import "$work/unknown.kds"
 grep -qxF 'corvane: refused encoder "Next year": unknown section' "$work/stderr" &&
-    grep -q '^corvane: imported [0-9]* stocks, .*; refused 1 ' "$work/stderr" || fail "import said: $(<"$work/stderr")"
+    grep -q '^corvane: imported [0-9]* stocks, .*; refused encoder "Next year"$' "$work/stderr" ||
+    fail "import said: $(<"$work/stderr")"
 
 # A section that the model can't take is refused like any other: a Card takes no Label's stocks.
 streams /dev/null 1 import --printer Card "$work/label.kds"
@@ -228,11 +229,11 @@ streams /dev/null 1 import --printer Card "$work/label.kds"
 grep -v '^</security>' "$work/label.kds" >"$work/open.kds"
 streams /dev/null 1 import "$work/open.kds"
 grep -q '^corvane: refused security settings: the section has no closing line' "$work/stderr" &&
-    grep -q '^corvane: imported .*network settings; refused 1 ' "$work/stderr" || fail "import said: $(<"$work/stderr")"
+    grep -q '^corvane: imported .*network settings; refused security settings$' "$work/stderr" || fail "import said: $(<"$work/stderr")"
 # A whole security section before the cut one still came in, and says so.
 { cat "$work/label.kds"; printf '<security>\r\nPassword=x\r\n'; } >"$work/second.kds"
 streams /dev/null 1 import "$work/second.kds"
-grep -q '^corvane: imported .*, security settings; refused 1 section or value$' "$work/stderr" ||
+grep -q '^corvane: imported .*, security settings; refused security settings$' "$work/stderr" ||
     fail "import said: $(<"$work/stderr")"
 # One of a kind is counted as one.
 awk 'NR == 1 { print; next } /^<stock / { s++ } s == 1 { print } s == 1 && /^<\/stock>/ { exit }' "$work/label.kds" \

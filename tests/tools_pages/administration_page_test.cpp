@@ -93,3 +93,27 @@ TEST_F(AdministrationPage, ARestrictedUserMayOnlyExport) {
     EXPECT_TRUE(page.IsEnabled(IDC_ADMIN_EXPORT));
     EXPECT_FALSE(page.IsEnabled(IDC_ADMIN_IMPORT) || page.IsEnabled(IDC_ADMIN_RESET));
 }
+
+// A file whose security settings come in and whose network settings are refused: the network page beside it shows the
+// imported level, and OK keeps it.
+TEST_F(AdministrationPage, OkKeepsTheSecuritySettingsOfAnImportWhoseNetworkSectionWasRefused) {
+    UI().Settings_Export(folder.Path("all.kds"), kSettingsNetwork, nullptr);
+    OString text = OString::FromUTF8(folder.Read("all.kds"));
+    ASSERT_EQ(text.Replace("\"Local Access Level\"=dword:00000001", "\"Local Access Level\"=dword:00000002"), 1);
+    ASSERT_EQ(text.Replace("\"Connection Retries\"=dword:00000002", "\"Connection Retries\"=dword:FFFFFFFF"), 1);
+    const OString path = folder.Write("levels.kds", text.ToUTF8());
+
+    TestSheet& sheet = OpenSheet({{kPage, nullptr}, {"*:DRIVER/NETWORK_SETTINGS", nullptr}});
+    // The network page has shown the level that the printer had.
+    sheet.SelectTab("Network");
+    sheet.SelectTab("Administration");
+    ExpectFileChooser({path});
+    const SeenMessage& message = ExpectMessage("Not imported, and left as they were:\r\nnetwork settings: the value "
+                                               "\"Connection Retries\" -1 is outside its range");
+    sheet.Click(IDC_ADMIN_IMPORT);
+    EXPECT_THAT(message.text.ToUTF8(), testing::HasSubstr("Security settings: Yes\r\n"));
+    EXPECT_THAT(message.text.ToUTF8(), testing::HasSubstr("Network: No\r\n"));
+    sheet.Ok();
+    EXPECT_EQ(Printer().Registry().GetLong("SECURITY:Local Access Level"), 2);
+    EXPECT_EQ(Printer().Registry().GetLong("NETWORK:Connection Retries"), 2);
+}

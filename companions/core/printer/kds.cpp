@@ -2,8 +2,10 @@
 
 #include "core/base/ofile.h"
 #include "core/printer/printer_model.h"
+#include "core/printer/setting_values.h"
 #include "core/registry/printer_registry.h"
 
+#include <algorithm>
 #include <climits>
 #include <cwchar>
 #include <cwctype>
@@ -40,12 +42,22 @@ OString Unescape(const OString& text) {
     return plain;
 }
 
+// Trimmed, without the empty ones. Only lines that hold something are made, so that a file of blank lines costs no
+// more than its text.
 OStringArray SplitLines(ByteSpan bytes) {
     const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    const OString whole = OString::FromUTF8OrUTF16(text);
+    const std::wstring_view all = whole.View(), blanks = L" \t\r\n";
     OStringArray lines;
-    for (OString& line : OStringArray::FromSplit(OString::FromUTF8OrUTF16(text), "\n")) {
-        if (!line.Trim().IsEmpty())
-            lines.Add(std::move(line));
+    for (size_t start = 0; start < all.size();) {
+        const size_t end = std::min(all.find(L'\n', start), all.size());
+        std::wstring_view line = all.substr(start, end - start);
+        const size_t first = line.find_first_not_of(blanks);
+        if (first != std::wstring_view::npos) {
+            line = line.substr(first, line.find_last_not_of(blanks) - first + 1);
+            lines.Add(OString(line));
+        }
+        start = end + 1;
     }
     return lines;
 }
@@ -113,19 +125,22 @@ OStringArray BodyFrom(const OStringArray& lines, int first) {
 
 // A value whose data is damaged keeps its current line, or stays absent. Any other damaged line leaves the section
 // unreadable, since nobody can tell which value it meant: then nothing.
-std::optional<OStringArray> KeepCurrentForDamaged(const OStringArray& lines, const OStringArray& current,
-                                                  const OString& what, KdsRefusals* refusals) {
+std::optional<OStringArray> KeepCurrentForDamaged(OStringArray lines, const OStringArray& current,
+                                                  const std::vector<bool>& refused, const OString& what,
+                                                  KdsRefusals* refusals) {
     const auto refuse = [&](const OString& reason) {
         if (refusals)
             refusals->push_back({what, reason});
     };
     OStringArray kept;
     OString heading;
-    for (const OString& line : lines) {
-        if (IsSoundTreeLine(line)) {
-            kept.Add(line);
+    for (int i = 0; i < lines.GetCount(); ++i) {
+        OString& line = lines[i];
+        const bool sound = IsSoundTreeLine(line);
+        if (sound && !refused[i]) {
             if (line.StartsWith("["))
                 heading = line;
+            kept.Add(std::move(line));
             continue;
         }
         const OString start = ValueStart(line);
@@ -133,7 +148,8 @@ std::optional<OStringArray> KeepCurrentForDamaged(const OStringArray& lines, con
             refuse("the line " + line + " is damaged; none of the " + what + " changed");
             return std::nullopt;
         }
-        refuse("the value " + start.Left(start.GetLength() - 1) + " is damaged and keeps the one it had");
+        if (!sound)
+            refuse("the value " + start.Left(start.GetLength() - 1) + " is damaged and keeps the one it had");
         const auto key = std::ranges::find(current, heading);
         const auto end = std::find_if(key == current.end() ? key : key + 1, current.end(),
                                       [](const OString& other) { return other.StartsWith("["); });
@@ -288,20 +304,39 @@ bool KDS_WriteTree(OFile& file, const KdsSection& frame, const PrinterRegistry& 
 
 bool KDS_ImportTree(const OStringArray& section, const PrinterRegistry& registry, const OString& root,
                     KdsRefusals* refusals) {
-    OStringArray lines = section;
     // The driver's own section is "<settings>"; the others are named by their tag.
     const OString tag = section[0].Mid(1, section[0].FindOneOf(" >") - 1);
     const OString what = (tag == "settings" ? OString("driver") : tag) + " settings";
-    lines.RemoveAt(0);
-    if (lines.IsEmpty() || !lines[0].StartsWith("[")) {
+    if (section.GetCount() < 2 || !section[1].StartsWith("[")) {
         if (refusals)
             refusals->push_back({what, "the section holds no key"});
         return false;
     }
-    PrinterRegistry::RelativeToAbsolute(lines, root);
+    // The table names keys as the file does, relative to the root. A name that it doesn't know is left out; a value
+    // outside its range keeps the one it had, as a damaged one does.
+    OStringArray checked;
+    std::vector<bool> outOfRange;
+    OString heading;
+    // Each line is copied once, and then moved: a large section costs a small multiple of its text.
+    for (int i = 1; i < section.GetCount(); ++i) {
+        const OString& line = section[i];
+        if (line.StartsWith("["))
+            heading = line;
+        const std::optional<SettingFault> fault =
+            IsSoundTreeLine(line) ? CheckSettingLine(root, heading, line) : std::nullopt;
+        if (fault && refusals)
+            refusals->push_back({what, fault->kind == SettingFault::kUnknownName
+                                           ? fault->reason
+                                           : fault->reason + " and keeps the one it had"});
+        if (fault && fault->kind == SettingFault::kUnknownName)
+            continue;
+        checked.Add(line);
+        outOfRange.push_back(fault.has_value());
+    }
+    PrinterRegistry::RelativeToAbsolute(checked, root);
     OStringArray current;
     registry.Export(root, current);
-    const auto kept = KeepCurrentForDamaged(lines, current, what, refusals);
+    const auto kept = KeepCurrentForDamaged(std::move(checked), current, outOfRange, what, refusals);
     return kept && registry.ReplaceTree(root, *kept);
 }
 

@@ -10,6 +10,8 @@
 #include "core/registry/oregistry.h"
 #include "core/registry/registry_path.h"
 
+#include <unordered_map>
+
 namespace {
 
 using Value = ORegistry::Value;
@@ -21,6 +23,8 @@ constexpr std::wstring_view kEscaped = L"\\\"rn";
 struct Section {
     OString path;
     std::vector<std::pair<OString, Value>> values;
+    // Where each name, in lower case, stands among the values.
+    std::unordered_map<OString, size_t> names;
 };
 
 OString Quote(const OString& text) {
@@ -91,9 +95,15 @@ bool ParseValue(OString line, Section& section) {
     if (!name || line[0] != L'=' || colon < 0)
         return false;
     auto value = ParseData(line.Mid(1, colon - 1), line.Mid(colon + 1));
-    if (value)
+    if (!value)
+        return false;
+    // A name given twice keeps its last value, as writing both would leave it, for one write.
+    const auto [named, isNew] = section.names.try_emplace(OString(*name).MakeLower(), section.values.size());
+    if (isNew)
         section.values.emplace_back(*name, std::move(*value));
-    return value.has_value();
+    else
+        section.values[named->second] = {*name, std::move(*value)};
+    return true;
 }
 
 bool IsHeading(const OString& line) {
@@ -113,7 +123,7 @@ std::optional<std::vector<Section>> Parse(const OStringArray& lines) {
         if (line.Find(L'\0') >= 0)
             return std::nullopt;
         if (IsHeading(line))
-            sections.push_back({HeadingPath(line), {}});
+            sections.push_back({HeadingPath(line), {}, {}});
         else if (sections.empty() || !ParseValue(line, sections.back()))
             return std::nullopt;
     }
@@ -184,10 +194,11 @@ bool ORegistry::SafeImport(const std::shared_ptr<OEventLog>& log, const OStringA
         if (log)
             log->LogErrorEvent("ORegistry::SafeImport: " + text);
     };
-    OStringArray allowed;
+    // The lines are copied only when a key must be left out, so that a large tree is held once.
+    std::vector<bool> kept(lines.GetCount());
     bool keeping = true, keptAll = true;
-    for (OString line : lines) {
-        if (IsHeading(line.Trim())) {
+    for (int i = 0; i < lines.GetCount(); ++i) {
+        if (const OString line = OString(lines[i]).Trim(); IsHeading(line)) {
             const OString path = HeadingPath(line);
             keeping = !path.Contains(kValueSeparator) &&
                       std::ranges::any_of(roots, [&](const OString& root) { return IsBelow(path, root); });
@@ -195,10 +206,14 @@ bool ORegistry::SafeImport(const std::shared_ptr<OEventLog>& log, const OStringA
             if (!keeping)
                 complain("Refused the key " + path);
         }
-        if (keeping)
-            allowed.Add(line);
+        kept[i] = keeping;
     }
-    const bool imported = Import(allowed, replace);
+    OStringArray allowed;
+    for (int i = 0; !keptAll && i < lines.GetCount(); ++i) {
+        if (kept[i])
+            allowed.Add(lines[i]);
+    }
+    const bool imported = Import(keptAll ? lines : allowed, replace);
     if (!imported)
         complain("The settings are damaged or could not be written");
     return imported && keptAll;

@@ -1,6 +1,9 @@
 #include "comm/policy/network_policy.h"
 
 #include "core/printer/devmode.h"
+#include "core/printer/setting_values.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -152,8 +155,12 @@ void NetworkPolicy::SetForceServerName(const OString& name) {
     OwnRegistry().SetString(kServerAddress, name);
 }
 
+// A level past the administrators', which no import takes but an older one may have stored, asks for administrators:
+// so an administrator of the computer can always change the printer.
 int NetworkPolicy::GetLocalAccessLevel() const {
-    return Registry().GetInt(kLocalAccessLevel, GetDefaultAccessLevel());
+    const SettingValue& levels = SettingValueOf("SECURITY:", "", "Local Access Level");
+    const int stored = Registry().GetInt(kLocalAccessLevel, GetDefaultAccessLevel());
+    return std::clamp(stored, static_cast<int>(levels.minimum), static_cast<int>(levels.maximum));
 }
 
 void NetworkPolicy::SetLocalAccessLevel(int level) {

@@ -154,7 +154,7 @@ void ppAdministration::Export() {
     if (!ChooseSettingsFile(chooser, UChooseFile::kSave))
         return;
     if (const auto result = ui->ExportSettingsFile(chooser.GetFilePath(), filter))
-        ShowSummary(*result, IDS_ADMIN_EXPORT_CAPTION);
+        ShowSummary(*result, result->networkSettings, IDS_ADMIN_EXPORT_CAPTION);
     else
         Message(FormatString(IDS_ADMIN_EXPORT_FAILED, {chooser.GetFilePath()}), IDS_ADMIN_EXPORT_CAPTION, MB_ICONERROR);
 }
@@ -168,15 +168,18 @@ void ppAdministration::Import() {
     chooser.GetFileNames(paths);
     KDSettingsResult total;
     KdsRefusals refused;
+    bool security = false;
     for (const OString& path : paths) {
-        KDSettingsResult result;
-        ui->Settings_Import(path, filter, &result, &refused);
-        AddUp(total, result);
+        SettingsImport imported = ui->ImportSettings(path, filter);
+        AddUp(total, imported.result);
+        security |= imported.securitySettings;
+        refused.insert(refused.end(), imported.refused.begin(), imported.refused.end());
     }
-    ShowSummary(total, IDS_ADMIN_IMPORT_CAPTION, refused);
+    ShowSummary(total, security, IDS_ADMIN_IMPORT_CAPTION, refused);
 
-    if (const int changed =
-            (total.driverSettings ? kSettingsDriver : 0) | (total.networkSettings ? kSettingsNetwork : 0)) {
+    // The network page shows the security settings too, and would write back what it showed before.
+    const bool network = total.networkSettings || security;
+    if (const int changed = (total.driverSettings ? kSettingsDriver : 0) | (network ? kSettingsNetwork : 0)) {
         RefreshPages();
         UpdatePages(changed);
     }
@@ -189,7 +192,8 @@ void ppAdministration::Reset() {
     UpdatePages(filter);
 }
 
-void ppAdministration::ShowSummary(const KDSettingsResult& result, int captionId, const KdsRefusals& refused) {
+void ppAdministration::ShowSummary(const KDSettingsResult& result, bool security, int captionId,
+                                   const KdsRefusals& refused) {
     OStringArray lines;
     const auto count = [&](int labelId, int number) { lines.Add((GetString(labelId) + ": ") << number << "\r\n"); };
     const auto flag = [&](int labelId, bool done) {
@@ -198,6 +202,7 @@ void ppAdministration::ShowSummary(const KDSettingsResult& result, int captionId
     const PrinterModel& model = *GetModel();
     flag(IDS_ADMIN_DRIVER_SETTINGS, result.driverSettings);
     flag(IDS_NETWORK, result.networkSettings);
+    flag(IDS_ADMIN_SECURITY_SETTINGS, security);
     flag(IDS_ADMIN_DOCUMENT_SETTINGS, result.devMode);
     count(IDS_ADMIN_STOCKS, result.stocks);
     count(IDS_ADMIN_PRESETS, result.presets);

@@ -31,7 +31,8 @@ private:
     void Import();
     void Reset();
     // `refused` is what an import refused, and is empty after an export.
-    void ShowSummary(const KDSettingsResult& result, int captionId, const KdsRefusals& refused = {});
+    // The security settings travel with the network settings on export; an import tells them apart.
+    void ShowSummary(const KDSettingsResult& result, bool security, int captionId, const KdsRefusals& refused = {});
 
     UListView_Data<int> groupList;
     UButton exportButton, importButton, resetButton;

@@ -7,21 +7,25 @@
 #include "core/base/network_utility.h"
 #include "core/base/process_utility.h"
 #include "core/printer/printer_info.h"
+#include "core/printer/setting_values.h"
 #include "frame/common_ids.h"
 #include "frame/module/component_versions.h"
 
 namespace {
 
-constexpr struct {
+// Each edit takes the range that a settings file may store.
+const struct {
     int id;
     int labelId;
-    long minimum;
-    long maximum;
-    unsigned long NetworkSetupData::*value;
+    const SettingValue& value;
+    unsigned long NetworkSetupData::*field;
 } kNumbers[] = {
-    {IDC_NETWORK_SETUP_PORT, IDC_NETWORK_SETUP_PORT_LABEL, 1, 65535, &NetworkSetupData::tcpPort},
-    {IDC_NETWORK_SETUP_TIMEOUT, IDC_NETWORK_SETUP_TIMEOUT_LABEL, 1, 1440000, &NetworkSetupData::tcpTimeout},
-    {IDC_NETWORK_SETUP_RETRIES, IDC_NETWORK_SETUP_RETRIES_LABEL, 0, 10000, &NetworkSetupData::tcpRetries},
+    {IDC_NETWORK_SETUP_PORT, IDC_NETWORK_SETUP_PORT_LABEL, SettingValueOf("NETWORK:", "", "XPML Server Port"),
+     &NetworkSetupData::tcpPort},
+    {IDC_NETWORK_SETUP_TIMEOUT, IDC_NETWORK_SETUP_TIMEOUT_LABEL, SettingValueOf("NETWORK:", "", "Connection Timeout"),
+     &NetworkSetupData::tcpTimeout},
+    {IDC_NETWORK_SETUP_RETRIES, IDC_NETWORK_SETUP_RETRIES_LABEL, SettingValueOf("NETWORK:", "", "Connection Retries"),
+     &NetworkSetupData::tcpRetries},
 };
 
 constexpr const char* kServerRequests = "<state name='Monitor Version' action='get' />;"
@@ -45,7 +49,7 @@ void ppNetworkSetup_Connection::Init() {
     data->tcpRetries = Policy().GetTCPRetries();
     report.Bind(this, IDC_NETWORK_SETUP_REPORT);
     for (size_t i = 0; i < edits.size(); ++i)
-        edits[i].BindSpin(this, kNumbers[i].id, kNumbers[i].minimum, kNumbers[i].maximum);
+        edits[i].BindSpin(this, kNumbers[i].id, kNumbers[i].value.minimum, kNumbers[i].value.maximum);
 }
 
 void ppNetworkSetup_Connection::Refresh(bool full) {
@@ -55,7 +59,7 @@ void ppNetworkSetup_Connection::Refresh(bool full) {
     for (size_t i = 0; i < edits.size(); ++i) {
         WM_Enable({kNumbers[i].id, kNumbers[i].labelId}, usable);
         if (usable)
-            edits[i].SetInt(data->*kNumbers[i].value);
+            edits[i].SetInt(data->*kNumbers[i].field);
         else
             edits[i].SetText("");
     }
@@ -67,7 +71,7 @@ bool ppNetworkSetup_Connection::Command(WORD id, WORD code, long) {
         if (id != kNumbers[i].id || IsRefreshing())
             continue;
         if (code == EN_UPDATE)
-            data->*kNumbers[i].value = edits[i].GetInt();
+            data->*kNumbers[i].field = edits[i].GetInt();
         else if (code == EN_KILLFOCUS)
             edits[i].ClampInt();
     }

@@ -2,6 +2,7 @@
 
 #include "comm/pages/status/status_ids.h"
 #include "comm/policy/network_policy.h"
+#include "core/printer/setting_values.h"
 
 namespace {
 
@@ -16,19 +17,21 @@ constexpr WORD kFollowInterval = 500;
 constexpr std::pair<const char*, unsigned long> kNoVerifyFlags[] = {
     {"COM", 0x100}, {"LPT", 0x200}, {"USB", 0x400}, {"TCP/IP", 0x800}, {"FIREWIRE", 0x1000}};
 
-constexpr struct {
+// Each edit takes the range that a settings file may store.
+const struct {
     int id;
-    long minimum;
-    long maximum;
+    const SettingValue& value;
     long (DriverSettings::*get)() const;
     void (DriverSettings::*set)(long);
 } kTimes[] = {
-    {IDC_MONITORING_SEND_TIMEOUT, 500, 600000, &DriverSettings::GetSendTimeout, &DriverSettings::SetSendTimeout},
-    {IDC_MONITORING_RESPONSE_TIMEOUT, 500, 600000, &DriverSettings::GetResponseTimeout,
-     &DriverSettings::SetResponseTimeout},
-    {IDC_MONITORING_ACTIVE, 100, 10000, &DriverSettings::GetActivePollingInterval,
-     &DriverSettings::SetActivePollingInterval},
-    {IDC_MONITORING_IDLE, 100, 10000, &DriverSettings::GetIdlePollingInterval, &DriverSettings::SetIdlePollingInterval},
+    {IDC_MONITORING_SEND_TIMEOUT, SettingValueOf("Settings:", "Status", "Send Timeout"),
+     &DriverSettings::GetSendTimeout, &DriverSettings::SetSendTimeout},
+    {IDC_MONITORING_RESPONSE_TIMEOUT, SettingValueOf("Settings:", "Status", "Response Timeout"),
+     &DriverSettings::GetResponseTimeout, &DriverSettings::SetResponseTimeout},
+    {IDC_MONITORING_ACTIVE, SettingValueOf("Settings:", "Status", "Active Polling Interval"),
+     &DriverSettings::GetActivePollingInterval, &DriverSettings::SetActivePollingInterval},
+    {IDC_MONITORING_IDLE, SettingValueOf("Settings:", "Status", "Idle Polling Interval"),
+     &DriverSettings::GetIdlePollingInterval, &DriverSettings::SetIdlePollingInterval},
 };
 
 }  // namespace
@@ -198,9 +201,9 @@ bool ppStatusMonitoring_Communication::Command(WORD id, WORD code, long) {
         if (id != time.id || IsRefreshing())
             continue;
         if (code == EN_UPDATE)
-            (settings->*time.set)(MathUtility::FitRangeS(edits[i].GetInt(), time.minimum, time.maximum));
+            (settings->*time.set)(MathUtility::FitRangeS(edits[i].GetInt(), time.value.minimum, time.value.maximum));
         else if (code == EN_KILLFOCUS)
-            edits[i].ClampInt(time.minimum, time.maximum);
+            edits[i].ClampInt(time.value.minimum, time.value.maximum);
     }
     return kRefresh;
 }

@@ -3,6 +3,7 @@
 #include "core/base/control_characters.h"
 #include "core/base/crc32.h"
 #include "core/printer/driver_settings.h"
+#include "core/printer/setting_values.h"
 #include "frame/action_ids.h"
 #include "frame/common_ids.h"
 #include "pages/setup/options/options_ids.h"
@@ -13,7 +14,6 @@ namespace {
 enum CommandSlot : int { kJobStart, kJobEnd, kPageStart, kPageEnd };
 
 constexpr int kLongestCommand = prtconfig::kUserCommandSize - 1;
-constexpr std::string_view kEscapeCharacters = "^~!_/\\";
 constexpr wchar_t kDeleteCharacter = 127;
 constexpr COLORREF kPlainColor = RGB(0, 0, 0);
 constexpr COLORREF kEscapeColor = RGB(224, 0, 0);
@@ -83,9 +83,12 @@ void ppAdvanced::FillLists() {
                       {IDS_USER_COMMAND_PAGE_END, kPageEnd},
                       {IDS_USER_COMMAND_JOB_END, kJobEnd}});
     commandList.SetCurSelData(kJobStart);
+    // The characters that a settings file may store too; 0 is none.
     escapeList.Fill({{IDS_NONE, 0}});
-    for (const char character : kEscapeCharacters)
-        escapeList.AddString(OString(" ") + character, character);
+    for (const long character : SettingValueOf("Settings:", "", "Escape Character").choices) {
+        if (character)
+            escapeList.AddString(OString(" ") << static_cast<wchar_t>(character), character);
+    }
     escapeList.SetCurSelData(static_cast<char>(escape));
 }
 

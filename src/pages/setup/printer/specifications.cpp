@@ -2,6 +2,7 @@
 
 #include "core/base/crc32.h"
 #include "core/printer/driver_settings.h"
+#include "core/printer/setting_values.h"
 #include "frame/common_ids.h"
 #include "frame/settings_file.h"
 #include "pages/setup/printer/printer_setup_ids.h"
@@ -10,20 +11,19 @@ using MathUtility::FitRangeS;
 
 namespace {
 
-constexpr long kLowestResolution = 24;
-constexpr long kHighestResolution = 9600;
-constexpr long kShortestLength = Measurement::kMicronsPerMM;
-constexpr long kLongestLength = 128 * Measurement::kMicronsPerInch;
+// The ranges that a settings file may store too.
+const SettingValue& kResolutions = SettingValueOf("Settings:", "Specifications", "X Resolution");
+const SettingValue& kLengths = SettingValueOf("Settings:", "Specifications", "Printable Width");
 constexpr int kLengthIds[] = {IDC_SPECS_PRINTABLE_WIDTH, IDC_SPECS_MIN_WIDTH, IDC_SPECS_MAX_WIDTH, IDC_SPECS_MIN_LENGTH,
                               IDC_SPECS_MAX_LENGTH};
 
 }  // namespace
 
 void ppPrinterSpecifications::Specifications::Limit() {
-    xResolution = FitRangeS(xResolution, kLowestResolution, kHighestResolution);
-    yResolution = FitRangeS(yResolution, kLowestResolution, kHighestResolution);
+    xResolution = FitRangeS(xResolution, kResolutions.minimum, kResolutions.maximum);
+    yResolution = FitRangeS(yResolution, kResolutions.minimum, kResolutions.maximum);
     for (long& length : lengths)
-        length = FitRangeS(length, kShortestLength, kLongestLength);
+        length = FitRangeS(length, kLengths.minimum, kLengths.maximum);
     lengths[kMinWidth] = std::min(lengths[kMinWidth], lengths[kMaxWidth]);
     lengths[kMinLength] = std::min(lengths[kMinLength], lengths[kMaxLength]);
     lengths[kPrintableWidth] = std::min(lengths[kPrintableWidth], lengths[kMaxWidth]);
