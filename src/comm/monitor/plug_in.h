@@ -45,6 +45,10 @@ public:
 protected:
     PrinterHandle printerHandle;
 
+    // Makes the model again when what it was made from has changed. The callbacks call it as each poll, query and job
+    // begins, never on the data path.
+    void KeepModelCurrent();
+
 private:
     template <class Interface>
     friend struct PlugInCallbacks;
@@ -55,6 +59,7 @@ private:
     PrinterModel* model = nullptr;
     OString printerName;
     OString portName;
+    OString driverName;
     IO_INTERFACE_2* io = nullptr;
 };
 
