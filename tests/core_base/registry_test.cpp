@@ -199,10 +199,11 @@ TEST(Registry, AReadScopeDeletesFromAKeyThatAnotherProcessRemade) {
     const PrinterRegistry local("Bench");
     const wchar_t* const data = L"SOFTWARE\\Corvanix\\Drivers\\Printers\\Bench\\Data\\Settings\\Deleted";
     local.SetLong("Settings:Deleted/Darkness", 1);
-    PrinterRegistry shadow("Bench");
-    shadow.SetShadow(true);
-    const wchar_t* const pulled = L"SOFTWARE\\Corvanix\\Drivers\\Printers\\Bench\\Shadow\\Settings\\Pulled";
+    const PrinterRegistry shadow("\\\\server\\Bench");
+    ASSERT_TRUE(shadow.IsShadow());
+    const wchar_t* const pulled = L"SOFTWARE\\Corvanix\\Drivers\\Printers\\,,server,Bench\\Shadow\\Settings\\Pulled";
     shadow.SetLong("Settings:Pulled/Darkness", 1);
+    ASSERT_EQ(rawValue(HKEY_CURRENT_USER, pulled, L"Darkness"), std::optional<DWORD>(1));
     {
         const RegistryReadScope reads;
         EXPECT_EQ(local.GetLong("Settings:Deleted/Darkness", -1), 1);
@@ -214,6 +215,13 @@ TEST(Registry, AReadScopeDeletesFromAKeyThatAnotherProcessRemade) {
         EXPECT_EQ(rawValue(HKEY_LOCAL_MACHINE, data, L"Darkness"), std::nullopt);
         EXPECT_TRUE(shadow.Delete("Settings:Pulled"));
         EXPECT_EQ(rawValue(HKEY_CURRENT_USER, pulled, L"(CRC32)"), std::optional<DWORD>(0xC0FFEE));
+
+        // An import that replaces the key deletes it first, on its own road.
+        EXPECT_EQ(shadow.GetLong("Settings:Pulled/Darkness", -1), -1);
+        remake(HKEY_CURRENT_USER, pulled, L"(CRC32)", REG_BINARY, 0xBEEF);
+        EXPECT_TRUE(shadow.Import({"[Settings:Pulled]", "\"Darkness\"=dword:00000003", ""}, true));
+        EXPECT_EQ(rawValue(HKEY_CURRENT_USER, pulled, L"(CRC32)"), std::optional<DWORD>(0xBEEF));
+        EXPECT_EQ(rawValue(HKEY_CURRENT_USER, pulled, L"Darkness"), std::optional<DWORD>(3));
     }
     local.Delete("Settings:Deleted");
     RegDeleteTreeW(HKEY_CURRENT_USER, pulled);
