@@ -21,7 +21,8 @@ public:
     virtual void Initialize(const PrinterInfo& printer);
     virtual ~PlugIn();
 
-    // Null for a printer of an unknown model.
+    // Null for a printer of an unknown model. It may be made again as a poll, query or job begins, so it is asked for
+    // at each use rather than kept.
     PrinterModel* GetModel() const { return model; }
     const OString& GetPrinterName() const { return printerName; }
     const OString& GetPortName() const { return portName; }
