@@ -35,7 +35,7 @@ public:
 
     // Whether the spooler still has the printer under its name, with the port, the driver and the driver's record
     // (files and monitor) that the session began with. A session of a printer that was deleted, renamed, given
-    // another port or driver, or whose driver was installed anew, serves nobody.
+    // another port or driver, or whose driver or family's archive was installed anew, serves nobody.
     bool IsCurrent() const;
     // Whether the family's archive is the one that the session began with. An upgrade in place may leave the driver's
     // record as it was, and the spooler's keys unchanged, but not the archive's directory.
