@@ -84,7 +84,7 @@ void DisplayFontInstaller::AddFontFileFromResource(const OResourceFile& archive,
 
     const OString extracted = DriverUtility::GetDriverFile(fileName);
     const ScopeExit removeExtracted([&] { OFile::Delete(extracted); });
-    if (!archive.ExtractFile(fileName, extracted, OResourceFile::kIfNewer))
+    if (!archive.ExtractFile(fileName, extracted, OResourceFile::kIfChanged))
         return LogError(kAddFont, L"Unable to write: " + extracted);
 
     const OString target = FileUtility::WindowsDirectory() + L"\\fonts\\" + fileName;

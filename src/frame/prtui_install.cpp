@@ -24,8 +24,8 @@ void Trace(const std::shared_ptr<OEventLog>& log, const OString& step, const OSt
         log->LogEvent(OEventLog::kTrace, "prtui::" + step + ": " + text);
 }
 
-void ExtractIfNewer(const PrinterModel& model, const OString& member) {
-    model.GetResource().ExtractFile(member, DriverUtility::GetDriverFile(member), OResourceFile::kIfNewer);
+void ExtractIfChanged(const PrinterModel& model, const OString& member) {
+    model.GetResource().ExtractFile(member, DriverUtility::GetDriverFile(member), OResourceFile::kIfChanged);
 }
 
 void RegisterAutomationLibrary() {
@@ -86,10 +86,10 @@ void prtui::ExtractExternalDriverFiles(std::shared_ptr<OEventLog> setupLog, void
     const auto extractAll = [&](std::span<const char* const> members, const char* announcement) {
         for (const char* member : members) {
             Trace(setupLog, "ExtractExternalDriverFiles", announcement + DriverUtility::GetDriverFile(member));
-            ExtractIfNewer(*printerModel, member);
+            ExtractIfChanged(*printerModel, member);
         }
     };
-    ExtractIfNewer(*printerModel, kStatusArchive);
+    ExtractIfChanged(*printerModel, kStatusArchive);
     RegisterAutomationLibrary();
     if (printerModel->NeedsCPX3Files())
         extractAll(kCPX3Files, "Extracting CPX3 file if newer: ");

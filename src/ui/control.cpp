@@ -3,6 +3,7 @@
 #include "core/base/exception.h"
 #include "ui/dialog.h"
 
+#include <algorithm>
 #include <mutex>
 #include <unordered_map>
 
@@ -11,7 +12,9 @@ namespace {
 // The window properties stay for other readers; the library itself finds its wrappers in process, since every
 // GetPropW is a round trip to the server and a sheet routes thousands of messages. The process keeps each subclassed
 // window's wrapper and earlier procedure for as long as the window lives: its WM_NCDESTROY erases the entry, and a
-// wrapper that lets its window go clears its own.
+// wrapper that lets its window go clears its own. A window destroyed because its thread ended may get no
+// WM_NCDESTROY, so entries of windows that are gone are swept as the table grows, and a window that later gets such a
+// handle, which carries none of the properties, is subclassed afresh.
 constexpr wchar_t kWrapperProperty[] = L"UControl";
 // Kept on the window, not in the wrapper: the subclass stays when its wrapper has gone.
 constexpr wchar_t kPreviousProcedureProperty[] = L"UControl.Previous";
@@ -34,9 +37,14 @@ public:
         entries[window].wrapper = wrapper;
     }
 
-    void SetPrevious(HWND window, WNDPROC previous) {
+    // A window subclassed afresh, whose handle an earlier window may have had.
+    void Subclassed(HWND window, WNDPROC previous) {
         const std::lock_guard lock(mutex);
-        entries[window].previous = previous;
+        if (entries.size() >= sweepAt) {
+            std::erase_if(entries, [](const auto& entry) { return !IsWindow(entry.first); });
+            sweepAt = std::max(kFirstSweep, 2 * entries.size());
+        }
+        entries[window] = {nullptr, previous};
     }
 
     // Forgets the wrapper only if it is still the one bound to the window.
@@ -52,8 +60,11 @@ public:
     }
 
 private:
+    static constexpr size_t kFirstSweep = 64;
+
     std::mutex mutex;
     std::unordered_map<HWND, Subclass> entries;
+    size_t sweepAt = kFirstSweep;
 };
 
 SubclassTable& Subclasses() {
@@ -104,10 +115,10 @@ void UControl::Attach(UDialog* owner, HWND window) {
         return;
     if (UControl* earlier = WrapperOf(handle))
         earlier->ReleaseWindow();
-    if (!Subclasses().Find(handle).previous) {
+    if (!Subclasses().Find(handle).previous || !GetPropW(handle, kPreviousProcedureProperty)) {
         const auto previous = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(handle, GWLP_WNDPROC));
         SetPropW(handle, kPreviousProcedureProperty, reinterpret_cast<HANDLE>(previous));
-        Subclasses().SetPrevious(handle, previous);
+        Subclasses().Subclassed(handle, previous);
         SetWindowLongPtrW(handle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(WndProc));
     }
     SetPropW(handle, kWrapperProperty, this);
@@ -117,7 +128,9 @@ void UControl::Attach(UDialog* owner, HWND window) {
 
 void UControl::ReleaseWindow() {
     if (subclassed) {
-        RemovePropW(subclassed, kWrapperProperty);
+        // The handle may be another window's by now, bound to another wrapper.
+        if (GetPropW(subclassed, kWrapperProperty) == this)
+            RemovePropW(subclassed, kWrapperProperty);
         Subclasses().ReleaseWrapper(subclassed, this);
     }
     subclassed = nullptr;

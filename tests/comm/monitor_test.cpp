@@ -24,6 +24,7 @@
 #include "support/child_test.h"
 #include "ui/locale_source.h"
 #include "support/monitored_printer.h"
+#include "support/own_family.h"
 #include "support/plain_user.h"
 
 using namespace std::string_literals;
@@ -140,6 +141,7 @@ void ChangePrinter(const OString& printerName, const std::function<void(PRINTER_
 }
 
 const std::string kPortType = "<port action='get' name='type' />";
+const std::string kSupported = "<state name='Monitoring Supported' action='get' />";
 const OString kUnseen = "Unseen Label";
 
 bool Print(const OString& printerName, std::string_view data) {
@@ -619,6 +621,45 @@ TEST(Monitor, APrintersSessionEndsWhenItsDriverIsInstalledAnew) {
     EXPECT_GT(MonitorThreads().size(), idle.size());
     DeletePrinterNamed(name);
     DeletePrinterDriverW(nullptr, nullptr, const_cast<wchar_t*>(driver.c_str()));
+}
+
+// An installer upgrades a family in place: the archive under its name with a model that monitors no port, and the
+// driver installed again over itself, which may leave the spooler's keys as they were. The printer's running session
+// answers from the new model at the next request, as this process does.
+TEST(Monitor, ARunningSessionAnswersFromAFamilyUpgradedInPlace) {
+    MonitoredPrinter printer;
+    const OwnFamily family("Corvane_Upgraded");
+    const OString name = "Upgraded Family Label", driver = "Corvane Upgraded";
+    const auto release = [](const char* more) {
+        return std::vector<ZipMember>{{"Corvane Upgraded.model", "Include = Corvane Label\r\n"s + more}};
+    };
+    family.InstallRelease(release(""), kNewYear2020);
+    family.InstallDriver(driver);
+    InstallLabel(name);
+    ChangePrinter(name, [&](PRINTER_INFO_2W& info) { info.pDriverName = const_cast<wchar_t*>(driver.c_str()); });
+    EXPECT_EQ(AskXpmlPipe(name, kSupported), "1");
+
+    family.InstallRelease(release("StatusPortFlags = 0\r\n"), kNewYear2021);
+    family.InstallDriver(driver);
+    const std::unique_ptr<PrinterModel> model(PrinterModel::Create(PrinterInfo(name)));
+    ASSERT_TRUE(model);
+    EXPECT_EQ(model->GetStatusPortFlags(), 0u);
+    EXPECT_EQ(AskXpmlPipe(name, kSupported), "0");
+    DeletePrinterNamed(name);
+    DeletePrinterDriverW(nullptr, nullptr, const_cast<wchar_t*>(driver.c_str()));
+}
+
+// An administrator restates a fact of the printer's model: the running session, its polls included, answers from it
+// at the next request, and again when the fact is taken back.
+TEST(Monitor, ARunningSessionAnswersFromFactsThatAnAdministratorRestates) {
+    MonitoredPrinter printer;
+    printer.SetMonitoring(kOnDemand);
+    EXPECT_EQ(printer.Xpml(kSupported + ";" + kContact), "1;Ready;1");
+    printer.SetFact("StatusPortFlags", "0");
+    EXPECT_EQ(printer.Model()->GetStatusPortFlags(), 0u);
+    EXPECT_EQ(printer.Xpml(kSupported + ";" + kContact), "0;;0");
+    printer.Registry().Delete(OString(PrinterModel::kRestatedFactsKey) + ":: StatusPortFlags");
+    EXPECT_EQ(printer.Xpml(kSupported + ";" + kContact), "1;Ready;1");
 }
 
 // The monitor and the library keep nothing of printers and drivers that have come and gone.

@@ -18,17 +18,24 @@ std::string Archive(const ZipClaims& claims = {}) {
 
 }  // namespace
 
-TEST(OResourceFile, ExtractsAMemberUnlessTheTargetIsNewer) {
+// A target is kept only when it holds the member's bytes already, whatever the dates: a release's members may be dated
+// before the file that an earlier one left, and an earlier release's file may be the same size.
+TEST(OResourceFile, ExtractsAMemberUnlessTheTargetHoldsItAlready) {
     const TempFolder folder;
     const OResourceFile archive(folder.Write("a.ddz", Archive()));
     EXPECT_EQ(AsText(archive.Lock("SAMPLE.TXT")), kContents);
 
-    const OString target = folder.Write("target", "newer");
-    EXPECT_TRUE(archive.ExtractFile("sample.txt", target, OResourceFile::kIfNewer));
-    EXPECT_FALSE(archive.ExtractFile("absent.txt", target));
-    EXPECT_EQ(folder.Read("target"), "newer");
-    EXPECT_TRUE(archive.ExtractFile("sample.txt", target));
+    const OString target = folder.Write("target", std::string(kContents.size(), 'y'));
+    EXPECT_FALSE(archive.ExtractFile("absent.txt", target, OResourceFile::kIfChanged));
+    EXPECT_TRUE(archive.ExtractFile("sample.txt", target, OResourceFile::kIfChanged));
     EXPECT_EQ(folder.Read("target"), kContents);
+
+    // A target that holds the member is left as it is, which one that nobody may write while it is open shows.
+    const UniqueHandle reading(
+        CreateFileW(target, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(reading);
+    EXPECT_TRUE(archive.ExtractFile("sample.txt", target, OResourceFile::kIfChanged));
+    EXPECT_FALSE(archive.ExtractFile("sample.txt", target));
 }
 
 TEST(OResourceFile, RefusesTruncatedAndLyingArchives) {

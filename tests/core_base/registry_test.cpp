@@ -179,6 +179,54 @@ TEST(Registry, AReadScopeListsWhatIsWrittenBelowAKeyThatAnotherProcessRemade) {
     EXPECT_TRUE(writer.Delete("Settings:Remade"));
 }
 
+// Another process deletes and makes anew a key that a scope holds open: a deletion inside the scope removes the value
+// that is there now, and a shadow key's checksum, which the server's answer gave, outlives its contents as ever.
+TEST(Registry, AReadScopeDeletesFromAKeyThatAnotherProcessRemade) {
+    const auto remake = [](HKEY hive, const wchar_t* raw, const wchar_t* name, DWORD type, DWORD value) {
+        RegDeleteTreeW(hive, raw);
+        UniqueKey key;
+        ASSERT_EQ(RegCreateKeyExW(hive, raw, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, key.put(), nullptr),
+                  ERROR_SUCCESS);
+        ASSERT_EQ(RegSetValueExW(key.get(), name, 0, type, reinterpret_cast<const BYTE*>(&value), sizeof value),
+                  ERROR_SUCCESS);
+    };
+    const auto rawValue = [](HKEY hive, const wchar_t* raw, const wchar_t* name) {
+        DWORD value = 0, size = sizeof value;
+        return RegGetValueW(hive, raw, name, RRF_RT_ANY, nullptr, &value, &size) == ERROR_SUCCESS ? std::optional(value)
+                                                                                                  : std::nullopt;
+    };
+
+    const PrinterRegistry local("Bench");
+    const wchar_t* const data = L"SOFTWARE\\Corvanix\\Drivers\\Printers\\Bench\\Data\\Settings\\Deleted";
+    local.SetLong("Settings:Deleted/Darkness", 1);
+    const PrinterRegistry shadow("\\\\server\\Bench");
+    ASSERT_TRUE(shadow.IsShadow());
+    const wchar_t* const pulled = L"SOFTWARE\\Corvanix\\Drivers\\Printers\\,,server,Bench\\Shadow\\Settings\\Pulled";
+    shadow.SetLong("Settings:Pulled/Darkness", 1);
+    ASSERT_EQ(rawValue(HKEY_CURRENT_USER, pulled, L"Darkness"), std::optional<DWORD>(1));
+    {
+        const RegistryReadScope reads;
+        EXPECT_EQ(local.GetLong("Settings:Deleted/Darkness", -1), 1);
+        EXPECT_EQ(shadow.GetLong("Settings:Pulled/Darkness", -1), 1);
+        remake(HKEY_LOCAL_MACHINE, data, L"Darkness", REG_DWORD, 2);
+        remake(HKEY_CURRENT_USER, pulled, L"(CRC32)", REG_BINARY, 0xC0FFEE);
+
+        EXPECT_TRUE(local.Delete("Settings:Deleted/Darkness"));
+        EXPECT_EQ(rawValue(HKEY_LOCAL_MACHINE, data, L"Darkness"), std::nullopt);
+        EXPECT_TRUE(shadow.Delete("Settings:Pulled"));
+        EXPECT_EQ(rawValue(HKEY_CURRENT_USER, pulled, L"(CRC32)"), std::optional<DWORD>(0xC0FFEE));
+
+        // An import that replaces the key deletes it first, on its own road.
+        EXPECT_EQ(shadow.GetLong("Settings:Pulled/Darkness", -1), -1);
+        remake(HKEY_CURRENT_USER, pulled, L"(CRC32)", REG_BINARY, 0xBEEF);
+        EXPECT_TRUE(shadow.Import({"[Settings:Pulled]", "\"Darkness\"=dword:00000003", ""}, true));
+        EXPECT_EQ(rawValue(HKEY_CURRENT_USER, pulled, L"(CRC32)"), std::optional<DWORD>(0xBEEF));
+        EXPECT_EQ(rawValue(HKEY_CURRENT_USER, pulled, L"Darkness"), std::optional<DWORD>(3));
+    }
+    local.Delete("Settings:Deleted");
+    RegDeleteTreeW(HKEY_CURRENT_USER, pulled);
+}
+
 // A scope that has seen a key missing takes the keys below it for missing too, and only those.
 TEST(Registry, AReadScopeFindsKeysBesideAndBelowMissingOnes) {
     const PrinterRegistry reader("Bench"), writer("Bench");

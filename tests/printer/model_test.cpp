@@ -8,7 +8,10 @@
 #include "core/printer/printhead_settings.h"
 #include "core/printer/user_info.h"
 #include "family/setup/sample_printers.h"
+#include "core/base/ofile.h"
+#include "support/own_family.h"
 #include "support/plain_user.h"
+#include "support/temp_folder.h"
 #include "support/sample_printer.h"
 
 #include <gmock/gmock.h>
@@ -190,4 +193,62 @@ TEST(PrinterModel, KeepsAPrintersOwnFactsToItself) {
         EXPECT_EQ(model->FactsIn("Stocks"), stated);
         EXPECT_EQ(model->List("Stocks." + stated[0]), statedSize);
     }
+}
+
+// Two releases of a family, each built long before the first install and copied in with the same time and size: the
+// upgrade tells a model kept from before that it is out of date, the administrators' restated facts do too, and the
+// upgraded model's installation replaces the profile that the first one extracted.
+TEST(PrinterModel, AnUpgradeInPlaceReachesAKeptModelAndTheFilesItExtracted) {
+    const OwnFamily family("Corvane_Profiled");
+    const auto release = [](const char* profile) {
+        return std::vector<ZipMember>{
+            {"Corvane Profiled.model", "Include = Corvane Label\r\nColorProfiles = Profiled.icm\r\n"},
+            {"Profiled.icm", profile}};
+    };
+    const auto open = [&] {
+        std::unique_ptr<PrinterModel> model(PrinterModel::Create(family.Name().c_str(), L"", L"Corvane Profiled"));
+        EXPECT_TRUE(model);
+        return model;
+    };
+    const OString profile =
+        FileUtility::JoinPath(FileUtility::SystemDirectory(), "spool\\drivers\\color\\Profiled.icm");
+    family.InstallRelease(release("profile of release 1"), kNewYear2020);
+    const std::unique_ptr<PrinterModel> kept = open();
+    ASSERT_TRUE(kept);
+    kept->InstallColorProfiles(nullptr);
+    EXPECT_EQ(ReadWholeFile(profile), "profile of release 1");
+    EXPECT_TRUE(kept->IsCurrent());
+
+    family.InstallRelease(release("profile of release 2"), kNewYear2021);
+    EXPECT_FALSE(kept->IsCurrent());
+    const std::unique_ptr<PrinterModel> upgraded = open();
+    ASSERT_TRUE(upgraded);
+    EXPECT_TRUE(upgraded->IsCurrent());
+    upgraded->InstallColorProfiles(nullptr);
+    EXPECT_EQ(ReadWholeFile(profile), "profile of release 2");
+
+    upgraded->GetRegistry().SetString(OString(PrinterModel::kRestatedFactsKey) + ":: MaxCopies", "7");
+    EXPECT_FALSE(upgraded->IsCurrent());
+    upgraded->GetRegistry().Delete(OString(PrinterModel::kRestatedFactsKey) + ":: MaxCopies");
+    EXPECT_TRUE(upgraded->IsCurrent());
+    OFile::Delete(profile);
+}
+
+// The archive finds a model by any spelling of its name, and of its family's: each is one description to the process.
+TEST(PrinterModel, AThousandSpellingsOfAModelCostNoMoreThanOne) {
+    ASSERT_TRUE(std::unique_ptr<PrinterModel>(PrinterModel::Create(SamplePrinters::kFamily, L"", L"Corvane Label")));
+    const size_t kept = PrinterModel::KeptDescriptionCount();
+    const std::wstring family = SamplePrinters::kFamily;
+    for (unsigned spelling = 0; spelling < 1000; ++spelling) {
+        // Each bit of the number puts one letter in capitals, or the family's name in small letters.
+        std::wstring name = L"corvane label", familySpelt = family;
+        for (size_t letter = 0; letter < name.size(); ++letter)
+            name[letter] = (spelling >> letter & 1) ? towupper(name[letter]) : name[letter];
+        if (spelling & 1)
+            CharLowerBuffW(familySpelt.data(), static_cast<DWORD>(familySpelt.size()));
+        const std::unique_ptr<PrinterModel> model(PrinterModel::Create(familySpelt.c_str(), L"", name.c_str()));
+        ASSERT_TRUE(model) << name;
+        ASSERT_EQ(model->GetStatusPortFlags(), 0xFu) << name;
+    }
+    EXPECT_EQ(PrinterModel::KeptDescriptionCount(), kept);
 }

@@ -29,24 +29,16 @@ std::optional<ByteSpan> PackedBytes(ByteSpan archive, size_t headerOffset, size_
     return reader.Ok() ? std::optional(packed) : std::nullopt;
 }
 
-bool IsUpToDate(const OString& target, uint16_t dosDate, uint16_t dosTime) {
+// Whether the file holds the member's bytes, by their size and checksum: an installer's copy keeps its source's time,
+// and an earlier release may well be dated later than the next.
+bool HoldsMember(const OString& target, const OResource& member) {
     WIN32_FILE_ATTRIBUTE_DATA existing;
-    FILETIME local, member;
-    return GetFileAttributesExW(target, GetFileExInfoStandard, &existing) &&
-           (existing.nFileSizeLow != 0 || existing.nFileSizeHigh != 0) &&
-           DosDateTimeToFileTime(dosDate, dosTime, &local) && LocalFileTimeToFileTime(&local, &member) &&
-           CompareFileTime(&existing.ftLastWriteTime, &member) >= 0;
+    if (!GetFileAttributesExW(target, GetFileExInfoStandard, &existing) || existing.nFileSizeHigh != 0 ||
+        existing.nFileSizeLow != member.GetSize())
+        return false;
+    const std::optional<ByteVector> bytes = OFile::ReadAll(target);
+    return bytes && bytes->size() == member.GetSize() && CRC32(bytes->data(), bytes->size()) == member.GetChecksum();
 }
-
-// What tells that an archive has changed, without reading it whole: its size, its time of writing and its central
-// directory with the end record, which hold every member's checksum, size and place. An installer that copies a
-// next version keeps the source's time, and may keep its size too, but no member's checksum.
-struct FileStamp {
-    uint64_t written = 0;
-    uint64_t size = 0;
-    ByteVector directory;
-    bool operator==(const FileStamp&) const = default;
-};
 
 uint64_t AsNumber(const FILETIME& time) {
     return (uint64_t{time.dwHighDateTime} << 32) | time.dwLowDateTime;
@@ -69,15 +61,19 @@ std::optional<ByteVector> ReadAt(HANDLE file, uint64_t offset, size_t size) {
     return bytes;
 }
 
-std::optional<FileStamp> StampOf(const OString& path) {
+}  // namespace
+
+// An installer that copies a next version keeps the source's time, and may keep its size too, but no member's
+// checksum.
+std::optional<OResourceFile::Stamp> OResourceFile::StampOf(const OString& path) {
     const UniqueHandle file(CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                         nullptr, OPEN_EXISTING, 0, nullptr));
     BY_HANDLE_FILE_INFORMATION information;
     if (!file || !GetFileInformationByHandle(file.get(), &information))
         return std::nullopt;
-    FileStamp stamp{AsNumber(information.ftLastWriteTime),
-                    (uint64_t{information.nFileSizeHigh} << 32) | information.nFileSizeLow,
-                    {}};
+    Stamp stamp{AsNumber(information.ftLastWriteTime),
+                (uint64_t{information.nFileSizeHigh} << 32) | information.nFileSizeLow,
+                {}};
     if (stamp.size < kEndRecordSize)
         return std::nullopt;
     const size_t tailSize = static_cast<size_t>(std::min<uint64_t>(stamp.size, kTailSize));
@@ -105,12 +101,10 @@ std::optional<FileStamp> StampOf(const OString& path) {
     return stamp;
 }
 
-}  // namespace
-
 // Every context and sheet opens its family's archive, so a process reads each archive once and reads it again when
 // the file's stamp has changed. A file that changes while it is read isn't kept.
 struct OResourceFile::Shared {
-    FileStamp stamp;
+    Stamp stamp;
     ByteVector archive;
     std::vector<OResource> members;
     bool hasComment = false;
@@ -134,13 +128,16 @@ size_t OResourceFile::KeptArchiveCount() {
 
 bool OResourceFile::Load(const OString& path) {
     auto& shared = Kept();
-    const std::optional<FileStamp> before = StampOf(path);
+    const std::optional<Stamp> before = StampOf(path);
+    loadedFrom = path;
+    stamp.reset();
     if (before) {
         const std::lock_guard guard(sharedLock);
         if (const auto found = shared.find(path); found != shared.end() && found->second.stamp == *before) {
             archive = found->second.archive;
             members = found->second.members;
             hasComment = found->second.hasComment;
+            stamp = before;
             return true;
         }
     }
@@ -159,10 +156,15 @@ bool OResourceFile::Load(const OString& path) {
         // An archive is kept while its file is there: one that an installer has removed is forgotten.
         std::erase_if(shared, [](const auto& kept) { return !OFile::Exists(kept.first); });
         shared.insert_or_assign(path, Shared{*before, archive, members, hasComment});
+        stamp = before;
     } else {
         shared.erase(path);
     }
     return true;
+}
+
+bool OResourceFile::IsCurrent() const {
+    return stamp && StampOf(loadedFrom) == stamp;
 }
 
 bool OResourceFile::ReadDirectory() {
@@ -236,7 +238,7 @@ ByteSpan OResourceFile::Lock(const OString& name) const {
 
 bool OResourceFile::ExtractFile(const OString& name, const OString& target, unsigned flags) const {
     const OResource* member = Find(name);
-    if (member && (flags & kIfNewer) && IsUpToDate(target, member->dosDate, member->dosTime))
+    if (member && (flags & kIfChanged) && HoldsMember(target, *member))
         return true;
     const auto bytes = Read(name);
     OFile file;

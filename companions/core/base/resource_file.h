@@ -33,15 +33,28 @@ private:
 class CORE_API OResourceFile {
 public:
     enum ExtractFlags : unsigned {
-        kIfNewer = 0x1,    // keep a target that is as new as the member
+        kIfChanged = 0x1,  // keep a target that holds the member's bytes already
         kTemporary = 0x4,  // the caller deletes the target soon
     };
 
     OResourceFile() = default;
     explicit OResourceFile(const OString& path) { Load(path); }
 
+    // What tells that an archive's file has changed, without reading it whole: its size, its time of writing and its
+    // central directory with the end record, which hold every member's checksum, size and place.
+    struct Stamp {
+        uint64_t written = 0;
+        uint64_t size = 0;
+        ByteVector directory;
+        bool operator==(const Stamp&) const = default;
+    };
+    // Nothing when the file can't be read or doesn't end with its directory.
+    static std::optional<Stamp> StampOf(const OString& path);
+
     // False, and empty, when the file is missing or its directory is damaged.
     bool Load(const OString& path);
+    // Whether the file still has the stamp that it had when it was loaded; false when it changed while it was read.
+    bool IsCurrent() const;
     bool IsLoaded() const { return !archive.empty(); }
     bool HasComment() const { return hasComment; }
 
@@ -65,5 +78,7 @@ private:
     ByteVector archive;
     std::vector<OResource> members;
     bool hasComment = false;
+    OString loadedFrom;
+    std::optional<Stamp> stamp;
     mutable OCriticalSection lock;
 };

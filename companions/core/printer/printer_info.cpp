@@ -133,9 +133,10 @@ UniqueKey OpenDriversKey(const DriverRecord& driver) {
     return key;
 }
 
-// Null when the key can't be watched; then the record isn't kept.
+// Null when the key can't be watched; then the record isn't kept. The watch outlives the thread that arms it, which may
+// be any caller's.
 UniqueHandle WatchDrivers(HKEY drivers) {
-    constexpr DWORD kWhat = REG_NOTIFY_CHANGE_NAME | REG_NOTIFY_CHANGE_LAST_SET;
+    constexpr DWORD kWhat = REG_NOTIFY_CHANGE_NAME | REG_NOTIFY_CHANGE_LAST_SET | REG_NOTIFY_THREAD_AGNOSTIC;
     UniqueHandle changed(CreateEventW(nullptr, TRUE, FALSE, nullptr));
     if (!drivers || !changed || RegNotifyChangeKeyValue(drivers, TRUE, kWhat, changed.get(), TRUE) != ERROR_SUCCESS)
         return {};
@@ -205,6 +206,12 @@ void PrinterInfo::ReadDriver(HANDLE printer) {
     manufacturer = std::move(driver->manufacturer);
     hardwareId = std::move(driver->hardwareId);
     provider = std::move(driver->provider);
+}
+
+bool PrinterInfo::IsDriverRecordKept(const OString& driverName) {
+    const std::lock_guard guard(driversLock);
+    const auto found = KeptDrivers().find(driverName);
+    return found != KeptDrivers().end() && found->second.IsCurrent();
 }
 
 size_t PrinterInfo::KeptDriverCount() {

@@ -55,6 +55,9 @@ public:
     // How many drivers' records the process keeps, each checked before it is used against a watch on the spooler's
     // key of its version's drivers.
     static size_t KeptDriverCount();
+    // Whether the process keeps the record of that local driver, and no installation, upgrade or removal of a driver
+    // of its version has been seen since it was read.
+    static bool IsDriverRecordKept(const OString& driverName);
 
 private:
     PrinterInfo() = default;

@@ -84,6 +84,8 @@ struct PrinterModel::State {
     std::shared_ptr<const ODataSet> description;
     // The description with the printer's overrides.
     Facts facts;
+    // What the administrators restated when the facts were last made.
+    std::vector<std::pair<OString, OString>> restated;
     ODataSet oemData;
 };
 
@@ -113,16 +115,34 @@ bool ReadDescription(const OResourceFile& archive, const OString& name, ODataSet
     return true;
 }
 
+struct KeptDescription {
+    Sources sources;
+    std::shared_ptr<const ODataSet> description;
+};
+
+// The archive's file and its members are found without regard to case, so a family and a model are kept so too: every
+// spelling of one name shares its entry.
+struct LessFamilyAndModel {
+    bool operator()(const std::pair<OString, OString>& left, const std::pair<OString, OString>& right) const {
+        const int family = left.first.CompareNoCase(right.first);
+        return family != 0 ? family < 0 : left.second.CompareNoCase(right.second) < 0;
+    }
+};
+
+std::mutex descriptionsLock;
+
+std::map<std::pair<OString, OString>, KeptDescription, LessFamilyAndModel>& KeptDescriptions() {
+    static std::map<std::pair<OString, OString>, KeptDescription, LessFamilyAndModel> descriptions;
+    return descriptions;
+}
+
 // Every context and sheet makes its own model, so each description is parsed once in the process. It is read afresh
 // when a member that it came from has changed in the archive.
 bool ReadDescription(const OResourceFile& archive, const OString& family, const OString& name,
                      std::shared_ptr<const ODataSet>& facts) {
-    struct Read {
-        Sources sources;
-        std::shared_ptr<const ODataSet> description;
-    };
-    static std::mutex lock;
-    static std::map<std::pair<OString, OString>, Read> descriptions;
+    using Read = KeptDescription;
+    auto& descriptions = KeptDescriptions();
+    auto& lock = descriptionsLock;
     const auto unchanged = [&](const Read& read) {
         return std::ranges::all_of(read.sources, [&](const auto& source) {
             const OResource* const member = archive.Find(source.first);
@@ -146,6 +166,15 @@ bool ReadDescription(const OResourceFile& archive, const OString& family, const 
     const std::lock_guard guard(lock);
     descriptions.insert_or_assign(key, std::move(read));
     return true;
+}
+
+std::vector<std::pair<OString, OString>> RestatedFacts(const PrinterRegistry& registry) {
+    OStringArray names;
+    registry.EnumValues(PrinterModel::kRestatedFactsKey, names);
+    std::vector<std::pair<OString, OString>> restated;
+    for (const OString& fact : names)
+        restated.emplace_back(fact, registry.GetString(OString(PrinterModel::kRestatedFactsKey) + ":: " + fact));
+    return restated;
 }
 
 void SetNumber(Facts& facts, const char* fact, long number) {
@@ -243,6 +272,11 @@ PrinterModel* PrinterModel::Load(const OString& family, const OString& modelName
     return model.release();
 }
 
+size_t PrinterModel::KeptDescriptionCount() {
+    const std::lock_guard guard(descriptionsLock);
+    return KeptDescriptions().size();
+}
+
 void PrinterModel::Destroy(PrinterModel** model) {
     if (model)
         delete std::exchange(*model, nullptr);
@@ -251,10 +285,9 @@ void PrinterModel::Destroy(PrinterModel** model) {
 void PrinterModel::FlushDataCache() const {
     Facts& facts = state->facts;
     facts.Reset(state->description);
-    OStringArray restated;
-    state->registry.EnumValues(kRestatedFactsKey, restated);
-    for (const OString& fact : restated)
-        facts.SetString(fact, state->registry.GetString(OString(kRestatedFactsKey) + ":: " + fact));
+    state->restated = RestatedFacts(state->registry);
+    for (const auto& [fact, text] : state->restated)
+        facts.SetString(fact, text);
 
     if (SupportsPrintheadSetup() && PrintheadSettings::AreStored(this)) {
         PrintheadSettings heads(this);
@@ -264,6 +297,10 @@ void PrinterModel::FlushDataCache() const {
     }
     OverrideFromSettings(facts, state->registry);
     state->oemData = facts.GetSection("OEM");
+}
+
+bool PrinterModel::IsCurrent() const {
+    return state->archive.IsCurrent() && RestatedFacts(state->registry) == state->restated;
 }
 
 bool PrinterModel::Flag(const OString& fact) const {
@@ -376,7 +413,7 @@ void PrinterModel::InstallColorProfiles(const std::shared_ptr<OEventLog>& log) c
     const OString folder = FileUtility::JoinPath(FileUtility::SystemDirectory(), "spool\\drivers\\color");
     for (const OString& profile : List("ColorProfiles")) {
         const OString target = FileUtility::JoinPath(folder, FileUtility::FilePart(profile));
-        if (!state->archive.ExtractFile(profile, target, OResourceFile::kIfNewer) && log)
+        if (!state->archive.ExtractFile(profile, target, OResourceFile::kIfChanged) && log)
             log->LogWarningEvent("PrinterModel::InstallColorProfiles: Could not install " + target);
     }
 }

@@ -70,6 +70,8 @@ public:
     static PrinterModel* Create(const wchar_t* family, const wchar_t* oem, const wchar_t* modelName,
                                 ModuleType type = kUserInterface);
     static void Destroy(PrinterModel** model);
+    // How many descriptions the process keeps: one for each family and model that it has read, however spelt.
+    static size_t KeptDescriptionCount();
 
     PrinterModel(const PrinterModel&) = delete;
     PrinterModel& operator=(const PrinterModel&) = delete;
@@ -88,6 +90,9 @@ public:
 
     // Answers are cached: call this after changing a setting that overrides one.
     void FlushDataCache() const;
+    // Whether the family's archive and the facts that the administrators restated are still those that the model was
+    // made from. A model that a process keeps for long is made again when they are not.
+    bool IsCurrent() const;
 
     // Identity
     const OString& GetPrinterName() const;

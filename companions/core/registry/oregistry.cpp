@@ -200,6 +200,8 @@ bool ORegistry::Delete(const OString& path, bool keyOnly) const {
         return false;
     const Location location = Resolve(path, Naming::Value);
     bool valueGone = true;
+    // Another process may have deleted and made the key again since the scope opened it.
+    RegistryReadScope::KeyChanged(location.hive, location.key);
     if (!keyOnly && ValueExists(path)) {
         const UniqueKey key = Open(location.hive, location.key, KEY_SET_VALUE);
         valueGone = key && IsGone(RegDeleteValueW(key.get(), location.value));
@@ -214,6 +216,7 @@ bool ORegistry::DeleteKey(const OString& path) const {
         return false;
     // A shadow key's checksum says what the server has. It outlives the contents, so that their deletion travels.
     const OString checksumPath = SubKeyPath(path, kChecksumName);
+    RegistryReadScope::KeyChanged(location.hive, location.key);
     const auto checksum = shadow ? Read(checksumPath) : std::nullopt;
     const LSTATUS status = RegDeleteTreeW(location.hive, location.key);
     RegistryReadScope::KeyChanged(location.hive, location.key);

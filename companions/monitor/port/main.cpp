@@ -15,8 +15,8 @@ namespace {
 enum ExitCode { kSuccess, kFailure, kWrongUsage };
 
 // A printer is watched from the first time that somebody who may use it asks about it, and until it is deleted,
-// renamed, given another port or driver, or its driver is installed anew: the spooler's keys of the printers and of
-// the drivers tell when to look.
+// renamed, given another port or driver, or its driver or its family's archive is installed anew: the spooler's keys
+// of the printers and of the drivers tell when to look, and each request looks at the archive.
 class Sessions {
 public:
     Sessions() { HavePrintersChanged(); }
@@ -53,8 +53,12 @@ private:
         const std::scoped_lock guard(lock);
         if (HavePrintersChanged())
             EndSessionsOfChangedPrinters(ended);
-        if (const auto known = sessions.find(printerName); known != sessions.end())
-            return known->second;
+        if (const auto known = sessions.find(printerName); known != sessions.end()) {
+            if (known->second->IsArchiveCurrent())
+                return known->second;
+            ended.push_back(std::move(known->second));
+            sessions.erase(known);
+        }
         std::shared_ptr<PrinterSession> session = PrinterSession::Open(
             printerName,
             [](PrinterSession& session, std::string_view command) { return AnswerXpml(session, command); });
@@ -75,7 +79,8 @@ private:
             if (watching && WaitForSingleObject(changed.get(), 0) == WAIT_TIMEOUT)
                 return false;
             ResetEvent(changed.get());
-            constexpr DWORD kWhat = REG_NOTIFY_CHANGE_NAME | REG_NOTIFY_CHANGE_LAST_SET;
+            // Any thread that asks may arm it, and ends long before the watch should.
+            constexpr DWORD kWhat = REG_NOTIFY_CHANGE_NAME | REG_NOTIFY_CHANGE_LAST_SET | REG_NOTIFY_THREAD_AGNOSTIC;
             if (!key)
                 RegOpenKeyExW(HKEY_LOCAL_MACHINE, path, 0, KEY_NOTIFY, key.put());
             watching =

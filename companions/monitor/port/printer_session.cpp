@@ -1,5 +1,6 @@
 #include "monitor/port/printer_session.h"
 
+#include "core/base/driver_utility.h"
 #include "core/base/exception.h"
 #include "core/printer/driver_factory.h"
 #include "core/printer/driver_settings.h"
@@ -54,6 +55,8 @@ PrinterSession::PrinterSession(const PrinterInfo& printer, std::wstring driverFi
       portName(printer.GetPortName()),
       driverName(printer.GetDriverName()),
       driverFiles(std::move(driverFiles)),
+      archivePath(DriverUtility::GetDriverFile(printer.GetFamilyName() + ".ddz")),
+      archiveStamp(OResourceFile::StampOf(archivePath)),
       port(std::move(openPort)),
       link(name, printer.GetPortName(), *port,
            {.answerXpml = [this, answerXpml](std::string_view command) { return answerXpml(*this, command); },
@@ -78,7 +81,11 @@ bool PrinterSession::IsCurrent() const {
     const auto& now = *reinterpret_cast<const PRINTER_INFO_2W*>(record.data());
     const auto same = [](const OString& kept, const wchar_t* text) { return kept.EqualsNoCase(text ? text : L""); };
     return same(name, now.pPrinterName) && same(portName, now.pPortName) && same(driverName, now.pDriverName) &&
-           DriverFiles(printer.Get()) == driverFiles;
+           DriverFiles(printer.Get()) == driverFiles && IsArchiveCurrent();
+}
+
+bool PrinterSession::IsArchiveCurrent() const {
+    return OResourceFile::StampOf(archivePath) == archiveStamp;
 }
 
 PrinterRegistry PrinterSession::Registry() const {

@@ -4,6 +4,7 @@
 #include <mutex>
 #include <thread>
 
+#include "core/base/resource_file.h"
 #include "core/printer/printer_info.h"
 #include "core/registry/printer_registry.h"
 #include "monitor/port/printer_link.h"
@@ -34,8 +35,11 @@ public:
 
     // Whether the spooler still has the printer under its name, with the port, the driver and the driver's record
     // (files and monitor) that the session began with. A session of a printer that was deleted, renamed, given
-    // another port or driver, or whose driver was installed anew, serves nobody.
+    // another port or driver, or whose driver or family's archive was installed anew, serves nobody.
     bool IsCurrent() const;
+    // Whether the family's archive is the one that the session began with. An upgrade in place may leave the driver's
+    // record as it was, and the spooler's keys unchanged, but not the archive's directory.
+    bool IsArchiveCurrent() const;
 
     void ReloadSettings();
     // Has the thread look at its queries and settings.
@@ -71,6 +75,8 @@ private:
     const OString name;
     const OString portName, driverName;
     const std::wstring driverFiles;
+    const OString archivePath;
+    const std::optional<OResourceFile::Stamp> archiveStamp;
     const std::unique_ptr<PrinterPort> port;
     std::atomic<int> mode = kDisabled;
     std::atomic<DWORD> sendTimeout = 0;

@@ -10,6 +10,21 @@ void PlugIn::Initialize(const PrinterInfo& printer) {
     model = PrinterModel::Create(printer);
     printerName = printer.GetPrinterName();
     portName = printer.GetPortName();
+    driverName = printer.GetDriverName();
+}
+
+// A monitor keeps its plug-ins for as long as a printer's session, so the model is checked against what a new one
+// would be made from: the family's archive, the administrators' facts and the driver's record.
+void PlugIn::KeepModelCurrent() {
+    if (model && model->IsCurrent() && PrinterInfo::IsDriverRecordKept(driverName))
+        return;
+    // A printer that has gone keeps what it had until its session ends.
+    const PrinterInfo printer(printerName);
+    if (!printer.IsValid())
+        return;
+    Initialize(printer);
+    if (io)
+        Bind(io);
 }
 
 PlugIn::~PlugIn() {

@@ -21,7 +21,8 @@ public:
     virtual void Initialize(const PrinterInfo& printer);
     virtual ~PlugIn();
 
-    // Null for a printer of an unknown model.
+    // Null for a printer of an unknown model. It may be made again as a poll, query or job begins, so it is asked for
+    // at each use rather than kept.
     PrinterModel* GetModel() const { return model; }
     const OString& GetPrinterName() const { return printerName; }
     const OString& GetPortName() const { return portName; }
@@ -45,6 +46,10 @@ public:
 protected:
     PrinterHandle printerHandle;
 
+    // Makes the model again when what it was made from has changed. The callbacks call it as each poll, query and job
+    // begins, never on the data path.
+    void KeepModelCurrent();
+
 private:
     template <class Interface>
     friend struct PlugInCallbacks;
@@ -55,6 +60,7 @@ private:
     PrinterModel* model = nullptr;
     OString printerName;
     OString portName;
+    OString driverName;
     IO_INTERFACE_2* io = nullptr;
 };
 

@@ -63,6 +63,8 @@ struct PlugInCallbacks {
                 context->plugIn = nullptr;
                 return;
             }
+            if (event == kEventStartJob)
+                plugIn.KeepModelCurrent();
             OnJobEvent(plugIn, event);
             more(plugIn);
         });

@@ -36,12 +36,14 @@ struct ProtocolCallbacks : PlugInCallbacks<ProtocolInterface> {
             plugIn.interfaceVersion = kVersion;
             return;
         case kProtocolPreQuery:
+            plugIn.KeepModelCurrent();
             return plugIn.OnPreQuery();
         case kProtocolPostQuery:
             return plugIn.OnPostQuery();
         case kProtocolQueryCommandSent:
             return plugIn.OnQueryCommandSent();
         case kProtocolPreStatus:
+            plugIn.KeepModelCurrent();
             return plugIn.OnPreStatus();
         case kProtocolPostStatus:
             return plugIn.OnPostStatus();

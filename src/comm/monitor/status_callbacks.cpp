@@ -112,6 +112,7 @@ struct StatusCallbacks : PlugInCallbacks<CommunicationInterface> {
         case kEventPostStatus:
             return plugIn.OnPostStatus(plugIn.command, plugIn.lastResponse);
         case kEventPreQuery:
+            plugIn.KeepModelCurrent();
             return plugIn.OnPreQuery(TakeQuery(plugIn, context));
         case kEventPostQuery:
             return plugIn.OnPostQuery(plugIn.command, plugIn.lastResponse);
@@ -141,7 +142,10 @@ struct StatusCallbacks : PlugInCallbacks<CommunicationInterface> {
         };
         table.DestroyPrinterContext = [](void* context) { delete static_cast<Object*>(context); };
         table.GetMonitorCapabilities = [](void* context, MONITOR_CAPABILITIES_1* record) {
-            return WithObject(context, [&](Object& plugIn) { return FillCapabilities(plugIn, 1, *record); });
+            return WithObject(context, [&](Object& plugIn) {
+                plugIn.KeepModelCurrent();
+                return FillCapabilities(plugIn, 1, *record);
+            });
         };
         table.GetStatusCommand = [](void* context, void*, char* buffer, DWORD size) {
             return WithObject(context, [&](Object& plugIn) { return CopyStatusCommand(plugIn, buffer, size); });
@@ -157,7 +161,11 @@ struct StatusCallbacks : PlugInCallbacks<CommunicationInterface> {
     }
 
     static bool GetMonitorCapabilities(IO_INTERFACE_2* context, MONITOR_CAPABILITIES_2* record) {
-        return With(context, [&](Object& plugIn) { return FillCapabilities(plugIn, 2, *record); });
+        // Every poll and every request about monitoring asks this first.
+        return With(context, [&](Object& plugIn) {
+            plugIn.KeepModelCurrent();
+            return FillCapabilities(plugIn, 2, *record);
+        });
     }
 
     static DWORD GetStatusCommand(IO_INTERFACE_2* context, char* buffer, DWORD size) {

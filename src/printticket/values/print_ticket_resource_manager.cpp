@@ -10,6 +10,7 @@
 #include <shlwapi.h>
 
 #include <mutex>
+#include <optional>
 
 namespace Corvane::PrintTicketLib {
 namespace {
@@ -51,6 +52,22 @@ bool Holds(const OResourceFile& archive, const XmlString& member) {
     return !archive.HasComment() && archive.Find(member.View());
 }
 
+// The archive's member that a module was extracted from, which an upgrade of the archive or another language changes.
+struct Member {
+    OString name;
+    uint32_t checksum = 0;
+    size_t size = 0;
+    bool operator==(const Member&) const = default;
+};
+
+std::optional<Member> FindMember(const XmlString& name) {
+    const OResourceFile archive = OpenArchive();
+    const OResource* const found = Holds(archive, name) ? archive.Find(name.View()) : nullptr;
+    return found ? std::optional(Member{found->GetName(), found->GetChecksum(), found->GetSize()}) : std::nullopt;
+}
+
+// The process's one module. One that came from the archive is checked, each time that a user loads it, against the
+// member that this user's language picks from the archive now; one loaded from a file stays until it is replaced.
 class SharedModule {
 public:
     ~SharedModule() { Unload(); }
@@ -66,8 +83,18 @@ public:
             TryToLoad(kFallbackModuleName);
     }
 
+    void LoadFromArchive(const XmlString& path, std::optional<Member> member) {
+        Load(path.IsEmpty() ? kUnpackedModuleName : path, !path.IsEmpty());
+        fromArchive = true;
+        extractedFrom = path.IsEmpty() ? std::nullopt : std::move(member);
+    }
+
+    bool IsCurrentFor(const XmlString& wanted) const { return !fromArchive || FindMember(wanted) == extractedFrom; }
+
     void Unload() {
         _resourceHandle.reset();
+        fromArchive = false;
+        extractedFrom.reset();
         if (!extractedFile.IsEmpty())
             OFile::Delete(std::exchange(extractedFile, OString()));
     }
@@ -84,6 +111,8 @@ private:
 
     UniqueModule _resourceHandle;
     OString extractedFile;
+    bool fromArchive = false;
+    std::optional<Member> extractedFrom;
 };
 
 SharedModule shared;
@@ -112,7 +141,7 @@ bool PrintTicketResourceManager::AreResourcesLoaded() {
 void PrintTicketResourceManager::LoadResources() {
     const std::lock_guard guard(shared.lock);
     SetIsUser(true);
-    if (!shared.Get())
+    if (!shared.Get() || !shared.IsCurrentFor(GetResourceMemberName()))
         LoadFromArchive();
 }
 
@@ -123,8 +152,10 @@ void PrintTicketResourceManager::ReloadResources() {
 }
 
 void PrintTicketResourceManager::LoadFromArchive() {
-    const XmlString extracted = GetResourceDllBaseName();
-    shared.Load(extracted.IsEmpty() ? kUnpackedModuleName : extracted, !extracted.IsEmpty());
+    // Found before it is extracted, so that a member replaced meanwhile is extracted again by the next user.
+    const XmlString wanted = GetResourceMemberName();
+    std::optional<Member> member = FindMember(wanted);
+    shared.LoadFromArchive(ExtractResourceDll(wanted), std::move(member));
 }
 
 void PrintTicketResourceManager::LoadResourcesFromFile(const XmlString& path) {
@@ -168,6 +199,10 @@ bool PrintTicketResourceManager::LanguageExists(const char* code) {
 }
 
 XmlString PrintTicketResourceManager::GetResourceDllBaseName() const {
+    return ExtractResourceDll(GetResourceMemberName());
+}
+
+XmlString PrintTicketResourceManager::GetResourceMemberName() const {
     char system[kLanguageCodeLength + 1] = "";
     GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SABBREVLANGNAME, system, sizeof system);
 
@@ -177,8 +212,7 @@ XmlString PrintTicketResourceManager::GetResourceDllBaseName() const {
     language = language.empty() ? system : language.substr(0, kLanguageCodeLength);
     if (language == "sys")
         language = LocaleUtility_GetSupportedLanguage(system);
-    return ExtractResourceDll(
-        GenerateResourceName(L"printticket", LanguageExists(language.c_str()) ? language : kEnglish));
+    return GenerateResourceName(L"printticket", LanguageExists(language.c_str()) ? language : kEnglish);
 }
 
 XmlString PrintTicketResourceManager::ExtractResourceDll(const XmlString& member) {

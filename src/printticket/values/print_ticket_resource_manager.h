@@ -34,6 +34,8 @@ protected:
     static XmlString ExtractResourceDll(const XmlString& member);
 
 private:
+    // The archive's member for the language of this manager's printer, or of the user.
+    XmlString GetResourceMemberName() const;
     void SetIsUser(bool uses);
     void LoadFromArchive();
 
