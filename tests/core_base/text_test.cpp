@@ -233,8 +233,10 @@ TEST(RegEx, ClassEscapesAreTheSameInEveryLocale) {
         const auto which = [&](const OString& pattern, int options) {
             return pattern.ToUTF8() + " on U+" + std::to_string(c.character) + (options ? " ignoring case" : "");
         };
-        for (const int options : {0, RegEx::kIgnoreCase})
-            EXPECT_EQ(RegEx::Match(subject, "\\b", options), c.word) << which("\\b", options);
+        for (const char* boundary : {"\\b", "(?=[^])\\b"}) {
+            for (const int options : {0, RegEx::kIgnoreCase})
+                EXPECT_EQ(RegEx::Match(subject, boundary, options), c.word) << which(boundary, options);
+        }
         for (const auto& [letter, member] : classes) {
             const bool inside = c.*member;
             const OString upper = OString(letter).MakeUpper();
@@ -243,14 +245,21 @@ TEST(RegEx, ClassEscapesAreTheSameInEveryLocale) {
                 {OString("^[\\") + letter + "]$", inside}, {OString("^[^\\") + letter + "]$", !inside},
                 {OString("^[\\") + upper + "]$", !inside}, {OString("^[^\\") + upper + "]$", inside},
                 {OString("^[.\\") + letter + "]$", inside}};
+            // A lookahead leaves a pattern to the standard matcher, which reads the classes the same way.
             for (const auto& [pattern, expected] : patterns) {
-                for (const int options : {0, RegEx::kIgnoreCase})
-                    EXPECT_EQ(RegEx::Match(subject, pattern, options), expected) << which(pattern, options);
+                for (const OString& either : {pattern, "(?=[^])" + pattern}) {
+                    for (const int options : {0, RegEx::kIgnoreCase})
+                        EXPECT_EQ(RegEx::Match(subject, either, options), expected) << which(either, options);
+                }
             }
         }
     }
     // A reply whose status is a superscript two is no reply of the printer's.
     EXPECT_FALSE(RegEx::Match(L"\x02\u00B2,5,7,3,job\x03", L"\x02(\\d+),(\\d+),(\\d+),(\\d+),([^\\x03]*)\x03"));
+    // The classes by name are the locale's.
+    EXPECT_TRUE(RegEx::Match(L"\u00E9", "^[[:alpha:]]$"));
+    EXPECT_TRUE(RegEx::Match(L"\u00C9", "^[[:lower:]]$", RegEx::kIgnoreCase));
+    EXPECT_FALSE(RegEx::Match(L"\u00C9", "^[[:lower:]]$"));
 }
 
 // Each match is looked for from the end of the one before, and no search goes again where an earlier one found

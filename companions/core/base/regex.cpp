@@ -1,6 +1,7 @@
 #include "core/base/regex.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <future>
 #include <locale>
@@ -771,6 +772,50 @@ MatchList AllMatches(const Program& program, std::wstring_view subject, bool fir
     return matches;
 }
 
+// The standard matcher's reading of the pattern, with \d, \s and \w, and so \b, the same classes as above rather
+// than the locale's. The classes by name, such as [[:alpha:]], stay the locale's.
+class Traits : public std::regex_traits<wchar_t> {
+public:
+    using char_class_type = uint32_t;
+
+    template <class Iterator>
+    char_class_type lookup_classname(Iterator first, Iterator last, bool icase = false) const {
+        std::string name;
+        for (; first != last; ++first)
+            name += static_cast<char>(*first < 0x80 ? *first | 0x20 : 0);
+        if (name == "d" || name == "s" || name == "w")
+            return 1u << (name == "d" ? 0 : name == "s" ? 1 : 2);
+        if (icase && (name == "lower" || name == "upper"))
+            name = "alpha";
+        const auto named = std::ranges::find(kNames, name);
+        return named == std::end(kNames) ? 0 : 1u << (kFirstNamed + (named - std::begin(kNames)));
+    }
+
+    bool isctype(wchar_t c, char_class_type classes) const {
+        static const auto masks = [] {
+            const std::regex_traits<wchar_t> locale;
+            std::array<std::regex_traits<wchar_t>::char_class_type, std::size(kNames)> masks;
+            for (size_t i = 0; i < masks.size(); ++i)
+                masks[i] = locale.lookup_classname(kNames[i].begin(), kNames[i].end());
+            return masks;
+        }();
+        if (((classes & 1) && IsDigit(c)) || ((classes & 2) && IsSpace(c)) || ((classes & 4) && IsWordCharacter(c)))
+            return true;
+        for (size_t i = 0; i < masks.size(); ++i) {
+            if ((classes & (1u << (kFirstNamed + i))) && std::regex_traits<wchar_t>::isctype(c, masks[i]))
+                return true;
+        }
+        return false;
+    }
+
+private:
+    static constexpr int kFirstNamed = 3;
+    static constexpr std::string_view kNames[] = {"alnum", "alpha", "blank", "cntrl", "digit", "graph",
+                                                  "lower", "print", "punct", "space", "upper", "xdigit"};
+};
+
+using Expression = std::basic_regex<wchar_t, Traits>;
+
 // A position in the subject that counts each look and move of the standard matcher against a budget, and throws
 // StepsSpent once it is gone.
 struct StepsSpent {};
@@ -815,10 +860,10 @@ private:
     size_t* budget = nullptr;
 };
 
-MatchList Backtracked(const OString& subject, const std::wregex& expression, size_t budget, bool firstOnly) {
+MatchList Backtracked(const OString& subject, const Expression& expression, size_t budget, bool firstOnly) {
     MatchList matches;
     const wchar_t* const begin = subject.begin();
-    using Iterator = std::regex_iterator<CountedPosition, wchar_t>;
+    using Iterator = std::regex_iterator<CountedPosition, wchar_t, Traits>;
     for (auto match = Iterator({begin, &budget}, {subject.end(), &budget}, expression); match != Iterator(); ++match) {
         Captures captures;
         for (const auto& group : *match) {
@@ -835,7 +880,7 @@ MatchList Backtracked(const OString& subject, const std::wregex& expression, siz
 // The standard matcher recurses for each character, so a subject that isn't short is searched on a thread whose stack
 // is reserved to suit it.
 MatchList BacktrackedMatches(const OString& subject, const OString& pattern, int options, bool firstOnly) {
-    std::optional<std::wregex> expression;
+    std::optional<Expression> expression;
     try {
         const auto flags =
             options & RegEx::kIgnoreCase ? std::regex::ECMAScript | std::regex::icase : std::regex::ECMAScript;
