@@ -153,14 +153,56 @@ TEST(RegEx, ALongSubjectDoesNotOverflowTheStack) {
 
 TEST(RegEx, FindsWhatTheStandardMatcherFinds) {
     const wchar_t* patterns[] = {
-        L"a|ab", L"(a|ab)(c|bcd)(d*)", L"(a*)*b", L"(a*?)(a*)", L"a{2,3}?", L"(x|y){2}z", L"^ab|cd$", L"\\bfoo\\B",
-        L"[^a-c\\d]+", L"[-\\w.]+@", L"(?:ab)+|(b)", L"\\x02(\\d+),([^\\x03]*)\\x03", L"", L"x*", L"\\s*,\\s*",
-        L"[A-Z]+", L"((a)|b)+", L"a.c", L"\\u00e9+", L"(a|b)*?b", L"[]a]", L"[^]", L"\\$\\.", L"(?=a)a", L"(a)\\1",
-        L"(", L"a{3,1}", L"[z-a]", L"[[:digit:]]+",
-        // Every way through these begins with an assertion that fails where the search
-        // begins, so a match is found only further on.
-        L"\\bERR\\b", L"\\b(\\d+)%", L"\\b(?:PAPER|RIBBON) OUT\\b", L"\\bOK$", L"$", L"\\b", L"\\B", L"\\B\\w+|$",
-        L".*b|a", L"\\x02[^\\x03]*\\x03|\\x02", L"(?=[abc])[ab]*c", L"a**"};
+        L"a|ab",
+        L"(a|ab)(c|bcd)(d*)",
+        L"(a*)*b",
+        L"(a*?)(a*)",
+        L"a{2,3}?",
+        L"(x|y){2}z",
+        L"^ab|cd$",
+        L"\\bfoo\\B",
+        L"[^a-c\\d]+",
+        L"[-\\w.]+@",
+        L"(?:ab)+|(b)",
+        L"\\x02(\\d+),([^\\x03]*)\\x03",
+        L"",
+        L"x*",
+        L"\\s*,\\s*",
+        L"[A-Z]+",
+        L"((a)|b)+",
+        L"a.c",
+        L"\\u00e9+",
+        L"(a|b)*?b",
+        L"[]a]",
+        L"[^]",
+        L"\\$\\.",
+        L"(?=a)a",
+        L"(a)\\1",
+        L"(",
+        L"a{3,1}",
+        L"[z-a]",
+        L"[[:digit:]]+",
+        // Every way through these begins with an assertion that fails where the search begins, so a match is found
+        // only further on.
+        L"\\bERR\\b",
+        L"\\b(\\d+)%",
+        L"\\b(?:PAPER|RIBBON) OUT\\b",
+        L"\\bOK$",
+        L"$",
+        L"\\b",
+        L"\\B",
+        L"\\B\\w+|$",
+        // A way that runs on to the end of the text from every place.
+        L".*b|a",
+        L"\\x02[^\\x03]*\\x03|\\x02",
+        L"(?=[abc])[ab]*c",
+        L"a**",
+        // After an empty match, the search for one that isn't empty sees the character before it.
+        L"\\B[A-a]??[^a]*?-?",
+        L"(?=[^])\\B[A-a]??[^a]*?-?",
+        L"(^)A?\\W|\\B(a_)?\\B",
+        L"(?=[^])(^)A?\\W|\\B(a_)?\\B",
+    };
     const wchar_t* subjects[] = {L"",
                                  L"abcd",
                                  L"aaab",
@@ -182,7 +224,9 @@ TEST(RegEx, FindsWhatTheStandardMatcherFinds) {
                                  L"a",
                                  L"aa",
                                  L" -aa, bab",
-                                 L"\x02\x02\x02"};
+                                 L"\x02\x02\x02",
+                                 L"A_bA",
+                                 L"_A _ _"};
     // The standard matcher asks the locale what a word character is, and it counts letters such as \u00E9 in; what
     // \b and \w make of those is shown by ClassEscapesAreTheSameInEveryLocale.
     const auto localeWords = [](std::wstring_view pattern, std::wstring_view subject) {

@@ -784,7 +784,7 @@ public:
         for (; first != last; ++first)
             name += static_cast<char>(*first < 0x80 ? *first | 0x20 : 0);
         if (name == "d" || name == "s" || name == "w")
-            return 1u << (name == "d" ? 0 : name == "s" ? 1 : 2);
+            return Bit(name == "d" ? Shorthand::kDigit : name == "s" ? Shorthand::kSpace : Shorthand::kWord);
         if (icase && (name == "lower" || name == "upper"))
             name = "alpha";
         const auto named = std::ranges::find(kNames, name);
@@ -799,8 +799,10 @@ public:
                 masks[i] = locale.lookup_classname(kNames[i].begin(), kNames[i].end());
             return masks;
         }();
-        if (((classes & 1) && IsDigit(c)) || ((classes & 2) && IsSpace(c)) || ((classes & 4) && IsWordCharacter(c)))
-            return true;
+        for (const Shorthand shorthand : {Shorthand::kDigit, Shorthand::kSpace, Shorthand::kWord}) {
+            if ((classes & Bit(shorthand)) && IsIn(shorthand, c))
+                return true;
+        }
         for (size_t i = 0; i < masks.size(); ++i) {
             if ((classes & (1u << (kFirstNamed + i))) && std::regex_traits<wchar_t>::isctype(c, masks[i]))
                 return true;
@@ -809,6 +811,8 @@ public:
     }
 
 private:
+    static constexpr char_class_type Bit(Shorthand shorthand) { return 1u << static_cast<int>(shorthand); }
+
     static constexpr int kFirstNamed = 3;
     static constexpr std::string_view kNames[] = {"alnum", "alpha", "blank", "cntrl", "digit", "graph",
                                                   "lower", "print", "punct", "space", "upper", "xdigit"};
@@ -860,19 +864,36 @@ private:
     size_t* budget = nullptr;
 };
 
+// Every match, or the first, found as AllMatches finds them. The standard iterator over matches would look for a match
+// that isn't empty after an empty one as if the text began there, until it first found one that isn't, so that a ^ or
+// a \B could match where the text doesn't begin: each search here has the character before it in view.
 MatchList Backtracked(const OString& subject, const Expression& expression, size_t budget, bool firstOnly) {
+    using namespace std::regex_constants;
     MatchList matches;
     const wchar_t* const begin = subject.begin();
-    using Iterator = std::regex_iterator<CountedPosition, wchar_t, Traits>;
-    for (auto match = Iterator({begin, &budget}, {subject.end(), &budget}, expression); match != Iterator(); ++match) {
+    std::match_results<CountedPosition> match;
+    const auto search = [&](const wchar_t* from, match_flag_type flags) {
+        return std::regex_search(CountedPosition(from, &budget), CountedPosition(subject.end(), &budget), match,
+                                 expression, flags | (from == begin ? match_default : match_prev_avail));
+    };
+    for (bool found = search(begin, match_default); found;) {
         Captures captures;
-        for (const auto& group : *match) {
+        for (const auto& group : match) {
             captures.push_back(group.matched ? static_cast<int>(group.first.Get() - begin) : -1);
             captures.push_back(group.matched ? static_cast<int>(group.second.Get() - begin) : -1);
         }
         matches.push_back(std::move(captures));
         if (firstOnly)
             break;
+        const wchar_t* from = match[0].second.Get();
+        if (match[0].first.Get() == from) {
+            if (from == subject.end())
+                break;
+            if (search(from, match_not_null | match_continuous))
+                continue;
+            ++from;
+        }
+        found = search(from, match_default);
     }
     return matches;
 }
