@@ -9,13 +9,16 @@
 
 namespace {
 
-// The characters of the texts: letters of both cases, a digit, word and non-word punctuation, a space and a line end,
-// all of which every locale classes as the patterns' escapes do.
+// The characters of the texts: letters of both cases, a digit, word and non-word punctuation, a space and a line end.
+// The standard matcher asks the locale what \d, \s and \w are, so the texts keep to characters that every locale
+// classes as the core's matcher does (ClassEscapesAreTheSameInEveryLocale shows the others). They are short, too: the
+// standard matcher recurses for each character that it takes.
 constexpr std::wstring_view kAlphabet = L"aAb1_- \n";
 
 // Random patterns in the grammar that the core's matcher runs itself: characters, any character, class escapes,
 // bracket classes, assertions, groups that capture and groups that don't, alternatives (empty ones too), and greedy,
-// lazy and bounded repeats.
+// lazy and bounded repeats. What it leaves to the standard matcher (lookaheads, backreferences, loops without bound
+// whose body can match nothing) would be compared with itself, and is left out.
 class PatternMaker {
 public:
     explicit PatternMaker(Random& random) : random(random) {}
