@@ -320,6 +320,12 @@ TEST(RegEx, CountingAndSplittingCostTimeInProportionToTheText) {
     EXPECT_EQ(RegEx::Split(stx + "x\x03y", L"\\x02[^\\x03]*\\x03|\\x02", parts), 2);
     EXPECT_EQ(parts[1], "y");
     EXPECT_EQ(RegEx::Count(as + " " + as, "\\b"), 4);
+
+    // Each search here leaves a hundred states that lead nowhere, until those behind the searches are let go of.
+    OString ab;
+    for (int i = 0; i < 20'000; ++i)
+        ab += i % 7 == 0 ? 'b' : 'a';
+    EXPECT_EQ(RegEx::Count(ab, "(?:a|b){0,30}c|(a)"), 20'000 - 20'000 / 7 - 1);
 }
 
 // A pattern left to the standard matcher is searched once for a match, not once for every match there is.

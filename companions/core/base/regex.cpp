@@ -424,6 +424,27 @@ public:
     void Add(int position, int pc) {
         entries.push_back({pc, heads[position]});
         heads[position] = static_cast<int>(entries.size()) - 1;
+        highest = std::max(highest, position);
+    }
+
+    // Lets go of the states before `position`, where no later search goes, once they take up most of the room: each
+    // search adds those past its match, and a bounded repeat can have every search add a new thousand.
+    void Forget(int position) {
+        if (entries.size() < kFewestToForget || entries.size() < 2 * kept)
+            return;
+        std::fill(heads.begin() + std::min(forgotten, position), heads.begin() + position, -1);
+        forgotten = position;
+        std::vector<Entry> live;
+        for (int at = position; at <= highest; ++at) {
+            int head = -1;
+            for (int entry = heads[at]; entry >= 0; entry = entries[entry].next) {
+                live.push_back({entries[entry].pc, head});
+                head = static_cast<int>(live.size()) - 1;
+            }
+            heads[at] = head;
+        }
+        entries = std::move(live);
+        kept = entries.size();
     }
 
     template <class Visit>
@@ -439,8 +460,13 @@ private:
         int pc;
         int next;
     };
+    static constexpr size_t kFewestToForget = size_t{1} << 20;
+
     std::vector<int> heads;  // the last entry for each position, or -1
     std::vector<Entry> entries;
+    int highest = -1;   // the last position with an entry
+    int forgotten = 0;  // where the states before were let go of
+    size_t kept = 0;    // the entries that the last letting go kept
 };
 
 class Program {
@@ -752,6 +778,8 @@ MatchList AllMatches(const Program& program, std::wstring_view subject, bool fir
     DeadEnds* const passOver = deadEnds ? &*deadEnds : nullptr;
     int start = 0;
     for (;;) {
+        if (deadEnds)
+            deadEnds->Forget(start);
         std::optional<Captures> match;
         if (!matches.empty() && matches.back()[0] == matches.back()[1]) {
             if (start == static_cast<int>(subject.size()))
