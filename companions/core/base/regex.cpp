@@ -419,21 +419,24 @@ private:
 // each position at most once past the matches' ends, and cost time linear in the subject.
 class DeadEnds {
 public:
-    explicit DeadEnds(size_t length) : heads(length + 2, -1) {}
+    explicit DeadEnds(size_t length) : heads(length + 2, -1), counts(length + 2) {}
 
     void Add(int position, int pc) {
         entries.push_back({pc, heads[position]});
         heads[position] = static_cast<int>(entries.size()) - 1;
+        ++counts[position];
         highest = std::max(highest, position);
     }
 
-    // Lets go of the states before `position`, where no later search goes, once they take up most of the room: each
-    // search adds those past its match, and a bounded repeat can have every search add a new thousand.
+    // Lets go of the states before `position`, where no later search goes, once they are most of those kept: each
+    // search adds the states past its match, and a bounded repeat can have every search add a new hundred.
     void Forget(int position) {
-        if (entries.size() < kFewestToForget || entries.size() < 2 * kept)
+        for (; behind < position; ++behind) {
+            heads[behind] = -1;
+            unused += counts[behind];
+        }
+        if (unused < kFewestToForget || 2 * unused < entries.size())
             return;
-        std::fill(heads.begin() + std::min(forgotten, position), heads.begin() + position, -1);
-        forgotten = position;
         std::vector<Entry> live;
         for (int at = position; at <= highest; ++at) {
             int head = -1;
@@ -444,7 +447,7 @@ public:
             heads[at] = head;
         }
         entries = std::move(live);
-        kept = entries.size();
+        unused = 0;
     }
 
     template <class Visit>
@@ -462,11 +465,12 @@ private:
     };
     static constexpr size_t kFewestToForget = size_t{1} << 20;
 
-    std::vector<int> heads;  // the last entry for each position, or -1
+    std::vector<int> heads;   // the last entry for each position, or -1
+    std::vector<int> counts;  // the entries for each position
     std::vector<Entry> entries;
     int highest = -1;   // the last position with an entry
-    int forgotten = 0;  // where the states before were let go of
-    size_t kept = 0;    // the entries that the last letting go kept
+    int behind = 0;     // where the states before are no longer looked at
+    size_t unused = 0;  // the entries before `behind`
 };
 
 class Program {
