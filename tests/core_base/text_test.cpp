@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <regex>
-
 #include "core/base/exception.h"
 #include "core/base/file_version_info.h"
 #include "core/base/handles.h"
@@ -9,6 +7,7 @@
 #include "core/base/ostring_array.h"
 #include "core/base/process_utility.h"
 #include "core/base/regex.h"
+#include "support/standard_matches.h"
 
 TEST(OString, KeepsEmbeddedNulsAndNarrowBytes) {
     OString text("a\0\xE9", 3);
@@ -152,72 +151,58 @@ TEST(RegEx, ALongSubjectDoesNotOverflowTheStack) {
     EXPECT_EQ(groups[1].GetLength(), filler.GetLength());
 }
 
-namespace {
-
-// What the standard matcher finds: each match's groups, an empty text for one that took no part, and the pieces
-// between the matches.
-struct Standard {
-    std::vector<OStringArray> matches;
-    OStringArray parts;
-};
-
-Standard StandardMatches(const std::wstring& subject, const std::wstring& pattern, int options) {
-    Standard found;
-    try {
-        const std::wregex expression(pattern, options & RegEx::kIgnoreCase ? std::regex::ECMAScript | std::regex::icase
-                                                                           : std::regex::ECMAScript);
-        auto rest = subject.begin();
-        for (auto match = std::wsregex_iterator(subject.begin(), subject.end(), expression);
-             match != std::wsregex_iterator(); ++match) {
-            OStringArray groups;
-            for (const auto& group : *match)
-                groups.Add(group.str());
-            found.matches.push_back(groups);
-            found.parts.Add(std::wstring(rest, (*match)[0].first));
-            rest = (*match)[0].second;
-        }
-        if (!subject.empty())
-            found.parts.Add(std::wstring(rest, subject.end()));
-    } catch (const std::regex_error&) {
-        found = {};
-        if (!subject.empty())
-            found.parts.Add(subject);
-    }
-    return found;
-}
-
-}  // namespace
-
 TEST(RegEx, FindsWhatTheStandardMatcherFinds) {
-    const wchar_t* patterns[] = {L"a|ab",
-                                 L"(a|ab)(c|bcd)(d*)",
-                                 L"(a*)*b",
-                                 L"(a*?)(a*)",
-                                 L"a{2,3}?",
-                                 L"(x|y){2}z",
-                                 L"^ab|cd$",
-                                 L"\\bfoo\\B",
-                                 L"[^a-c\\d]+",
-                                 L"[-\\w.]+@",
-                                 L"(?:ab)+|(b)",
-                                 L"\\x02(\\d+),([^\\x03]*)\\x03",
-                                 L"",
-                                 L"x*",
-                                 L"\\s*,\\s*",
-                                 L"[A-Z]+",
-                                 L"((a)|b)+",
-                                 L"a.c",
-                                 L"\\u00e9+",
-                                 L"(a|b)*?b",
-                                 L"[]a]",
-                                 L"[^]",
-                                 L"\\$\\.",
-                                 L"(?=a)a",
-                                 L"(a)\\1",
-                                 L"(",
-                                 L"a{3,1}",
-                                 L"[z-a]",
-                                 L"[[:digit:]]+"};
+    const wchar_t* patterns[] = {
+        L"a|ab",
+        L"(a|ab)(c|bcd)(d*)",
+        L"(a*)*b",
+        L"(a*?)(a*)",
+        L"a{2,3}?",
+        L"(x|y){2}z",
+        L"^ab|cd$",
+        L"\\bfoo\\B",
+        L"[^a-c\\d]+",
+        L"[-\\w.]+@",
+        L"(?:ab)+|(b)",
+        L"\\x02(\\d+),([^\\x03]*)\\x03",
+        L"",
+        L"x*",
+        L"\\s*,\\s*",
+        L"[A-Z]+",
+        L"((a)|b)+",
+        L"a.c",
+        L"\\u00e9+",
+        L"(a|b)*?b",
+        L"[]a]",
+        L"[^]",
+        L"\\$\\.",
+        L"(?=a)a",
+        L"(a)\\1",
+        L"(",
+        L"a{3,1}",
+        L"[z-a]",
+        L"[[:digit:]]+",
+        // Every way through these begins with an assertion that fails where the search begins, so a match is found
+        // only further on.
+        L"\\bERR\\b",
+        L"\\b(\\d+)%",
+        L"\\b(?:PAPER|RIBBON) OUT\\b",
+        L"\\bOK$",
+        L"$",
+        L"\\b",
+        L"\\B",
+        L"\\B\\w+|$",
+        // A way that runs on to the end of the text from every place.
+        L".*b|a",
+        L"\\x02[^\\x03]*\\x03|\\x02",
+        L"(?=[abc])[ab]*c",
+        L"a**",
+        // After an empty match, the search for one that isn't empty sees the character before it.
+        L"\\B[A-a]??[^a]*?-?",
+        L"(?=[^])\\B[A-a]??[^a]*?-?",
+        L"(^)A?\\W|\\B(a_)?\\B",
+        L"(?=[^])(^)A?\\W|\\B(a_)?\\B",
+    };
     const wchar_t* subjects[] = {L"",
                                  L"abcd",
                                  L"aaab",
@@ -231,11 +216,31 @@ TEST(RegEx, FindsWhatTheStandardMatcherFinds) {
                                  L"a\nc abc",
                                  L"AbCd 42",
                                  L"$.",
-                                 L"aab"};
+                                 L"aab",
+                                 L"STATUS ERR 12",
+                                 L"INK 45%",
+                                 L"E: PAPER OUT",
+                                 L"READY OK",
+                                 L"a",
+                                 L"aa",
+                                 L" -aa, bab",
+                                 L"\x02\x02\x02",
+                                 L"A_bA",
+                                 L"_A _ _"};
+    // The standard matcher asks the locale what a word character is, and it counts letters such as \u00E9 in; what
+    // \b and \w make of those is shown by ClassEscapesAreTheSameInEveryLocale.
+    const auto localeWords = [](std::wstring_view pattern, std::wstring_view subject) {
+        if (std::ranges::none_of(subject, [](wchar_t c) { return c > 0x7F; }))
+            return false;
+        return std::ranges::any_of(std::initializer_list<std::wstring_view>{L"\\b", L"\\B", L"\\w", L"\\W"},
+                                   [&](std::wstring_view escape) { return pattern.find(escape) != pattern.npos; });
+    };
     for (const wchar_t* pattern : patterns) {
         for (const wchar_t* subject : subjects) {
+            if (localeWords(pattern, subject))
+                continue;
             for (const int options : {0, RegEx::kIgnoreCase}) {
-                const auto [expected, expectedParts] = StandardMatches(subject, pattern, options);
+                const auto [expected, expectedParts] = FindStandardMatches(subject, pattern, options);
                 const std::string which = OString(pattern).ToUTF8() + " in " + OString(subject).ToUTF8();
                 EXPECT_EQ(RegEx::Count(subject, pattern, options), static_cast<int>(expected.size())) << which;
                 OStringArray groups{"stale"}, parts;
@@ -246,6 +251,91 @@ TEST(RegEx, FindsWhatTheStandardMatcherFinds) {
             }
         }
     }
+}
+
+// Digits, letters and spaces of other scripts are none of \\d, \\w and \\s, whatever the locale says of them.
+TEST(RegEx, ClassEscapesAreTheSameInEveryLocale) {
+    struct Case {
+        wchar_t character;
+        bool digit, word, space;
+    };
+    const Case cases[] = {
+        {L'7', true, true, false},        {L'_', false, true, false},       {L'q', false, true, false},
+        {L'Q', false, true, false},       {L'\u00B2', false, false, false}, {L'\u00B3', false, false, false},
+        {L'\u0660', false, false, false}, {L'\u0967', false, false, false}, {L'\uFF11', false, false, false},
+        {L'\u00E9', false, false, false}, {L'\u00DF', false, false, false}, {L'\u03A9', false, false, false},
+        {L'\u017F', false, false, false}, {L'\u212A', false, false, false}, {L'\u0131', false, false, false},
+        {L' ', false, false, true},       {L'\t', false, false, true},      {L'\v', false, false, true},
+        {L'\n', false, false, true},      {L'\r', false, false, true},      {L'\u00A0', false, false, true},
+        {L'\u1680', false, false, true},  {L'\u2003', false, false, true},  {L'\u2028', false, false, true},
+        {L'\u202F', false, false, true},  {L'\u3000', false, false, true},  {L'\uFEFF', false, false, true},
+        {L'\u0085', false, false, false}, {L'\u180E', false, false, false}, {L'\u200B', false, false, false}};
+    const std::pair<const char*, bool Case::*> classes[] = {
+        {"d", &Case::digit}, {"w", &Case::word}, {"s", &Case::space}};
+    for (const Case& c : cases) {
+        const OString subject(&c.character, 1);
+        const auto which = [&](const OString& pattern, int options) {
+            return pattern.ToUTF8() + " on U+" + std::to_string(c.character) + (options ? " ignoring case" : "");
+        };
+        for (const char* boundary : {"\\b", "(?=[^])\\b"}) {
+            for (const int options : {0, RegEx::kIgnoreCase})
+                EXPECT_EQ(RegEx::Match(subject, boundary, options), c.word) << which(boundary, options);
+        }
+        for (const auto& [letter, member] : classes) {
+            const bool inside = c.*member;
+            const OString upper = OString(letter).MakeUpper();
+            const std::pair<OString, bool> patterns[] = {
+                {OString("^\\") + letter + "$", inside},   {OString("^\\") + upper + "$", !inside},
+                {OString("^[\\") + letter + "]$", inside}, {OString("^[^\\") + letter + "]$", !inside},
+                {OString("^[\\") + upper + "]$", !inside}, {OString("^[^\\") + upper + "]$", inside},
+                {OString("^[.\\") + letter + "]$", inside}};
+            // A lookahead leaves a pattern to the standard matcher, which reads the classes the same way.
+            for (const auto& [pattern, expected] : patterns) {
+                for (const OString& either : {pattern, "(?=[^])" + pattern}) {
+                    for (const int options : {0, RegEx::kIgnoreCase})
+                        EXPECT_EQ(RegEx::Match(subject, either, options), expected) << which(either, options);
+                }
+            }
+        }
+    }
+    // A reply whose status is a superscript two is no reply of the printer's.
+    EXPECT_FALSE(RegEx::Match(L"\x02\u00B2,5,7,3,job\x03", L"\x02(\\d+),(\\d+),(\\d+),(\\d+),([^\\x03]*)\x03"));
+    // The classes by name are the locale's.
+    EXPECT_TRUE(RegEx::Match(L"\u00E9", "^[[:alpha:]]$"));
+    EXPECT_TRUE(RegEx::Match(L"\u00C9", "^[[:lower:]]$", RegEx::kIgnoreCase));
+    EXPECT_FALSE(RegEx::Match(L"\u00C9", "^[[:lower:]]$"));
+}
+
+// Each match is looked for from the end of the one before, and no search goes again where an earlier one found
+// that every way failed: with a budget of steps in proportion to the text, these threw after a few hundred matches.
+TEST(RegEx, CountingAndSplittingCostTimeInProportionToTheText) {
+    const OString as = OString().PadRight(5'000, L'a');
+    EXPECT_EQ(RegEx::Count(as, ".*b|a"), as.GetLength());
+    EXPECT_EQ(RegEx::Count(as + "b", ".*b|a"), 1);
+    EXPECT_EQ(RegEx::Count(as, "(a|ab)(c|bcd)?|x*$"), as.GetLength() + 1);
+    OStringArray parts;
+    const OString stx = OString().PadRight(5'000, L'\x02');
+    EXPECT_EQ(RegEx::Split(stx, L"\\x02[^\\x03]*\\x03|\\x02", parts), stx.GetLength() + 1);
+    EXPECT_EQ(parts[0], "");
+    EXPECT_EQ(RegEx::Split(stx + "x\x03y", L"\\x02[^\\x03]*\\x03|\\x02", parts), 2);
+    EXPECT_EQ(parts[1], "y");
+    EXPECT_EQ(RegEx::Count(as + " " + as, "\\b"), 4);
+
+    // Each search here leaves a hundred states that lead nowhere, until those behind the searches are let go of.
+    OString ab;
+    for (int i = 0; i < 20'000; ++i)
+        ab += i % 7 == 0 ? 'b' : 'a';
+    EXPECT_EQ(RegEx::Count(ab, "(?:a|b){0,30}c|(a)"), 20'000 - 20'000 / 7 - 1);
+}
+
+// A pattern left to the standard matcher is searched once for a match, not once for every match there is.
+TEST(RegEx, MatchingWithTheStandardMatcherSearchesOnce) {
+    OString subject = "c";
+    for (int i = 0; i < 250; ++i)
+        subject += "ab";
+    OStringArray groups;
+    ASSERT_TRUE(RegEx::Match(subject, "(?=[abc])[ab]*c", groups));
+    EXPECT_EQ(groups, OStringArray{"c"});
 }
 
 namespace {

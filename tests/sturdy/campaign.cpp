@@ -262,6 +262,10 @@ void Mutator::MutateOnce(std::string& bytes, const std::vector<std::string>& cor
 
 void RunCampaign(const char* input, const std::vector<std::string>& corpus, const Mutator& mutator, int rounds,
                  const std::function<void(const std::string&)>& check) {
+    RunCampaign(input, rounds, [&](Random& random) { check(mutator.Mutate(corpus, random)); });
+}
+
+void RunCampaign(const char* input, int rounds, const std::function<void(Random&)>& check) {
     Begin(input, true);
     const Shard shard = campaignShard;
     const std::optional<int> only = OnlyRound();
@@ -270,7 +274,7 @@ void RunCampaign(const char* input, const std::vector<std::string>& corpus, cons
     for (int round = first; round < end; round += shard.count) {
         StartRound(round);
         Random random = RandomFor(round);
-        check(mutator.Mutate(corpus, random));
+        check(random);
         if (!RoundPassed(round))
             break;
     }

@@ -49,10 +49,23 @@ constexpr int kCampaignShards = 8;
 // The rounds that the campaigns of this process run from now on.
 void SetCampaignShard(Shard shard);
 
+// The longest campaigns run as kCampaignShards tests, each with its share of the rounds, so that the long run of each
+// takes an eighth of the time side by side.
+template <class Base>
+class Sharded : public Base, public testing::WithParamInterface<int> {
+protected:
+    Sharded() { SetCampaignShard({this->GetParam(), kCampaignShards}); }
+    ~Sharded() override { SetCampaignShard({}); }
+};
+
 // Runs `check` on mutated inputs, with the heap checked now and then. A crash or a round that hangs prints the
 // replay; a failing round stops the run.
 void RunCampaign(const char* input, const std::vector<std::string>& corpus, const Mutator& mutator, int rounds,
                  const std::function<void(const std::string&)>& check);
+
+// Runs `check` on inputs that it makes itself from the round's random numbers, with the same replay, heap checks and
+// watchdog.
+void RunCampaign(const char* input, int rounds, const std::function<void(Random&)>& check);
 
 // A seeded walk, whose steps build on each other: it is replayed whole, with CORVANE_SEED. Crashes, hangs and a
 // damaged heap report as above.

@@ -90,14 +90,6 @@ protected:
     std::string Stored() { return StoredSettings(printer.Name()); }
 };
 
-// The longest campaigns run as kCampaignShards tests, each with its share of the rounds, so that the long run of each
-// takes an eighth of the time side by side.
-template <class Base>
-class Sharded : public Base, public testing::WithParamInterface<int> {
-protected:
-    Sharded() { SetCampaignShard({this->GetParam(), kCampaignShards}); }
-    ~Sharded() override { SetCampaignShard({}); }
-};
 using MutationShard = Sharded<Mutation>;
 using ShardOf = Sharded<testing::Test>;
 

@@ -1,5 +1,7 @@
 #include "core/base/regex.h"
 
+#include <algorithm>
+#include <array>
 #include <cctype>
 #include <future>
 #include <locale>
@@ -10,7 +12,9 @@
 
 // Patterns are compiled to a small program that runs over the subject once, with every way through the pattern kept
 // side by side in the order that a backtracking matcher would try them. So a search costs the subject's length times
-// the program's, whatever the text, and finds what the standard matcher would find, groups included.
+// the program's, whatever the text, and finds what the standard matcher would find, groups included. Counting and
+// splitting search on from the end of each match, and skip the states that an earlier search saw lead nowhere, so
+// finding every match costs no more than that either.
 //
 // Backreferences, lookaheads and the rarer corners of the syntax can't run that way. Such a pattern is left to the
 // standard matcher, on a subject of at most a kibibyte, and that matcher is given a number of steps in proportion to
@@ -43,17 +47,59 @@ const std::ctype<wchar_t>& Ctype() {
     return std::use_facet<std::ctype<wchar_t>>(locale);
 }
 
+// The classes that \d, \s and \w stand for. They are the same in every locale, and with or without ignoring case: a
+// digit is 0 to 9 alone, a word character a Latin letter, a digit or _, and a space one of the fixed list below.
+enum class Shorthand { kDigit, kSpace, kWord };
+
+bool IsDigit(wchar_t c) {
+    return c >= L'0' && c <= L'9';
+}
+
 bool IsWordCharacter(wchar_t c) {
-    return c == L'_' || Ctype().is(std::ctype_base::alnum, c);
+    return IsDigit(c) || (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || c == L'_';
+}
+
+// White space and line ends: tab, vertical tab, form feed, the space separators, the byte order mark, line feed,
+// carriage return and the line and paragraph separators.
+bool IsSpace(wchar_t c) {
+    switch (c) {
+    case L'\t':
+    case L'\n':
+    case L'\v':
+    case L'\f':
+    case L'\r':
+    case L' ':
+    case L'\u00A0':
+    case L'\u1680':
+    case L'\u2028':
+    case L'\u2029':
+    case L'\u202F':
+    case L'\u205F':
+    case L'\u3000':
+    case L'\uFEFF':
+        return true;
+    default:
+        return c >= L'\u2000' && c <= L'\u200A';
+    }
+}
+
+bool IsIn(Shorthand shorthand, wchar_t c) {
+    switch (shorthand) {
+    case Shorthand::kDigit:
+        return IsDigit(c);
+    case Shorthand::kSpace:
+        return IsSpace(c);
+    default:
+        return IsWordCharacter(c);
+    }
 }
 
 struct CharacterClass {
     bool negated = false;
     std::vector<wchar_t> characters;
     std::vector<std::pair<wchar_t, wchar_t>> ranges;
-    std::ctype_base::mask classes = {};
-    bool words = false;
-    std::vector<std::pair<std::ctype_base::mask, bool>> negatedClasses;
+    // \d, \s, \w, and whether each is negated.
+    std::vector<std::pair<Shorthand, bool>> shorthands;
 
     bool Contains(wchar_t c, bool ignoreCase) const {
         const auto& ctype = Ctype();
@@ -67,13 +113,8 @@ struct CharacterClass {
                                : first <= c && c <= last)
                     return true;
             }
-            if ((classes && ctype.is(classes, c)) || (words && IsWordCharacter(c)))
-                return true;
-            for (const auto& [mask, word] : negatedClasses) {
-                if (!(word ? IsWordCharacter(c) : ctype.is(mask, c)))
-                    return true;
-            }
-            return false;
+            return std::ranges::any_of(
+                shorthands, [c](const auto& shorthand) { return IsIn(shorthand.first, c) != shorthand.second; });
         }();
         return inside != negated;
     }
@@ -268,17 +309,15 @@ private:
         return node;
     }
 
-    // \d, \s, \w and their negations, as a class's mask; false for any other letter.
-    static bool ClassEscape(wchar_t c, std::ctype_base::mask& mask, bool& words, bool& negated) {
+    // \d, \s, \w and their negations; nothing for any other letter.
+    static std::optional<std::pair<Shorthand, bool>> ShorthandEscape(wchar_t c) {
         const wchar_t lower = c | 0x20;
         if (c > 0x7F || (lower != L'd' && lower != L's' && lower != L'w'))
-            return false;
-        mask = lower == L'd'   ? std::ctype_base::digit
-               : lower == L's' ? std::ctype_base::space
-                               : std::ctype_base::mask{};
-        words = lower == L'w';
-        negated = c != lower;
-        return true;
+            return std::nullopt;
+        const Shorthand shorthand = lower == L'd'   ? Shorthand::kDigit
+                                    : lower == L's' ? Shorthand::kSpace
+                                                    : Shorthand::kWord;
+        return std::pair(shorthand, c != lower);
     }
 
     wchar_t Hex(int digits) {
@@ -322,13 +361,9 @@ private:
             return {Node::kWordBoundary};
         if (c == L'B')
             return {Node::kNotWordBoundary};
-        std::ctype_base::mask mask{};
-        bool words = false, negated = false;
-        if (ClassEscape(c, mask, words, negated)) {
+        if (const auto shorthand = ShorthandEscape(c)) {
             CharacterClass characterClass;
-            characterClass.negated = negated;
-            characterClass.classes = mask;
-            characterClass.words = words;
+            characterClass.shorthands.push_back(*shorthand);
             return ClassNode(std::move(characterClass));
         }
         const auto character = CharacterEscape(c, false);
@@ -345,13 +380,8 @@ private:
         if (c != L'\\')
             return c;
         const wchar_t escaped = Next();
-        std::ctype_base::mask mask{};
-        bool words = false, negated = false;
-        if (ClassEscape(escaped, mask, words, negated)) {
-            if (negated)
-                characterClass.negatedClasses.emplace_back(mask, words);
-            else
-                characterClass.classes |= mask, characterClass.words |= words;
+        if (const auto shorthand = ShorthandEscape(escaped)) {
+            characterClass.shorthands.push_back(*shorthand);
             return std::nullopt;
         }
         const auto character = CharacterEscape(escaped, true);
@@ -383,6 +413,66 @@ private:
     std::wstring_view rest;
 };
 
+// The states of the program, at positions in one subject, from which no match can be reached. What follows from a
+// state depends only on the subject and where in it the state is, so once a search has seen a way fail from there, a
+// later search may drop any way that comes to it. The searches of one subject thus together go into each state at
+// each position at most once past the matches' ends, and cost time linear in the subject.
+class DeadEnds {
+public:
+    explicit DeadEnds(size_t length) : heads(length + 2, -1), counts(length + 2) {}
+
+    void Add(int position, int pc) {
+        entries.push_back({pc, heads[position]});
+        heads[position] = static_cast<int>(entries.size()) - 1;
+        ++counts[position];
+        highest = std::max(highest, position);
+    }
+
+    // Lets go of the states before `position`, where no later search goes, once they are most of those kept: each
+    // search adds the states past its match, and a bounded repeat can have every search add a new hundred.
+    void Forget(int position) {
+        for (; behind < position; ++behind) {
+            heads[behind] = -1;
+            unused += counts[behind];
+        }
+        if (unused < kFewestToForget || 2 * unused < entries.size())
+            return;
+        std::vector<Entry> live;
+        for (int at = position; at <= highest; ++at) {
+            int head = -1;
+            for (int entry = heads[at]; entry >= 0; entry = entries[entry].next) {
+                live.push_back({entries[entry].pc, head});
+                head = static_cast<int>(live.size()) - 1;
+            }
+            heads[at] = head;
+        }
+        entries = std::move(live);
+        unused = 0;
+    }
+
+    template <class Visit>
+    void ForEach(int position, Visit visit) const {
+        if (position >= static_cast<int>(heads.size()))
+            return;
+        for (int entry = heads[position]; entry >= 0; entry = entries[entry].next)
+            visit(entries[entry].pc);
+    }
+
+private:
+    struct Entry {
+        int pc;
+        int next;
+    };
+    static constexpr size_t kFewestToForget = size_t{1} << 20;
+
+    std::vector<int> heads;   // the last entry for each position, or -1
+    std::vector<int> counts;  // the entries for each position
+    std::vector<Entry> entries;
+    int highest = -1;   // the last position with an entry
+    int behind = 0;     // where the states before are no longer looked at
+    size_t unused = 0;  // the entries before `behind`
+};
+
 class Program {
 public:
     Program(const OString& pattern, int options) : ignoreCase(options & RegEx::kIgnoreCase) {
@@ -397,29 +487,44 @@ public:
         Emit({Instruction::kMatch});
         if (code[1].op == Instruction::kCharacter && !ignoreCase)
             firstCharacter = code[1].character;
+        current.Resize(code.size(), slots);
+        next.Resize(code.size(), slots);
     }
 
     // The first match that starts at `start` or later (at `start` alone when `anchored`), which must not be empty
-    // when `notEmpty`; nothing when there is none. Each step counts against `budget`.
-    std::optional<Captures> Search(std::wstring_view subject, int start, bool anchored, bool notEmpty,
-                                   size_t& budget) const {
+    // when `notEmpty`; nothing when there is none. Each step counts against `budget`. With `deadEnds`, the search
+    // passes over the states that an earlier search of the subject found to lead to no match, and adds those that it
+    // finds itself.
+    std::optional<Captures> Search(std::wstring_view subject, int start, bool anchored, bool notEmpty, size_t& budget,
+                                   DeadEnds* deadEnds = nullptr) const {
         std::optional<Captures> found;
         visited.assign(code.size(), -1);
-        Threads current(code.size(), slots), next(code.size(), slots);
+        current.count = next.count = 0;
+        explored.clear();
+        recording = deadEnds != nullptr;
         Captures scratch(slots, -1);
         const int length = static_cast<int>(subject.size());
         for (int position = start;; ++position) {
             if (current.count == 0 && !found && !anchored && firstCharacter)
                 position = Skip(subject, position);
+            // What was seen before the match is found lies before its end, and leads on to it.
+            if (!found && !anchored)
+                explored.clear();
             if (!found && (!anchored || position == start)) {
+                PassOver(deadEnds, position);
                 std::ranges::fill(scratch, -1);
                 Add(current, 0, subject, position, scratch);
             }
-            if (current.count == 0)
-                break;
+            // With no way alive, a search that may start further on goes on to the end.
+            if (current.count == 0) {
+                if (found || anchored || position >= length)
+                    break;
+                continue;
+            }
             if (budget < current.count)
                 throw OException("The text is too long to search with this pattern");
             budget -= current.count;
+            PassOver(deadEnds, position + 1);
             next.count = 0;
             for (size_t thread = 0; thread < current.count; ++thread) {
                 const int pc = current.pcs[thread];
@@ -436,9 +541,15 @@ public:
                 }
             }
             std::swap(current, next);
-            if (position >= length) {
-                current.count = 0;
+            if (position >= length)
                 break;
+        }
+        // Past the end of the match, only the ways that came before it in priority went on, and each of them failed.
+        if (deadEnds) {
+            const int end = found ? (*found)[1] : start;
+            for (const auto& [position, pc] : explored) {
+                if (position > end)
+                    deadEnds->Add(position, pc);
             }
         }
         return found;
@@ -454,15 +565,25 @@ private:
     };
 
     struct Threads {
-        Threads(size_t instructions, int slots) : pcs(instructions), captures(instructions * slots), slots(slots) {}
+        void Resize(size_t instructions, int width) {
+            pcs.resize(instructions);
+            captures.resize(instructions * width);
+            slots = width;
+        }
         std::vector<int> pcs;
         std::vector<int> captures;
-        int slots;
+        int slots = 0;
         size_t count = 0;
 
         int* Of(size_t thread) { return captures.data() + thread * slots; }
         const int* Of(size_t thread) const { return captures.data() + thread * slots; }
     };
+
+    // Marks the states that lead nowhere from `position` as seen there, so that no way goes into them.
+    void PassOver(const DeadEnds* deadEnds, int position) const {
+        if (deadEnds)
+            deadEnds->ForEach(position, [&](int pc) { visited[pc] = position; });
+    }
 
     // Where a match that must begin with `firstCharacter` can next begin; the end when it can't.
     int Skip(std::wstring_view subject, int position) const {
@@ -600,6 +721,8 @@ private:
             if (visited[step.pc] == position)
                 continue;
             visited[step.pc] = position;
+            if (recording)
+                explored.emplace_back(position, step.pc);
             const Instruction& instruction = code[step.pc];
             switch (instruction.op) {
             case Instruction::kJump:
@@ -642,6 +765,10 @@ private:
     std::vector<Instruction> code;
     mutable std::vector<int> visited;
     mutable std::vector<Step> stack;
+    mutable Threads current, next;
+    // The states that the search has gone into, by position, when it notes its dead ends.
+    mutable bool recording = false;
+    mutable std::vector<std::pair<int, int>> explored;
 };
 
 // Every match, found as the standard iterator over matches finds them: after an empty match, a match that isn't
@@ -649,17 +776,23 @@ private:
 MatchList AllMatches(const Program& program, std::wstring_view subject, bool firstOnly) {
     MatchList matches;
     size_t budget = (subject.size() + 2) * program.Size() * kStepsPerCharacterAndInstruction;
+    std::optional<DeadEnds> deadEnds;
+    if (!firstOnly)
+        deadEnds.emplace(subject.size());
+    DeadEnds* const passOver = deadEnds ? &*deadEnds : nullptr;
     int start = 0;
     for (;;) {
+        if (deadEnds)
+            deadEnds->Forget(start);
         std::optional<Captures> match;
         if (!matches.empty() && matches.back()[0] == matches.back()[1]) {
             if (start == static_cast<int>(subject.size()))
                 break;
-            match = program.Search(subject, start, true, true, budget);
+            match = program.Search(subject, start, true, true, budget, passOver);
             if (!match)
-                match = program.Search(subject, ++start, false, false, budget);
+                match = program.Search(subject, ++start, false, false, budget, passOver);
         } else {
-            match = program.Search(subject, start, false, false, budget);
+            match = program.Search(subject, start, false, false, budget, passOver);
         }
         if (!match)
             break;
@@ -670,6 +803,54 @@ MatchList AllMatches(const Program& program, std::wstring_view subject, bool fir
     }
     return matches;
 }
+
+// The standard matcher's reading of the pattern, with \d, \s and \w, and so \b, the same classes as above rather
+// than the locale's. The classes by name, such as [[:alpha:]], stay the locale's.
+class Traits : public std::regex_traits<wchar_t> {
+public:
+    using char_class_type = uint32_t;
+
+    template <class Iterator>
+    char_class_type lookup_classname(Iterator first, Iterator last, bool icase = false) const {
+        std::string name;
+        for (; first != last; ++first)
+            name += static_cast<char>(*first < 0x80 ? *first | 0x20 : 0);
+        if (name == "d" || name == "s" || name == "w")
+            return Bit(name == "d" ? Shorthand::kDigit : name == "s" ? Shorthand::kSpace : Shorthand::kWord);
+        if (icase && (name == "lower" || name == "upper"))
+            name = "alpha";
+        const auto named = std::ranges::find(kNames, name);
+        return named == std::end(kNames) ? 0 : 1u << (kFirstNamed + (named - std::begin(kNames)));
+    }
+
+    bool isctype(wchar_t c, char_class_type classes) const {
+        static const auto masks = [] {
+            const std::regex_traits<wchar_t> locale;
+            std::array<std::regex_traits<wchar_t>::char_class_type, std::size(kNames)> masks;
+            for (size_t i = 0; i < masks.size(); ++i)
+                masks[i] = locale.lookup_classname(kNames[i].begin(), kNames[i].end());
+            return masks;
+        }();
+        for (const Shorthand shorthand : {Shorthand::kDigit, Shorthand::kSpace, Shorthand::kWord}) {
+            if ((classes & Bit(shorthand)) && IsIn(shorthand, c))
+                return true;
+        }
+        for (size_t i = 0; i < masks.size(); ++i) {
+            if ((classes & (1u << (kFirstNamed + i))) && std::regex_traits<wchar_t>::isctype(c, masks[i]))
+                return true;
+        }
+        return false;
+    }
+
+private:
+    static constexpr char_class_type Bit(Shorthand shorthand) { return 1u << static_cast<int>(shorthand); }
+
+    static constexpr int kFirstNamed = 3;
+    static constexpr std::string_view kNames[] = {"alnum", "alpha", "blank", "cntrl", "digit", "graph",
+                                                  "lower", "print", "punct", "space", "upper", "xdigit"};
+};
+
+using Expression = std::basic_regex<wchar_t, Traits>;
 
 // A position in the subject that counts each look and move of the standard matcher against a budget, and throws
 // StepsSpent once it is gone.
@@ -715,25 +896,44 @@ private:
     size_t* budget = nullptr;
 };
 
-MatchList Backtracked(const OString& subject, const std::wregex& expression, size_t budget) {
+// Every match, or the first, found as AllMatches finds them. The standard iterator over matches would look for a match
+// that isn't empty after an empty one as if the text began there, until it first found one that isn't, so that a ^ or
+// a \B could match where the text doesn't begin: each search here has the character before it in view.
+MatchList Backtracked(const OString& subject, const Expression& expression, size_t budget, bool firstOnly) {
+    using namespace std::regex_constants;
     MatchList matches;
     const wchar_t* const begin = subject.begin();
-    using Iterator = std::regex_iterator<CountedPosition, wchar_t>;
-    for (auto match = Iterator({begin, &budget}, {subject.end(), &budget}, expression); match != Iterator(); ++match) {
+    std::match_results<CountedPosition> match;
+    const auto search = [&](const wchar_t* from, match_flag_type flags) {
+        return std::regex_search(CountedPosition(from, &budget), CountedPosition(subject.end(), &budget), match,
+                                 expression, flags | (from == begin ? match_default : match_prev_avail));
+    };
+    for (bool found = search(begin, match_default); found;) {
         Captures captures;
-        for (const auto& group : *match) {
+        for (const auto& group : match) {
             captures.push_back(group.matched ? static_cast<int>(group.first.Get() - begin) : -1);
             captures.push_back(group.matched ? static_cast<int>(group.second.Get() - begin) : -1);
         }
         matches.push_back(std::move(captures));
+        if (firstOnly)
+            break;
+        const wchar_t* from = match[0].second.Get();
+        if (match[0].first.Get() == from) {
+            if (from == subject.end())
+                break;
+            if (search(from, match_not_null | match_continuous))
+                continue;
+            ++from;
+        }
+        found = search(from, match_default);
     }
     return matches;
 }
 
 // The standard matcher recurses for each character, so a subject that isn't short is searched on a thread whose stack
 // is reserved to suit it.
-MatchList BacktrackedMatches(const OString& subject, const OString& pattern, int options) {
-    std::optional<std::wregex> expression;
+MatchList BacktrackedMatches(const OString& subject, const OString& pattern, int options, bool firstOnly) {
+    std::optional<Expression> expression;
     try {
         const auto flags =
             options & RegEx::kIgnoreCase ? std::regex::ECMAScript | std::regex::icase : std::regex::ECMAScript;
@@ -747,7 +947,7 @@ MatchList BacktrackedMatches(const OString& subject, const OString& pattern, int
                                                                  kBacktrackingStepsPerCharacter);
     const auto search = [&] {
         try {
-            return Backtracked(subject, *expression, budget);
+            return Backtracked(subject, *expression, budget, firstOnly);
         } catch (const std::regex_error&) {
             return MatchList();
         } catch (const StepsSpent&) {
@@ -776,10 +976,7 @@ MatchList Matches(const OString& subject, const OString& pattern, int options, b
     try {
         program.emplace(pattern, options);
     } catch (const Unsupported&) {
-        MatchList matches = BacktrackedMatches(subject, pattern, options);
-        if (firstOnly && matches.size() > 1)
-            matches.resize(1);
-        return matches;
+        return BacktrackedMatches(subject, pattern, options, firstOnly);
     }
     return AllMatches(*program, {subject.begin(), subject.end()}, firstOnly);
 }
