@@ -328,6 +328,64 @@ TEST(Monitor, GivesAndTakesOnlyWhatIsShared) {
     EXPECT_TRUE(server.CanWriteKey("DATA:"));
 }
 
+namespace {
+
+// Makes `key` a registry link to `target`, both below HKEY_LOCAL_MACHINE, as a user who may write its parent could.
+void PlantLink(const OString& key, const OString& target) {
+    UniqueKey link;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, key, 0, nullptr, REG_OPTION_CREATE_LINK | REG_OPTION_VOLATILE,
+                              KEY_ALL_ACCESS | KEY_CREATE_LINK, nullptr, link.put(), nullptr),
+              ERROR_SUCCESS);
+    const OString name = "\\REGISTRY\\MACHINE\\" + target;
+    ASSERT_EQ(RegSetValueExW(link.get(), L"SymbolicLinkValue", 0, REG_LINK, reinterpret_cast<const BYTE*>(name.c_str()),
+                             name.GetLength() * sizeof(wchar_t)),
+              ERROR_SUCCESS);
+}
+
+}  // namespace
+
+// The monitor runs as the system, so a link that a user planted below a root that users may write would have it
+// change what only administrators and the system may: a page counted, an unrestrict, an update. None goes through.
+TEST(Monitor, NothingThatItWritesGoesThroughALink) {
+    const MonitoredPrinter printer;
+    const PrinterRegistry& server = printer.Registry();
+    const OString keys = "SOFTWARE\\Corvanix\\Drivers\\Printers\\" + printer.Name() + "\\";
+    server.SetString("SECRETS:Key", "secret");
+    server.SetString("ADMIN:Journal", "kept");
+    server.SetKeySecurity("LOCAL:", ORegistry::kUsersWrite);
+    server.SetKeySecurity("DATA:", ORegistry::kUsersRead);
+    const OString secretsList = server.GetKeySecurity("SECRETS:");
+    PlantLink(keys + "Local\\Odometer", keys + "Admin");
+    PlantLink(keys + "Data\\Links", keys + "Secrets");
+    PlantLink(keys + "Data\\Settings", keys + "Admin");
+
+    const OString adminList = server.GetKeySecurity("ADMIN:");
+
+    ASSERT_TRUE(Print(printer.Name(), "^PRINT 1\r\n"));
+    EXPECT_EQ(printer.Xpml("<settings action='unrestrict' />"), "1");
+    EXPECT_THAT(printer.Xpml("<settings action='request'>\"Settings\",1;</settings>"),
+                testing::Not(testing::HasSubstr("kept")));
+    // The update empties its keys first: the link goes, as itself, and the settings land in a key of their own.
+    EXPECT_EQ(printer.Xpml("<settings action='update'>" + Encoded("[Settings]\0\"Darkness\"=dword:0000001e\0"s) +
+                           "</settings>"),
+              "1");
+    EXPECT_EQ(server.GetKeySecurity("ADMIN:"), adminList);
+    EXPECT_FALSE(server.ValueExists("ADMIN:Pages Since Cleaning") || server.ValueExists("ADMIN:Darkness"));
+    EXPECT_EQ(server.GetKeySecurity("SECRETS:"), secretsList);
+    EXPECT_EQ(server.GetString("SECRETS:Key"), "secret");
+    EXPECT_EQ(server.GetString("ADMIN:Journal"), "kept");
+
+    // Without the links, the same roads store what they should.
+    ASSERT_TRUE(server.Delete("LOCAL:Odometer") && server.Delete("DATA:Links"));
+    ASSERT_TRUE(Print(printer.Name(), "^PRINT 1\r\n"));
+    EXPECT_GT(server.GetInt("LOCAL:Odometer/Pages Since Cleaning"), 0);
+    EXPECT_EQ(printer.Xpml("<settings action='update'>" + Encoded("[Settings]\0\"Darkness\"=dword:0000001e\0"s) +
+                           "</settings>"),
+              "1");
+    EXPECT_EQ(server.GetInt("Settings:Darkness"), 30);
+    EXPECT_FALSE(server.ValueExists("ADMIN:Darkness"));
+}
+
 TEST(Monitor, RunsAQuerysRequestsInOrder) {
     for (const char* throughPlugIn : {"false", "true"}) {
         const MonitoredPrinter printer("Label", {{"RequiresProtocol", throughPlugIn}});

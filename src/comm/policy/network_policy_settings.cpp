@@ -40,7 +40,7 @@ PrinterRegistry NetworkPolicy::OwnRegistry() const {
 
 PrinterRegistry NetworkPolicy::Changes(bool own) const {
     PrinterRegistry registry = own ? OwnRegistry() : Registry();
-    registry.SetWriteGuard(changesGuard.lock());
+    registry.SetWriteGuard(changesGuard);
     return registry;
 }
 
@@ -93,18 +93,20 @@ void NetworkPolicy::RestartNetwork(const OString& command) const {
         XPML_Command(command);
 }
 
-void NetworkPolicy::SetNetworkEnabled(bool enabled) {
-    OwnRegistry().SetBool(kNetworkEnabled, enabled);
+bool NetworkPolicy::SetNetworkEnabled(bool enabled) {
+    if (!Changes(true).SetBool(kNetworkEnabled, enabled))
+        return false;
     RestartNetwork(kRestart);
+    return true;
 }
 
 void NetworkPolicy::SetServerTCPEnabled(bool enabled) {
-    OwnRegistry().SetBool(kTcpEnabled, enabled);
+    Changes(true).SetBool(kTcpEnabled, enabled);
     RestartNetwork(kRestart);
 }
 
 void NetworkPolicy::SetTCPPort(unsigned long port) {
-    OwnRegistry().SetDWORD(ClientUtility::kTcpPortPath, port);
+    Changes(true).SetDWORD(ClientUtility::kTcpPortPath, port);
     RestartNetwork("<network action='restart' tcpPort='" + OString::FromNumber(port) + "' />");
 }
 
@@ -125,7 +127,7 @@ unsigned long NetworkPolicy::GetTCPTimeout() const {
 }
 
 void NetworkPolicy::SetTCPTimeout(unsigned long milliseconds) {
-    OwnRegistry().SetDWORD(kTimeout, milliseconds);
+    Changes(true).SetDWORD(kTimeout, milliseconds);
 }
 
 unsigned long NetworkPolicy::GetTCPRetries() const {
@@ -133,7 +135,7 @@ unsigned long NetworkPolicy::GetTCPRetries() const {
 }
 
 void NetworkPolicy::SetTCPRetries(unsigned long retries) {
-    OwnRegistry().SetDWORD(kRetries, retries);
+    Changes(true).SetDWORD(kRetries, retries);
 }
 
 bool NetworkPolicy::GetForceServer() const {
@@ -141,7 +143,7 @@ bool NetworkPolicy::GetForceServer() const {
 }
 
 void NetworkPolicy::SetForceServer(bool force) {
-    OwnRegistry().SetBool(kForceServer, force);
+    Changes(true).SetBool(kForceServer, force);
 }
 
 OString NetworkPolicy::GetForceServerName() const {
@@ -149,7 +151,7 @@ OString NetworkPolicy::GetForceServerName() const {
 }
 
 void NetworkPolicy::SetForceServerName(const OString& name) {
-    OwnRegistry().SetString(kServerAddress, name);
+    Changes(true).SetString(kServerAddress, name);
 }
 
 int NetworkPolicy::GetLocalAccessLevel() const {
