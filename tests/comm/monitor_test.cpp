@@ -142,14 +142,6 @@ void ChangePrinter(const OString& printerName, const std::function<void(PRINTER_
 const std::string kPortType = "<port action='get' name='type' />";
 const OString kUnseen = "Unseen Label";
 
-bool Print(const OString& printerName, std::string_view data) {
-    const auto device = PrinterDevice::Open(printerName);
-    const ByteVector packet = ByteWriter().U16(data.size()).Bytes(AsBytes(data)).Take();
-    return device && device->StartDocument("Test job") > 0 && device->StartPage() > 0 &&
-           device->Escape(kEscapeWritePacket, packet.size(), packet.data(), 0, nullptr) > 0 && device->EndPage() > 0 &&
-           device->EndDoc() > 0;
-}
-
 }  // namespace
 
 TEST(Monitor, ReportsItselfAndThePortToThePolicy) {
@@ -192,7 +184,7 @@ TEST(Monitor, PollsAsTheMonitoringModeSays) {
 
     printer.SetMonitoring(kDuringJobs);
     EXPECT_EQ(printer.Xpml(kContact), ";0");
-    ASSERT_TRUE(Print(printer.Name(), "^PRINT 3\r\n"));
+    ASSERT_TRUE(PrintPacket(printer.Name(), "^PRINT 3\r\n"));
     EXPECT_EQ(printer.Xpml("<state name='Total Count' action='get'/>"), "3");
 
     printer.SetMonitoring(kContinuous);
@@ -361,7 +353,7 @@ TEST(Monitor, NothingThatItWritesGoesThroughALink) {
 
     const OString adminList = server.GetKeySecurity("ADMIN:");
 
-    ASSERT_TRUE(Print(printer.Name(), "^PRINT 1\r\n"));
+    ASSERT_TRUE(PrintPacket(printer.Name(), "^PRINT 1\r\n"));
     EXPECT_EQ(printer.Xpml("<settings action='unrestrict' />"), "1");
     EXPECT_THAT(printer.Xpml("<settings action='request'>\"Settings\",1;</settings>"),
                 testing::Not(testing::HasSubstr("kept")));
@@ -377,7 +369,7 @@ TEST(Monitor, NothingThatItWritesGoesThroughALink) {
 
     // Without the links, the same roads store what they should.
     ASSERT_TRUE(server.Delete("LOCAL:Odometer") && server.Delete("DATA:Links"));
-    ASSERT_TRUE(Print(printer.Name(), "^PRINT 1\r\n"));
+    ASSERT_TRUE(PrintPacket(printer.Name(), "^PRINT 1\r\n"));
     EXPECT_GT(server.GetInt("LOCAL:Odometer/Pages Since Cleaning"), 0);
     EXPECT_EQ(printer.Xpml("<settings action='update'>" + Encoded("[Settings]\0\"Darkness\"=dword:0000001e\0"s) +
                            "</settings>"),
@@ -499,7 +491,7 @@ TEST(Monitor, AFailedRequestWaitsForARetryOrACancel) {
     EXPECT_EQ(printer.AwaitXpml(statuses, "2;1"), "2;1");
     printer.Xpml("<query id='q' action='cancel' />");
     EXPECT_EQ(printer.Xpml(statuses), "2;3");
-    EXPECT_TRUE(Print(printer.Name(), "the port is free again"));
+    EXPECT_TRUE(PrintPacket(printer.Name(), "the port is free again"));
 }
 
 // Before, the data of a request that was being sent was let go when its query was cancelled, and the monitor fell.
@@ -521,20 +513,21 @@ TEST(Monitor, CancellingAQueryWhileItsRequestIsSentLeavesTheMonitorWhole) {
 
 TEST(Monitor, CarriesAJobAndSetsTheClockFromInsideIt) {
     MonitoredPrinter printer;
-    ASSERT_TRUE(Print(printer.Name(), "\0\xFF\n<xpml><clock action=\"set\" time=\"2031-12-24T18:30:05\"/></xpml>end"s));
+    ASSERT_TRUE(
+        PrintPacket(printer.Name(), "\0\xFF\n<xpml><clock action=\"set\" time=\"2031-12-24T18:30:05\"/></xpml>end"s));
     EXPECT_EQ(printer.Machine().Received(), "\0\xFF\n^CLOCK 2031-12-24 18:30:05\r\nend"s);
     EXPECT_EQ(printer.Machine().Jobs(), OStringArray{"Test job"});
     EXPECT_EQ(printer.Xpml("<clock action='set' time='2031-02-30T00:00:00'/>"), "0");
 
     printer.Machine().SetConnected(false);
-    EXPECT_FALSE(Print(printer.Name(), "lost"));
+    EXPECT_FALSE(PrintPacket(printer.Name(), "lost"));
 }
 
 TEST(Monitor, TellsWhenCleaningIsDue) {
     const MonitoredPrinter printer;
     const std::string question = "<cleaning name='message' action='get' language='enu' />;"
                                  "<cleaning name='count since cleaned' action='get' />";
-    ASSERT_TRUE(Print(printer.Name(), "^PRINT 5\r\n"));
+    ASSERT_TRUE(PrintPacket(printer.Name(), "^PRINT 5\r\n"));
     const std::pair<UsageCountSourceNS::UsageCountSource, const char*> cases[] = {
         {UsageCountSourceNS::kNone, ";-1"},
         {UsageCountSourceNS::kPrinter, "The printer is due for cleaning.;5"},
@@ -551,7 +544,7 @@ TEST(Monitor, TellsWhenCleaningIsDue) {
 TEST(EmulatedPrinter, KeepsJobsAndEscapesWithoutAMonitor) {
     const SamplePrinter printer;
     const EmulatedPrinter machine(printer.Name());
-    ASSERT_TRUE(Print(printer.Name(), "raw"));
+    ASSERT_TRUE(PrintPacket(printer.Name(), "raw"));
     const auto device = PrinterDevice::Open(printer.Name());
     EXPECT_EQ(device->Escape(kEscapeSendConfiguration, 2, "\1\2", 0, nullptr), 1);
     EXPECT_EQ(device->Escape(kEscapeWritePacket, 3, "\x09\0x", 0, nullptr), 0);

@@ -29,3 +29,6 @@ private:
     EmulatedPrinter machine;
     MonitorProcess monitor;
 };
+
+// Prints one page of a job named "Test job" that carries `data` to the printer as it stands.
+bool PrintPacket(const OString& printerName, std::string_view data);

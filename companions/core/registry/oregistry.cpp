@@ -111,13 +111,15 @@ bool DeleteUnlinked(HKEY key) {
             deleted = false;
             continue;
         }
-        if (IsLink(below.get()))
+        const bool link = IsLink(below.get());
+        if (link)
             LogLink("Removed the registry link " + OString(child.c_str()) + " itself, not what it stands for");
-        deleted &= IsLink(below.get()) ? DeleteOpenKey(below.get()) : DeleteUnlinked(below.get());
+        deleted &= link ? DeleteOpenKey(below.get()) : DeleteUnlinked(below.get());
     }
     return deleted && DeleteOpenKey(key);
 }
 
+// As RegDeleteTreeW does, but through no link: a link named or found below goes as the link.
 LSTATUS DeleteTree(HKEY hive, const OString& path) {
     bool link = false;
     UniqueKey key = OpenUnlinked(hive, path, kTreeDeletion, false, &link);
@@ -132,11 +134,11 @@ LSTATUS DeleteTree(HKEY hive, const OString& path) {
             return DeleteOpenKey(key.get()) ? ERROR_SUCCESS : ERROR_ACCESS_DENIED;
         return ERROR_ACCESS_DENIED;
     }
+    if (key)
+        return DeleteUnlinked(key.get()) ? ERROR_SUCCESS : ERROR_ACCESS_DENIED;
     UniqueKey seen;
-    if (!key)
-        return RegOpenKeyExW(hive, path, 0, KEY_QUERY_VALUE, seen.put()) == ERROR_FILE_NOT_FOUND ? ERROR_FILE_NOT_FOUND
-                                                                                                 : ERROR_ACCESS_DENIED;
-    return DeleteUnlinked(key.get()) ? ERROR_SUCCESS : ERROR_ACCESS_DENIED;
+    const bool missing = RegOpenKeyExW(hive, path, 0, KEY_QUERY_VALUE, seen.put()) == ERROR_FILE_NOT_FOUND;
+    return missing ? ERROR_FILE_NOT_FOUND : ERROR_ACCESS_DENIED;
 }
 
 // A key opened for reading: kept by the thread's read scope, or else owned here.
