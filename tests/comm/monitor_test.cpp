@@ -25,6 +25,7 @@
 #include "ui/locale_source.h"
 #include "support/monitored_printer.h"
 #include "support/plain_user.h"
+#include "support/registry_link.h"
 
 using namespace std::string_literals;
 using testing::ElementsAre;
@@ -320,22 +321,6 @@ TEST(Monitor, GivesAndTakesOnlyWhatIsShared) {
     EXPECT_TRUE(server.CanWriteKey("DATA:"));
 }
 
-namespace {
-
-// Makes `key` a registry link to `target`, both below HKEY_LOCAL_MACHINE, as a user who may write its parent could.
-void PlantLink(const OString& key, const OString& target) {
-    UniqueKey link;
-    ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, key, 0, nullptr, REG_OPTION_CREATE_LINK | REG_OPTION_VOLATILE,
-                              KEY_ALL_ACCESS | KEY_CREATE_LINK, nullptr, link.put(), nullptr),
-              ERROR_SUCCESS);
-    const OString name = "\\REGISTRY\\MACHINE\\" + target;
-    ASSERT_EQ(RegSetValueExW(link.get(), L"SymbolicLinkValue", 0, REG_LINK, reinterpret_cast<const BYTE*>(name.c_str()),
-                             name.GetLength() * sizeof(wchar_t)),
-              ERROR_SUCCESS);
-}
-
-}  // namespace
-
 // The monitor runs as the system, so a link that a user planted below a root that users may write would have it
 // change what only administrators and the system may: a page counted, an unrestrict, an update. None goes through.
 TEST(Monitor, NothingThatItWritesGoesThroughALink) {
@@ -347,9 +332,9 @@ TEST(Monitor, NothingThatItWritesGoesThroughALink) {
     server.SetKeySecurity("LOCAL:", ORegistry::kUsersWrite);
     server.SetKeySecurity("DATA:", ORegistry::kUsersRead);
     const OString secretsList = server.GetKeySecurity("SECRETS:");
-    PlantLink(keys + "Local\\Odometer", keys + "Admin");
-    PlantLink(keys + "Data\\Links", keys + "Secrets");
-    PlantLink(keys + "Data\\Settings", keys + "Admin");
+    ASSERT_TRUE(PlantRegistryLink(keys + "Local\\Odometer", keys + "Admin"));
+    ASSERT_TRUE(PlantRegistryLink(keys + "Data\\Links", keys + "Secrets"));
+    ASSERT_TRUE(PlantRegistryLink(keys + "Data\\Settings", keys + "Admin"));
 
     const OString adminList = server.GetKeySecurity("ADMIN:");
 

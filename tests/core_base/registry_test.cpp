@@ -5,6 +5,7 @@
 #include "core/registry/printer_registry.h"
 #include "core/registry/registry_read_scope.h"
 #include "support/plain_user.h"
+#include "support/registry_link.h"
 
 #include <sddl.h>
 
@@ -300,19 +301,6 @@ namespace {
 
 const OString kPrinterKeys = "SOFTWARE\\Corvanix\\Drivers\\Printers\\";
 
-// Makes `key` a registry link to `target`, both below HKEY_LOCAL_MACHINE, as a user who may write its parent could.
-void PlantLink(const OString& key, const OString& target) {
-    UniqueKey link;
-    ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, key, 0, nullptr, REG_OPTION_CREATE_LINK | REG_OPTION_VOLATILE,
-                              KEY_ALL_ACCESS | KEY_CREATE_LINK, nullptr, link.put(), nullptr),
-              ERROR_SUCCESS)
-        << key.Narrow();
-    const OString name = "\\REGISTRY\\MACHINE\\" + target;
-    ASSERT_EQ(RegSetValueExW(link.get(), L"SymbolicLinkValue", 0, REG_LINK, reinterpret_cast<const BYTE*>(name.c_str()),
-                             name.GetLength() * sizeof(wchar_t)),
-              ERROR_SUCCESS);
-}
-
 }  // namespace
 
 // Whoever may write a key below a root may make a name there a link to a key that only administrators may change.
@@ -325,9 +313,9 @@ TEST(Registry, NothingIsChangedOrCopiedThroughALink) {
     const OString adminList = registry.GetKeySecurity("ADMIN:"), secretsList = registry.GetKeySecurity("SECRETS:");
     registry.SetString("LOCAL:Before", "1");
     registry.SetString("Stock:Label/Name", "Label");
-    PlantLink(printer + "Local\\Odometer", printer + "Admin");
-    PlantLink(printer + "Data\\Links", printer + "Secrets");
-    PlantLink(printer + "Data\\Stock\\Shortcut", printer + "Admin");
+    ASSERT_TRUE(PlantRegistryLink(printer + "Local\\Odometer", printer + "Admin"));
+    ASSERT_TRUE(PlantRegistryLink(printer + "Data\\Links", printer + "Secrets"));
+    ASSERT_TRUE(PlantRegistryLink(printer + "Data\\Stock\\Shortcut", printer + "Admin"));
     ASSERT_TRUE(registry.IsLinkKey("LOCAL:Odometer"));
     ASSERT_TRUE(registry.IsLinkKey("LOCAL:Odometer/Deeper"));
     ASSERT_FALSE(registry.IsLinkKey("LOCAL:"));

@@ -32,6 +32,7 @@
 #include "support/child_test.h"
 #include "support/monitored_printer.h"
 #include "support/plain_user.h"
+#include "support/registry_link.h"
 #include "support/sample_ui.h"
 #include "support/scripted_monitor.h"
 #include "support/temp_folder.h"
@@ -450,27 +451,9 @@ namespace {
 
 const OString kLinkedPrinter = "Label";
 
-// Makes `name`, below the printer's keys, a registry link to another of them, as whoever may write its parent could.
-// A key of that name that is no link goes first; true when the link is there.
 bool PlantLink(const OString& name, const OString& target) {
     const OString keys = "SOFTWARE\\Corvanix\\Drivers\\Printers\\" + kLinkedPrinter + "\\";
-    const auto isLink = [&] {
-        UniqueKey key;
-        DWORD type = REG_NONE;
-        return RegOpenKeyExW(HKEY_LOCAL_MACHINE, keys + name, REG_OPTION_OPEN_LINK, KEY_QUERY_VALUE, key.put()) ==
-                   ERROR_SUCCESS &&
-               RegQueryValueExW(key.get(), L"SymbolicLinkValue", nullptr, &type, nullptr, nullptr) == ERROR_SUCCESS &&
-               type == REG_LINK;
-    };
-    if (isLink())
-        return true;
-    RegDeleteTreeW(HKEY_LOCAL_MACHINE, keys + name);
-    UniqueKey link;
-    const OString path = "\\REGISTRY\\MACHINE\\" + keys + target;
-    return RegCreateKeyExW(HKEY_LOCAL_MACHINE, keys + name, 0, nullptr, REG_OPTION_CREATE_LINK | REG_OPTION_VOLATILE,
-                           KEY_ALL_ACCESS | KEY_CREATE_LINK, nullptr, link.put(), nullptr) == ERROR_SUCCESS &&
-           RegSetValueExW(link.get(), L"SymbolicLinkValue", 0, REG_LINK, reinterpret_cast<const BYTE*>(path.c_str()),
-                          path.GetLength() * sizeof(wchar_t)) == ERROR_SUCCESS;
+    return PlantRegistryLink(keys + name, keys + target);
 }
 
 // Links below every root that someone besides administrators may write, to the keys that they must not reach.

@@ -1,0 +1,7 @@
+#pragma once
+
+#include "core/base/ostring.h"
+
+// Makes `key` a registry link to `target`, both below HKEY_LOCAL_MACHINE, as whoever may write the key's parent could.
+// A key of that name that is no link goes first. True when the link is there.
+bool PlantRegistryLink(const OString& key, const OString& target);
