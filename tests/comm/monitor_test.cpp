@@ -324,7 +324,7 @@ TEST(Monitor, GivesAndTakesOnlyWhatIsShared) {
 // The monitor runs as the system, so a link that a user planted below a root that users may write would have it
 // change what only administrators and the system may: a page counted, an unrestrict, an update. None goes through.
 TEST(Monitor, NothingThatItWritesGoesThroughALink) {
-    const MonitoredPrinter printer;
+    const MonitoredPrinter printer("Label", {}, "Linked Label");
     const PrinterRegistry& server = printer.Registry();
     const OString keys = "SOFTWARE\\Corvanix\\Drivers\\Printers\\" + printer.Name() + "\\";
     server.SetString("SECRETS:Key", "secret");

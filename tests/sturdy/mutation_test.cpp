@@ -449,7 +449,8 @@ TEST(MutationOf, PipeRequests) {
 
 namespace {
 
-const OString kLinkedPrinter = "Label";
+// A printer of its own, since every round prints a page, which no other test may find at the sample printer.
+const OString kLinkedPrinter = "Campaign Label";
 
 bool PlantLink(const OString& name, const OString& target) {
     const OString keys = "SOFTWARE\\Corvanix\\Drivers\\Printers\\" + kLinkedPrinter + "\\";
@@ -493,7 +494,7 @@ std::string Trusted(const PrinterRegistry& registry) {
 
 // An administrator's updates and unrestricts go through no link; a plain user's change nothing at all.
 TEST(MutationOf, PipeSettingsChanges) {
-    const MonitoredPrinter printer(kLinkedPrinter);
+    const MonitoredPrinter printer("Label", {}, kLinkedPrinter);
     const PrinterRegistry& server = printer.Registry();
     server.SetString("ADMIN:Journal", "kept");
     server.SetString("SECRETS:Key", "secret");
