@@ -300,6 +300,7 @@ TEST(Registry, OnlyARecordOfAReplaceableTreeIsFinished) {
 namespace {
 
 const OString kPrinterKeys = "SOFTWARE\\Corvanix\\Drivers\\Printers\\";
+const OString kPrinters = "LOCAL_MACHINE:SOFTWARE/Corvanix/Drivers/Printers/";
 
 }  // namespace
 
@@ -349,7 +350,7 @@ TEST(Registry, NothingIsChangedOrCopiedThroughALink) {
     EXPECT_EQ(registry.GetInt("LOCAL:Odometer/Pages Since Cleaning"), 5);
     EXPECT_TRUE(registry.Import({"[Stock:Label]", "\"Name\"=text:\"Label\""}, true));
     EXPECT_EQ(registry.GetString("Stock:Label/Name"), "Label");
-    RegDeleteTreeW(HKEY_LOCAL_MACHINE, kPrinterKeys + "Linked");
+    PrinterRegistry().Delete(kPrinters + "Linked", true);
 }
 
 // No list that the registry writes lets users make links.
@@ -376,7 +377,7 @@ TEST(Registry, NoAccessListLetsUsersMakeLinks) {
             }
         }
     }
-    RegDeleteTreeW(HKEY_LOCAL_MACHINE, kPrinterKeys + "Linked");
+    PrinterRegistry().Delete(kPrinters + "Linked", true);
 }
 
 // A view given a guard asks it for "DATA:", "SECRETS:" and "NETWORK:", and changes none of them once the guard has
@@ -405,5 +406,5 @@ TEST(Registry, AGuardThatHasGoneRefusesWhatItGuarded) {
     EXPECT_TRUE(copy.SetInt("LOCAL:Pages", 1));
     // A view that never had a guard is the administrator's own.
     EXPECT_TRUE(PrinterRegistry("Guarded").Delete("DATA:"));
-    RegDeleteTreeW(HKEY_LOCAL_MACHINE, kPrinterKeys + "Guarded");
+    PrinterRegistry().Delete(kPrinters + "Guarded", true);
 }

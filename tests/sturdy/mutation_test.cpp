@@ -496,6 +496,9 @@ std::string Trusted(const PrinterRegistry& registry) {
 TEST(MutationOf, PipeSettingsChanges) {
     const MonitoredPrinter printer("Label", {}, kLinkedPrinter);
     const PrinterRegistry& server = printer.Registry();
+    // The links go as the links, and the printer's keys with them.
+    const ScopeExit removeLinks(
+        [&] { server.Delete("LOCAL_MACHINE:SOFTWARE/Corvanix/Drivers/Printers/" + kLinkedPrinter, true); });
     server.SetString("ADMIN:Journal", "kept");
     server.SetString("SECRETS:Key", "secret");
     server.SetKeySecurity("LOCAL:", ORegistry::kUsersWrite);

@@ -1,6 +1,7 @@
 #include "support/registry_link.h"
 
 #include "core/base/handles.h"
+#include "core/registry/oregistry.h"
 
 namespace {
 
@@ -20,11 +21,13 @@ bool IsLink(const OString& key) {
 bool PlantRegistryLink(const OString& key, const OString& target) {
     if (IsLink(key))
         return true;
-    RegDeleteTreeW(HKEY_LOCAL_MACHINE, key);
+    OString path = key;
+    path.Replace("\\", "/");
+    ORegistry().Delete("LOCAL_MACHINE:" + path, true);
     UniqueKey link;
-    const OString path = "\\REGISTRY\\MACHINE\\" + target;
+    const OString name = "\\REGISTRY\\MACHINE\\" + target;
     return RegCreateKeyExW(HKEY_LOCAL_MACHINE, key, 0, nullptr, REG_OPTION_CREATE_LINK | REG_OPTION_VOLATILE,
                            KEY_ALL_ACCESS | KEY_CREATE_LINK, nullptr, link.put(), nullptr) == ERROR_SUCCESS &&
-           RegSetValueExW(link.get(), kLinkValue, 0, REG_LINK, reinterpret_cast<const BYTE*>(path.c_str()),
-                          path.GetLength() * sizeof(wchar_t)) == ERROR_SUCCESS;
+           RegSetValueExW(link.get(), kLinkValue, 0, REG_LINK, reinterpret_cast<const BYTE*>(name.c_str()),
+                          name.GetLength() * sizeof(wchar_t)) == ERROR_SUCCESS;
 }
