@@ -411,6 +411,10 @@ private:
     std::shared_ptr<OEventLog> log;
     mutable prtlocale locale;
     std::unique_ptr<NetworkPolicy> networkPolicy;
+    // What the registry's guard asks, and the guard itself, after them: it outlives every member that follows, whose
+    // copies of the registry may write as they go, and once it has gone those copies change nothing that it guards.
+    mutable std::optional<bool> isAdmin, isRestricted;
+    std::shared_ptr<const void> registryGuard;
     bool shadowDisabled = false;
 
     ByteVector workingBytes, acceptedBytes;
@@ -441,7 +445,6 @@ private:
     std::unique_ptr<Corvane::PrintTicketLib::PropertyBag> savedControlSettings;
 
     OStringMap<void*> userData;
-    mutable std::optional<bool> isAdmin, isRestricted;
     long copyrightStart = 0, copyrightEnd = 0;
 
     HANDLE comPropSheet = nullptr;
@@ -449,6 +452,4 @@ private:
     std::vector<HANDLE> pageHandles;
     bool splashEnabled = true;
     bool hasFontsPage = false;
-    // Last, so that the registry's copies stop asking before anything else of the object goes.
-    std::shared_ptr<const void> registryGuard;
 };

@@ -9,6 +9,7 @@
 #include "core/registry/printer_registry.h"
 #include "frame/module/module.h"
 #include "comm/pages/network_error_ids.h"
+#include "frame/common_ids.h"
 #include "frame/printer_action.h"
 #include "frame/prtpage.h"
 
@@ -110,6 +111,7 @@ void prtui::ValidateNetworkConnection(const PrinterInfo& printer, bool interacti
     int unasked = 0;
     networkPolicy->RefreshNetworkState();
     while (networkPolicy->GetConnectionType() != ClientUtility::kAnswered) {
+        // Asking nobody, it turns networking off only where the user may change the shared settings.
         if (!interactive) {
             networkPolicy->SetNetworkEnabled(false);
             return;
@@ -117,7 +119,9 @@ void prtui::ValidateNetworkConnection(const PrinterInfo& printer, bool interacti
         const ByteVector kept(DevModeBytes(workingDevMode).begin(), DevModeBytes(workingDevMode).end());
         const int answer = locale.GetDialog(dialog) ? prtpage::DialogModal(this, nullptr, dialog) : -1;
         if (answer == IDC_NETWORK_ERROR_TURN_OFF) {
-            networkPolicy->SetNetworkEnabled(false);
+            // Networking is the printer's, for every user: one who may not change the shared settings is told.
+            if (!networkPolicy->SetNetworkEnabled(false))
+                prtpage(this, nullptr).Message(IDS_ACTION_RESTRICTED, IDS_ACCESS_DENIED, MB_ICONERROR);
             return;
         }
         if (answer == IDCANCEL)

@@ -292,14 +292,16 @@ void prtui::ExportCurrentDevmode(OFile& file) {
     file << kPresetFoot << OCore::endl << OCore::endl;
 }
 
+// The defaults written where they are missing are the install's, not a user's change, so every user's export holds
+// them.
 bool prtui::ExportNetworkSettings(OFile& file) {
     PrinterRegistry registry = GetRegistry();
+    registry.SetWriteGuard(nullptr);
     NetworkPolicy::InitDefaultNetworkSettings(registry);
     return WriteTreeSection(file, kNetworkTag, registry, kNetworkRoot);
 }
 
-// The defaults written where they are missing are the install's, not a user's change, so every user's export holds
-// them.
+// As for the network settings, the defaults written where they are missing are the install's.
 bool prtui::ExportSecuritySettings(OFile& file) {
     PrinterRegistry registry = GetRegistry();
     registry.SetWriteGuard(nullptr);

@@ -26,6 +26,7 @@
 #include "support/monitored_printer.h"
 #include "support/own_family.h"
 #include "support/plain_user.h"
+#include "support/registry_link.h"
 
 using namespace std::string_literals;
 using testing::ElementsAre;
@@ -144,14 +145,6 @@ const std::string kPortType = "<port action='get' name='type' />";
 const std::string kSupported = "<state name='Monitoring Supported' action='get' />";
 const OString kUnseen = "Unseen Label";
 
-bool Print(const OString& printerName, std::string_view data) {
-    const auto device = PrinterDevice::Open(printerName);
-    const ByteVector packet = ByteWriter().U16(data.size()).Bytes(AsBytes(data)).Take();
-    return device && device->StartDocument("Test job") > 0 && device->StartPage() > 0 &&
-           device->Escape(kEscapeWritePacket, packet.size(), packet.data(), 0, nullptr) > 0 && device->EndPage() > 0 &&
-           device->EndDoc() > 0;
-}
-
 }  // namespace
 
 TEST(Monitor, ReportsItselfAndThePortToThePolicy) {
@@ -194,7 +187,7 @@ TEST(Monitor, PollsAsTheMonitoringModeSays) {
 
     printer.SetMonitoring(kDuringJobs);
     EXPECT_EQ(printer.Xpml(kContact), ";0");
-    ASSERT_TRUE(Print(printer.Name(), "^PRINT 3\r\n"));
+    ASSERT_TRUE(PrintPacket(printer.Name(), "^PRINT 3\r\n"));
     EXPECT_EQ(printer.Xpml("<state name='Total Count' action='get'/>"), "3");
 
     printer.SetMonitoring(kContinuous);
@@ -330,6 +323,48 @@ TEST(Monitor, GivesAndTakesOnlyWhatIsShared) {
     EXPECT_TRUE(server.CanWriteKey("DATA:"));
 }
 
+// The monitor runs as the system, so a link that a user planted below a root that users may write would have it
+// change what only administrators and the system may: a page counted, an unrestrict, an update. None goes through.
+TEST(Monitor, NothingThatItWritesGoesThroughALink) {
+    const MonitoredPrinter printer("Label", {}, "Linked Label");
+    const PrinterRegistry& server = printer.Registry();
+    const OString keys = "SOFTWARE\\Corvanix\\Drivers\\Printers\\" + printer.Name() + "\\";
+    server.SetString("SECRETS:Key", "secret");
+    server.SetString("ADMIN:Journal", "kept");
+    server.SetKeySecurity("LOCAL:", ORegistry::kUsersWrite);
+    server.SetKeySecurity("DATA:", ORegistry::kUsersRead);
+    const OString secretsList = server.GetKeySecurity("SECRETS:");
+    ASSERT_TRUE(PlantRegistryLink(keys + "Local\\Odometer", keys + "Admin"));
+    ASSERT_TRUE(PlantRegistryLink(keys + "Data\\Links", keys + "Secrets"));
+    ASSERT_TRUE(PlantRegistryLink(keys + "Data\\Settings", keys + "Admin"));
+
+    const OString adminList = server.GetKeySecurity("ADMIN:");
+
+    ASSERT_TRUE(PrintPacket(printer.Name(), "^PRINT 1\r\n"));
+    EXPECT_EQ(printer.Xpml("<settings action='unrestrict' />"), "1");
+    EXPECT_THAT(printer.Xpml("<settings action='request'>\"Settings\",1;</settings>"),
+                testing::Not(testing::HasSubstr("kept")));
+    // The update empties its keys first: the link goes, as itself, and the settings land in a key of their own.
+    EXPECT_EQ(printer.Xpml("<settings action='update'>" + Encoded("[Settings]\0\"Darkness\"=dword:0000001e\0"s) +
+                           "</settings>"),
+              "1");
+    EXPECT_EQ(server.GetKeySecurity("ADMIN:"), adminList);
+    EXPECT_FALSE(server.ValueExists("ADMIN:Pages Since Cleaning") || server.ValueExists("ADMIN:Darkness"));
+    EXPECT_EQ(server.GetKeySecurity("SECRETS:"), secretsList);
+    EXPECT_EQ(server.GetString("SECRETS:Key"), "secret");
+    EXPECT_EQ(server.GetString("ADMIN:Journal"), "kept");
+
+    // Without the links, the same roads store what they should.
+    ASSERT_TRUE(server.Delete("LOCAL:Odometer") && server.Delete("DATA:Links"));
+    ASSERT_TRUE(PrintPacket(printer.Name(), "^PRINT 1\r\n"));
+    EXPECT_GT(server.GetInt("LOCAL:Odometer/Pages Since Cleaning"), 0);
+    EXPECT_EQ(printer.Xpml("<settings action='update'>" + Encoded("[Settings]\0\"Darkness\"=dword:0000001e\0"s) +
+                           "</settings>"),
+              "1");
+    EXPECT_EQ(server.GetInt("Settings:Darkness"), 30);
+    EXPECT_FALSE(server.ValueExists("ADMIN:Darkness"));
+}
+
 TEST(Monitor, RunsAQuerysRequestsInOrder) {
     for (const char* throughPlugIn : {"false", "true"}) {
         const MonitoredPrinter printer("Label", {{"RequiresProtocol", throughPlugIn}});
@@ -443,7 +478,7 @@ TEST(Monitor, AFailedRequestWaitsForARetryOrACancel) {
     EXPECT_EQ(printer.AwaitXpml(statuses, "2;1"), "2;1");
     printer.Xpml("<query id='q' action='cancel' />");
     EXPECT_EQ(printer.Xpml(statuses), "2;3");
-    EXPECT_TRUE(Print(printer.Name(), "the port is free again"));
+    EXPECT_TRUE(PrintPacket(printer.Name(), "the port is free again"));
 }
 
 // Before, the data of a request that was being sent was let go when its query was cancelled, and the monitor fell.
@@ -465,20 +500,21 @@ TEST(Monitor, CancellingAQueryWhileItsRequestIsSentLeavesTheMonitorWhole) {
 
 TEST(Monitor, CarriesAJobAndSetsTheClockFromInsideIt) {
     MonitoredPrinter printer;
-    ASSERT_TRUE(Print(printer.Name(), "\0\xFF\n<xpml><clock action=\"set\" time=\"2031-12-24T18:30:05\"/></xpml>end"s));
+    ASSERT_TRUE(
+        PrintPacket(printer.Name(), "\0\xFF\n<xpml><clock action=\"set\" time=\"2031-12-24T18:30:05\"/></xpml>end"s));
     EXPECT_EQ(printer.Machine().Received(), "\0\xFF\n^CLOCK 2031-12-24 18:30:05\r\nend"s);
     EXPECT_EQ(printer.Machine().Jobs(), OStringArray{"Test job"});
     EXPECT_EQ(printer.Xpml("<clock action='set' time='2031-02-30T00:00:00'/>"), "0");
 
     printer.Machine().SetConnected(false);
-    EXPECT_FALSE(Print(printer.Name(), "lost"));
+    EXPECT_FALSE(PrintPacket(printer.Name(), "lost"));
 }
 
 TEST(Monitor, TellsWhenCleaningIsDue) {
     const MonitoredPrinter printer;
     const std::string question = "<cleaning name='message' action='get' language='enu' />;"
                                  "<cleaning name='count since cleaned' action='get' />";
-    ASSERT_TRUE(Print(printer.Name(), "^PRINT 5\r\n"));
+    ASSERT_TRUE(PrintPacket(printer.Name(), "^PRINT 5\r\n"));
     const std::pair<UsageCountSourceNS::UsageCountSource, const char*> cases[] = {
         {UsageCountSourceNS::kNone, ";-1"},
         {UsageCountSourceNS::kPrinter, "The printer is due for cleaning.;5"},
@@ -495,7 +531,7 @@ TEST(Monitor, TellsWhenCleaningIsDue) {
 TEST(EmulatedPrinter, KeepsJobsAndEscapesWithoutAMonitor) {
     const SamplePrinter printer;
     const EmulatedPrinter machine(printer.Name());
-    ASSERT_TRUE(Print(printer.Name(), "raw"));
+    ASSERT_TRUE(PrintPacket(printer.Name(), "raw"));
     const auto device = PrinterDevice::Open(printer.Name());
     EXPECT_EQ(device->Escape(kEscapeSendConfiguration, 2, "\1\2", 0, nullptr), 1);
     EXPECT_EQ(device->Escape(kEscapeWritePacket, 3, "\x09\0x", 0, nullptr), 0);

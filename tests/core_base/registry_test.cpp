@@ -4,6 +4,10 @@
 #include "core/base/handles.h"
 #include "core/registry/printer_registry.h"
 #include "core/registry/registry_read_scope.h"
+#include "support/plain_user.h"
+#include "support/registry_link.h"
+
+#include <sddl.h>
 
 namespace {
 
@@ -339,4 +343,116 @@ TEST(Registry, OnlyARecordOfAReplaceableTreeIsFinished) {
     EXPECT_FALSE(PrinterRegistry("Bench").ReplaceTree("Global:", {"[Global:]", "\"Planted\"=dword:00000001"}));
     EXPECT_TRUE(PrinterRegistry("Bench").ReplaceTree("Settings:", {"[Settings:]", "\"Whole\"=dword:00000001"}));
     EXPECT_TRUE(PrinterRegistry("Bench").GetBool("Settings:Whole"));
+}
+
+namespace {
+
+const OString kPrinterKeys = "SOFTWARE\\Corvanix\\Drivers\\Printers\\";
+const OString kPrinters = "LOCAL_MACHINE:SOFTWARE/Corvanix/Drivers/Printers/";
+
+}  // namespace
+
+// Whoever may write a key below a root may make a name there a link to a key that only administrators may change.
+// Nothing that the registry changes goes through it: a value, a tree's deletion, an import or an access list.
+TEST(Registry, NothingIsChangedOrCopiedThroughALink) {
+    const PrinterRegistry registry("Linked");
+    const OString printer = kPrinterKeys + "Linked\\";
+    registry.SetString("ADMIN:Journal", "kept");
+    registry.SetString("SECRETS:Key", "secret");
+    const OString adminList = registry.GetKeySecurity("ADMIN:"), secretsList = registry.GetKeySecurity("SECRETS:");
+    registry.SetString("LOCAL:Before", "1");
+    registry.SetString("Stock:Label/Name", "Label");
+    ASSERT_TRUE(PlantRegistryLink(printer + "Local\\Odometer", printer + "Admin"));
+    ASSERT_TRUE(PlantRegistryLink(printer + "Data\\Links", printer + "Secrets"));
+    ASSERT_TRUE(PlantRegistryLink(printer + "Data\\Stock\\Shortcut", printer + "Admin"));
+    ASSERT_TRUE(registry.IsLinkKey("LOCAL:Odometer"));
+    ASSERT_TRUE(registry.IsLinkKey("LOCAL:Odometer/Deeper"));
+    ASSERT_FALSE(registry.IsLinkKey("LOCAL:"));
+
+    EXPECT_FALSE(registry.SetInt("LOCAL:Odometer/Pages Since Cleaning", 5));
+    EXPECT_FALSE(registry.SetInt("LOCAL:Odometer/Deeper/Pages", 5));
+    EXPECT_FALSE(registry.CanWriteKey("DATA:Links/New"));
+    EXPECT_FALSE(registry.Import({"[DATA:Links]", "\"Key\"=text:\"planted\""}, false));
+    EXPECT_TRUE(registry.SetKeySecurity("DATA:", ORegistry::kUsersWrite));
+    EXPECT_TRUE(registry.AllowWriting("DATA:", OwnAccount(), ORegistry::kUsersRead, "SECURITY:"));
+    OStringArray exported;
+    registry.Export("DATA:", exported);
+    EXPECT_EQ(exported.Find("\"Key\"=text:\"secret\""), -1);
+
+    EXPECT_FALSE(registry.ValueExists("ADMIN:Pages Since Cleaning") || registry.KeyExists("ADMIN:Deeper") ||
+                 registry.KeyExists("SECRETS:New"));
+    EXPECT_EQ(registry.GetString("SECRETS:Key"), "secret");
+    EXPECT_EQ(registry.GetKeySecurity("ADMIN:"), adminList);
+    EXPECT_EQ(registry.GetKeySecurity("SECRETS:"), secretsList);
+
+    // A reset takes the link away, as itself, and leaves what it stood for.
+    EXPECT_TRUE(registry.Delete("Stock:"));
+    EXPECT_TRUE(registry.Delete("LOCAL:Odometer"));
+    EXPECT_FALSE(registry.KeyExists("Stock:") || registry.KeyExists("LOCAL:Odometer"));
+    EXPECT_EQ(registry.GetString("ADMIN:Journal"), "kept");
+    EXPECT_TRUE(registry.Delete("DATA:"));
+    EXPECT_EQ(registry.GetString("SECRETS:Key"), "secret");
+
+    // The administrator's own road still works where there is no link.
+    EXPECT_TRUE(registry.SetInt("LOCAL:Odometer/Pages Since Cleaning", 5));
+    EXPECT_EQ(registry.GetInt("LOCAL:Odometer/Pages Since Cleaning"), 5);
+    EXPECT_TRUE(registry.Import({"[Stock:Label]", "\"Name\"=text:\"Label\""}, true));
+    EXPECT_EQ(registry.GetString("Stock:Label/Name"), "Label");
+    PrinterRegistry().Delete(kPrinters + "Linked", true);
+}
+
+// No list that the registry writes lets users make links.
+TEST(Registry, NoAccessListLetsUsersMakeLinks) {
+    const PrinterRegistry registry("Linked");
+    registry.SetString("LOCAL:Before", "1");
+    registry.SetString("Settings:Before", "1");
+    for (const DWORD access : {ORegistry::kUsersRead, ORegistry::kUsersWrite}) {
+        ASSERT_TRUE(registry.SetKeySecurity("LOCAL:", access));
+        ASSERT_TRUE(registry.AllowWriting("DATA:", OwnAccount(), access, "SECURITY:"));
+        for (const char* key : {"LOCAL:", "DATA:"}) {
+            UniqueLocal<void> descriptor;
+            BOOL present = FALSE, defaulted = FALSE;
+            ACL* dacl = nullptr;
+            ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorW(
+                            registry.GetKeySecurity(key), SDDL_REVISION_1, descriptor.put(), nullptr) &&
+                        GetSecurityDescriptorDacl(descriptor.get(), &present, &dacl, &defaulted) && dacl);
+            for (DWORD index = 0; index < dacl->AceCount; ++index) {
+                ACCESS_ALLOWED_ACE* ace = nullptr;
+                ASSERT_TRUE(GetAce(dacl, index, reinterpret_cast<void**>(&ace)));
+                const bool trusted = IsWellKnownSid(&ace->SidStart, WinLocalSystemSid) ||
+                                     IsWellKnownSid(&ace->SidStart, WinBuiltinAdministratorsSid);
+                EXPECT_TRUE(trusted || !(ace->Mask & (KEY_CREATE_LINK | GENERIC_ALL))) << key;
+            }
+        }
+    }
+    PrinterRegistry().Delete(kPrinters + "Linked", true);
+}
+
+// A view given a guard asks it for "DATA:", "SECRETS:" and "NETWORK:", and changes none of them once the guard has
+// gone; what lies outside them is the user's to change either way.
+TEST(Registry, AGuardThatHasGoneRefusesWhatItGuarded) {
+    PrinterRegistry registry("Guarded");
+    auto guard = std::make_shared<const ORegistry::WriteGuard>(
+        [](ORegistry::SharedRoot root) { return root == ORegistry::SharedRoot::kSettings; });
+    registry.SetWriteGuard(guard);
+    const PrinterRegistry copy = registry;
+    EXPECT_TRUE(copy.SetInt("Settings:Darkness", 7));
+    EXPECT_FALSE(copy.SetInt("SECURITY:Local Access Level", 0));
+    EXPECT_FALSE(copy.CanWriteKey("SECURITY:New"));
+    EXPECT_FALSE(copy.KeyExists("SECURITY:New"));
+    EXPECT_FALSE(copy.Import({"[SECURITY:]", "\"Local Access Level\"=dword:00000000"}, true));
+    EXPECT_FALSE(copy.ValueExists("SECURITY:Local Access Level"));
+
+    guard.reset();
+    for (const char* path : {"Settings:Darkness", "SECRETS:Key", "NETWORK:Network Communication"}) {
+        SetLastError(ERROR_SUCCESS);
+        EXPECT_FALSE(copy.SetInt(path, 30)) << path;
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED)) << path;
+    }
+    EXPECT_FALSE(copy.Delete("DATA:") || copy.CanWriteKey("Stock:New"));
+    EXPECT_EQ(copy.GetInt("Settings:Darkness"), 7);
+    EXPECT_TRUE(copy.SetInt("LOCAL:Pages", 1));
+    // A view that never had a guard is the administrator's own.
+    EXPECT_TRUE(PrinterRegistry("Guarded").Delete("DATA:"));
+    PrinterRegistry().Delete(kPrinters + "Guarded", true);
 }

@@ -200,9 +200,12 @@ TEST_F(UserRights, EveryChangeOfWhatUsersShareAsksTheRights) {
         // The user's own settings are theirs to change.
         EXPECT_TRUE(copy.SetInt("UserSettings:Written", 2));
 
-        // The guard goes with the UI object, as its roads do.
+        // A copy that outlives its UI object changes nothing that the guard kept, whoever the user is, and the
+        // user's own settings stay the user's.
         ui.reset();
-        EXPECT_TRUE(copy.SetInt("Settings:Afterwards", 3));
+        EXPECT_FALSE(copy.SetInt("Settings:Afterwards", 3));
+        EXPECT_FALSE(printer.Registry().ValueExists("Settings:Afterwards"));
+        EXPECT_TRUE(copy.SetInt("UserSettings:Afterwards", 3));
     }
 }
 

@@ -1,11 +1,13 @@
 #include "comm/pages/network_error_ids.h"
 #include "comm/policy/network_policy.h"
+#include "core/printer/user_info.h"
 #include "frame/module/module.h"
 #include "frame/print_system.h"
 #include "frame/prtspool.h"
 #include "host/sheets/common_sheet.h"
 #include "support/api_redirect.h"
 #include "support/page_test.h"
+#include "support/scripted_answers.h"
 #include "support/scripted_monitor.h"
 #include "ui/window.h"
 
@@ -181,6 +183,27 @@ TEST_F(DeviceSheet, ASilentServerIsRetriedUntilItAnswersOrNetworkingIsTurnedOff)
     UI().ValidateNetworkConnection(false);
     EXPECT_FALSE(policy.GetNetworkEnabled());
     RunDialog("*:^NETWORK_ERROR/UI_SERVER", [](DialogDriver& error) { error.CheckLayout("network_error_server"); });
+}
+
+// Networking is the printer's, for every user. A user who may not change the shared settings leaves it on when the
+// silent monitor is nobody's to ask about, and is told when asking to turn it off; an administrator's choice stands.
+TEST_F(DeviceSheet, OnlyAUserWhoMayChangeTheSharedSettingsTurnsNetworkingOff) {
+    ScriptedMonitor monitor;
+    monitor.AnswerState(std::nullopt);
+    Printer().Share("Labels");
+    const NetworkPolicy policy(Printer().Name());
+    Printer().SetAccessLevel(UserInfo::kGuest);
+    {
+        const std::unique_ptr<SampleUI> ui = MakeUI(Printer());
+        EXPECT_TRUE(policy.GetNetworkEnabled());
+        ExpectDialog([](DialogDriver& error) { error.Click(IDC_NETWORK_ERROR_TURN_OFF); });
+        ExpectMessage("You do not have permission");
+        ui->ValidateNetworkConnection(true);
+    }
+    EXPECT_TRUE(policy.GetNetworkEnabled());
+    UserInfo::LimitAccessLevel(std::nullopt);
+    MakeUI(Printer());
+    EXPECT_FALSE(policy.GetNetworkEnabled());
 }
 
 // Sharing a printer while its UI object is open makes it a server, which closing the object then finds silent.

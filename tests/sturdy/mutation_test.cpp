@@ -16,6 +16,7 @@
 #include "core/media/preset.h"
 #include "core/monitor/xpml_pipe.h"
 #include "core/printer/printer_device.h"
+#include "core/printer/user_info.h"
 #include "family/ui/sample_config.h"
 #include "family/ui/sheet_exports.h"
 #include "fonts/character_set_file.h"
@@ -29,7 +30,10 @@
 #include "sturdy/campaign.h"
 #include "sturdy/stored_settings.h"
 #include "support/ticket_module.h"
+#include "support/child_test.h"
 #include "support/monitored_printer.h"
+#include "support/plain_user.h"
+#include "support/registry_link.h"
 #include "support/sample_ui.h"
 #include "support/scripted_monitor.h"
 #include "support/temp_folder.h"
@@ -439,6 +443,92 @@ TEST(MutationOf, PipeRequests) {
     // One sender's queries, with all their responses, keep at most 16 MiB; the heap may hold on to as much again of
     // the last commands' blocks and expansions, so the monitor grows by less than 64 MiB in all.
     EXPECT_LT(HeldBy(printer.MonitorHandle()) - held, int64_t{64} << 20);
+}
+
+namespace {
+
+// A printer of its own, since every round prints a page, which no other test may find at the sample printer.
+const OString kLinkedPrinter = "Campaign Label";
+
+bool PlantLink(const OString& name, const OString& target) {
+    const OString keys = "SOFTWARE\\Corvanix\\Drivers\\Printers\\" + kLinkedPrinter + "\\";
+    return PlantRegistryLink(keys + name, keys + target);
+}
+
+// Links below every root that someone besides administrators may write, to the keys that they must not reach.
+bool PlantLinks() {
+    return PlantLink("Local\\Odometer", "Admin") && PlantLink("Data\\Links", "Secrets") &&
+           PlantLink("Data\\Stock\\Shortcut", "Admin") && PlantLink("Data\\Presets", "Secrets");
+}
+
+std::string Update(std::string_view lines) {
+    return "<settings action='update'><encode in='base64;lz77'>" + Base64::Encode(LZ77::Encode(AsBytes(lines))) +
+           "</encode></settings>";
+}
+
+// Updates and unrestricts of every kind, through the links too.
+std::vector<std::string> SettingsChanges() {
+    using namespace std::string_literals;
+    return {Update("[Settings]\0\"Darkness\"=dword:0000001e\0"s),
+            Update("[Security]\0\"Local Access Level\"=dword:00000000\0"s),
+            Update("[Settings]\0\"Darkness\"=dword:00000002\0[Security]\0\"Network Access Level\"=dword:00000000\0"s),
+            Update("[Presets]\0\"Key\"=text:\"planted\"\0[Stock/Shortcut]\0\"Journal\"=text:\"planted\"\0"s),
+            Update("[Links]\0\"Key\"=text:\"planted\"\0[]\0\"Version\"=dword:00000009\0"s),
+            "<settings action='unrestrict' />",
+            "<settings action='request'>\"Presets\",1;\"Stock\",1;</settings>"};
+}
+
+// What only administrators and the system may change: the keys' values and their access lists.
+std::string Trusted(const PrinterRegistry& registry) {
+    OStringArray lines;
+    for (const char* root : {"ADMIN:", "SECRETS:"}) {
+        registry.Export(root, lines);
+        lines.Add(registry.GetKeySecurity(root));
+    }
+    return lines.Join("\n").ToUTF8();
+}
+
+}  // namespace
+
+// An administrator's updates and unrestricts go through no link; a plain user's change nothing at all.
+TEST(MutationOf, PipeSettingsChanges) {
+    const MonitoredPrinter printer("Label", {}, kLinkedPrinter);
+    const PrinterRegistry& server = printer.Registry();
+    // The links go as the links, and the printer's keys with them.
+    const ScopeExit removeLinks(
+        [&] { server.Delete("LOCAL_MACHINE:SOFTWARE/Corvanix/Drivers/Printers/" + kLinkedPrinter, true); });
+    server.SetString("ADMIN:Journal", "kept");
+    server.SetString("SECRETS:Key", "secret");
+    server.SetKeySecurity("LOCAL:", ORegistry::kUsersWrite);
+    server.SetKeySecurity("DATA:", ORegistry::kUsersRead);
+    server.SetInt("SECURITY:Local Access Level", UserInfo::kUser);
+    const std::string trusted = Trusted(server);
+    RunCampaign("settings changes", SettingsChanges(), Mutator(XmlTokens()), Rounds(100, 3000),
+                [&](const std::string& command) {
+                    ASSERT_TRUE(PlantLinks());
+                    ASSERT_TRUE(AskXpmlPipe(printer.Name(), command)) << "The monitor gave no reply";
+                    ASSERT_TRUE(PrintPacket(printer.Name(), "^PRINT 1\r\n"));
+                    ASSERT_EQ(Trusted(server), trusted);
+                });
+
+    ASSERT_TRUE(PlantLinks());
+    server.SetInt("SECURITY:Local Access Level", UserInfo::kUser);
+    const auto shared = [&] {
+        OStringArray lines;
+        server.Export("DATA:", lines);
+        return lines.Join("\n").ToUTF8() + server.GetKeySecurity("DATA:").ToUTF8();
+    };
+    const std::string before = shared();
+    ExpectPassesInChild("DISABLED_PlainUser.ChangesSettingsThroughThePipe", PlainUserToken().get());
+    EXPECT_EQ(shared(), before);
+    EXPECT_EQ(Trusted(server), trusted);
+}
+
+TEST(DISABLED_PlainUser, ChangesSettingsThroughThePipe) {
+    RunCampaign("a plain user's settings changes", SettingsChanges(), Mutator(XmlTokens()), Rounds(100, 3000),
+                [&](const std::string& command) {
+                    ASSERT_TRUE(AskXpmlPipe(kLinkedPrinter, command)) << "The monitor gave no reply";
+                });
 }
 
 // Whole blocks as they travel, damaged in their lengths too, from a client that hangs up at once.

@@ -1,13 +1,16 @@
 #include "support/clean_machine.h"
 
 #include "core/base/win32.h"
+#include "core/registry/oregistry.h"
 
 #include <algorithm>
 #include <array>
 
+// The machine's keys go through the registry's own deletion, which removes a registry link that a test planted as the
+// link: RegDeleteTreeW would empty what it stands for and leave the link, and so the tree, behind.
 void WipeStoredSettings() {
-    for (HKEY root : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE})
-        RegDeleteTreeW(root, L"SOFTWARE\\Corvanix");
+    RegDeleteTreeW(HKEY_CURRENT_USER, L"SOFTWARE\\Corvanix");
+    ORegistry().Delete("LOCAL_MACHINE:SOFTWARE/Corvanix", true);
 }
 
 bool HeapsAreIntact() {

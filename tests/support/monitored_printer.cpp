@@ -4,6 +4,8 @@
 
 #include "core/monitor/xpml_pipe.h"
 #include "core/printer/driver_settings.h"
+#include "core/printer/printer_device.h"
+#include "core/printer/spooler_interface.h"
 
 void MonitoredPrinter::SetMonitoring(int mode, long responseTimeout) {
     constexpr long kQuickPolling = 100;
@@ -28,4 +30,12 @@ std::string MonitoredPrinter::AwaitXpml(const std::string& command, const std::s
     while ((last = Xpml(command)) != reply && GetTickCount64() < deadline)
         Sleep(kInterval);
     return last;
+}
+
+bool PrintPacket(const OString& printerName, std::string_view data) {
+    const auto device = PrinterDevice::Open(printerName);
+    const ByteVector packet = ByteWriter().U16(data.size()).Bytes(AsBytes(data)).Take();
+    return device && device->StartDocument("Test job") > 0 && device->StartPage() > 0 &&
+           device->Escape(kEscapeWritePacket, packet.size(), packet.data(), 0, nullptr) > 0 && device->EndPage() > 0 &&
+           device->EndDoc() > 0;
 }

@@ -11,8 +11,8 @@
 // sent; that much also works for a plain SamplePrinter, as EmulatedPrinter(printer.Name()).
 class MonitoredPrinter : public SamplePrinter {
 public:
-    explicit MonitoredPrinter(const OString& sample = "Label", ModelFacts facts = {})
-        : SamplePrinter(sample, facts), machine(Name()) {}
+    explicit MonitoredPrinter(const OString& sample = "Label", ModelFacts facts = {}, const OString& printerName = {})
+        : SamplePrinter(sample, facts, printerName), machine(Name()) {}
 
     const EmulatedPrinter& Machine() const { return machine; }
     void StopMonitor() { monitor.Stop(); }
@@ -29,3 +29,6 @@ private:
     EmulatedPrinter machine;
     MonitorProcess monitor;
 };
+
+// Prints one page of a job named "Test job" that carries `data` to the printer as it stands.
+bool PrintPacket(const OString& printerName, std::string_view data);

@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "core/printer/printer_handle.h"
+#include "core/printer/user_info.h"
 
 namespace {
 
@@ -138,6 +139,13 @@ bool PipeCaller::IsTrusted() const {
     return !tokens.empty() && std::ranges::all_of(tokens, [](const UniqueHandle& token) {
         return std::ranges::any_of(kTrusted, [&](WELL_KNOWN_SID_TYPE type) { return IsMember(token.get(), type); });
     });
+}
+
+int PipeCaller::AccessLevel() const {
+    int level = tokens.empty() ? UserInfo::kGuest : UserInfo::kAdministrator;
+    for (const UniqueHandle& token : tokens)
+        level = std::min(level, UserInfo::AccessLevelOf(token.get()));
+    return level;
 }
 
 bool PipeCaller::Owns(HANDLE object) const {

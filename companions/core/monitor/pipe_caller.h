@@ -36,6 +36,9 @@ public:
     bool May(Right right, const OString& printerName) const;
     // The system, a service account or an administrator.
     bool IsTrusted() const;
+    // The user's access level (UserInfo's), the lower of what the tokens give: the one that the library asks of a
+    // user who changes the shared settings, and whose administrator alone changes the security settings.
+    int AccessLevel() const;
     // Whether a kernel object's owner is this account, or the owner that its token gives to what it makes. A process
     // id may have passed to somebody else since the object was made; its owner stays who made it.
     bool Owns(HANDLE object) const;

@@ -39,17 +39,17 @@ ByteVector ReadToken(TOKEN_INFORMATION_CLASS kind) {
     return information;
 }
 
-int OwnAccessLevel() {
-    if (UserInfo::IsInBuiltInGroup(DOMAIN_ALIAS_RID_ADMINS))
-        return UserInfo::kAdministrator;
-    if (UserInfo::IsInBuiltInGroup(DOMAIN_ALIAS_RID_POWER_USERS))
-        return UserInfo::kPowerUser;
-    return UserInfo::IsInBuiltInGroup(DOMAIN_ALIAS_RID_USERS) ? UserInfo::kUser : UserInfo::kGuest;
-}
-
 }  // namespace
 
-UserInfo::UserInfo() : accessLevel(std::min(OwnAccessLevel(), accessLimit.load())) {
+int UserInfo::AccessLevelOf(HANDLE token) {
+    if (IsInBuiltInGroup(DOMAIN_ALIAS_RID_ADMINS, token))
+        return kAdministrator;
+    if (IsInBuiltInGroup(DOMAIN_ALIAS_RID_POWER_USERS, token))
+        return kPowerUser;
+    return IsInBuiltInGroup(DOMAIN_ALIAS_RID_USERS, token) ? kUser : kGuest;
+}
+
+UserInfo::UserInfo() : accessLevel(std::min(AccessLevelOf(nullptr), accessLimit.load())) {
     if (const ByteVector user = ReadToken(TokenUser); !user.empty()) {
         const Account account = LookUp(reinterpret_cast<const TOKEN_USER*>(user.data())->User.Sid);
         name = account.name;
@@ -73,14 +73,14 @@ OStringArray UserInfo::GetGroups() const {
     return names;
 }
 
-bool UserInfo::IsInBuiltInGroup(unsigned long alias) {
+bool UserInfo::IsInBuiltInGroup(unsigned long alias, HANDLE token) {
     SID_IDENTIFIER_AUTHORITY authority = {SECURITY_NT_AUTHORITY};
     PSID group = nullptr;
     if (!AllocateAndInitializeSid(&authority, 2, SECURITY_BUILTIN_DOMAIN_RID, alias, 0, 0, 0, 0, 0, 0, &group))
         return false;
     const ScopeExit release([&] { FreeSid(group); });
     BOOL member = FALSE;
-    return CheckTokenMembership(nullptr, group, &member) && member;
+    return CheckTokenMembership(token, group, &member) && member;
 }
 
 void UserInfo::LimitAccessLevel(std::optional<int> level) {

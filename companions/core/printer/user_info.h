@@ -19,8 +19,11 @@ public:
     OStringArray GetGroups() const;
     int GetAccessLevel() const { return accessLevel; }
 
-    // Membership of a built-in group, such as DOMAIN_ALIAS_RID_ADMINS.
-    static bool IsInBuiltInGroup(unsigned long alias);
+    // Membership of a built-in group, such as DOMAIN_ALIAS_RID_ADMINS, of the calling thread's user or of the one
+    // whose impersonation token is given.
+    static bool IsInBuiltInGroup(unsigned long alias, HANDLE token = nullptr);
+    // The level that the groups give, as for GetAccessLevel but without this process's limit.
+    static int AccessLevelOf(HANDLE token);
 
     // Makes this process act with no more than the given level, or again with the user's own.
     static void LimitAccessLevel(std::optional<int> level);

@@ -2,6 +2,8 @@
 
 #include <sddl.h>
 
+#include <ranges>
+
 #include "core/registry/registry_path.h"
 #include "core/registry/registry_read_scope.h"
 
@@ -9,21 +11,134 @@ namespace {
 
 constexpr DWORD kMaxNameLength = 16383;
 
-UniqueKey Open(HKEY hive, const OString& path, REGSAM access) {
+// The value that makes a key a registry link, and the type that it has only there.
+constexpr const wchar_t* kLinkValue = L"SymbolicLinkValue";
+
+bool IsLink(HKEY key) {
+    DWORD type = REG_NONE;
+    return RegQueryValueExW(key, kLinkValue, nullptr, &type, nullptr, nullptr) == ERROR_SUCCESS && type == REG_LINK;
+}
+
+void LogLink(const OString& what) {
+    OEventLog::NewOEventLog("Corvane Driver Core V3")->LogErrorEvent("ORegistry: " + what);
+}
+
+// Opens or makes a key one name at a time, each as it is: whoever may write a key could otherwise make a name below
+// it a link to a key that only administrators or the system may change, which every change would then reach. A link
+// on the way is opened as the link, logged, and opens nothing; `link` says that it was one.
+UniqueKey OpenUnlinked(HKEY hive, const OString& path, REGSAM access, bool create, bool* link = nullptr) {
+    if (link)
+        *link = false;
     UniqueKey key;
-    if (hive)
-        RegOpenKeyExW(hive, path, 0, access, key.put());
+    if (!hive)
+        return key;
+    std::vector<std::wstring> names;
+    for (const auto part : std::views::split(path.View(), L'\\')) {
+        if (!part.empty())
+            names.emplace_back(part.begin(), part.end());
+    }
+    if (names.empty()) {
+        RegOpenKeyExW(hive, L"", 0, access, key.put());
+        return key;
+    }
+    for (size_t i = 0; i < names.size(); ++i) {
+        const HKEY parent = key ? key.get() : hive;
+        const REGSAM wanted = (i + 1 == names.size() ? access : 0) | KEY_QUERY_VALUE;
+        UniqueKey next;
+        LSTATUS status = RegOpenKeyExW(parent, names[i].c_str(), REG_OPTION_OPEN_LINK, wanted, next.put());
+        if (status == ERROR_FILE_NOT_FOUND && create) {
+            // The parent was opened only to look in; making a key in it asks for that right.
+            UniqueKey maker;
+            if (parent == hive ||
+                RegOpenKeyExW(parent, L"", REG_OPTION_OPEN_LINK, KEY_CREATE_SUB_KEY, maker.put()) == ERROR_SUCCESS)
+                status = RegCreateKeyExW(maker ? maker.get() : hive, names[i].c_str(), 0, nullptr, REG_OPTION_OPEN_LINK,
+                                         wanted, nullptr, next.put(), nullptr);
+        }
+        if (status != ERROR_SUCCESS)
+            return {};
+        if (IsLink(next.get())) {
+            LogLink("Refused to go through the registry link on the way to " + path);
+            if (link)
+                *link = true;
+            return {};
+        }
+        key = std::move(next);
+    }
     return key;
+}
+
+bool IsLinkAt(HKEY hive, const OString& path) {
+    bool link = false;
+    OpenUnlinked(hive, path, KEY_QUERY_VALUE, false, &link);
+    return link;
+}
+
+UniqueKey Open(HKEY hive, const OString& path, REGSAM access) {
+    return OpenUnlinked(hive, path, access, false);
 }
 
 // Another process may have made or remade the key while the thread's read scope kept it, so whenever it is opened to
 // be changed the scope drops what it keeps of it and of the keys below it, and the misses above it.
 UniqueKey Create(HKEY hive, const OString& path, REGSAM access) {
-    UniqueKey key;
-    if (hive)
-        RegCreateKeyExW(hive, path, 0, nullptr, 0, access, nullptr, key.put(), nullptr);
+    UniqueKey key = OpenUnlinked(hive, path, access, true);
     RegistryReadScope::KeyChanged(hive, path);
     return key;
+}
+
+constexpr REGSAM kTreeDeletion = DELETE | KEY_ENUMERATE_SUB_KEYS | KEY_QUERY_VALUE;
+
+// Deletes the key that the handle stands for. RegDeleteKeyW would open the name again, and through a link.
+bool DeleteOpenKey(HKEY key) {
+    using DeleteKeyFunction = LONG(NTAPI*)(HANDLE);
+    static const auto deleteKey = GetProcedure<DeleteKeyFunction>(GetModuleHandleW(L"ntdll.dll"), "NtDeleteKey");
+    return deleteKey && deleteKey(key) >= 0;
+}
+
+// Removes the key and all below it, and a link below it as the link, never what it stands for.
+bool DeleteUnlinked(HKEY key) {
+    std::vector<std::wstring> children;
+    std::vector<wchar_t> name(kMaxNameLength + 1);
+    for (DWORD index = 0;; ++index) {
+        DWORD length = static_cast<DWORD>(name.size());
+        if (RegEnumKeyExW(key, index, name.data(), &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+            break;
+        children.emplace_back(name.data(), length);
+    }
+    bool deleted = true;
+    for (const std::wstring& child : children) {
+        UniqueKey below;
+        if (RegOpenKeyExW(key, child.c_str(), REG_OPTION_OPEN_LINK, kTreeDeletion, below.put()) != ERROR_SUCCESS) {
+            deleted = false;
+            continue;
+        }
+        const bool link = IsLink(below.get());
+        if (link)
+            LogLink("Removed the registry link " + OString(child.c_str()) + " itself, not what it stands for");
+        deleted &= link ? DeleteOpenKey(below.get()) : DeleteUnlinked(below.get());
+    }
+    return deleted && DeleteOpenKey(key);
+}
+
+// As RegDeleteTreeW does, but through no link: a link named or found below goes as the link.
+LSTATUS DeleteTree(HKEY hive, const OString& path) {
+    bool link = false;
+    UniqueKey key = OpenUnlinked(hive, path, kTreeDeletion, false, &link);
+    if (link) {
+        // The link itself goes, opened as what it is.
+        const int last = path.ReverseFind(L'\\');
+        const UniqueKey parent = last < 0 ? UniqueKey() : OpenUnlinked(hive, path.Left(last), KEY_QUERY_VALUE, false);
+        const HKEY from = last < 0 ? hive : parent.get();
+        if (from &&
+            RegOpenKeyExW(from, path.Mid(last + 1), REG_OPTION_OPEN_LINK, kTreeDeletion, key.put()) == ERROR_SUCCESS &&
+            IsLink(key.get()))
+            return DeleteOpenKey(key.get()) ? ERROR_SUCCESS : ERROR_ACCESS_DENIED;
+        return ERROR_ACCESS_DENIED;
+    }
+    if (key)
+        return DeleteUnlinked(key.get()) ? ERROR_SUCCESS : ERROR_ACCESS_DENIED;
+    UniqueKey seen;
+    const bool missing = RegOpenKeyExW(hive, path, 0, KEY_QUERY_VALUE, seen.put()) == ERROR_FILE_NOT_FOUND;
+    return missing ? ERROR_FILE_NOT_FOUND : ERROR_ACCESS_DENIED;
 }
 
 // A key opened for reading: kept by the thread's read scope, or else owned here.
@@ -92,6 +207,11 @@ UniqueKey ORegistry::CreateKey(const OString& path, REGSAM access) const {
     return Create(location.hive, location.key, access);
 }
 
+bool ORegistry::IsLinkKey(const OString& path) const {
+    const Location location = Resolve(path, Naming::Key);
+    return IsLinkAt(location.hive, location.key);
+}
+
 bool ORegistry::KeyExists(const OString& path) const {
     const Location location = Resolve(path, Naming::Key);
     return static_cast<bool>(ReadKey(location.hive, location.key, KEY_READ));
@@ -114,14 +234,28 @@ std::optional<ORegistry::Value> ORegistry::Read(const OString& path) const {
 }
 
 // A key that holds a root, as "DATA:" holds "SECURITY:", is changed with it by a delete or a new access list.
-bool ORegistry::MayChange(const OString& path) const {
-    const std::shared_ptr<const WriteGuard> guard = writeGuard.lock();
+std::optional<ORegistry::SharedRoot> ORegistry::GuardedRoot(const OString& path) const {
     const auto touches = [&](const char* root) { return IsBelow(path, root) || IsBelow(root, path); };
-    if (!guard)
-        return true;
     if (touches("SECURITY:"))
-        return (*guard)(SharedRoot::kSecurity);
-    return !(touches("DATA:") || touches("SECRETS:")) || (*guard)(SharedRoot::kSettings);
+        return SharedRoot::kSecurity;
+    if (touches("DATA:") || touches("SECRETS:") || touches("NETWORK:"))
+        return SharedRoot::kSettings;
+    return std::nullopt;
+}
+
+bool ORegistry::MayChange(const OString& path) const {
+    const bool neverGuarded = !writeGuard.owner_before(std::weak_ptr<const WriteGuard>()) &&
+                              !std::weak_ptr<const WriteGuard>().owner_before(writeGuard);
+    const std::optional<SharedRoot> root = neverGuarded ? std::nullopt : GuardedRoot(path);
+    if (!root)
+        return true;
+    // A view whose guard has gone changes nothing that it guarded: nobody is left to decide.
+    const std::shared_ptr<const WriteGuard> guard = writeGuard.lock();
+    if (!guard) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return false;
+    }
+    return (*guard)(*root);
 }
 
 bool ORegistry::Write(const OString& path, const Value& value) const {
@@ -218,7 +352,7 @@ bool ORegistry::DeleteKey(const OString& path) const {
     const OString checksumPath = SubKeyPath(path, kChecksumName);
     RegistryReadScope::KeyChanged(location.hive, location.key);
     const auto checksum = shadow ? Read(checksumPath) : std::nullopt;
-    const LSTATUS status = RegDeleteTreeW(location.hive, location.key);
+    const LSTATUS status = DeleteTree(location.hive, location.key);
     RegistryReadScope::KeyChanged(location.hive, location.key);
     return IsGone(status) && (!checksum || Write(checksumPath, *checksum));
 }
@@ -314,7 +448,9 @@ bool ORegistry::SetPermissions(const OString& path, const OString& permissions, 
     EnumKeys(path, below);
     return std::ranges::all_of(below, [&](const OString& name) {
         const OString child = SubKeyPath(path, EscapeName(name));
-        return (!spared.IsEmpty() && IsBelow(child, spared)) || SetPermissions(child, permissions, spared);
+        // A link below is left as it is, and so is the key that it stands for.
+        return (!spared.IsEmpty() && IsBelow(child, spared)) || IsLinkKey(child) ||
+               SetPermissions(child, permissions, spared);
     });
 }
 

@@ -76,7 +76,11 @@ public:
     // Each replaces `names`, sorted, and is false when the key is absent.
     bool EnumKeys(const OString& path, OStringArray& names) const;
     bool EnumValues(const OString& path, OStringArray& names) const;
-    bool CanWriteKey(const OString& path) const { return static_cast<bool>(CreateKey(path, KEY_WRITE)); }
+    // Makes the key when it is missing and the guard lets the change be made.
+    bool CanWriteKey(const OString& path) const { return MayChange(path) && CreateKey(path, KEY_WRITE); }
+    // Whether the key, or one on the way to it, is a registry link. No change goes through one, and no walk of a
+    // tree goes into one.
+    bool IsLinkKey(const OString& path) const;
     bool SetKeySecurity(const OString& path, DWORD access) const;
     // Gives the key and all below it SetKeySecurity's list for `access` and write for one account, given as a security
     // identifier in text, beside the accounts that earlier calls let write; the `spared` tree gets `access`'s list
@@ -100,14 +104,20 @@ public:
         ByteVector bytes;
     };
 
-    // What a change below "DATA:" (the shadow's, on a client) or "SECRETS:" touches: "SECURITY:", or the rest.
+    // What a change below "DATA:" (the shadow's, on a client), "SECRETS:" or "NETWORK:" touches: "SECURITY:", or the
+    // rest.
     enum class SharedRoot { kSettings, kSecurity };
     // Whether the change may be made. A user interface gives one to the views that it hands out, and every copy of a
-    // view asks it for as long as its owner keeps it; a change that it refuses is not made, and fails with the last
-    // error that the guard set.
+    // view asks it; a change that it refuses is not made, and fails with the last error that the guard set. Once its
+    // owner has let it go, a copy changes nothing that it guarded.
     using WriteGuard = std::function<bool(SharedRoot)>;
     void SetWriteGuard(const std::shared_ptr<const WriteGuard>& guard) { writeGuard = guard; }
+    // A guard that is gone by the time of a change refuses it.
+    void SetWriteGuard(const std::weak_ptr<const WriteGuard>& guard) { writeGuard = guard; }
     void ShareWriteGuard(const ORegistry& other) { writeGuard = other.writeGuard; }
+    // What a guard is asked before a change of the key or value at `path`; nothing when the key lies outside the
+    // guarded roots.
+    std::optional<SharedRoot> GuardedRoot(const OString& path) const;
 
 protected:
     // False when a guard refuses a change of the key or value at `path`.

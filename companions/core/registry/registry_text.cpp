@@ -143,6 +143,9 @@ DWORD ContentChecksum(const OStringArray& lines, const OString& path) {
 }  // namespace
 
 void ORegistry::ExportKey(const OString& path, OStringArray& lines) const {
+    // What a link stands for is somewhere else, which whoever made the link may not be let to read or copy.
+    if (IsLinkKey(path))
+        return;
     lines.Add("[" + path + "]");
     OStringArray names;
     EnumValues(path, names);
@@ -171,11 +174,17 @@ bool ORegistry::Import(const OStringArray& lines, bool replace) const {
     const auto sections = Parse(lines);
     if (!sections)
         return false;
-    bool imported = true;
+    // A key that could not be emptied is left as it is, its values too.
+    std::vector<bool> cleared;
     for (const Section& section : *sections)
-        imported &= !replace || DeleteKey(section.path);
-    for (const Section& section : *sections) {
-        imported &= CanWriteKey(section.path);
+        cleared.push_back(!replace || DeleteKey(section.path));
+    bool imported = std::ranges::all_of(cleared, std::identity());
+    for (size_t i = 0; i < sections->size(); ++i) {
+        const Section& section = (*sections)[i];
+        if (!cleared[i] || !CanWriteKey(section.path)) {
+            imported = false;
+            continue;
+        }
         for (const auto& [name, value] : section.values)
             imported &= Write(ValuePath(section.path, name), value);
     }

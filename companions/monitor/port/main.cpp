@@ -123,7 +123,7 @@ ExitCode Serve(DWORD ownerId, const wchar_t* stopName) {
         [&](const PipeCaller& caller, const OString& printerName, std::string_view command, ULONGLONG deadline) {
             const CallerRights rights{caller.GetUser().ToUTF8(), caller.GetSender().ToUTF8(),
                                       caller.May(PipeCaller::Right::kPrint, printerName),
-                                      caller.May(PipeCaller::Right::kAdminister, printerName)};
+                                      caller.May(PipeCaller::Right::kAdminister, printerName), caller.AccessLevel()};
             const std::shared_ptr<PrinterSession> session = sessions.Find(rights, printerName);
             if (!session)
                 return std::optional<std::string>();

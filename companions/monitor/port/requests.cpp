@@ -2,6 +2,7 @@
 
 #include "core/base/exception.h"
 #include "core/monitor/xpml_pipe.h"
+#include "core/printer/user_info.h"
 
 namespace {
 
@@ -79,6 +80,6 @@ std::string AnswerXpml(PrinterSession& session, const CallerRights& caller, std:
 }
 
 std::string AnswerXpml(PrinterSession& session, std::string_view command) {
-    static const CallerRights monitor{"", "monitor", true, true};
+    static const CallerRights monitor{"", "monitor", true, true, UserInfo::kAdministrator};
     return AnswerXpml(session, monitor, command, GetTickCount64() + kXpmlTimeout);
 }

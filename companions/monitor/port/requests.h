@@ -2,17 +2,9 @@
 
 #include <string>
 
+#include "monitor/port/caller_rights.h"
 #include "monitor/port/printer_session.h"
 #include "monitor/port/xpml.h"
-
-// What the caller of one command may do with the printer, asked once for the command.
-struct CallerRights {
-    std::string user;
-    // Whose queries they are.
-    std::string sender;
-    bool mayPrint = false;
-    bool mayAdminister = false;
-};
 
 // One answer for each request of the command, joined by ";". A request that is malformed, unknown or not the
 // caller's to make, that comes when the tick count has passed `deadline` (0 for none), or whose wait for the printer

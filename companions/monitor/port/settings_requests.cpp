@@ -1,6 +1,7 @@
 // The print server's side of the settings shadow. Only the shadow keys go out or come in.
 
 #include "monitor/port/requests.h"
+#include "monitor/port/settings_update.h"
 
 namespace {
 
@@ -27,14 +28,6 @@ std::string DifferingKeys(const PrinterRegistry& registry, const std::string& re
     return std::string(packed.Text());
 }
 
-bool TakeUpdate(const PrinterRegistry& registry, const std::string& packed) {
-    OStringArray shadowKeys, lines;
-    registry.EnumShadowKeys(shadowKeys);
-    lines.Unpack(OBuffer<char>(packed));
-    PrinterRegistry::RelativeToAbsolute(lines, kSharedRoot);
-    return registry.SafeImport(OEventLog::NewOEventLog("Corvane Network Policy V3"), lines, true, shadowKeys);
-}
-
 }  // namespace
 
 bool IsConfigurationShared(const ORegistry& registry) {
@@ -53,5 +46,8 @@ std::string AnswerSettings(Exchange& exchange, const XpmlElement& request) {
         return {};
     if (request["action"] == "request")
         return DifferingKeys(registry, request.text);
-    return request["action"] == "update" ? YesOrNo(TakeUpdate(registry, request.text)) : "";
+    if (request["action"] != "update")
+        return {};
+    const std::optional<bool> taken = TakeUpdate(registry, exchange.caller, request.text);
+    return taken ? YesOrNo(*taken) : "";
 }

@@ -65,7 +65,8 @@ public:
     void SetShareSettingsBetweenDocuments(bool share);
 
     // Network settings. On a server, the first three setters also have the monitor restart its networking.
-    void SetNetworkEnabled(bool enabled);
+    // False when the user may not change the printer's networking, which then stays as it was.
+    bool SetNetworkEnabled(bool enabled);
     void SetServerTCPEnabled(bool enabled);
     void SetTCPPort(unsigned long port);
     bool GetNetworkEnabled() const;
@@ -109,7 +110,8 @@ private:
     PrinterRegistry Registry() const { return PrinterRegistry(printerName); }
     // The printer's own values, never the user's shadow copy.
     PrinterRegistry OwnRegistry() const;
-    // Registry() or OwnRegistry(), for a change that the user makes.
+    // Registry() or OwnRegistry(), for a change that the user makes: it asks the guard of GuardChanges, and once that
+    // guard has gone it changes nothing that the guard kept.
     PrinterRegistry Changes(bool own = false) const;
     void RestartNetwork(const OString& command) const;
     bool SharesDevMode() const;

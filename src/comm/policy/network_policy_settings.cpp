@@ -43,7 +43,7 @@ PrinterRegistry NetworkPolicy::OwnRegistry() const {
 
 PrinterRegistry NetworkPolicy::Changes(bool own) const {
     PrinterRegistry registry = own ? OwnRegistry() : Registry();
-    registry.SetWriteGuard(changesGuard.lock());
+    registry.SetWriteGuard(changesGuard);
     return registry;
 }
 
@@ -96,18 +96,20 @@ void NetworkPolicy::RestartNetwork(const OString& command) const {
         XPML_Command(command);
 }
 
-void NetworkPolicy::SetNetworkEnabled(bool enabled) {
-    OwnRegistry().SetBool(kNetworkEnabled, enabled);
+bool NetworkPolicy::SetNetworkEnabled(bool enabled) {
+    if (!Changes(true).SetBool(kNetworkEnabled, enabled))
+        return false;
     RestartNetwork(kRestart);
+    return true;
 }
 
 void NetworkPolicy::SetServerTCPEnabled(bool enabled) {
-    OwnRegistry().SetBool(kTcpEnabled, enabled);
+    Changes(true).SetBool(kTcpEnabled, enabled);
     RestartNetwork(kRestart);
 }
 
 void NetworkPolicy::SetTCPPort(unsigned long port) {
-    OwnRegistry().SetDWORD(ClientUtility::kTcpPortPath, port);
+    Changes(true).SetDWORD(ClientUtility::kTcpPortPath, port);
     RestartNetwork("<network action='restart' tcpPort='" + OString::FromNumber(port) + "' />");
 }
 
@@ -128,7 +130,7 @@ unsigned long NetworkPolicy::GetTCPTimeout() const {
 }
 
 void NetworkPolicy::SetTCPTimeout(unsigned long milliseconds) {
-    OwnRegistry().SetDWORD(kTimeout, milliseconds);
+    Changes(true).SetDWORD(kTimeout, milliseconds);
 }
 
 unsigned long NetworkPolicy::GetTCPRetries() const {
@@ -136,7 +138,7 @@ unsigned long NetworkPolicy::GetTCPRetries() const {
 }
 
 void NetworkPolicy::SetTCPRetries(unsigned long retries) {
-    OwnRegistry().SetDWORD(kRetries, retries);
+    Changes(true).SetDWORD(kRetries, retries);
 }
 
 bool NetworkPolicy::GetForceServer() const {
@@ -144,7 +146,7 @@ bool NetworkPolicy::GetForceServer() const {
 }
 
 void NetworkPolicy::SetForceServer(bool force) {
-    OwnRegistry().SetBool(kForceServer, force);
+    Changes(true).SetBool(kForceServer, force);
 }
 
 OString NetworkPolicy::GetForceServerName() const {
@@ -152,7 +154,7 @@ OString NetworkPolicy::GetForceServerName() const {
 }
 
 void NetworkPolicy::SetForceServerName(const OString& name) {
-    OwnRegistry().SetString(kServerAddress, name);
+    Changes(true).SetString(kServerAddress, name);
 }
 
 // A level past the administrators', which no import takes but an older one may have stored, asks for administrators:
