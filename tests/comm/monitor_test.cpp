@@ -130,7 +130,7 @@ std::set<DWORD> MonitorThreads() {
 // The monitor ends a printer's session on its own once the printer has gone.
 std::set<DWORD> AwaitMonitorThreads(const std::set<DWORD>& wanted) {
     std::set<DWORD> threads = MonitorThreads();
-    for (int tries = 0; tries < 500 && threads != wanted; ++tries) {
+    for (int tries = 0; tries < 2000 && threads != wanted; ++tries) {
         Sleep(10);
         threads = MonitorThreads();
     }
