@@ -137,7 +137,7 @@ std::string PrinterLink::Receive() {
 std::string PrinterLink::AwaitAnswer(const std::atomic<bool>& cancelled) {
     std::string answer;
     const DWORD responseTimeout = services.responseTimeout();
-    ULONGLONG lastProgress = GetTickCount64();
+    ULONGLONG lastProgress = services.now();
     const ULONGLONG deadline = lastProgress + ULONGLONG{responseTimeout} * kLongestAnswerInTimeouts;
     while (!cancelled && !services.isStopping()) {
         if (std::string arrived = Receive(); !arrived.empty()) {
@@ -145,17 +145,17 @@ std::string PrinterLink::AwaitAnswer(const std::atomic<bool>& cancelled) {
             for (std::string more; answer.size() + arrived.size() < kLargestAnswer && !(more = Receive()).empty();)
                 arrived += more;
             answer += std::string_view(arrived).substr(0, kLargestAnswer - answer.size());
-            lastProgress = GetTickCount64();
+            lastProgress = services.now();
             if (statusTable.IsQueryComplete(&statusContext, answer.data(), SizeOf(answer)) ||
                 answer.size() == kLargestAnswer)
                 break;
-            if (GetTickCount64() >= deadline) {
+            if (services.now() >= deadline) {
                 statusTable.Event(&statusContext, kEventReadTimeout);
                 break;
             }
-        } else if (const ULONGLONG now = GetTickCount64();
+        } else if (const ULONGLONG now = services.now();
                    now < deadline && now - lastProgress < (answer.empty() ? responseTimeout : kQuietTime)) {
-            Sleep(kReadInterval);
+            services.pause(kReadInterval);
         } else {
             statusTable.Event(&statusContext, kEventReadTimeout);
             break;

@@ -18,6 +18,9 @@ public:
         std::function<DWORD()> sendTimeout;
         std::function<DWORD()> responseTimeout;
         std::function<bool()> isStopping;
+        // The tick count, and a pause between reads, that the link's waits for an answer go by.
+        std::function<ULONGLONG()> now = GetTickCount64;
+        std::function<void(DWORD milliseconds)> pause = Sleep;
     };
 
     struct Query {

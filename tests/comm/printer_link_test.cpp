@@ -1,0 +1,120 @@
+// The port monitor's link to one printer, on a wire and a clock that the test drives: a byte comes when the test's
+// clock says so, and the link's pauses move that clock on.
+
+#include <gmock/gmock.h>
+
+#include <map>
+
+#include "core/printer/printer_info.h"
+#include "monitor/port/printer_link.h"
+#include "support/sample_printer.h"
+
+using namespace std::string_literals;
+
+namespace {
+
+constexpr DWORD kResponseTimeout = 500;
+// The sample printers' status command, and the marks around its answer.
+constexpr const char* kStatusCommand = "^STATUS\r\n";
+constexpr char kStatusStart = '\x02', kStatusEnd = '\x03';
+
+// A bidirectional USB wire whose printer answers each line it knows at once, or a byte every `trickle` ms.
+class ScriptedWire : public PrinterPort {
+public:
+    explicit ScriptedWire(const ULONGLONG& now) : now(now) {}
+
+    std::map<std::string, std::string, std::less<>> answers;
+    ULONGLONG trickle = 0;
+    int reads = 0;
+
+    void Open(const OString&) override {}
+    PortKind Kind() const override { return kPortUsb; }
+    bool IsConnected() const override { return true; }
+    bool IsBidirectional() const override { return true; }
+    std::string DeviceId() const override { return ""; }
+    bool Write(std::string_view data) override {
+        const auto answer = answers.find(data);
+        pending = answer == answers.end() ? "" : answer->second;
+        nextByte = now;
+        return true;
+    }
+    std::string Read(size_t limit) override {
+        ++reads;
+        if (pending.empty() || now < nextByte)
+            return {};
+        if (trickle != 0) {
+            limit = 1;
+            nextByte = now + trickle;
+        }
+        std::string arrived = pending.substr(0, limit);
+        pending.erase(0, limit);
+        return arrived;
+    }
+
+private:
+    const ULONGLONG& now;
+    std::string pending;
+    ULONGLONG nextByte = 0;
+};
+
+class PrinterLinkTest : public testing::Test {
+protected:
+    SamplePrinter printer;
+    ULONGLONG now = 1'000'000;
+    ScriptedWire wire{now};
+    PrinterLink link{printer.Name(),
+                     PrinterInfo(printer.Name()).GetPortName(),
+                     wire,
+                     {.answerXpml = [](std::string_view) { return std::string(); },
+                      .sendTimeout = [] { return DWORD{5000}; },
+                      .responseTimeout = [] { return kResponseTimeout; },
+                      .isStopping = [] { return false; },
+                      .now = [this] { return now; },
+                      .pause = [this](DWORD milliseconds) { now += milliseconds; }}};
+    const std::atomic<bool> notCancelled = false;
+};
+
+// Before, a printer that sent a byte every 100 ms kept its session until a mebibyte had come, for more than a day.
+TEST_F(PrinterLinkTest, AnAnswerThatTricklesEndsAtASmallMultipleOfTheResponseTimeout) {
+    constexpr ULONGLONG kLongest = 4 * kResponseTimeout;
+    constexpr ULONGLONG kTrickle = 100;
+    const std::string drip(1000, 'x');
+    wire.answers = {{"DRIP\r\n", drip}, {"PING\r\n", "pong\r\n"}};
+    wire.trickle = kTrickle;
+    const ULONGLONG start = now;
+    const auto dripped = link.Ask({"DRIP\r\n", ""}, notCancelled);
+    ASSERT_TRUE(dripped);
+    EXPECT_LE(now - start, kLongest + kTrickle);
+    // It read on for as long as the bytes kept coming, and no longer.
+    EXPECT_GE(dripped->size(), kLongest / kTrickle);
+    EXPECT_LE(dripped->size(), kLongest / kTrickle + 1);
+    EXPECT_TRUE(drip.starts_with(*dripped));
+
+    // The link is free for the next question, whose answer isn't mixed with the rest of the drip.
+    wire.trickle = 0;
+    EXPECT_EQ(link.Ask({"PING\r\n", ""}, notCancelled), "pong\r\n");
+}
+
+// Before, a reply of 18,000 characters took the status plug-in's pattern most of a minute. However long a reply
+// without its end is, the link reads it once, hands it on as one, and gives up when the printer has gone quiet.
+TEST_F(PrinterLinkTest, AStatusReplyWithoutItsEndIsReadOnceAndEndsWhenThePrinterIsQuiet) {
+    constexpr size_t kLength = 256 << 10;
+    const std::string reply = kStatusStart + "0,1,2,3,"s + std::string(kLength, 'x');
+    wire.answers = {{kStatusCommand, reply}};
+    const ULONGLONG start = now;
+    EXPECT_FALSE(link.PollStatus());
+    // One read finds nothing left over from before, one more for each 4 KiB and the last few bytes, one finds that
+    // nothing more has come, and then there is one for each 10 ms of the quiet time of 300 ms.
+    constexpr int kReadsOfTheReply = kLength / 4096 + 3;
+    EXPECT_LE(wire.reads, kReadsOfTheReply + 300 / 10 + 1);
+    EXPECT_GE(now - start, 300u);
+    EXPECT_LT(now - start, kResponseTimeout);
+
+    // Ended, a reply as long is understood, after as many reads.
+    wire.answers = {{kStatusCommand, reply + kStatusEnd}};
+    wire.reads = 0;
+    EXPECT_TRUE(link.PollStatus());
+    EXPECT_LE(wire.reads, kReadsOfTheReply);
+}
+
+}  // namespace
