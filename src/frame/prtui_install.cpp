@@ -24,8 +24,12 @@ void Trace(const std::shared_ptr<OEventLog>& log, const OString& step, const OSt
         log->LogEvent(OEventLog::kTrace, "prtui::" + step + ": " + text);
 }
 
-void ExtractIfChanged(const PrinterModel& model, const OString& member) {
-    model.GetResource().ExtractFile(member, DriverUtility::GetDriverFile(member), OResourceFile::kIfChanged);
+// A file in use during an upgrade stays as it was: that is told, as for the colour profiles.
+void ExtractIfChanged(const std::shared_ptr<OEventLog>& log, const PrinterModel& model, const OString& member) {
+    const OResourceFile& archive = model.GetResource();
+    const OString target = DriverUtility::GetDriverFile(member);
+    if (archive.Find(member) && !archive.ExtractFile(member, target, OResourceFile::kIfChanged) && log)
+        log->LogWarningEvent("prtui::ExtractExternalDriverFiles: Could not install " + target);
 }
 
 void RegisterAutomationLibrary() {
@@ -86,15 +90,15 @@ void prtui::ExtractExternalDriverFiles(std::shared_ptr<OEventLog> setupLog, void
     const auto extractAll = [&](std::span<const char* const> members, const char* announcement) {
         for (const char* member : members) {
             Trace(setupLog, "ExtractExternalDriverFiles", announcement + DriverUtility::GetDriverFile(member));
-            ExtractIfChanged(*printerModel, member);
+            ExtractIfChanged(setupLog, *printerModel, member);
         }
     };
-    ExtractIfChanged(*printerModel, kStatusArchive);
+    ExtractIfChanged(setupLog, *printerModel, kStatusArchive);
     RegisterAutomationLibrary();
     if (printerModel->NeedsCPX3Files())
-        extractAll(kCPX3Files, "Extracting CPX3 file if newer: ");
+        extractAll(kCPX3Files, "Extracting CPX3 file if changed: ");
     if (printerModel->NeedsCPX7Files())
-        extractAll(kCPX7Files, "Extracting CPX7 file: if newer: ");
+        extractAll(kCPX7Files, "Extracting CPX7 file if changed: ");
 
     const PrinterInfo information(printerName);
     DriverFileUtility::SetDALInterface(

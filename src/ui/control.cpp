@@ -91,7 +91,8 @@ UControl& UControl::operator=(const UControl& other) {
 UControl::~UControl() {
     if (listedIn)
         listedIn->UnbindControl(this);
-    const bool ownsWindow = subclassed && handle;
+    // A window that died with its thread may have left its handle to another window, which doesn't carry this one.
+    const bool ownsWindow = subclassed && handle && GetPropW(handle, kWrapperProperty) == this;
     ReleaseWindow();
     if (ownsWindow)
         DestroyWindow(handle);

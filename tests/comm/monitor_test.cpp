@@ -10,6 +10,7 @@
 #include <functional>
 #include <set>
 
+#include "comm/monitor/communication_interface.h"
 #include "comm/policy/network_policy.h"
 #include "core/base/base64.h"
 #include "core/base/lz77.h"
@@ -676,6 +677,46 @@ TEST(Monitor, ARunningSessionAnswersFromAFamilyUpgradedInPlace) {
     DeletePrinterDriverW(nullptr, nullptr, const_cast<wchar_t*>(driver.c_str()));
 }
 
+// Two printers of one driver, each with its status plug-in in this process: the driver installed again from another
+// family reaches both, though the first one to look reads the driver's record afresh for the process.
+TEST(Monitor, EveryPlugInOfADriverSeesItInstalledAgain) {
+    const OwnFamily before("Corvane_RecordBefore"), after("Corvane_RecordAfter");
+    const OString driver = "Corvane Reinstalled";
+    const auto release = [](const char* more) {
+        return std::vector<ZipMember>{{"Corvane Reinstalled.model", "Include = Corvane Label\r\n"s + more}};
+    };
+    before.InstallRelease(release(""), kNewYear2020);
+    after.InstallRelease(release("StatusPortFlags = 0\r\n"), kNewYear2020);
+    before.InstallDriver(driver);
+    MONITOR_INTERFACE_2 table{};
+    ASSERT_TRUE(CommunicationLayer::CommunicationInterface::MonitorInterface(2, &table));
+    const OString names[] = {"Reinstalled Label 1", "Reinstalled Label 2"};
+    IO_INTERFACE_2 contexts[2]{};
+    const auto ports = [&](IO_INTERFACE_2& context) {
+        MONITOR_CAPABILITIES_2 capabilities{};
+        EXPECT_TRUE(table.GetMonitorCapabilities(&context, &capabilities));
+        return capabilities.ports;
+    };
+    for (int index = 0; index < 2; ++index) {
+        InstallLabel(names[index]);
+        ChangePrinter(names[index],
+                      [&](PRINTER_INFO_2W& info) { info.pDriverName = const_cast<wchar_t*>(driver.c_str()); });
+        contexts[index].printerName = names[index].c_str();
+        contexts[index].portName = L"USB001";
+        contexts[index].portKind = kPortUsb;
+        table.Event(&contexts[index], kEventCreate);
+        EXPECT_NE(ports(contexts[index]), 0u) << index;
+    }
+
+    after.InstallDriver(driver);
+    for (int index = 0; index < 2; ++index) {
+        EXPECT_EQ(ports(contexts[index]), 0u) << index;
+        table.Event(&contexts[index], kEventDestroy);
+        DeletePrinterNamed(names[index]);
+    }
+    DeletePrinterDriverW(nullptr, nullptr, const_cast<wchar_t*>(driver.c_str()));
+}
+
 // An administrator restates a fact of the printer's model: the running session, its polls included, answers from it
 // at the next request, and again when the fact is taken back.
 TEST(Monitor, ARunningSessionAnswersFromFactsThatAnAdministratorRestates) {
@@ -687,6 +728,16 @@ TEST(Monitor, ARunningSessionAnswersFromFactsThatAnAdministratorRestates) {
     EXPECT_EQ(printer.Xpml(kSupported + ";" + kContact), "0;;0");
     printer.Registry().Delete(OString(PrinterModel::kRestatedFactsKey) + ":: StatusPortFlags");
     EXPECT_EQ(printer.Xpml(kSupported + ";" + kContact), "1;Ready;1");
+}
+
+// A request that goes to the plug-ins without a poll or a query, such as setting the clock, is built from the facts
+// as they stand, with no poll before it.
+TEST(Monitor, ASetClockRequestUsesTheCommandThatAnAdministratorRestates) {
+    MonitoredPrinter printer;
+    EXPECT_EQ(printer.Xpml("<clock action='set' time='2031-12-24T18:30:05'/>"), "1");
+    printer.SetFact("SetClockCommand", "^TIME {time}");
+    EXPECT_EQ(printer.Xpml("<clock action='set' time='2031-12-24T18:30:06'/>"), "1");
+    EXPECT_EQ(printer.Machine().Received(), "^CLOCK 2031-12-24 18:30:05\r\n^TIME 2031-12-24 18:30:06\r\n"s);
 }
 
 // The monitor and the library keep nothing of printers and drivers that have come and gone.

@@ -16,6 +16,8 @@
 
 #include <gmock/gmock.h>
 
+#include <thread>
+
 TEST(SampleFamily, EveryPrinterIsInTheSpoolerWithItsModelAndDefaults) {
     for (const auto& sample : SamplePrinters::All()) {
         const SamplePrinter printer(sample.name);
@@ -87,6 +89,30 @@ TEST(SampleFamily, ADriverUpgradedInPlaceIsReadAgain) {
     SamplePrinter::InstallDriver(name, "Corvane Port Monitor", {family + ".dll"});
     for (const PrinterInfo& upgraded : {PrinterInfo(printer.Handle()), PrinterInfo(printer.Name())})
         EXPECT_EQ(upgraded.GetDependentFiles(), OStringArray{family + ".dll"});
+    printer.GiveDriver("Corvane Label");
+    DeletePrinterDriverW(nullptr, nullptr, const_cast<wchar_t*>(name.c_str()));
+}
+
+// A record read on a thread that has ended stays kept, since its watch outlives the thread. Each reading after a change
+// has a generation of its own, which tells whoever was made from the earlier one that it is out of date.
+TEST(SampleFamily, ADriverRecordReadOnAThreadThatEndedStaysKept) {
+    SamplePrinter printer("Label", {}, "Driver Kept");
+    const OString name = "Corvane Label Kept", family = SamplePrinters::kFamily;
+    SamplePrinter::InstallDriver(name, "Corvane Port Monitor", {family + ".ppd"});
+    printer.GiveDriver(name);
+    uint64_t generation = 0;
+    std::thread([&] { generation = PrinterInfo(printer.Name()).GetDriverRecordGeneration(); }).join();
+    EXPECT_NE(generation, 0u);
+    EXPECT_TRUE(PrinterInfo::IsDriverRecordKept(name));
+    EXPECT_EQ(PrinterInfo::KeptDriverGeneration(name), generation);
+    EXPECT_EQ(PrinterInfo(printer.Name()).GetDriverRecordGeneration(), generation);
+
+    SamplePrinter::InstallDriver(name, "Corvane Port Monitor", {family + ".dll"});
+    EXPECT_EQ(PrinterInfo::KeptDriverGeneration(name), 0u);
+    const uint64_t again = PrinterInfo(printer.Handle()).GetDriverRecordGeneration();
+    EXPECT_NE(again, 0u);
+    EXPECT_NE(again, generation);
+    EXPECT_EQ(PrinterInfo::KeptDriverGeneration(name), again);
     printer.GiveDriver("Corvane Label");
     DeletePrinterDriverW(nullptr, nullptr, const_cast<wchar_t*>(name.c_str()));
 }

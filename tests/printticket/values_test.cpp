@@ -1,4 +1,7 @@
 #include "core/base/file_utility.h"
+#include "core/base/ofile.h"
+#include "core/base/process_utility.h"
+#include "core/base/resource_file.h"
 #include "core/registry/printer_registry.h"
 #include "frame/prtlocale.h"
 #include "printticket/regional_settings.h"
@@ -10,14 +13,17 @@
 #include "printticket/values/trace_log.h"
 #include "support/sample_printer.h"
 #include "support/temp_folder.h"
+#include "support/zip_builder.h"
 #include "support/ticket_text.h"
 
 #include <filesystem>
+#include <functional>
 #include <gmock/gmock.h>
 
 using namespace Corvane::PrintTicketLib;
 using Unit = Types::MeasurementType;
 using Resources = PrintTicketResourceManager;
+using namespace std::string_literals;
 using testing::EndsWith;
 using testing::HasSubstr;
 
@@ -236,6 +242,53 @@ TEST(PrintTicketResources, LastUserUnloadsTheModuleAndDeletesItsFile) {
     second.FreeResources();
     EXPECT_FALSE(Resources::AreResourcesLoaded());
     EXPECT_EQ(files(), 0);
+}
+
+// An upgrade replaces the module's member under its name, and the next user loads the new one; a user of another
+// language meanwhile shares the module that is loaded, without switching everybody's strings.
+TEST(PrintTicketResources, AnUpgradedMemberReachesTheNextUserWhileLanguagesShareTheModule) {
+    const OString archivePath = FileUtility::JoinPath(FileUtility::PathPart(ProcessUtility::GetModuleName(nullptr)),
+                                                      "Corvane_PrintTicketResources.ddz");
+    const std::string english = "printticket-r[enu].dll";
+    std::string shipped, module;
+    {
+        const OResourceFile archive(archivePath);
+        const auto whole = OFile::ReadAll(archivePath);
+        const auto member = archive.Read(english);
+        ASSERT_TRUE(whole && member);
+        shipped.assign(AsText(*whole));
+        module.assign(AsText(*member));
+    }
+    // The same module with one of its strings spelt anew.
+    const std::string spelt = "\x07\0M\0i\0c\0r\0o\0n\0s\0"s;
+    const size_t at = module.find(spelt);
+    ASSERT_NE(at, std::string::npos);
+    std::string respelt = module;
+    respelt.replace(at, spelt.size(), "\x07\0M\0I\0C\0R\0O\0N\0S\0"s);
+    const auto install = [&](const std::string& release) {
+        OFile file;
+        ASSERT_TRUE(file.Open(archivePath, OFile::kCreateWrite));
+        ASSERT_TRUE(file.Write(AsBytes(release)));
+    };
+    struct Restore {
+        std::function<void()> action;
+        ~Restore() { action(); }
+    } restore{[&] { install(shipped); }};
+
+    install(BuildZip({{english, module}, {"base-r[deu].dll", "x"}, {"printticket-r[deu].dll", respelt}}, kNewYear2020));
+    Resources first, second, third;
+    first.LoadResources();
+    EXPECT_EQ(Resources::LoadResourceString(IDS_PTX_MICRONS), L"Microns");
+    PrinterRegistry("Deutsch").SetString("UserSettings:Language", "deu");
+    second.SetPrinterName("Deutsch");
+    second.LoadResources();
+    EXPECT_EQ(Resources::LoadResourceString(IDS_PTX_MICRONS), L"Microns");
+
+    install(BuildZip({{english, respelt}}, kNewYear2020));
+    third.LoadResources();
+    EXPECT_EQ(Resources::LoadResourceString(IDS_PTX_MICRONS), L"MICRONS");
+    for (Resources* user : {&first, &second, &third})
+        user->FreeResources();
 }
 
 // Where neither the print-ticket module nor its fallback loads, the UI's language module stands in.

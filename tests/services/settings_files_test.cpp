@@ -12,12 +12,18 @@
 #include "core/printer/kds.h"
 #include "core/printer/printer_info.h"
 #include "frame/settings_file.h"
+#include "core/base/driver_utility.h"
+#include "core/base/handles.h"
+#include "support/own_family.h"
 #include "support/plain_user.h"
 #include "support/sample_ui.h"
 #include "support/scripted_monitor.h"
 #include "support/temp_folder.h"
+#include "support/zip_builder.h"
 
 #include <gmock/gmock.h>
+
+using namespace std::string_literals;
 
 namespace {
 
@@ -501,6 +507,54 @@ TEST_F(SettingsFiles, AnInstallGivesDefaultsAndAnUpgradeKeepsTheUsersSettings) {
     EXPECT_EQ(UI().GetStocks().Find("4 x 4")->GetHeight(), 99000);
 
     SampleUI().InitializeDefaultSettings(nullptr, nullptr, false);
+}
+
+// An upgrade whose status archive and CPX3 library changed, each with the same size and a date older than the first
+// install, replaces both files; a file that is in use stays as it was, and the setup log tells so.
+TEST(DriverSetup, AnUpgradeReplacesTheHelperFilesWhoseMembersChanged) {
+    struct RecordingLog : OEventLog {
+        RecordingLog() : OEventLog(L"Test", true, kDefaultMask) {}
+        void Write(unsigned long, const OString& text) override { entries.push_back(text.Narrow()); }
+        std::vector<std::string> entries;
+    };
+    const OwnFamily family("Corvane_Helpers");
+    const OString driver = "Corvane Helpers";
+    const auto release = [](char number) {
+        return std::vector<ZipMember>{{"Corvane Helpers.model", "Include = Corvane Label\r\nNeedsCPX3Files = 1\r\n"},
+                                      {"Corvane_V3_Status.ddz", "status of release "s + number},
+                                      {"CPXPrinter.dll", "library of release "s + number}};
+    };
+    const OString status = DriverUtility::GetDriverFile("Corvane_V3_Status.ddz"),
+                  library = DriverUtility::GetCPXPrinterFile();
+    const auto log = std::make_shared<RecordingLog>();
+    family.InstallRelease(release('1'), kNewYear2020);
+    family.InstallDriver(driver);
+    {
+        SamplePrinter printer("Label", {}, "Helpers Label");
+        printer.GiveDriver(driver);
+        SampleUI().UpdateDriverSettings(log, printer.Handle());
+        EXPECT_EQ(ReadWholeFile(status), "status of release 1");
+        EXPECT_EQ(ReadWholeFile(library), "library of release 1");
+
+        family.InstallRelease(release('2'), kNewYear2020);
+        SampleUI().UpdateDriverSettings(log, printer.Handle());
+        EXPECT_EQ(ReadWholeFile(status), "status of release 2");
+        EXPECT_EQ(ReadWholeFile(library), "library of release 2");
+        EXPECT_THAT(log->entries, testing::Not(testing::Contains(testing::HasSubstr("Could not install"))));
+
+        family.InstallRelease(release('3'), kNewYear2020);
+        {
+            const UniqueHandle inUse(CreateFileW(library, GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+            ASSERT_TRUE(inUse);
+            SampleUI().UpdateDriverSettings(log, printer.Handle());
+        }
+        EXPECT_EQ(ReadWholeFile(status), "status of release 3");
+        EXPECT_EQ(ReadWholeFile(library), "library of release 2");
+        EXPECT_THAT(log->entries, testing::Contains(testing::HasSubstr("Could not install " + library.Narrow())));
+    }
+    OFile::Delete(status);
+    OFile::Delete(library);
+    DeletePrinterDriverW(nullptr, nullptr, const_cast<wchar_t*>(driver.c_str()));
 }
 
 TEST_F(SettingsFiles, AnInstallLetsNoPlainUserWriteWhatOthersTrust) {

@@ -7,6 +7,8 @@
 #include "ui/slider.h"
 #include "ui/trigger.h"
 
+#include <thread>
+
 using testing::ElementsAre;
 
 TEST_F(Controls, ADestroyedWrapperLeavesItsDialogAndTakesItsWindow) {
@@ -113,6 +115,36 @@ TEST_F(Controls, AnAddressFieldTakesFourNumbersOrNothing) {
     EXPECT_EQ(address->GetAddressString(), "192.168.1.10");
     address->SetAddressString("1.2.3");
     EXPECT_EQ(address->GetAddressString(), "");
+}
+
+// A wrapper destroys its window only while the window carries it: a handle that another window has come to carries
+// none of its properties. A window that died with its thread is gone without taking anything else.
+TEST_F(Controls, AWrapperDestroysOnlyAWindowThatStillCarriesIt) {
+    auto edit = Bound<UEdit>(IDC_EDIT);
+    RemovePropW(user.Item(IDC_EDIT), L"UControl");
+    edit.reset();
+    EXPECT_TRUE(user.Has(IDC_EDIT));
+
+    const auto parent = Bound<UEdit>(IDC_EDIT);
+    constexpr int kChild = 77;
+    const UniqueHandle bound(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    HWND child = nullptr;
+    std::thread owner([&] {
+        child = CreateWindowExW(WS_EX_NOPARENTNOTIFY, L"STATIC", L"", WS_CHILD, 0, 0, 1, 1, user.Item(IDC_EDIT),
+                                reinterpret_cast<HMENU>(kChild), nullptr, nullptr);
+        WaitForSingleObject(bound.get(), INFINITE);
+    });
+    while (!GetDlgItem(user.Item(IDC_EDIT), kChild))
+        Sleep(1);
+    auto inside = std::make_unique<UControl>();
+    inside->BindSubControl(parent.get(), kChild);
+    EXPECT_EQ(inside->GetHwnd(), child);
+    SetEvent(bound.get());
+    owner.join();
+    EXPECT_FALSE(IsWindow(child));
+    inside.reset();
+    EXPECT_TRUE(user.Has(IDC_EDIT));
+    EXPECT_TRUE(parent->IsBound());
 }
 
 TEST_F(Controls, ASharedWindowIsFoundOnlyWhileItExists) {

@@ -148,6 +148,8 @@ struct KeptDriver {
     DriverRecord record;
     UniqueKey drivers;
     UniqueHandle changed;
+    // Which reading of a record this is: each one kept anew has a number of its own.
+    uint64_t generation = 0;
 
     bool IsCurrent() const { return WaitForSingleObject(changed.get(), 0) == WAIT_TIMEOUT; }
 };
@@ -162,15 +164,22 @@ std::map<OString, KeptDriver, LessNoCase>& KeptDrivers() {
     return drivers;
 }
 
-std::optional<DriverRecord> FindDriverRecord(HANDLE printer, const OString& serverName, const OString& driverName) {
+uint64_t lastGeneration = 0;
+
+// The generation is that of the kept record returned, or 0 when the record isn't kept.
+std::optional<DriverRecord> FindDriverRecord(HANDLE printer, const OString& serverName, const OString& driverName,
+                                             uint64_t& generation) {
     auto& drivers = KeptDrivers();
+    generation = 0;
     if (driverName.IsEmpty() || !serverName.IsEmpty())
         return ReadDriverRecord(printer);
     {
         const std::lock_guard guard(driversLock);
         if (const auto found = drivers.find(driverName); found != drivers.end()) {
-            if (found->second.IsCurrent())
+            if (found->second.IsCurrent()) {
+                generation = found->second.generation;
                 return found->second.record;
+            }
             drivers.erase(found);
         }
     }
@@ -186,14 +195,15 @@ std::optional<DriverRecord> FindDriverRecord(HANDLE printer, const OString& serv
     const std::lock_guard guard(driversLock);
     // Drivers that were removed or installed anew since are forgotten.
     std::erase_if(drivers, [](const auto& kept) { return !kept.second.IsCurrent(); });
-    drivers.insert_or_assign(driverName, KeptDriver{*again, std::move(watched), std::move(changed)});
+    generation = ++lastGeneration;
+    drivers.insert_or_assign(driverName, KeptDriver{*again, std::move(watched), std::move(changed), generation});
     return again;
 }
 
 }  // namespace
 
 void PrinterInfo::ReadDriver(HANDLE printer) {
-    std::optional<DriverRecord> driver = FindDriverRecord(printer, serverName, driverName);
+    std::optional<DriverRecord> driver = FindDriverRecord(printer, serverName, driverName, driverGeneration);
     if (!driver)
         return;
     driverName = std::move(driver->name);
@@ -212,6 +222,12 @@ bool PrinterInfo::IsDriverRecordKept(const OString& driverName) {
     const std::lock_guard guard(driversLock);
     const auto found = KeptDrivers().find(driverName);
     return found != KeptDrivers().end() && found->second.IsCurrent();
+}
+
+uint64_t PrinterInfo::KeptDriverGeneration(const OString& driverName) {
+    const std::lock_guard guard(driversLock);
+    const auto found = KeptDrivers().find(driverName);
+    return found != KeptDrivers().end() && found->second.IsCurrent() ? found->second.generation : 0;
 }
 
 size_t PrinterInfo::KeptDriverCount() {

@@ -58,6 +58,12 @@ public:
     // Whether the process keeps the record of that local driver, and no installation, upgrade or removal of a driver
     // of its version has been seen since it was read.
     static bool IsDriverRecordKept(const OString& driverName);
+    // The generation of the record of that local driver that the process keeps now, or 0 when it keeps none that is
+    // current. Each record read anew has a new one, so a reader that remembers the generation that it was made from
+    // sees a change however many others have read the record again since.
+    static uint64_t KeptDriverGeneration(const OString& driverName);
+    // The generation of the kept record that this printer's driver was read from; 0 when it wasn't kept.
+    uint64_t GetDriverRecordGeneration() const { return driverGeneration; }
 
 private:
     PrinterInfo() = default;
@@ -71,4 +77,5 @@ private:
     OStringArray dependentFiles;
     OString monitorName, manufacturer, hardwareId, provider;
     ByteVector defaultDevMode;
+    uint64_t driverGeneration = 0;
 };

@@ -59,6 +59,12 @@ private:
             ended.push_back(std::move(known->second));
             sessions.erase(known);
         }
+        // The printer's session that ended stops using the port before another one opens it. Its thread stops at once
+        // once told to; the others' are left to end outside the lock.
+        for (const auto& session : ended) {
+            if (session->Name().EqualsNoCase(printerName))
+                session->End();
+        }
         std::shared_ptr<PrinterSession> session = PrinterSession::Open(
             printerName,
             [](PrinterSession& session, std::string_view command) { return AnswerXpml(session, command); });

@@ -176,9 +176,10 @@ std::optional<STATUS_RESPONSE_2> PrinterLink::PollStatus() {
     if (command.empty() ||
         statusTable.GetStatusCommand(&statusContext, command.data(), SizeOf(command)) != command.size())
         return std::nullopt;
-    DropUnreadAnswers();
     SetCommand(command, nullptr);
+    // The plug-ins make their models afresh as a poll begins, before the protocol is asked for to drop what is left.
     Announce(kEventPreStatus, kProtocolPreStatus);
+    DropUnreadAnswers();
     const std::string answer = Send(command) ? AwaitAnswer(false) : "";
     const bool understood = statusTable.InterpretResponse(&statusContext, answer.data(), SizeOf(answer), &record) != 0;
     Announce(kEventPostStatus, kProtocolPostStatus);
@@ -188,10 +189,10 @@ std::optional<STATUS_RESPONSE_2> PrinterLink::PollStatus() {
 std::optional<std::string> PrinterLink::Ask(const Query& query, const std::atomic<bool>& cancelled) {
     const bool writes = !HasParameter(query.parameters, "write=false");
     const bool reads = !HasParameter(query.parameters, "read=false");
-    if (writes)
-        DropUnreadAnswers();
     SetCommand(query.data, query.parameters.c_str());
     Announce(kEventPreQuery, kProtocolPreQuery);
+    if (writes)
+        DropUnreadAnswers();
     const bool sent = !writes || Send(query.data);
     if (sent)
         Announce(kEventQueryCommandSent, kProtocolQueryCommandSent);

@@ -73,6 +73,13 @@ PrinterSession::~PrinterSession() {
     Wake();
 }
 
+void PrinterSession::End() {
+    stopping = true;
+    Wake();
+    if (worker.joinable() && worker.get_id() != std::this_thread::get_id())
+        worker.join();
+}
+
 bool PrinterSession::IsCurrent() const {
     PrinterHandle printer;
     const ByteVector record = printer.Open(name, PRINTER_ACCESS_USE) ? ReadPrinterRecord(printer, 2) : ByteVector();

@@ -26,6 +26,11 @@ public:
                    XpmlHandler answerXpml);
     ~PrinterSession();
 
+    const OString& Name() const { return name; }
+    // Stops the thread and waits for it, so that the session no longer polls or runs queries on its own. Requests that
+    // still hold the session may go on using its link.
+    void End();
+
     // The server's own settings, never a client's shadow.
     PrinterRegistry Registry() const;
     const PrinterPort& Port() const { return *port; }

@@ -5,6 +5,8 @@
 #include "core/base/ostring.h"
 #include "core/printer/printer_handle.h"
 
+#include <memory>
+
 class PrinterInfo;
 class PrinterModel;
 
@@ -54,14 +56,18 @@ private:
     template <class Interface>
     friend struct PlugInCallbacks;
 
+    struct MadeFrom;
+
     bool IsPort(PortKind kind, bool byName) const { return io ? io->portKind == kind : byName; }
     void Bind(IO_INTERFACE_2* context);
+    bool IsModelCurrent() const;
 
     PrinterModel* model = nullptr;
     OString printerName;
     OString portName;
     OString driverName;
     IO_INTERFACE_2* io = nullptr;
+    std::shared_ptr<MadeFrom> madeFrom;
 };
 
 }  // namespace CommunicationLayer

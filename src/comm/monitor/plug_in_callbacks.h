@@ -72,14 +72,18 @@ struct PlugInCallbacks {
 
     static DWORD SmartCardEncode(IO_INTERFACE_2* context, const wchar_t* first, const wchar_t* second, int number,
                                  const unsigned char* data, DWORD size) {
-        return With(context,
-                    [&](Interface& plugIn) { return plugIn.SmartCardEncode(first, second, number, data, size); });
+        return With(context, [&](Interface& plugIn) {
+            plugIn.KeepModelCurrent();
+            return plugIn.SmartCardEncode(first, second, number, data, size);
+        });
     }
 
     static DWORD SendDriverCommand(IO_INTERFACE_2* context, const char* command, const void* input, DWORD inputSize,
                                    void* output) {
-        return With(context,
-                    [&](Interface& plugIn) { return plugIn.SendDriverCommand(command, input, inputSize, output); });
+        return With(context, [&](Interface& plugIn) {
+            plugIn.KeepModelCurrent();
+            return plugIn.SendDriverCommand(command, input, inputSize, output);
+        });
     }
 };
 

@@ -195,6 +195,7 @@ struct StatusCallbacks : PlugInCallbacks<CommunicationInterface> {
 
     static DWORD GetTCPStatusPortNumber(IO_INTERFACE_2* context, DWORD port) {
         return With(context, [&](Object& plugIn) {
+            plugIn.KeepModelCurrent();
             DWORD statusPort = PrinterRegistry(plugIn.GetPrinterName()).GetDWORD("Settings:TcpIp Status Port", 0);
             if (statusPort == 0 && plugIn.GetModel())
                 statusPort = plugIn.GetModel()->GetTCPStatusPortDefault(static_cast<int>(port));

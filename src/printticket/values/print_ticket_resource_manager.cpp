@@ -67,7 +67,8 @@ std::optional<Member> FindMember(const XmlString& name) {
 }
 
 // The process's one module. One that came from the archive is checked, each time that a user loads it, against the
-// member that this user's language picks from the archive now; one loaded from a file stays until it is replaced.
+// member that it came from, as the archive holds it now: an upgrade is caught, while users of other languages share
+// the module that the first one loaded. One loaded from a file stays until it is replaced.
 class SharedModule {
 public:
     ~SharedModule() { Unload(); }
@@ -83,13 +84,14 @@ public:
             TryToLoad(kFallbackModuleName);
     }
 
-    void LoadFromArchive(const XmlString& path, std::optional<Member> member) {
+    void LoadFromArchive(const XmlString& path, const XmlString& name, std::optional<Member> member) {
         Load(path.IsEmpty() ? kUnpackedModuleName : path, !path.IsEmpty());
         fromArchive = true;
+        memberName = name;
         extractedFrom = path.IsEmpty() ? std::nullopt : std::move(member);
     }
 
-    bool IsCurrentFor(const XmlString& wanted) const { return !fromArchive || FindMember(wanted) == extractedFrom; }
+    bool IsCurrent() const { return !fromArchive || FindMember(memberName) == extractedFrom; }
 
     void Unload() {
         _resourceHandle.reset();
@@ -112,6 +114,7 @@ private:
     UniqueModule _resourceHandle;
     OString extractedFile;
     bool fromArchive = false;
+    XmlString memberName;
     std::optional<Member> extractedFrom;
 };
 
@@ -141,7 +144,7 @@ bool PrintTicketResourceManager::AreResourcesLoaded() {
 void PrintTicketResourceManager::LoadResources() {
     const std::lock_guard guard(shared.lock);
     SetIsUser(true);
-    if (!shared.Get() || !shared.IsCurrentFor(GetResourceMemberName()))
+    if (!shared.Get() || !shared.IsCurrent())
         LoadFromArchive();
 }
 
@@ -155,7 +158,7 @@ void PrintTicketResourceManager::LoadFromArchive() {
     // Found before it is extracted, so that a member replaced meanwhile is extracted again by the next user.
     const XmlString wanted = GetResourceMemberName();
     std::optional<Member> member = FindMember(wanted);
-    shared.LoadFromArchive(ExtractResourceDll(wanted), std::move(member));
+    shared.LoadFromArchive(ExtractResourceDll(wanted), wanted, std::move(member));
 }
 
 void PrintTicketResourceManager::LoadResourcesFromFile(const XmlString& path) {
