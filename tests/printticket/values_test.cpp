@@ -11,6 +11,7 @@
 #include "printticket/values/print_ticket_resource_manager.h"
 #include "printticket/values/stop_watch.h"
 #include "printticket/values/trace_log.h"
+#include "support/child_test.h"
 #include "support/sample_printer.h"
 #include "support/temp_folder.h"
 #include "support/zip_builder.h"
@@ -245,8 +246,16 @@ TEST(PrintTicketResources, LastUserUnloadsTheModuleAndDeletesItsFile) {
 }
 
 // An upgrade replaces the module's member under its name, and the next user loads the new one; a user of another
-// language meanwhile shares the module that is loaded, without switching everybody's strings.
+// language meanwhile shares the module that is loaded, without switching everybody's strings. The archive beside the
+// library is rewritten, so the test runs from a copy of the program of its own, where no other test reads it.
 TEST(PrintTicketResources, AnUpgradedMemberReachesTheNextUserWhileLanguagesShareTheModule) {
+    const ProgramCopy copy({L"Corvane_PrintTicketResources.ddz"});
+    ChildTest("DISABLED_OwnArchive.AnUpgradedMemberReachesTheNextUserWhileLanguagesShareTheModule", nullptr,
+              copy.Program())
+        .ExpectPassed();
+}
+
+TEST(DISABLED_OwnArchive, AnUpgradedMemberReachesTheNextUserWhileLanguagesShareTheModule) {
     const OString archivePath = FileUtility::JoinPath(FileUtility::PathPart(ProcessUtility::GetModuleName(nullptr)),
                                                       "Corvane_PrintTicketResources.ddz");
     const std::string english = "printticket-r[enu].dll";

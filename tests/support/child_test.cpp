@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <iostream>
 
 #include "core/base/handles.h"
@@ -19,9 +21,19 @@ ScopedEnvironment::~ScopedEnvironment() {
     SetEnvironmentVariableW(name, before ? before->c_str() : nullptr);
 }
 
-ChildTest::ChildTest(const std::string& test, HANDLE token) : folder(std::make_unique<TempFolder>()) {
+namespace {
+
+std::filesystem::path ThisProgram() {
     wchar_t program[MAX_PATH] = {};
     GetModuleFileNameW(nullptr, program, MAX_PATH);
+    return program;
+}
+
+}  // namespace
+
+ChildTest::ChildTest(const std::string& test, HANDLE token, const std::wstring& given)
+    : folder(std::make_unique<TempFolder>()) {
+    const std::wstring program = given.empty() ? ThisProgram().wstring() : given;
     SECURITY_ATTRIBUTES inherit{sizeof(inherit), nullptr, TRUE};
     const UniqueHandle file(CreateFileW(folder->Path("out.txt").c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit,
                                         CREATE_ALWAYS, 0, nullptr));
@@ -57,4 +69,26 @@ void ChildTest::ExpectPassed() {
 
 void ExpectPassesInChild(const std::string& test, HANDLE token) {
     ChildTest(test, token).ExpectPassed();
+}
+
+ProgramCopy::ProgramCopy(std::initializer_list<std::wstring> copied) {
+    namespace fs = std::filesystem;
+    const fs::path program = ThisProgram(), target = folder.Path().c_str();
+    for (const fs::directory_entry& entry : fs::directory_iterator(program.parent_path())) {
+        const fs::path name = entry.path().filename();
+        const std::wstring extension = entry.path().extension().wstring();
+        const bool copy = std::ranges::find(copied, name.wstring()) != copied.end();
+        if (!copy && entry.path() != program && extension != L".dll")
+            continue;
+        std::error_code failed;
+        if (!copy)
+            fs::create_hard_link(entry.path(), target / name, failed);
+        if (copy || failed)
+            fs::copy_file(entry.path(), target / name, failed = {});
+        EXPECT_FALSE(failed) << name << ": " << failed.message();
+    }
+}
+
+std::wstring ProgramCopy::Program() const {
+    return (std::filesystem::path(folder.Path().c_str()) / ThisProgram().filename()).wstring();
 }

@@ -23,10 +23,11 @@ private:
 // Set in a child process that runs a test.
 inline constexpr const wchar_t* kChildTestVariable = L"CORVANE_CHILD_TEST";
 
-// A disabled test of this program that runs in a child process, with the given token or this process's own.
+// A disabled test of this program that runs in a child process, with the given token or this process's own; started
+// from `program` when given, a copy of this program elsewhere.
 class ChildTest {
 public:
-    explicit ChildTest(const std::string& test, HANDLE token = nullptr);
+    explicit ChildTest(const std::string& test, HANDLE token = nullptr, const std::wstring& program = {});
     // Waits for the child to end, and fails with its output unless its test passed.
     void ExpectPassed();
 
@@ -36,3 +37,16 @@ private:
 };
 
 void ExpectPassesInChild(const std::string& test, HANDLE token = nullptr);
+
+// A folder that holds this program and the modules beside it, linked, so that a test may change the files that the
+// library finds beside itself without touching those that other tests running at the same time read. The files named
+// in `copied` are real copies, free to be rewritten.
+class ProgramCopy {
+public:
+    explicit ProgramCopy(std::initializer_list<std::wstring> copied = {});
+    std::wstring Program() const;
+    OString Path(const OString& name) const { return folder.Path(name); }
+
+private:
+    TempFolder folder;
+};
