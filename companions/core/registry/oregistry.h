@@ -76,7 +76,9 @@ public:
     // Each replaces `names`, sorted, and is false when the key is absent.
     bool EnumKeys(const OString& path, OStringArray& names) const;
     bool EnumValues(const OString& path, OStringArray& names) const;
-    bool CanWriteKey(const OString& path) const { return static_cast<bool>(CreateKey(path, KEY_WRITE)); }
+    // Makes the key when it is missing. One that opens for writing is left as it is, and what the thread's read scope
+    // keeps of it with it.
+    bool CanWriteKey(const OString& path) const { return OpenKey(path, KEY_WRITE) || CreateKey(path, KEY_WRITE); }
     bool SetKeySecurity(const OString& path, DWORD access) const;
     // Gives the key and all below it SetKeySecurity's list for `access` and write for one account, given as a security
     // identifier in text, beside the accounts that earlier calls let write; the `spared` tree gets `access`'s list
