@@ -10,6 +10,7 @@
 #include "core/base/lz77.h"
 #include "core/encoders/rfid_settings.h"
 #include "core/printer/user_info.h"
+#include "core/registry/registry_read_scope.h"
 #include "support/child_test.h"
 #include "support/plain_user.h"
 #include "support/sample_printer.h"
@@ -219,6 +220,25 @@ TEST_F(Policy, ABlockedShadowStaysAsItIs) {
     policy.BlockShadow(false);
     EXPECT_TRUE(policy.CommitShadow());
     EXPECT_THAT(Pushes(), SizeIs(1));
+}
+
+// A context unblocks as it opens, inside its read scope, and looks before it deletes: a block left by a process that
+// ended, as a value or as a key of that name, is still removed.
+TEST_F(Policy, AnUnblockInAReadScopeRemovesABlockLeftBeforeIt) {
+    constexpr const char* kBlockKey = "USER:Printers/[PRINTER]/Shadow Blocked";
+    const PrinterRegistry registry(printer.Name());
+    for (const bool asKey : {false, true}) {
+        SCOPED_TRACE(asKey ? "a key" : "a value");
+        if (asKey)
+            ASSERT_TRUE(registry.SetInt(OString(kBlockKey) + "/Left", 1));
+        else
+            policy.BlockShadow(true);
+        const RegistryReadScope reads;
+        EXPECT_EQ(policy.IsShadowBlocked(), !asKey);
+        policy.BlockShadow(false);
+        EXPECT_FALSE(policy.IsShadowBlocked());
+        EXPECT_FALSE(registry.KeyExists(kBlockKey));
+    }
 }
 
 TEST_F(Policy, APullFailsOnlyWithTheStateRequest) {

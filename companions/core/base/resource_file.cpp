@@ -68,12 +68,13 @@ std::optional<ByteVector> ReadAt(HANDLE file, uint64_t offset, size_t size) {
 std::optional<OResourceFile::Stamp> OResourceFile::StampOf(const OString& path) {
     const UniqueHandle file(CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                         nullptr, OPEN_EXISTING, 0, nullptr));
-    BY_HANDLE_FILE_INFORMATION information;
-    if (!file || !GetFileInformationByHandle(file.get(), &information))
+    // The time and size alone: the whole of a file's information asks the volume too, which costs a call to another
+    // process under Wine, and every context asks for this stamp.
+    FILETIME written;
+    LARGE_INTEGER size;
+    if (!file || !GetFileTime(file.get(), nullptr, nullptr, &written) || !GetFileSizeEx(file.get(), &size))
         return std::nullopt;
-    Stamp stamp{AsNumber(information.ftLastWriteTime),
-                (uint64_t{information.nFileSizeHigh} << 32) | information.nFileSizeLow,
-                {}};
+    Stamp stamp{AsNumber(written), static_cast<uint64_t>(size.QuadPart), {}};
     if (stamp.size < kEndRecordSize)
         return std::nullopt;
     const size_t tailSize = static_cast<size_t>(std::min<uint64_t>(stamp.size, kTailSize));

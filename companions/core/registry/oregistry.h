@@ -76,8 +76,11 @@ public:
     // Each replaces `names`, sorted, and is false when the key is absent.
     bool EnumKeys(const OString& path, OStringArray& names) const;
     bool EnumValues(const OString& path, OStringArray& names) const;
-    // Makes the key when it is missing and the guard lets the change be made.
-    bool CanWriteKey(const OString& path) const { return MayChange(path) && CreateKey(path, KEY_WRITE); }
+    // Makes the key when it is missing and the guard lets the change be made. One that opens for writing is left as it
+    // is, and what the thread's read scope keeps of it with it.
+    bool CanWriteKey(const OString& path) const {
+        return MayChange(path) && (OpenKey(path, KEY_WRITE) || CreateKey(path, KEY_WRITE));
+    }
     // Whether the key, or one on the way to it, is a registry link. No change goes through one, and no walk of a
     // tree goes into one.
     bool IsLinkKey(const OString& path) const;

@@ -64,11 +64,14 @@ bool NetworkPolicy::MayChange(ORegistry::SharedRoot root) const {
         *this, root == ORegistry::SharedRoot::kSecurity ? UserRight::kSecuritySettings : UserRight::kSharedSettings);
 }
 
+// Every context and sheet unblocks as it opens and closes, where there is almost never a block to remove: a deletion
+// would make the thread's read scope drop all that it keeps of the printer's keys.
 void NetworkPolicy::BlockShadow(bool block) const {
+    const PrinterRegistry registry = OwnRegistry();
     if (block)
-        OwnRegistry().SetBool(kBlocked, true);
-    else
-        OwnRegistry().Delete(kBlocked);
+        registry.SetBool(kBlocked, true);
+    else if (registry.ValueExists(kBlocked) || registry.KeyExists(kBlocked))
+        registry.Delete(kBlocked);
 }
 
 bool NetworkPolicy::IsShadowBlocked() const {
