@@ -112,6 +112,7 @@ bool ImportTreeSection(OStringArray lines, const PrinterRegistry& registry, cons
     // A name that the table doesn't know is left out; a value outside its range refuses the section, as a damaged
     // line does.
     OStringArray checked;
+    checked.Reserve(lines.GetCount());
     OString heading;
     for (OString& line : lines) {
         if (line.StartsWith("["))

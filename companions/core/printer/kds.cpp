@@ -54,17 +54,22 @@ OString TextOf(ByteSpan bytes) {
 // more than its text.
 OStringArray SplitLines(const OString& whole) {
     const std::wstring_view all = whole.View(), blanks = L" \t\r\n";
-    OStringArray lines;
-    for (size_t start = 0; start < all.size();) {
-        const size_t end = std::min(all.find(L'\n', start), all.size());
-        std::wstring_view line = all.substr(start, end - start);
-        const size_t first = line.find_first_not_of(blanks);
-        if (first != std::wstring_view::npos) {
-            line = line.substr(first, line.find_last_not_of(blanks) - first + 1);
-            lines.Add(OString(line));
+    // Each line that holds something, passed to `use`.
+    const auto forEachLine = [&](const auto& use) {
+        for (size_t start = 0; start < all.size();) {
+            const size_t end = std::min(all.find(L'\n', start), all.size());
+            const std::wstring_view line = all.substr(start, end - start);
+            if (const size_t first = line.find_first_not_of(blanks); first != std::wstring_view::npos)
+                use(line.substr(first, line.find_last_not_of(blanks) - first + 1));
+            start = end + 1;
         }
-        start = end + 1;
-    }
+    };
+    // Counted first, so that the list is made once rather than grown by copies.
+    int count = 0;
+    forEachLine([&](std::wstring_view) { ++count; });
+    OStringArray lines;
+    lines.Reserve(count);
+    forEachLine([&](std::wstring_view line) { lines.Add(OString(line)); });
     return lines;
 }
 
@@ -91,6 +96,7 @@ std::optional<OStringArray> KeepCurrentForDamaged(OStringArray lines, const OStr
             refusals->push_back({what, reason});
     };
     OStringArray kept;
+    kept.Reserve(lines.GetCount());
     OString heading;
     for (int i = 0; i < lines.GetCount(); ++i) {
         OString& line = lines[i];
@@ -241,6 +247,7 @@ bool KDS_ImportTree(OStringArray section, const PrinterRegistry& registry, const
     // The table names keys as the file does, relative to the root. A name that it doesn't know is left out; a value
     // outside its range keeps the one it had, as a damaged one does.
     OStringArray checked;
+    checked.Reserve(section.GetCount());
     std::vector<bool> outOfRange;
     OString heading;
     // Each line is moved, never copied: a large section costs a small multiple of its text.
