@@ -121,6 +121,8 @@ std::optional<OStringArray> KeepCurrentForDamaged(OStringArray lines, const OStr
             own != end)
             kept.Add(*own);
     }
+    // What is left of the lines is let go before the tree is written.
+    lines = {};
     return kept;
 }
 
@@ -266,6 +268,7 @@ bool KDS_ImportTree(OStringArray section, const PrinterRegistry& registry, const
         checked.Add(std::move(line));
         outOfRange.push_back(fault.has_value());
     }
+    section = {};
     PrinterRegistry::RelativeToAbsolute(checked, root);
     OStringArray current;
     registry.Export(root, current);
