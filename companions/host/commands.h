@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,8 +27,9 @@ void Print(std::wstring_view text);
 void PrintBytes(std::string_view bytes);
 void PrintError(std::wstring_view line);
 
-// A command's input or output file; "-" is standard input or standard output. Each throws CommandError.
-std::string ReadInput(const std::wstring& path);
+// A command's input or output file; "-" is standard input or standard output. Each throws CommandError. Standard
+// input is read to no more than `largest` bytes and one more.
+std::string ReadInput(const std::wstring& path, std::size_t largest = SIZE_MAX);
 void WriteOutput(const std::wstring& path, std::string_view bytes);
 // "cannot write PATH: there is no such folder", after a call that failed with `error`.
 CommandError CannotWrite(const std::wstring& path, unsigned long error);

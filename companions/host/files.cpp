@@ -8,11 +8,14 @@ namespace {
 
 constexpr std::wstring_view kStandardStream = L"-";
 
-std::string ReadStandardInput() {
+// No more than `largest` bytes and one more, so that a caller can tell a stream over its bound without holding it.
+std::string ReadStandardInput(std::size_t largest) {
     std::string bytes;
     char buffer[1 << 16];
-    for (DWORD read = 0;; bytes.append(buffer, read)) {
-        if (!ReadFile(GetStdHandle(STD_INPUT_HANDLE), buffer, sizeof buffer, &read, nullptr)) {
+    for (DWORD read = 0; bytes.size() <= largest; bytes.append(buffer, read)) {
+        const std::size_t room = largest - bytes.size();
+        const DWORD wanted = room < sizeof buffer ? static_cast<DWORD>(room + 1) : sizeof buffer;
+        if (!ReadFile(GetStdHandle(STD_INPUT_HANDLE), buffer, wanted, &read, nullptr)) {
             // A pipe whose writer is done ends so.
             if (const DWORD error = GetLastError(); error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF)
                 return bytes;
@@ -21,6 +24,7 @@ std::string ReadStandardInput() {
         if (read == 0)
             return bytes;
     }
+    return bytes;
 }
 
 bool IsFolder(const std::wstring& path) {
@@ -61,9 +65,9 @@ std::wstring Reason(const std::wstring& path, DWORD error, bool writing) {
 
 }  // namespace
 
-std::string ReadInput(const std::wstring& path) {
+std::string ReadInput(const std::wstring& path, std::size_t largest) {
     if (path == kStandardStream)
-        return ReadStandardInput();
+        return ReadStandardInput(largest);
     const std::optional<ByteVector> bytes = IsFolder(path) ? std::nullopt : OFile::ReadAll(path);
     if (!bytes)
         throw CommandError{L"cannot read " + path + L": " + Reason(path, GetLastError(), false)};

@@ -123,7 +123,7 @@ void ImportSettings(const Invocation& invocation) {
     std::wstring path = invocation.arguments[0];
     const std::unique_ptr<StreamFile> stream = path == kStandardStream ? std::make_unique<StreamFile>() : nullptr;
     if (stream) {
-        const std::string input = ReadInput(path);
+        const std::string input = ReadInput(path, kLargestSettingsFile);
         if (input.size() > kLargestSettingsFile)
             throw CommandError{L"cannot read the standard input: it is larger than the " +
                                std::wstring(OString(kLargestSettingsFileText).View()) +

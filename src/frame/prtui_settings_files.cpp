@@ -15,6 +15,7 @@
 #include "core/media/stock.h"
 #include "core/printer/driver_settings.h"
 #include "core/printer/kds.h"
+#include "core/printer/kds_sections.h"
 #include "core/printer/printer_info.h"
 #include "core/printer/printer_model.h"
 #include "core/printer/prtstream.h"
@@ -49,33 +50,9 @@ bool IsDefaultPresetHead(const OString& line) {
            KDS_FindAttribute(line, "default").EqualsNoCase("true");
 }
 
-// The opening line of a section names its tag, and then ends or goes on with attributes.
-bool OpensSection(const OString& line, const OString& tag) {
-    const OString opening = "<" + tag;
-    const wchar_t next = line.GetLength() > opening.GetLength() ? line[opening.GetLength()] : L'\0';
-    return line.StartsWith(opening) && (next == L'>' || next == L' ');
-}
-
-// A key's heading, one value and the empty line after them: an export of fewer lines holds no settings.
-constexpr int kFewestTreeLines = 3;
-
 // A section that holds a registry tree, its key paths relative to `root`. False when there is nothing to write.
 bool WriteTreeSection(OFile& file, const OString& tag, const PrinterRegistry& registry, const OString& root) {
-    OStringArray lines;
-    {
-        const OAutoLock lock(registry.GetMutex());
-        registry.Export(root, lines);
-    }
-    if (lines.GetCount() < kFewestTreeLines)
-        return false;
-    PrinterRegistry::AbsoluteToRelative(lines, root);
-    file << "<" + tag + ">" << OCore::endl;
-    for (const OString& line : lines) {
-        if (!line.IsEmpty())
-            file << line << OCore::endl;
-    }
-    file << "</" + tag + ">" << OCore::endl << OCore::endl;
-    return true;
+    return kds::WriteTree(file, "<" + tag + ">", "</" + tag + ">", registry, root);
 }
 
 // How a refusal names a tree section: "network settings", "security settings".
@@ -83,41 +60,32 @@ OString TreeSectionName(const OString& tag) {
     return tag + " settings";
 }
 
-using TakeLine = std::function<std::optional<OString>(const OString&)>;
+using TakeLine = std::function<std::optional<OString>(OString)>;
 
-std::optional<OString> KeepLine(const OString& line) {
+std::optional<OString> KeepLine(OString line) {
     return line;
 }
 
 // The tree sections of a tag, as a reader finds them line by line: each without its opening line, in the registry's
 // text form again (an empty line before each key but the first, and one at the end). `take` gives what a line comes
 // in as, or nothing to leave it out. A section that the file leaves open, or that another one of its tag cuts short,
-// is refused.
-std::vector<OStringArray> ReadTreeSections(const OStringArray& lines, const OString& tag, const TakeLine& take,
+// is refused, and so is a damaged opening line. The lines are moved into the sections, not copied.
+std::vector<OStringArray> ReadTreeSections(OStringArray lines, const OString& tag, const TakeLine& take,
                                            KdsRefusals* refusals) {
-    const OString closing = "</" + tag + ">";
-    std::optional<OStringArray> open;
-    const auto refuseOpen = [&] {
-        if (open && refusals)
-            refusals->push_back({TreeSectionName(tag), "the section has no closing line " + closing});
-    };
-    std::vector<OStringArray> sections;
-    for (const OString& line : lines) {
-        if (OpensSection(line, tag)) {
-            refuseOpen();
-            open.emplace();
-        } else if (!open) {
-            continue;
-        } else if (line == closing) {
-            open->Add("");
-            sections.push_back(*std::exchange(open, std::nullopt));
-        } else if (const std::optional<OString> taken = take(line)) {
-            if (taken->StartsWith("[") && !open->IsEmpty())
-                open->Add("");
-            open->Add(*taken);
+    const auto add = [&](OStringArray& open, OString& line) {
+        if (std::optional<OString> taken = take(std::move(line))) {
+            // The opening line stays first until the section is closed.
+            if (taken->StartsWith("[") && open.GetCount() > 1)
+                open.Add("");
+            open.Add(std::move(*taken));
         }
+    };
+    std::vector<OStringArray> sections = kds::FindSections(
+        lines, tag, refusals, [&](const OStringArray&) { return TreeSectionName(tag); }, add);
+    for (OStringArray& section : sections) {
+        section.RemoveAt(0);
+        section.Add("");
     }
-    refuseOpen();
     return sections;
 }
 
@@ -144,8 +112,9 @@ bool ImportTreeSection(OStringArray lines, const PrinterRegistry& registry, cons
     // A name that the table doesn't know is left out; a value outside its range refuses the section, as a damaged
     // line does.
     OStringArray checked;
+    checked.Reserve(lines.GetCount());
     OString heading;
-    for (const OString& line : lines) {
+    for (OString& line : lines) {
         if (line.StartsWith("["))
             heading = line;
         const std::optional<SettingFault> fault = CheckSettingLine(root, heading, line);
@@ -154,7 +123,7 @@ bool ImportTreeSection(OStringArray lines, const PrinterRegistry& registry, cons
         if (fault)
             refuse(fault->reason);
         else
-            checked.Add(line);
+            checked.Add(std::move(line));
     }
     lines = std::move(checked);
     PrinterRegistry::RelativeToAbsolute(lines, root);
@@ -417,7 +386,7 @@ SettingsImport prtui::ImportSections(OFile& file, int filter) {
         if (Permits(UserRight::kSecuritySettings))
             imported.securitySettings = ImportSecuritySettings(file, refused);
         else if (std::ranges::any_of(KDS_ReadLines(file),
-                                     [](const OString& line) { return OpensSection(line, kSecurityTag); }))
+                                     [](const OString& line) { return kds::Opens(line, kSecurityTag); }))
             refused->push_back({TreeSectionName(kSecurityTag), "only a user with the rights may change them"});
     }
     KDS_RefuseUnknownSections(KDS_ReadLines(file), KnownSectionTags(), *refused);
@@ -489,14 +458,14 @@ bool prtui::ImportNetworkSettings(OFile& file, KdsRefusals* refusals) {
     const auto ownPort =
         std::ranges::find_if(current, [](const OString& line) { return line.Contains("XPML Server Port"); });
     // Older files name the port of the computer that wrote them. This one keeps the port it had before the import.
-    const auto withOwnPort = [&](const OString& line) -> std::optional<OString> {
+    const auto withOwnPort = [&](OString line) -> std::optional<OString> {
         if (line.StartsWith("[") || !line.Contains("TCP Port"))
             return line;
         return ownPort == current.end() ? std::nullopt : std::optional(*ownPort);
     };
     bool imported = false;
-    for (const OStringArray& section : ReadTreeSections(KDS_ReadLines(file), kNetworkTag, withOwnPort, refusals))
-        imported |= ImportTreeSection(section, GetRegistry(), kNetworkTag, kNetworkRoot, refusals);
+    for (OStringArray& section : ReadTreeSections(KDS_ReadLines(file), kNetworkTag, withOwnPort, refusals))
+        imported |= ImportTreeSection(std::move(section), GetRegistry(), kNetworkTag, kNetworkRoot, refusals);
     if (imported)
         RestartNetworkOnNewPort(portBefore);
     return imported;
@@ -504,8 +473,8 @@ bool prtui::ImportNetworkSettings(OFile& file, KdsRefusals* refusals) {
 
 bool prtui::ImportSecuritySettings(OFile& file, KdsRefusals* refusals) {
     bool imported = false;
-    for (const OStringArray& section : ReadTreeSections(KDS_ReadLines(file), kSecurityTag, KeepLine, refusals))
-        imported |= ImportTreeSection(section, GetRegistry(), kSecurityTag, kSecurityRoot, refusals);
+    for (OStringArray& section : ReadTreeSections(KDS_ReadLines(file), kSecurityTag, KeepLine, refusals))
+        imported |= ImportTreeSection(std::move(section), GetRegistry(), kSecurityTag, kSecurityRoot, refusals);
     return imported;
 }
 

@@ -214,6 +214,11 @@ streams /dev/null 0 export -
 cmp -s "$work/stdout" "$work/label.kds" || fail "export - wrote another file than export to a file"
 streams "$work/label.kds" 0 import -
 grep -q '^imported [0-9]* stocks' "$work/stderr" || fail "import - said: $(<"$work/stderr")"
+# Standard input that never ends is refused once it has passed the bound, without being read to an end.
+code=0
+CORVANE_OWN_STREAMS=1 "${host[@]}" import - < <(yes '') >/dev/null 2>"$work/stderr" || code=$?
+[[ $code == 1 ]] && grep -qxF 'corvane: cannot read the standard input: it is larger than the 16 MiB that a settings file may hold' \
+    "$work/stderr" || fail "import - of an endless stream: $code, $(<"$work/stderr")"
 # A section of a kind that this driver doesn't know is named, and the rest of the file still comes in.
 { cat "$work/label.kds"; printf '<encoder>\r\nName=Next year\r\n</encoder>\r\n'; } >"$work/unknown.kds"
 streams /dev/null 1 import "$work/unknown.kds"

@@ -130,6 +130,12 @@ public:
     ByteWriter& String(const OString& text) { return U32(text.GetLength()).WideText(text); }
     ByteWriter& Block(ByteSpan data) { return U32(static_cast<uint32_t>(data.size())).Bytes(data); }
 
+    // Room for that many bytes in all, so that a large record is made without copies on the way.
+    ByteWriter& Reserve(size_t size) {
+        bytes.reserve(size);
+        return *this;
+    }
+
     size_t Size() const { return bytes.size(); }
     const ByteVector& Data() const { return bytes; }
     ByteVector Take() { return std::move(bytes); }

@@ -31,6 +31,7 @@ public:
     void Append(const OStringArray& other);
     void SetAt(int index, OString text) { items[index] = std::move(text); }
     void SetSize(int size) { items.resize(size); }
+    void Reserve(int count) { items.reserve(count); }
     void InsertAt(int index, OString text);
     void RemoveAt(int index, int count = 1);
     void RemoveAll() { items.clear(); }

@@ -79,8 +79,8 @@ void DriverSettings::Export(OFile& file, const OString& modelName) const {
 
 bool DriverSettings::Import(OFile& file, const OString& modelName, const OString& prefix) {
     bool imported = false;
-    for (const OStringArray& section : KDS_FindSections(KDS_ReadLines(file), kSectionTag))
-        imported |= KDS_CanImport(section[0], modelName, prefix) && KDS_ImportTree(section, source, kRoot);
+    for (OStringArray& section : KDS_FindSections(KDS_ReadLines(file), kSectionTag))
+        imported |= KDS_CanImport(section[0], modelName, prefix) && KDS_ImportTree(std::move(section), source, kRoot);
     if (imported)
         Load(source);
     return imported;
@@ -88,12 +88,12 @@ bool DriverSettings::Import(OFile& file, const OString& modelName, const OString
 
 bool DriverSettings::Import(OFile& file, const PrinterModel& model, KdsRefusals* refusals) {
     bool imported = false;
-    for (const OStringArray& section : KDS_FindSections(KDS_ReadLines(file), kSectionTag, refusals)) {
+    for (OStringArray& section : KDS_FindSections(KDS_ReadLines(file), kSectionTag, refusals)) {
         if (const OString why = KDS_WhyNotImport(section[0], model); !why.IsEmpty()) {
             if (refusals)
                 refusals->push_back({"driver settings", why});
         } else {
-            imported |= KDS_ImportTree(section, source, kRoot, refusals);
+            imported |= KDS_ImportTree(std::move(section), source, kRoot, refusals);
         }
     }
     if (imported)

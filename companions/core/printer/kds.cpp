@@ -1,5 +1,7 @@
 #include "core/printer/kds.h"
 
+#include "core/printer/kds_sections.h"
+
 #include "core/base/ofile.h"
 #include "core/printer/printer_model.h"
 #include "core/printer/setting_values.h"
@@ -11,6 +13,8 @@
 #include <cwctype>
 
 namespace {
+
+using namespace kds;
 
 // Values and attributes are written with "%XX" for whatever would end them or be trimmed off them.
 OString Escape(const OString& text, bool isAttribute) {
@@ -42,51 +46,32 @@ OString Unescape(const OString& text) {
     return plain;
 }
 
+OString TextOf(ByteSpan bytes) {
+    return OString::FromUTF8OrUTF16(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
 // Trimmed, without the empty ones. Only lines that hold something are made, so that a file of blank lines costs no
 // more than its text.
-OStringArray SplitLines(ByteSpan bytes) {
-    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    const OString whole = OString::FromUTF8OrUTF16(text);
+OStringArray SplitLines(const OString& whole) {
     const std::wstring_view all = whole.View(), blanks = L" \t\r\n";
-    OStringArray lines;
-    for (size_t start = 0; start < all.size();) {
-        const size_t end = std::min(all.find(L'\n', start), all.size());
-        std::wstring_view line = all.substr(start, end - start);
-        const size_t first = line.find_first_not_of(blanks);
-        if (first != std::wstring_view::npos) {
-            line = line.substr(first, line.find_last_not_of(blanks) - first + 1);
-            lines.Add(OString(line));
+    // Each line that holds something, passed to `use`.
+    const auto forEachLine = [&](const auto& use) {
+        for (size_t start = 0; start < all.size();) {
+            const size_t end = std::min(all.find(L'\n', start), all.size());
+            const std::wstring_view line = all.substr(start, end - start);
+            if (const size_t first = line.find_first_not_of(blanks); first != std::wstring_view::npos)
+                use(line.substr(first, line.find_last_not_of(blanks) - first + 1));
+            start = end + 1;
         }
-        start = end + 1;
-    }
+    };
+    // Counted first, so that the list is made once rather than grown by copies.
+    int count = 0;
+    forEachLine([&](std::wstring_view) { ++count; });
+    OStringArray lines;
+    lines.Reserve(count);
+    forEachLine([&](std::wstring_view line) { lines.Add(OString(line)); });
     return lines;
 }
-
-bool Opens(const OString& line, const OString& opening) {
-    const wchar_t next = line[opening.GetLength()];
-    return line.StartsWith(opening) && (next == L'>' || next == L' ');
-}
-
-// The tag that an opening line names: up to the first space or ">".
-OString TagOf(const OString& line) {
-    const int end = line.FindOneOf(" >");
-    return line.Mid(1, (end < 0 ? line.GetLength() : end) - 1);
-}
-
-// An opening line of `tag` that lost its ">" or had a byte of its head flipped ("<stock", "<stock!model='...'>"), as
-// against one that names another tag ("<stocks>").
-bool OpensDamaged(const OString& line, const OString& tag) {
-    const OString named = TagOf(line);
-    if (!line.StartsWith("<" + tag) || Opens(line, "<" + tag) || named.GetLength() < tag.GetLength())
-        return false;
-    for (int i = tag.GetLength(); i < named.GetLength(); ++i) {
-        if (!iswalnum(named[i]) && named[i] != L'_' && named[i] != L'-' && named[i] != L'.' && named[i] != L':')
-            return true;
-    }
-    return named == tag;
-}
-
-constexpr const char* kDamagedOpening = "its opening line is damaged";
 
 // Bytes that were no UTF-8 read as this character, so a line that holds it was damaged on the way.
 constexpr wchar_t kReplacementCharacter = 0xFFFD;
@@ -101,28 +86,6 @@ OString ValueStart(const OString& line) {
     return line.StartsWith("\"") && end > 0 && line.Find(kReplacementCharacter) < 0 ? line.Left(end + 2) : OString();
 }
 
-// How a refusal names a section: `stock "4 x 6"`, with no more of a damaged long name than a line can show.
-OString Named(const OString& tag, const OString& name) {
-    constexpr int kLongestShown = 64;
-    return tag + " \"" + (name.GetLength() > kLongestShown ? name.Left(kLongestShown) + "..." : name) + "\"";
-}
-
-OString NameOf(const OStringArray& body, const OString& tag) {
-    for (int i = 1; i < body.GetCount(); ++i) {
-        if (body[i].StartsWith("Name="))
-            return Named(tag, body[i].Mid(5));
-    }
-    return tag;
-}
-
-// The section that starts at `lines[first]`, to the line before the next opening or closing line.
-OStringArray BodyFrom(const OStringArray& lines, int first) {
-    OStringArray body{lines[first]};
-    for (int next = first + 1; next < lines.GetCount() && !lines[next].StartsWith("<"); ++next)
-        body.Add(lines[next]);
-    return body;
-}
-
 // A value whose data is damaged keeps its current line, or stays absent. Any other damaged line leaves the section
 // unreadable, since nobody can tell which value it meant: then nothing.
 std::optional<OStringArray> KeepCurrentForDamaged(OStringArray lines, const OStringArray& current,
@@ -133,6 +96,7 @@ std::optional<OStringArray> KeepCurrentForDamaged(OStringArray lines, const OStr
             refusals->push_back({what, reason});
     };
     OStringArray kept;
+    kept.Reserve(lines.GetCount());
     OString heading;
     for (int i = 0; i < lines.GetCount(); ++i) {
         OString& line = lines[i];
@@ -157,6 +121,8 @@ std::optional<OStringArray> KeepCurrentForDamaged(OStringArray lines, const OStr
             own != end)
             kept.Add(*own);
     }
+    // What is left of the lines is let go before the tree is written.
+    lines = {};
     return kept;
 }
 
@@ -230,36 +196,21 @@ std::vector<KdsSection> KdsSection::Parse(const OStringArray& lines, const OStri
 }
 
 std::vector<OStringArray> KDS_FindSections(const OStringArray& lines, const OString& tag, KdsRefusals* refusals) {
-    const OString opening = "<" + tag, closing = KdsSection(tag).GetFoot();
-    const auto refuseOpen = [&](const OStringArray& open) {
-        if (refusals && !open.IsEmpty())
-            refusals->push_back({NameOf(open, tag), "the section has no closing line " + closing});
-    };
-    std::vector<OStringArray> sections;
-    OStringArray open;
-    for (int i = 0; i < lines.GetCount(); ++i) {
-        const OString& line = lines[i];
-        if (OpensDamaged(line, tag)) {
-            // Nobody can tell where it belongs, so neither it nor a section that it cuts short is read.
-            refuseOpen(std::exchange(open, {}));
-            if (refusals)
-                refusals->push_back({NameOf(BodyFrom(lines, i), tag), kDamagedOpening});
-        } else if (Opens(line, opening)) {
-            refuseOpen(open);
-            open = {line};
-        } else if (open.IsEmpty())
-            continue;
-        else if (line == closing)
-            sections.push_back(std::exchange(open, {}));
-        else
-            open.Add(line);
-    }
-    refuseOpen(open);
-    return sections;
+    return FindSections(
+        lines, tag, refusals, [&](const OStringArray& open) { return NameOf(open, tag); },
+        [](OStringArray& open, const OString& line) { open.Add(line); });
+}
+
+std::vector<OStringArray> KDS_FindSections(OStringArray&& lines, const OString& tag, KdsRefusals* refusals) {
+    return FindSections(
+        lines, tag, refusals, [&](const OStringArray& open) { return NameOf(open, tag); },
+        [](OStringArray& open, OString& line) { open.Add(std::move(line)); });
 }
 
 OStringArray KDS_ReadLines(OFile& file) {
-    return SplitLines(file.ReadAll().value_or(ByteVector()));
+    // The bytes go once they are text, and the text once it is lines: a large file is held twice at most.
+    const OString whole = TextOf(file.ReadAll().value_or(ByteVector()));
+    return SplitLines(whole);
 }
 
 std::vector<KdsSection> KDS_Read(OFile& file, const OString& tag, KdsRefusals* refusals) {
@@ -272,7 +223,7 @@ void KDS_Write(OFile& file, const KdsSection& section) {
 
 std::optional<std::vector<KdsSection>> KDS_Load(const ORegistry& registry, const OString& path, const OString& tag) {
     const auto bytes = registry.GetBinary(path);
-    return bytes ? std::optional(KdsSection::Parse(SplitLines(*bytes), tag)) : std::nullopt;
+    return bytes ? std::optional(KdsSection::Parse(SplitLines(TextOf(*bytes)), tag)) : std::nullopt;
 }
 
 void KDS_Store(const ORegistry& registry, const OString& path, const std::vector<KdsSection>& sections) {
@@ -283,27 +234,10 @@ void KDS_Store(const ORegistry& registry, const OString& path, const std::vector
 }
 
 bool KDS_WriteTree(OFile& file, const KdsSection& frame, const PrinterRegistry& registry, const OString& root) {
-    // A key's heading, one value and the empty line after them.
-    constexpr int kFewestLines = 3;
-    OStringArray lines;
-    {
-        const OAutoLock lock(registry.GetMutex());
-        registry.Export(root, lines);
-    }
-    if (lines.GetCount() < kFewestLines)
-        return false;
-    PrinterRegistry::AbsoluteToRelative(lines, root);
-    file << frame.GetHead() << OCore::endl;
-    for (const OString& line : lines) {
-        if (!line.IsEmpty())
-            file << line << OCore::endl;
-    }
-    file << frame.GetFoot() << OCore::endl << OCore::endl;
-    return true;
+    return WriteTree(file, frame.GetHead(), frame.GetFoot(), registry, root);
 }
 
-bool KDS_ImportTree(const OStringArray& section, const PrinterRegistry& registry, const OString& root,
-                    KdsRefusals* refusals) {
+bool KDS_ImportTree(OStringArray section, const PrinterRegistry& registry, const OString& root, KdsRefusals* refusals) {
     // The driver's own section is "<settings>"; the others are named by their tag.
     const OString tag = section[0].Mid(1, section[0].FindOneOf(" >") - 1);
     const OString what = (tag == "settings" ? OString("driver") : tag) + " settings";
@@ -315,11 +249,12 @@ bool KDS_ImportTree(const OStringArray& section, const PrinterRegistry& registry
     // The table names keys as the file does, relative to the root. A name that it doesn't know is left out; a value
     // outside its range keeps the one it had, as a damaged one does.
     OStringArray checked;
+    checked.Reserve(section.GetCount());
     std::vector<bool> outOfRange;
     OString heading;
-    // Each line is copied once, and then moved: a large section costs a small multiple of its text.
+    // Each line is moved, never copied: a large section costs a small multiple of its text.
     for (int i = 1; i < section.GetCount(); ++i) {
-        const OString& line = section[i];
+        OString& line = section[i];
         if (line.StartsWith("["))
             heading = line;
         const std::optional<SettingFault> fault =
@@ -330,9 +265,10 @@ bool KDS_ImportTree(const OStringArray& section, const PrinterRegistry& registry
                                            : fault->reason + " and keeps the one it had"});
         if (fault && fault->kind == SettingFault::kUnknownName)
             continue;
-        checked.Add(line);
+        checked.Add(std::move(line));
         outOfRange.push_back(fault.has_value());
     }
+    section = {};
     PrinterRegistry::RelativeToAbsolute(checked, root);
     OStringArray current;
     registry.Export(root, current);
@@ -344,7 +280,7 @@ void KDS_RefuseUnknownSections(const OStringArray& lines, const std::vector<OStr
     for (int i = 0; i < lines.GetCount(); ++i) {
         const OString& line = lines[i];
         if (!line.StartsWith("<") || line.StartsWith("</") ||
-            std::ranges::any_of(known, [&](const OString& tag) { return Opens(line, "<" + tag); }))
+            std::ranges::any_of(known, [&](const OString& tag) { return Opens(line, tag); }))
             continue;
         const auto damaged = std::ranges::find_if(known, [&](const OString& tag) { return OpensDamaged(line, tag); });
         const OString tag = damaged == known.end() ? TagOf(line) : *damaged;

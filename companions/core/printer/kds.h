@@ -76,12 +76,15 @@ CORE_API void KDS_Store(const ORegistry& registry, const OString& path, const st
 // that lost its ">" or has a damaged head, with any section that it cuts short.
 CORE_API std::vector<OStringArray> KDS_FindSections(const OStringArray& lines, const OString& tag,
                                                     KdsRefusals* refusals = nullptr);
+// The same, moving the lines of the sections out of `lines` instead of copying them.
+CORE_API std::vector<OStringArray> KDS_FindSections(OStringArray&& lines, const OString& tag,
+                                                    KdsRefusals* refusals = nullptr);
 
 // A section may instead hold a registry tree, its key paths relative to `root`. False when there is nothing to write.
 CORE_API bool KDS_WriteTree(OFile& file, const KdsSection& frame, const PrinterRegistry& registry, const OString& root);
 // Replaces the tree by that of a section, and no key lands outside `root`. A damaged value goes to `refusals` and keeps
 // the value it had; a damaged key line keeps the whole key as it was.
-CORE_API bool KDS_ImportTree(const OStringArray& section, const PrinterRegistry& registry, const OString& root,
+CORE_API bool KDS_ImportTree(OStringArray section, const PrinterRegistry& registry, const OString& root,
                              KdsRefusals* refusals = nullptr);
 
 // Each opening line that no tag of `known` opens goes to `refusals`: as an unknown section, or as a damaged one when

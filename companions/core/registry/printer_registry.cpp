@@ -28,7 +28,12 @@ bool IsReplaceable(const OString& root) {
 }
 
 ByteVector RecordOf(const OString& root, const OStringArray& lines) {
+    // A count before each text, and one before the lines.
+    size_t size = sizeof(uint32_t) * (2 + lines.GetCount()) + sizeof(wchar_t) * root.GetLength();
+    for (const OString& line : lines)
+        size += sizeof(wchar_t) * line.GetLength();
     ByteWriter record;
+    record.Reserve(size);
     record.String(root).U32(static_cast<uint32_t>(lines.GetCount()));
     for (const OString& line : lines)
         record.String(line);

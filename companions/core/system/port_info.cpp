@@ -5,20 +5,13 @@
 
 namespace {
 
-// The monitors that serve network ports, by the kind of port they serve.
-constexpr std::pair<PortInfo::Kind, const char*> kNetworkMonitors[] = {
-    {PortInfo::kCorvanixTcp, "Corvanix TCP/IP Port"},     {PortInfo::kCorvanix, "Corvanix Port"},
-    {PortInfo::kStandardTcp, "Standard TCP/IP Port"},     {PortInfo::kHpTcp, "HP Standard TCP/IP Port"},
-    {PortInfo::kOrvexTcp, "Orvex Advanced Port Monitor"},
-};
-
 // "COM3:" or "USB001".
 bool IsNumbered(const OString& name, const OString& prefix) {
     return name.StartsWithNoCase(prefix) && OStringUtility::IsAllDigits(name.Mid(prefix.GetLength()).TrimRight(":"));
 }
 
 PortInfo::Kind KindOf(const OString& name, const OString& monitor) {
-    for (const auto& [kind, networkMonitor] : kNetworkMonitors) {
+    for (const auto& [kind, networkMonitor] : kNetworkPortMonitors) {
         if (monitor.EqualsNoCase(networkMonitor))
             return kind;
     }
@@ -67,8 +60,7 @@ PortInfo PortInfo::Describe(const OString& name, const OString& monitor) {
     port.kind = KindOf(name, monitor);
     if (port.kind == kSerial)
         ReadSerialSettings(port);
-    else if (std::ranges::find(kNetworkMonitors, port.kind, &std::pair<Kind, const char*>::first) !=
-             std::end(kNetworkMonitors))
+    else if (NetworkMonitorOf(port.kind))
         ReadNetworkSettings(port);
     return port;
 }

@@ -3,6 +3,7 @@
 #include "core/base/ostring.h"
 #include "core/base/win32.h"
 
+#include <utility>
 #include <vector>
 
 // One of the spooler's ports, with the settings that its kind has.
@@ -39,3 +40,20 @@ struct CORE_API PortInfo {
     OString address;
     DWORD portNumber = 0;
 };
+
+// The monitors that serve network ports, by the kind of port they serve. Inline, so that a module that shows ports
+// names their monitors without asking the core.
+inline constexpr std::pair<PortInfo::Kind, const char*> kNetworkPortMonitors[] = {
+    {PortInfo::kCorvanixTcp, "Corvanix TCP/IP Port"},     {PortInfo::kCorvanix, "Corvanix Port"},
+    {PortInfo::kStandardTcp, "Standard TCP/IP Port"},     {PortInfo::kHpTcp, "HP Standard TCP/IP Port"},
+    {PortInfo::kOrvexTcp, "Orvex Advanced Port Monitor"},
+};
+
+// Null for a port of any other kind.
+inline const char* NetworkMonitorOf(PortInfo::Kind kind) {
+    for (const auto& [networkKind, monitor] : kNetworkPortMonitors) {
+        if (networkKind == kind)
+            return monitor;
+    }
+    return nullptr;
+}

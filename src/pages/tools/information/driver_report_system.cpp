@@ -49,19 +49,6 @@ int DriveKindId(UINT kind) {
     }
 }
 
-// A network port is shown with the monitor of its kind, whatever monitor the spooler names.
-constexpr std::pair<PortInfo::Kind, const char*> kNetworkMonitors[] = {
-    {PortInfo::kCorvanixTcp, "Corvanix TCP/IP Port"},     {PortInfo::kCorvanix, "Corvanix Port"},
-    {PortInfo::kStandardTcp, "Standard TCP/IP Port"},     {PortInfo::kHpTcp, "HP Standard TCP/IP Port"},
-    {PortInfo::kOrvexTcp, "Orvex Advanced Port Monitor"},
-};
-
-// Null for a port of any other kind.
-const char* NetworkMonitorOf(PortInfo::Kind kind) {
-    const auto found = std::ranges::find(kNetworkMonitors, kind, &std::pair<PortInfo::Kind, const char*>::first);
-    return found != std::end(kNetworkMonitors) ? found->second : nullptr;
-}
-
 UStringResource PortTypeName(const PortInfo& port) {
     if (NetworkMonitorOf(port.kind))
         return "TCP/IP";
