@@ -7,6 +7,7 @@
 namespace {
 
 constexpr const char* kSharedRoot = "DATA:";
+constexpr const char* kSecurityRoot = "SECURITY:";
 constexpr const char* kLocalAccessLevel = "SECURITY:Local Access Level";
 // The printer's until an administrator sets it: every member of the users group may change the shared settings.
 constexpr int kDefaultAccessLevel = UserInfo::kUser;
@@ -40,4 +41,10 @@ std::optional<bool> TakeUpdate(PrinterRegistry registry, const CallerRights& cal
         [&](ORegistry::SharedRoot root) { return Permits(registry, caller, root); });
     registry.SetWriteGuard(guard);
     return registry.SafeImport(OEventLog::NewOEventLog("Corvane Network Policy V3"), lines, true, shadowKeys);
+}
+
+std::optional<bool> TakeUnrestrict(PrinterRegistry registry, const CallerRights& caller) {
+    if (!Permits(registry, caller, ORegistry::SharedRoot::kSettings))
+        return std::nullopt;
+    return registry.AllowWriting(kSharedRoot, OString::FromUTF8(caller.user), ORegistry::kUsersRead, kSecurityRoot);
 }
