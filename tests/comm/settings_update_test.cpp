@@ -12,6 +12,9 @@ TEST(SettingsUpdate, TakesOnlyWhatTheCallersLevelLets) {
     const PrinterRegistry registry("Update Rights");
     const std::string darkness = "[Settings]\0\"Darkness\"=dword:0000001e\0"s;
     const std::string security = "[Security]\0\"Local Access Level\"=dword:00000000\0"s;
+    // Each outside its declared range.
+    const std::string noTimeout = "[Settings/Status]\0\"Response Timeout\"=dword:00000000\0"s;
+    const std::string noLevel = "[Security]\0\"Local Access Level\"=dword:ffffffff\0"s;
     struct Case {
         int localLevel;
         int callerLevel;
@@ -28,6 +31,8 @@ TEST(SettingsUpdate, TakesOnlyWhatTheCallersLevelLets) {
         {UserInfo::kUser, UserInfo::kGuest, darkness, std::nullopt},
         {UserInfo::kPowerUser, UserInfo::kPowerUser, darkness, true},
         {UserInfo::kAdministrator, UserInfo::kAdministrator, darkness + security, true},
+        {UserInfo::kUser, UserInfo::kAdministrator, darkness + noTimeout, std::nullopt},
+        {UserInfo::kUser, UserInfo::kAdministrator, darkness + noLevel, std::nullopt},
         {UserInfo::kAdministrator, UserInfo::kPowerUser, "", std::nullopt, true},
         {UserInfo::kPowerUser, UserInfo::kGuest, "", std::nullopt, true},
         {UserInfo::kPowerUser, UserInfo::kPowerUser, "", true, true},
@@ -43,6 +48,7 @@ TEST(SettingsUpdate, TakesOnlyWhatTheCallersLevelLets) {
             << each.localLevel << each.callerLevel << each.unrestrict;
         EXPECT_EQ(registry.GetKeySecurity("Settings:").Contains(grant), each.unrestrict && each.answer.has_value());
         EXPECT_FALSE(registry.GetKeySecurity("SECURITY:").Contains(grant));
+        EXPECT_FALSE(registry.ValueExists("Settings:Status/Response Timeout"));
         const bool taken = each.answer.has_value();
         EXPECT_EQ(registry.GetInt("Settings:Darkness"), taken && each.lines.starts_with(darkness) ? 30 : 7);
         EXPECT_EQ(registry.GetInt("SECURITY:Local Access Level"),
