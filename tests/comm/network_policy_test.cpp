@@ -286,6 +286,9 @@ TEST(PipeCaller, IsNobodyWithoutTheTokenThatTheClientShows) {
     EXPECT_FALSE(acting->May(PipeCaller::Right::kAdminister, "No such printer"));
     EXPECT_EQ(acting->GetSender(), OwnAccount());
     EXPECT_NE(administrator->GetSender(), acting->GetSender());
+    // The level that the shared settings are held to is the lower token's too.
+    EXPECT_EQ(administrator->AccessLevel(), UserInfo::kAdministrator);
+    EXPECT_LT(acting->AccessLevel(), UserInfo::kAdministrator);
 }
 
 TEST(XpmlPipe, ClientsThatStateALengthAndFallSilentKeepNobodyWaiting) {
