@@ -90,6 +90,29 @@ TEST_F(Policy, SendsNothingWhileBidirectionalSupportIsOff) {
     EXPECT_TRUE(policy.IsMonitoringSupported());
 }
 
+// A user whom the guard keeps from the printer's networking changes none of it, and no networking restarts.
+TEST_F(Policy, ARefusedNetworkSettingIsReportedAndRestartsNothing) {
+    const auto refuse = std::make_shared<const ORegistry::WriteGuard>([](ORegistry::SharedRoot) { return false; });
+    policy.GuardChanges(refuse);
+    EXPECT_FALSE(policy.SetServerTCPEnabled(false));
+    EXPECT_FALSE(policy.SetTCPPort(6000));
+    EXPECT_FALSE(policy.SetTCPTimeout(3000));
+    EXPECT_FALSE(policy.SetTCPRetries(7));
+    EXPECT_FALSE(policy.SetForceServer(true));
+    EXPECT_FALSE(policy.SetForceServerName("elsewhere"));
+    EXPECT_THAT(monitor.Commands(), IsEmpty());
+    EXPECT_TRUE(policy.GetServerTCPEnabled());
+    EXPECT_NE(policy.GetTCPPort(), 6000u);
+    EXPECT_FALSE(policy.GetForceServer());
+    EXPECT_EQ(policy.GetForceServerName(), "");
+
+    const auto allow = std::make_shared<const ORegistry::WriteGuard>([](ORegistry::SharedRoot) { return true; });
+    policy.GuardChanges(allow);
+    EXPECT_TRUE(policy.SetTCPPort(6000));
+    EXPECT_TRUE(policy.SetForceServerName("elsewhere"));
+    EXPECT_THAT(monitor.Commands(), ElementsAre("<network action='restart' tcpPort='6000' />"));
+}
+
 TEST_F(Policy, EncodesTheNameOfAState) {
     monitor.Answer("<state name='a&apos;/&gt;&lt;job' action='get' />", "fine");
     EXPECT_EQ(policy.XPML_GetState("a'/><job"), "fine");
@@ -283,6 +306,9 @@ TEST(PipeCaller, IsNobodyWithoutTheTokenThatTheClientShows) {
     EXPECT_FALSE(acting->May(PipeCaller::Right::kAdminister, "No such printer"));
     EXPECT_EQ(acting->GetSender(), OwnAccount());
     EXPECT_NE(administrator->GetSender(), acting->GetSender());
+    // The level that the shared settings are held to is the lower token's too.
+    EXPECT_EQ(administrator->AccessLevel(), UserInfo::kAdministrator);
+    EXPECT_LT(acting->AccessLevel(), UserInfo::kAdministrator);
 }
 
 TEST(XpmlPipe, ClientsThatStateALengthAndFallSilentKeepNobodyWaiting) {

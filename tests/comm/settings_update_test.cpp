@@ -12,11 +12,16 @@ TEST(SettingsUpdate, TakesOnlyWhatTheCallersLevelLets) {
     const PrinterRegistry registry("Update Rights");
     const std::string darkness = "[Settings]\0\"Darkness\"=dword:0000001e\0"s;
     const std::string security = "[Security]\0\"Local Access Level\"=dword:00000000\0"s;
+    // Each outside its declared range.
+    const std::string noTimeout = "[Settings/Status]\0\"Response Timeout\"=dword:00000000\0"s;
+    const std::string noLevel = "[Security]\0\"Local Access Level\"=dword:ffffffff\0"s;
     struct Case {
         int localLevel;
         int callerLevel;
         std::string lines;
         std::optional<bool> answer;
+        // Asks for write on the shared settings in place of sending lines.
+        bool unrestrict = false;
     };
     // A printer administrator who is no machine administrator is a power user to the library.
     const Case cases[] = {
@@ -26,16 +31,28 @@ TEST(SettingsUpdate, TakesOnlyWhatTheCallersLevelLets) {
         {UserInfo::kUser, UserInfo::kGuest, darkness, std::nullopt},
         {UserInfo::kPowerUser, UserInfo::kPowerUser, darkness, true},
         {UserInfo::kAdministrator, UserInfo::kAdministrator, darkness + security, true},
+        {UserInfo::kUser, UserInfo::kAdministrator, darkness + noTimeout, std::nullopt},
+        {UserInfo::kUser, UserInfo::kAdministrator, darkness + noLevel, std::nullopt},
+        {UserInfo::kAdministrator, UserInfo::kPowerUser, "", std::nullopt, true},
+        {UserInfo::kPowerUser, UserInfo::kGuest, "", std::nullopt, true},
+        {UserInfo::kPowerUser, UserInfo::kPowerUser, "", true, true},
     };
     for (const Case& each : cases) {
         registry.SetInt("Settings:Darkness", 7);
         registry.SetInt("SECURITY:Local Access Level", each.localLevel);
         const CallerRights caller{"S-1-5-21-1-2-3-1001", "caller", true, true, each.callerLevel};
-        EXPECT_EQ(TakeUpdate(registry, caller, each.lines), each.answer) << each.localLevel << each.callerLevel;
+        const OString grant = ";;;" + OString::FromUTF8(caller.user) + ")";
+        registry.SetKeySecurity("DATA:", ORegistry::kUsersRead);
+        EXPECT_EQ(each.unrestrict ? TakeUnrestrict(registry, caller) : TakeUpdate(registry, caller, each.lines),
+                  each.answer)
+            << each.localLevel << each.callerLevel << each.unrestrict;
+        EXPECT_EQ(registry.GetKeySecurity("Settings:").Contains(grant), each.unrestrict && each.answer.has_value());
+        EXPECT_FALSE(registry.GetKeySecurity("SECURITY:").Contains(grant));
+        EXPECT_FALSE(registry.ValueExists("Settings:Status/Response Timeout"));
         const bool taken = each.answer.has_value();
         EXPECT_EQ(registry.GetInt("Settings:Darkness"), taken && each.lines.starts_with(darkness) ? 30 : 7);
         EXPECT_EQ(registry.GetInt("SECURITY:Local Access Level"),
                   taken && each.lines.ends_with(security) ? 0 : each.localLevel);
     }
-    registry.Delete("DATA:");
+    PrinterRegistry().Delete("LOCAL_MACHINE:SOFTWARE/Corvanix/Drivers/Printers/Update Rights", true);
 }

@@ -9,6 +9,9 @@
 
 #include <sddl.h>
 
+#include <atomic>
+#include <thread>
+
 namespace {
 
 const OString kData = "LOCAL_MACHINE:SOFTWARE/Corvanix/Drivers/Printers/Bench//1/Data";
@@ -398,6 +401,65 @@ TEST(Registry, NothingIsChangedOrCopiedThroughALink) {
     EXPECT_EQ(registry.GetInt("LOCAL:Odometer/Pages Since Cleaning"), 5);
     EXPECT_TRUE(registry.Import({"[Stock:Label]", "\"Name\"=text:\"Label\""}, true));
     EXPECT_EQ(registry.GetString("Stock:Label/Name"), "Label");
+    PrinterRegistry().Delete(kPrinters + "Linked", true);
+}
+
+// Whoever may write a plain key may give it the value that a link holds, and it stays a plain key: the settings below
+// it still take changes, access lists and deletions.
+TEST(Registry, APlainKeyHoldingALinksValueIsNoLink) {
+    const PrinterRegistry registry("Linked");
+    const OString printer = kPrinterKeys + "Linked\\";
+    registry.SetString("Settings:Before", "1");
+    registry.SetString("LOCAL:Odometer/Before", "1");
+    const OString target = "\\REGISTRY\\MACHINE\\" + printer + "Secrets";
+    for (const char* key : {"Data", "Data\\Settings", "Local", "Local\\Odometer"}) {
+        UniqueKey plain;
+        ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, printer + key, 0, KEY_SET_VALUE, plain.put()), ERROR_SUCCESS);
+        ASSERT_EQ(RegSetValueExW(plain.get(), L"SymbolicLinkValue", 0, REG_LINK,
+                                 reinterpret_cast<const BYTE*>(target.c_str()), target.GetLength() * sizeof(wchar_t)),
+                  ERROR_SUCCESS);
+    }
+    EXPECT_FALSE(registry.IsLinkKey("Settings:") || registry.IsLinkKey("LOCAL:Odometer"));
+    EXPECT_TRUE(registry.SetInt("Settings:Darkness", 30));
+    EXPECT_TRUE(registry.SetInt("LOCAL:Odometer/Pages Since Cleaning", 5));
+    EXPECT_TRUE(registry.Import({"[Settings:Label]", "\"Name\"=text:\"Label\""}, true));
+    EXPECT_NE(Exported(registry, "Settings:").Find("\"Darkness\"=dword:0000001E"), -1);
+    EXPECT_TRUE(registry.SetKeySecurity("DATA:", ORegistry::kUsersRead));
+    EXPECT_TRUE(registry.SetKeySecurity("LOCAL:", ORegistry::kUsersWrite));
+    EXPECT_TRUE(registry.Delete("Settings:"));
+    EXPECT_TRUE(registry.Delete("LOCAL:Odometer"));
+    EXPECT_FALSE(registry.KeyExists("Settings:") || registry.KeyExists("LOCAL:Odometer"));
+    EXPECT_TRUE(registry.Delete("DATA:"));
+    EXPECT_FALSE(registry.KeyExists("DATA:"));
+    PrinterRegistry().Delete(kPrinters + "Linked", true);
+}
+
+// Another process makes the key that an export is in the middle of a link to the secrets, and a plain key again, over
+// and over: the export carries the plain key or nothing, never what the link stands for.
+TEST(Registry, AnExportRacedByALinkCarriesNothingThatItPointsAt) {
+    const PrinterRegistry registry("Linked");
+    const OString printer = kPrinterKeys + "Linked\\";
+    registry.SetString("SECRETS:Key", "secret");
+    registry.SetString("DATA:Presets/Name", "plain");
+    std::atomic<bool> done = false;
+    std::thread swapper([&] {
+        while (!done) {
+            PlantRegistryLink(printer + "Data\\Presets", printer + "Secrets");
+            registry.Delete("DATA:Presets");
+            registry.SetString("DATA:Presets/Name", "plain");
+        }
+    });
+    int carried = 0;
+    for (int round = 0; round < 400; ++round) {
+        const OStringArray exported = Exported(registry, "DATA:");
+        carried += exported.Find("\"Name\"=text:\"plain\"") >= 0;
+        EXPECT_EQ(exported.Find("\"Key\"=text:\"secret\""), -1) << round;
+        if (HasFailure())
+            break;
+    }
+    done = true;
+    swapper.join();
+    EXPECT_GT(carried, 0);
     PrinterRegistry().Delete(kPrinters + "Linked", true);
 }
 

@@ -11,12 +11,35 @@ namespace {
 
 constexpr DWORD kMaxNameLength = 16383;
 
-// The value that makes a key a registry link, and the type that it has only there.
-constexpr const wchar_t* kLinkValue = L"SymbolicLinkValue";
+// The kernel's full name of the key that the handle stands for.
+std::optional<std::wstring> KeyName(HKEY key) {
+    using QueryKeyFunction = LONG(NTAPI*)(HANDLE, int, void*, ULONG, ULONG*);
+    static const auto queryKey = GetProcedure<QueryKeyFunction>(GetModuleHandleW(L"ntdll.dll"), "NtQueryKey");
+    constexpr int kKeyNameInformation = 3;
+    constexpr LONG kBufferOverflow = static_cast<LONG>(0x80000005), kBufferTooSmall = static_cast<LONG>(0xC0000023);
+    // The name's length in bytes, then the name.
+    std::vector<ULONG> buffer(128);
+    for (;;) {
+        ULONG size = 0;
+        const auto bytes = static_cast<ULONG>(buffer.size() * sizeof(ULONG));
+        const LONG status = queryKey ? queryKey(key, kKeyNameInformation, buffer.data(), bytes, &size) : -1;
+        if (status >= 0 && buffer[0] <= bytes - sizeof(ULONG))
+            return std::wstring(reinterpret_cast<const wchar_t*>(buffer.data() + 1), buffer[0] / sizeof(wchar_t));
+        if ((status != kBufferOverflow && status != kBufferTooSmall) || size <= bytes)
+            return std::nullopt;
+        buffer.resize(size / sizeof(ULONG) + 1);
+    }
+}
 
-bool IsLink(HKEY key) {
-    DWORD type = REG_NONE;
-    return RegQueryValueExW(key, kLinkValue, nullptr, &type, nullptr, nullptr) == ERROR_SUCCESS && type == REG_LINK;
+// Whether `opened`, the key `name` in `parent` opened as it is, is a registry link. A value can't tell: whoever may
+// write a plain key may give it the value that a link holds. The key that an ordinary open of the same name reaches
+// is another one for a link, and none for a link to nowhere or to a key that this user may not read.
+bool IsLink(HKEY parent, const wchar_t* name, HKEY opened) {
+    UniqueKey followed;
+    if (RegOpenKeyExW(parent, name, 0, KEY_QUERY_VALUE, followed.put()) != ERROR_SUCCESS)
+        return true;
+    const auto own = KeyName(opened), reached = KeyName(followed.get());
+    return !own || !reached || *own != *reached;
 }
 
 void LogLink(const OString& what) {
@@ -56,7 +79,7 @@ UniqueKey OpenUnlinked(HKEY hive, const OString& path, REGSAM access, bool creat
         }
         if (status != ERROR_SUCCESS)
             return {};
-        if (IsLink(next.get())) {
+        if (IsLink(parent, names[i].c_str(), next.get())) {
             LogLink("Refused to go through the registry link on the way to " + path);
             if (link)
                 *link = true;
@@ -111,7 +134,7 @@ bool DeleteUnlinked(HKEY key) {
             deleted = false;
             continue;
         }
-        const bool link = IsLink(below.get());
+        const bool link = IsLink(key, child.c_str(), below.get());
         if (link)
             LogLink("Removed the registry link " + OString(child.c_str()) + " itself, not what it stands for");
         deleted &= link ? DeleteOpenKey(below.get()) : DeleteUnlinked(below.get());
@@ -130,7 +153,7 @@ LSTATUS DeleteTree(HKEY hive, const OString& path) {
         const HKEY from = last < 0 ? hive : parent.get();
         if (from &&
             RegOpenKeyExW(from, path.Mid(last + 1), REG_OPTION_OPEN_LINK, kTreeDeletion, key.put()) == ERROR_SUCCESS &&
-            IsLink(key.get()))
+            IsLink(from, path.Mid(last + 1), key.get()))
             return DeleteOpenKey(key.get()) ? ERROR_SUCCESS : ERROR_ACCESS_DENIED;
         return ERROR_ACCESS_DENIED;
     }
@@ -158,7 +181,7 @@ private:
     HKEY key = nullptr;
 };
 
-std::optional<ORegistry::Value> Query(const ReadKey& key, const OString& name) {
+std::optional<ORegistry::Value> Query(HKEY key, const OString& name) {
     // Most settings are never stored, and their keys missing.
     if (!key)
         return std::nullopt;
@@ -167,7 +190,7 @@ std::optional<ORegistry::Value> Query(const ReadKey& key, const OString& name) {
     LSTATUS status = ERROR_MORE_DATA;
     while (status == ERROR_MORE_DATA) {
         DWORD size = static_cast<DWORD>(value.bytes.size());
-        status = RegQueryValueExW(key.get(), name, nullptr, &value.type, value.bytes.data(), &size);
+        status = RegQueryValueExW(key, name, nullptr, &value.type, value.bytes.data(), &size);
         value.bytes.resize(size);
     }
     return status == ERROR_SUCCESS ? std::optional(std::move(value)) : std::nullopt;
@@ -182,20 +205,42 @@ bool IsGone(LSTATUS status) {
 }
 
 template <class Enumerate>
-bool ListNames(const ReadKey& key, OStringArray& names, Enumerate enumerate) {
+bool ListNames(HKEY key, OStringArray& names, Enumerate enumerate) {
     names.RemoveAll();
     std::vector<wchar_t> name(kMaxNameLength + 1);
     for (DWORD index = 0; key; ++index) {
         DWORD length = static_cast<DWORD>(name.size());
-        if (enumerate(key.get(), index, name.data(), &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+        if (enumerate(key, index, name.data(), &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
             break;
         names.Add(OString(name.data(), static_cast<int>(length)));
     }
     names.Sort();
-    return static_cast<bool>(key);
+    return key != nullptr;
 }
 
 }  // namespace
+
+UniqueKey ORegistry::OpenBelow(HKEY parent, const OString& name, REGSAM access) {
+    UniqueKey key;
+    if (RegOpenKeyExW(parent, name, REG_OPTION_OPEN_LINK, access | KEY_QUERY_VALUE, key.put()) != ERROR_SUCCESS)
+        return {};
+    if (IsLink(parent, name, key.get())) {
+        LogLink("Left out the registry link " + name);
+        return {};
+    }
+    return key;
+}
+
+void ORegistry::ListOpen(HKEY key, OStringArray& names, bool values) {
+    if (values)
+        ListNames(key, names, RegEnumValueW);
+    else
+        ListNames(key, names, RegEnumKeyExW);
+}
+
+std::optional<ORegistry::Value> ORegistry::QueryOpen(HKEY key, const OString& name) {
+    return Query(key, name);
+}
 
 UniqueKey ORegistry::OpenKey(const OString& path, REGSAM access) const {
     const Location location = Resolve(path, Naming::Key);
@@ -230,7 +275,7 @@ bool ORegistry::KeyIsMissing(const OString& path) const {
 
 std::optional<ORegistry::Value> ORegistry::Read(const OString& path) const {
     const Location location = Resolve(path, Naming::Value);
-    return Query(ReadKey(location.hive, location.key, KEY_QUERY_VALUE), location.value);
+    return Query(ReadKey(location.hive, location.key, KEY_QUERY_VALUE).get(), location.value);
 }
 
 // A key that holds a root, as "DATA:" holds "SECURITY:", is changed with it by a delete or a new access list.
@@ -273,7 +318,7 @@ OString ORegistry::GetString(const OString& path, const OString& fallback) const
     auto value = Read(path);
     if (!value) {
         const Location key = Resolve(path, Naming::Key);
-        value = Query(ReadKey(key.hive, key.key, KEY_QUERY_VALUE), "");
+        value = Query(ReadKey(key.hive, key.key, KEY_QUERY_VALUE).get(), "");
     }
     if (!value || (value->type != REG_SZ && value->type != REG_EXPAND_SZ))
         return fallback;
@@ -359,12 +404,12 @@ bool ORegistry::DeleteKey(const OString& path) const {
 
 bool ORegistry::EnumKeys(const OString& path, OStringArray& names) const {
     const Location location = Resolve(path, Naming::Key);
-    return ListNames(ReadKey(location.hive, location.key, KEY_READ), names, RegEnumKeyExW);
+    return ListNames(ReadKey(location.hive, location.key, KEY_READ).get(), names, RegEnumKeyExW);
 }
 
 bool ORegistry::EnumValues(const OString& path, OStringArray& names) const {
     const Location location = Resolve(path, Naming::Key);
-    return ListNames(ReadKey(location.hive, location.key, KEY_READ), names, RegEnumValueW);
+    return ListNames(ReadKey(location.hive, location.key, KEY_READ).get(), names, RegEnumValueW);
 }
 
 bool ORegistry::SetKeySecurity(const OString& path, DWORD access) const {

@@ -146,7 +146,13 @@ private:
     bool Write(const OString& path, const Value& value) const;
     bool DeleteKey(const OString& path) const;
     bool IsBelow(const OString& path, const OString& root) const;
-    void ExportKey(const OString& path, OStringArray& lines) const;
+    // Exports the open key, named `path`, and the keys below it, each opened from its parent as it is.
+    static void ExportKey(HKEY key, const OString& path, OStringArray& lines);
+    // The key `name` below an open one, opened as it is: a link is logged and opens nothing.
+    static UniqueKey OpenBelow(HKEY parent, const OString& name, REGSAM access);
+    // Replaces `names`, sorted, with those of the open key's values, or of its subkeys.
+    static void ListOpen(HKEY key, OStringArray& names, bool values);
+    static std::optional<Value> QueryOpen(HKEY key, const OString& name);
     static OString KeySecurityFor(DWORD access);
     bool SetPermissions(const OString& path, const OString& permissions, const OString& spared = {}) const;
 

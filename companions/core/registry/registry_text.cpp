@@ -142,27 +142,32 @@ DWORD ContentChecksum(const OStringArray& lines, const OString& path) {
 
 }  // namespace
 
-void ORegistry::ExportKey(const OString& path, OStringArray& lines) const {
-    // What a link stands for is somewhere else, which whoever made the link may not be let to read or copy.
-    if (IsLinkKey(path))
-        return;
+// Everything is read through the handle of a key opened as it is, never by its name again: another process may
+// meanwhile make that name a link to what whoever made the link may not be let to read or copy.
+void ORegistry::ExportKey(HKEY key, const OString& path, OStringArray& lines) {
     lines.Add("[" + path + "]");
     OStringArray names;
-    EnumValues(path, names);
+    ListOpen(key, names, true);
     for (const OString& name : names) {
-        if (const auto value = name == kChecksumName ? std::nullopt : Read(ValuePath(path, name)))
+        if (const auto value = name == kChecksumName ? std::nullopt : QueryOpen(key, name))
             lines.Add(FormatValue(name, *value));
     }
     lines.Add("");
-    EnumKeys(path, names);
-    for (const OString& name : names)
-        ExportKey(SubKeyPath(path, EscapeName(name)), lines);
+    ListOpen(key, names, false);
+    for (const OString& name : names) {
+        if (const UniqueKey below = OpenBelow(key, name, KEY_READ))
+            ExportKey(below.get(), SubKeyPath(path, EscapeName(name)), lines);
+    }
 }
 
 void ORegistry::Export(const OString& path, OStringArray& lines, int options) const {
     OStringArray exported;
-    ExportKey(path, exported);
-    if (options & kRefreshChecksum) {
+    // A missing key is there as an empty one; a link, or a key on the way that is one, is not there at all.
+    if (const UniqueKey key = OpenKey(path, KEY_READ))
+        ExportKey(key.get(), path, exported);
+    else if (!IsLinkKey(path))
+        exported.Append(OStringArray{"[" + path + "]", ""});
+    if ((options & kRefreshChecksum) && !exported.IsEmpty()) {
         const Value checksum{REG_DWORD, ByteWriter().U32(ContentChecksum(exported, path)).Take()};
         Write(ValuePath(path, kChecksumName), checksum);
         exported.InsertAt(1, FormatValue(kChecksumName, checksum));

@@ -6,7 +6,6 @@
 namespace {
 
 constexpr const char* kSharedRoot = "DATA:";
-constexpr const char* kSecurityRoot = "SECURITY:";
 
 // The request lists "path",checksum; for each of the client's keys. The answer has the keys that differ here.
 std::string DifferingKeys(const PrinterRegistry& registry, const std::string& request) {
@@ -37,11 +36,11 @@ bool IsConfigurationShared(const ORegistry& registry) {
 std::string AnswerSettings(Exchange& exchange, const XpmlElement& request) {
     const PrinterRegistry registry = exchange.session.Registry();
     const OAutoLock lock(registry.GetMutex());
-    // The caller may then write the shared settings, beside those whom earlier unrestricts let write, but not the
-    // security settings. The grants last until an upgrade gives the settings the install's list again.
-    if (request["action"] == "unrestrict")
-        return YesOrNo(registry.AllowWriting(kSharedRoot, OString::FromUTF8(exchange.caller.user),
-                                             ORegistry::kUsersRead, kSecurityRoot));
+    // The grants last until an upgrade gives the settings the install's list again.
+    if (request["action"] == "unrestrict") {
+        const std::optional<bool> granted = TakeUnrestrict(registry, exchange.caller);
+        return granted ? YesOrNo(*granted) : "";
+    }
     if (!IsConfigurationShared(registry))
         return {};
     if (request["action"] == "request")

@@ -64,22 +64,23 @@ public:
     bool GetShareSettingsBetweenDocuments() const;
     void SetShareSettingsBetweenDocuments(bool share);
 
-    // Network settings. On a server, the first three setters also have the monitor restart its networking.
-    // False when the user may not change the printer's networking, which then stays as it was.
+    // Network settings. On a server, the first three setters also have the monitor restart its networking, once the
+    // change is stored. Each setter is false when the user may not change the printer's networking, which then stays
+    // as it was.
     bool SetNetworkEnabled(bool enabled);
-    void SetServerTCPEnabled(bool enabled);
-    void SetTCPPort(unsigned long port);
+    bool SetServerTCPEnabled(bool enabled);
+    bool SetTCPPort(unsigned long port);
     bool GetNetworkEnabled() const;
     bool GetServerTCPEnabled() const;
     unsigned long GetTCPPort() const;
     unsigned long GetTCPTimeout() const;
-    void SetTCPTimeout(unsigned long milliseconds);
+    bool SetTCPTimeout(unsigned long milliseconds);
     unsigned long GetTCPRetries() const;
-    void SetTCPRetries(unsigned long retries);
+    bool SetTCPRetries(unsigned long retries);
     bool GetForceServer() const;
-    void SetForceServer(bool force);
+    bool SetForceServer(bool force);
     OString GetForceServerName() const;
-    void SetForceServerName(const OString& name);
+    bool SetForceServerName(const OString& name);
 
     // Write the values that are missing, and leave the registry's shadow redirection off.
     static void InitDefaultNetworkSettings(PrinterRegistry& registry);

@@ -103,14 +103,18 @@ bool NetworkPolicy::SetNetworkEnabled(bool enabled) {
     return true;
 }
 
-void NetworkPolicy::SetServerTCPEnabled(bool enabled) {
-    Changes(true).SetBool(kTcpEnabled, enabled);
+bool NetworkPolicy::SetServerTCPEnabled(bool enabled) {
+    if (!Changes(true).SetBool(kTcpEnabled, enabled))
+        return false;
     RestartNetwork(kRestart);
+    return true;
 }
 
-void NetworkPolicy::SetTCPPort(unsigned long port) {
-    Changes(true).SetDWORD(ClientUtility::kTcpPortPath, port);
+bool NetworkPolicy::SetTCPPort(unsigned long port) {
+    if (!Changes(true).SetDWORD(ClientUtility::kTcpPortPath, port))
+        return false;
     RestartNetwork("<network action='restart' tcpPort='" + OString::FromNumber(port) + "' />");
+    return true;
 }
 
 unsigned long NetworkPolicy::GetTCPPort() const {
@@ -129,32 +133,32 @@ unsigned long NetworkPolicy::GetTCPTimeout() const {
     return OwnRegistry().GetDWORD(kTimeout, kDefaultTimeout);
 }
 
-void NetworkPolicy::SetTCPTimeout(unsigned long milliseconds) {
-    Changes(true).SetDWORD(kTimeout, milliseconds);
+bool NetworkPolicy::SetTCPTimeout(unsigned long milliseconds) {
+    return Changes(true).SetDWORD(kTimeout, milliseconds);
 }
 
 unsigned long NetworkPolicy::GetTCPRetries() const {
     return OwnRegistry().GetDWORD(kRetries, kDefaultRetries);
 }
 
-void NetworkPolicy::SetTCPRetries(unsigned long retries) {
-    Changes(true).SetDWORD(kRetries, retries);
+bool NetworkPolicy::SetTCPRetries(unsigned long retries) {
+    return Changes(true).SetDWORD(kRetries, retries);
 }
 
 bool NetworkPolicy::GetForceServer() const {
     return OwnRegistry().GetBool(kForceServer, false);
 }
 
-void NetworkPolicy::SetForceServer(bool force) {
-    Changes(true).SetBool(kForceServer, force);
+bool NetworkPolicy::SetForceServer(bool force) {
+    return Changes(true).SetBool(kForceServer, force);
 }
 
 OString NetworkPolicy::GetForceServerName() const {
     return OwnRegistry().GetString(kServerAddress);
 }
 
-void NetworkPolicy::SetForceServerName(const OString& name) {
-    Changes(true).SetString(kServerAddress, name);
+bool NetworkPolicy::SetForceServerName(const OString& name) {
+    return Changes(true).SetString(kServerAddress, name);
 }
 
 // A level past the administrators', which no import takes but an older one may have stored, asks for administrators:

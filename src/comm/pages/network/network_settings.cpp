@@ -113,8 +113,12 @@ void ppNetworkSettings::OpenSetup() {
 
 void ppNetworkSettings::Apply() {
     NetworkPolicy& policy = Policy();
-    if (std::exchange(appliedNetworkEnabled, networkEnabled) != networkEnabled)
-        policy.SetNetworkEnabled(networkEnabled);
+    if (appliedNetworkEnabled != networkEnabled) {
+        if (policy.SetNetworkEnabled(networkEnabled))
+            appliedNetworkEnabled = networkEnabled;
+        else
+            Message(IDS_ACTION_RESTRICTED, IDS_ACCESS_DENIED, MB_ICONERROR);
+    }
     // A monitor that didn't answer made the box start clear, which is no choice of the user's.
     if (policy.SetShareConfiguration() && (shared != sharedAtLoad || sharingChanged)) {
         policy.SetConfigurationSharing(shared);

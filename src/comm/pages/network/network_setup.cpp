@@ -115,12 +115,19 @@ void ppNetworkSetup_Connection::OpenFirewall() {
 }
 
 void ppNetworkSetup_Connection::Apply() {
-    if (std::exchange(appliedPort, data->tcpPort) != data->tcpPort) {
-        Policy().SetTCPPort(data->tcpPort);
-        OpenFirewall();
+    bool stored = true;
+    if (appliedPort != data->tcpPort) {
+        stored = Policy().SetTCPPort(data->tcpPort);
+        if (stored) {
+            appliedPort = data->tcpPort;
+            OpenFirewall();
+        }
     }
-    Policy().SetTCPTimeout(data->tcpTimeout);
-    Policy().SetTCPRetries(data->tcpRetries);
+    stored &= Policy().SetTCPTimeout(data->tcpTimeout);
+    stored &= Policy().SetTCPRetries(data->tcpRetries);
+    // Networking is the printer's, for every user: one who may not change the shared settings is told.
+    if (!stored)
+        Message(IDS_ACTION_RESTRICTED, IDS_ACCESS_DENIED, MB_ICONERROR);
     prtpage::Apply();
 }
 
@@ -160,10 +167,16 @@ bool ppNetworkSetup_Advanced::Command(WORD id, WORD code, long) {
 }
 
 void ppNetworkSetup_Advanced::Apply() {
-    if (std::exchange(appliedTcpOff, data->serverTcpOff) != data->serverTcpOff)
-        Policy().SetServerTCPEnabled(!data->serverTcpOff);
-    Policy().SetForceServer(data->forceServer);
-    Policy().SetForceServerName(data->forceServerName);
+    bool stored = true;
+    if (appliedTcpOff != data->serverTcpOff) {
+        stored = Policy().SetServerTCPEnabled(!data->serverTcpOff);
+        if (stored)
+            appliedTcpOff = data->serverTcpOff;
+    }
+    stored &= Policy().SetForceServer(data->forceServer);
+    stored &= Policy().SetForceServerName(data->forceServerName);
+    if (!stored)
+        Message(IDS_ACTION_RESTRICTED, IDS_ACCESS_DENIED, MB_ICONERROR);
     prtpage::Apply();
 }
 
