@@ -19,6 +19,7 @@
 #include "core/printer/printer_model.h"
 #include "core/printer/prtstream.h"
 #include "core/printer/setting_values.h"
+#include "core/registry/registry_path.h"
 #include "frame/prtui.h"
 #include "frame/settings_file.h"
 
@@ -145,17 +146,20 @@ bool ImportTreeSection(OStringArray lines, const PrinterRegistry& registry, cons
     // line does.
     OStringArray checked;
     OString heading;
-    for (const OString& line : lines) {
+    // Each heading is kept as the registry resolves it, so that "[/Status]" is checked and stored as "[Status]" is.
+    for (OString& line : lines) {
         if (line.StartsWith("["))
-            heading = line;
+            heading = line = TidyHeading(line);
         const std::optional<SettingFault> fault = CheckSettingLine(root, heading, line);
         if (fault && fault->kind == SettingFault::kOutOfRange)
             return refuse(fault->reason + "; none of the " + what + " changed");
-        if (fault)
+        if (fault && !fault->reason.IsEmpty())
             refuse(fault->reason);
-        else
-            checked.Add(line);
+        if (!fault)
+            checked.Add(std::move(line));
     }
+    if (checked.IsEmpty())
+        return refuse("the section holds no key that the printer knows");
     lines = std::move(checked);
     PrinterRegistry::RelativeToAbsolute(lines, root);
     return registry.ReplaceTree(root, lines) || refuse("they could not be stored; none of them changed");

@@ -3,6 +3,7 @@
 #include "core/base/ofile.h"
 #include "core/printer/printer_model.h"
 #include "core/printer/setting_values.h"
+#include "core/registry/registry_path.h"
 #include "core/registry/printer_registry.h"
 
 #include <algorithm>
@@ -319,12 +320,15 @@ bool KDS_ImportTree(const OStringArray& section, const PrinterRegistry& registry
     OString heading;
     // Each line is copied once, and then moved: a large section costs a small multiple of its text.
     for (int i = 1; i < section.GetCount(); ++i) {
-        const OString& line = section[i];
-        if (line.StartsWith("["))
-            heading = line;
-        const std::optional<SettingFault> fault =
-            IsSoundTreeLine(line) ? CheckSettingLine(root, heading, line) : std::nullopt;
-        if (fault && refusals)
+        const bool sound = IsSoundTreeLine(section[i]);
+        // A heading is kept as the registry resolves it, so that "[/Status]" is checked as "[Status]" is and a value
+        // refused below it keeps the one it had.
+        const bool opensKey = section[i].StartsWith("[");
+        if (opensKey)
+            heading = sound ? TidyHeading(section[i]) : section[i];
+        const OString& line = opensKey ? heading : section[i];
+        const std::optional<SettingFault> fault = sound ? CheckSettingLine(root, heading, line) : std::nullopt;
+        if (fault && refusals && !fault->reason.IsEmpty())
             refusals->push_back({what, fault->kind == SettingFault::kUnknownName
                                            ? fault->reason
                                            : fault->reason + " and keeps the one it had"});
@@ -332,6 +336,11 @@ bool KDS_ImportTree(const OStringArray& section, const PrinterRegistry& registry
             continue;
         checked.Add(line);
         outOfRange.push_back(fault.has_value());
+    }
+    if (checked.IsEmpty()) {
+        if (refusals)
+            refusals->push_back({what, "the section holds no key that the printer knows"});
+        return false;
     }
     PrinterRegistry::RelativeToAbsolute(checked, root);
     OStringArray current;
