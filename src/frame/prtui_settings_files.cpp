@@ -422,7 +422,8 @@ SettingsImport prtui::ImportSections(OFile& file, int filter) {
             imported.securitySettings = ImportSecuritySettings(file, refused);
         else if (std::ranges::any_of(KDS_ReadLines(file),
                                      [](const OString& line) { return OpensSection(line, kSecurityTag); }))
-            refused->push_back({TreeSectionName(kSecurityTag), "only a user with the rights may change them"});
+            refused->push_back({TreeSectionName(kSecurityTag),
+                                OString("only a user with the rights may change them; ") + kAdministratorsMay});
     }
     KDS_RefuseUnknownSections(KDS_ReadLines(file), KnownSectionTags(), *refused);
     return imported;
