@@ -229,18 +229,19 @@ StockList& prtui::GetStocksInUse() {
 }
 
 void prtui::Settings_Export(const wchar_t* path, int filter, KDSettingsResult* result) {
-    const KDSettingsResult exported = ExportSettingsFile(path, filter).value_or(KDSettingsResult());
+    const SettingsExport exported = ExportSettingsFile(path, filter).value_or(SettingsExport());
     if (result)
-        *result = exported;
+        *result = exported.result;
 }
 
-std::optional<KDSettingsResult> prtui::ExportSettingsFile(const OString& path, int filter) {
+std::optional<SettingsExport> prtui::ExportSettingsFile(const OString& path, int filter) {
     OFile file;
     if (!model || !file.Open(path, OFile::kCreateWrite))
         return std::nullopt;
     file << kSettingsFileHeader << OCore::endl << OCore::endl;
 
-    KDSettingsResult result;
+    SettingsExport exported;
+    KDSettingsResult& result = exported.result;
     if ((filter & kSettingsStocks) && model->SupportsStocksImportExport())
         result.stocks = GetStocksInUse().Export(file);
     if (filter & kSettingsDevMode) {
@@ -256,10 +257,10 @@ std::optional<KDSettingsResult> prtui::ExportSettingsFile(const OString& path, i
     }
     if (filter & kSettingsNetwork) {
         result.networkSettings = ExportNetworkSettings(file);
-        ExportSecuritySettings(file);
+        exported.securitySettings = ExportSecuritySettings(file);
     }
     if (!file.Failed())
-        return result;
+        return exported;
     file.Close();
     OFile::Delete(path);
     return std::nullopt;
