@@ -153,4 +153,27 @@ double RefusalRatio() {
 
 const BenchRow refusal("The host refusing a file over 16 MiB / importing one of 20,000 lines", 1, RefusalRatio);
 
+// A file of that many font aliases and of as many stocks that are refused, each of a name of its own: every alias is
+// looked up among those imported before it, and every refusal counted in its own group.
+std::string FileOfNames(int count) {
+    std::string text(kSettingsFileHeader);
+    text.append("\n\n");
+    for (int i = 0; i < count; ++i) {
+        const std::string number = std::to_string(i);
+        text.append("<aliasfont>\nName=Alias " + number + "\nPrinterFont=Corvane Sans\nScaleX=2\n</aliasfont>\n");
+        text.append("<stock>\nName=Stock " + number + "\nID=" + std::to_string(1000 + i) +
+                    "\nWidth=abc\nHeight=10000\n</stock>\n");
+    }
+    return text;
+}
+
+double NamesRatio() {
+    const TempFolder folder;
+    const OString large = folder.Write("large.kds", FileOfNames(20'000)),
+                  small = folder.Write("small.kds", FileOfNames(2'000));
+    return MedianRatio([&] { RunHostImport(large); }, [&] { RunHostImport(small); }, 3);
+}
+
+const BenchRow names("The host importing 20,000 aliases and refused stocks of distinct names / 2,000", 13, NamesRatio);
+
 }  // namespace

@@ -7,6 +7,8 @@
 #include "host/commands.h"
 
 #include <algorithm>
+#include <string_view>
+#include <unordered_map>
 
 namespace {
 
@@ -70,14 +72,16 @@ std::wstring Summary(const SettingsImport& imported) {
             parts.Add(what);
     }
     OString summary = "imported " + (parts.IsEmpty() ? OString("nothing") : parts.Join(", "));
-    // Each group once, in the order of its first refusal, with the number of its refusals.
+    // Each group once, in the order of its first refusal, with the number of its refusals. A file may hold hundreds of
+    // thousands of refused stocks, each a group of its own, so the groups are found by their names' hash.
     std::vector<std::pair<OString, int>> groups;
+    std::unordered_map<std::wstring_view, size_t> indexOf;
     for (const KdsRefusal& refusal : imported.refused) {
-        const auto group = std::ranges::find(groups, refusal.section, &std::pair<OString, int>::first);
-        if (group == groups.end())
+        const auto [at, added] = indexOf.try_emplace(refusal.section.View(), groups.size());
+        if (added)
             groups.emplace_back(refusal.section, 1);
         else
-            ++group->second;
+            ++groups[at->second].second;
     }
     OStringArray refused;
     for (const auto& [section, times] : groups)

@@ -54,6 +54,7 @@ struct FontDownloadParameters;
 struct FontDownloadValidateParameters;
 struct HeatRateData;
 struct KDSettingsResult;
+struct SettingsExport;
 struct SettingsImport;
 struct prtconfig;
 struct PrtConfigDependencies;
@@ -206,7 +207,7 @@ public:
     void Settings_LoadDefaults();
     void Settings_Reset(int filter);
     // Nothing, and no file, when it can't be written.
-    std::optional<KDSettingsResult> ExportSettingsFile(const OString& path, int filter);
+    std::optional<SettingsExport> ExportSettingsFile(const OString& path, int filter);
     void ExportCurrentDevmode(OFile& file);
     bool ImportCurrentDevmode(OFile& file, const PrinterModel* printerModel, KdsRefusals* refusals = nullptr);
     bool ExportNetworkSettings(OFile& file);

@@ -20,6 +20,7 @@
 #include "core/printer/printer_model.h"
 #include "core/printer/prtstream.h"
 #include "core/printer/setting_values.h"
+#include "core/registry/registry_path.h"
 #include "frame/prtui.h"
 #include "frame/settings_file.h"
 
@@ -114,17 +115,20 @@ bool ImportTreeSection(OStringArray lines, const PrinterRegistry& registry, cons
     OStringArray checked;
     checked.Reserve(lines.GetCount());
     OString heading;
+    // Each heading is kept as the registry resolves it, so that "[/Status]" is checked and stored as "[Status]" is.
     for (OString& line : lines) {
         if (line.StartsWith("["))
-            heading = line;
+            heading = line = TidyHeading(line);
         const std::optional<SettingFault> fault = CheckSettingLine(root, heading, line);
         if (fault && fault->kind == SettingFault::kOutOfRange)
             return refuse(fault->reason + "; none of the " + what + " changed");
-        if (fault)
+        if (fault && !fault->reason.IsEmpty())
             refuse(fault->reason);
-        else
+        if (!fault)
             checked.Add(std::move(line));
     }
+    if (checked.IsEmpty())
+        return refuse("the section holds no key that the printer knows");
     lines = std::move(checked);
     PrinterRegistry::RelativeToAbsolute(lines, root);
     return registry.ReplaceTree(root, lines) || refuse("they could not be stored; none of them changed");
@@ -194,18 +198,19 @@ StockList& prtui::GetStocksInUse() {
 }
 
 void prtui::Settings_Export(const wchar_t* path, int filter, KDSettingsResult* result) {
-    const KDSettingsResult exported = ExportSettingsFile(path, filter).value_or(KDSettingsResult());
+    const SettingsExport exported = ExportSettingsFile(path, filter).value_or(SettingsExport());
     if (result)
-        *result = exported;
+        *result = exported.result;
 }
 
-std::optional<KDSettingsResult> prtui::ExportSettingsFile(const OString& path, int filter) {
+std::optional<SettingsExport> prtui::ExportSettingsFile(const OString& path, int filter) {
     OFile file;
     if (!model || !file.Open(path, OFile::kCreateWrite))
         return std::nullopt;
     file << kSettingsFileHeader << OCore::endl << OCore::endl;
 
-    KDSettingsResult result;
+    SettingsExport exported;
+    KDSettingsResult& result = exported.result;
     if ((filter & kSettingsStocks) && model->SupportsStocksImportExport())
         result.stocks = GetStocksInUse().Export(file);
     if (filter & kSettingsDevMode) {
@@ -221,10 +226,10 @@ std::optional<KDSettingsResult> prtui::ExportSettingsFile(const OString& path, i
     }
     if (filter & kSettingsNetwork) {
         result.networkSettings = ExportNetworkSettings(file);
-        ExportSecuritySettings(file);
+        exported.securitySettings = ExportSecuritySettings(file);
     }
     if (!file.Failed())
-        return result;
+        return exported;
     file.Close();
     OFile::Delete(path);
     return std::nullopt;
@@ -387,7 +392,8 @@ SettingsImport prtui::ImportSections(OFile& file, int filter) {
             imported.securitySettings = ImportSecuritySettings(file, refused);
         else if (std::ranges::any_of(KDS_ReadLines(file),
                                      [](const OString& line) { return kds::Opens(line, kSecurityTag); }))
-            refused->push_back({TreeSectionName(kSecurityTag), "only a user with the rights may change them"});
+            refused->push_back({TreeSectionName(kSecurityTag),
+                                OString("only a user with the rights may change them; ") + kAdministratorsMay});
     }
     KDS_RefuseUnknownSections(KDS_ReadLines(file), KnownSectionTags(), *refused);
     return imported;

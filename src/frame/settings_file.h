@@ -52,6 +52,12 @@ struct SettingsImport {
     KdsRefusals refused;
 };
 
+// What an export wrote, the security settings among it.
+struct SettingsExport {
+    KDSettingsResult result;
+    bool securitySettings = false;
+};
+
 // An import reads no file larger than this: a settings file of every group of a full printer holds far less.
 inline constexpr std::uint64_t kLargestSettingsFile = 16 << 20;
 inline constexpr const char* kLargestSettingsFileText = "16 MiB";

@@ -92,6 +92,38 @@ TEST(CommandScript, ConfiguresStatusMonitoringAndAnswersEachCommand) {
     EXPECT_EQ(context.Result().size(), 86u);
 }
 
+// A time is held to the range that an import and the status page keep: one outside it, or no number at all, fails
+// the command and changes none of its settings.
+TEST(CommandScript, ATimeOutsideItsRangeFailsAndChangesNothing) {
+    const SamplePrinter printer;
+    InstanceContext context(printer);
+    const struct Case {
+        const char* group;
+        const char* element;
+        const char* text;
+        int succeeded;
+    } kCases[] = {
+        {"Timeouts", "SendTimeout", "-5", 0},          {"Timeouts", "SendTimeout", "499", 0},
+        {"Timeouts", "SendTimeout", "500", 1},         {"Timeouts", "ResponseTimeout", "600001", 0},
+        {"Timeouts", "ResponseTimeout", "abc", 0},     {"PollingInterval", "DuringJobs", "99", 0},
+        {"PollingInterval", "WhenIdle", "10000ms", 1}, {"PollingInterval", "WhenIdle", "5000 seconds", 0},
+    };
+    for (const Case& test : kCases) {
+        SCOPED_TRACE(std::string(test.element) + " " + test.text);
+        printer.Registry().Delete("Settings:");
+        const std::string element = std::string("<") + test.element + ">" + test.text + "</" + test.element + ">";
+        EXPECT_EQ(
+            context.Run(R"(<CommandScript><Command Action="ConfigureStatusMonitoring">)"
+                        "<Verification><VerifyPageComplete>true</VerifyPageComplete></Verification><" +
+                        std::string(test.group) + ">" + element + "</" + test.group + "></Command></CommandScript>"),
+            test.succeeded);
+        DriverSettings settings;
+        settings.Load(printer.Registry());
+        EXPECT_EQ(settings.VerifyPageComplete(), test.succeeded == 1);
+        EXPECT_EQ(printer.Registry().ValueExists("Settings:Status/Send Timeout"), test.succeeded == 1);
+    }
+}
+
 TEST(CommandScript, OneOfARestrictedUserFailsAndChangesNothing) {
     SamplePrinter printer;
     printer.SetAccessLevel(UserInfo::kGuest);

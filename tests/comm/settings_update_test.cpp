@@ -36,6 +36,10 @@ TEST(SettingsUpdate, TakesOnlyWhatTheCallersLevelLets) {
         {UserInfo::kAdministrator, UserInfo::kPowerUser, "", std::nullopt, true},
         {UserInfo::kPowerUser, UserInfo::kGuest, "", std::nullopt, true},
         {UserInfo::kPowerUser, UserInfo::kPowerUser, "", true, true},
+        // A level past the administrators', as an older import stored it, asks for an administrator and no more.
+        {UserInfo::kAdministrator + 1, UserInfo::kPowerUser, darkness, std::nullopt},
+        {UserInfo::kAdministrator + 1, UserInfo::kAdministrator, darkness, true},
+        {9, UserInfo::kAdministrator, darkness + security, true},
     };
     for (const Case& each : cases) {
         registry.SetInt("Settings:Darkness", 7);

@@ -107,7 +107,8 @@ TEST_F(HostSettings, TheSummaryTellsWhatCameInFromTheImportItself) {
     EXPECT_EQ(HostAsPlainUser("import", folder.Write("twice.kds", text), errors), 1u);
     const std::string said = ReadWholeFile(errors);
     EXPECT_THAT(said, testing::HasSubstr("corvane: refused security settings: only a user with the rights may change "
-                                         "them\n"));
+                                         "them; " +
+                                         std::string(kAdministratorsMay) + "\n"));
     EXPECT_THAT(said, testing::HasSubstr(", network settings; refused security settings\n"));
     EXPECT_THAT(said, testing::Not(testing::HasSubstr("security settings;")));
 }

@@ -41,47 +41,114 @@ OString Dword(long value) {
 
 }  // namespace
 
-// Each value at the ends of its range, just inside them and just outside: what lies outside is refused, named with its
-// range, and keeps what was stored; a refused network or security value keeps its whole section, a driver value only
-// itself.
+// Every number, flag and choice of the table at the ends of its range, just inside them and just outside, and data of
+// the wrong type: what lies outside is refused, named with its range, and keeps what was stored; a refused network or
+// security value keeps its whole section, a driver value only itself.
 TEST_F(SettingRanges, AFilesValueOutsideItsRangeIsRefusedAndNamedWithIt) {
-    const struct Case {
-        const char* root;
-        const char* key;
-        const char* name;
-        const char* what;  // how the refusal names the group
-    } kCases[] = {
-        {"NETWORK:", "", "XPML Server Port", "network settings"},
-        {"NETWORK:", "", "Connection Timeout", "network settings"},
-        {"NETWORK:", "", "Connection Retries", "network settings"},
-        {"SECURITY:", "", "Local Access Level", "security settings"},
-        {"SECURITY:", "", "Network Access Level", "security settings"},
-        {"Settings:", "Status", "Monitoring Mode", "driver settings"},
-        {"Settings:", "Status", "Send Timeout", "driver settings"},
-        {"Settings:", "Specifications", "Tracking", "driver settings"},
+    const auto groupOf = [](const OString& root) {
+        return root == "NETWORK:" ? "network settings" : root == "SECURITY:" ? "security settings" : "driver settings";
     };
-    for (const Case& test : kCases) {
-        const SettingValue& row = SettingValueOf(test.root, test.key, test.name);
-        const OString path = OString(test.root) + (*test.key ? OString(test.key) + "/" : OString()) + test.name;
-        for (const long value : {row.minimum, row.minimum + 1, row.maximum - 1, row.maximum, row.minimum - 1,
-                                 row.maximum + 1, 0x00FFFFFFL}) {
+    for (const SettingValue& row : SettingValues()) {
+        if (row.type == SettingType::kText || row.type == SettingType::kPageOwned)
+            continue;
+        const OString path = OString(row.root) + (*row.key ? OString(row.key) + "/" : OString()) + row.name;
+        std::vector<long> values = {-1, 0, 1, 2, 0x00FFFFFFL};
+        if (row.type == SettingType::kNumber)
+            values.insert(values.end(), {row.minimum, row.minimum + 1, row.maximum - 1, row.maximum, row.minimum - 1,
+                                         row.maximum + 1});
+        values.insert(values.end(), row.choices.begin(), row.choices.end());
+        if (row.type == SettingType::kChoice)
+            values.push_back('A');
+        const long first = row.type == SettingType::kChoice ? row.choices.front() : row.Allows(0) ? 0 : row.minimum;
+        printer.Registry().SetDWORD(path, first);
+        for (const long value : values) {
             SCOPED_TRACE(path.ToUTF8() + " = " + std::to_string(value));
             const long before = printer.Registry().GetLong(path, -1);
-            const SettingsImport imported = Import(ExportWith(test.name, Dword(value)));
+            const SettingsImport imported = Import(ExportWith(row.name, Dword(value)));
             if (row.Allows(value)) {
                 EXPECT_EQ(Reasons(imported), "");
                 EXPECT_EQ(printer.Registry().GetLong(path, -1), value);
                 continue;
             }
             EXPECT_THAT(Reasons(imported),
-                        testing::HasSubstr(std::string(test.what) + ": the value \"" + test.name + "\" " +
+                        testing::HasSubstr(std::string(groupOf(row.root)) + ": the value \"" + row.name + "\" " +
                                            std::to_string(value) + " is outside its range (it takes " +
                                            row.DescribeRange().ToUTF8() + ")"));
             EXPECT_EQ(printer.Registry().GetLong(path, -1), before);
-            EXPECT_EQ(imported.result.networkSettings, OString(test.root) != "NETWORK:");
-            EXPECT_EQ(imported.securitySettings, OString(test.root) != "SECURITY:");
+            EXPECT_EQ(imported.result.networkSettings, OString(row.root) != "NETWORK:");
+            EXPECT_EQ(imported.securitySettings, OString(row.root) != "SECURITY:");
             EXPECT_TRUE(imported.result.driverSettings);
         }
+        // Data of another type is no number at all.
+        const long before = printer.Registry().GetLong(path, -1);
+        EXPECT_THAT(Reasons(Import(ExportWith(row.name, "text:\"12\""))),
+                    testing::HasSubstr(": the value \"" + std::string(row.name) + "\" is no number (it takes "));
+        EXPECT_EQ(printer.Registry().GetLong(path, -1), before) << path.ToUTF8();
+    }
+    EXPECT_THAT(Reasons(Import(ExportWith("Folder", Dword(7)))),
+                testing::HasSubstr("driver settings: the value \"Folder\" is no text (it takes a text)"));
+}
+
+// A heading is read as the registry resolves it, so the table checks "[/]" and "[Status/]" as it checks "[]" and
+// "[Status]"; a key that neither the table nor a part of the driver keeps is named once, and nothing below it stored.
+TEST_F(SettingRanges, AKeyIsCheckedAsTheRegistryNamesIt) {
+    printer.Registry().SetDWORD("Settings:Cleaning/Reminder Count", 4);
+    const struct Case {
+        const char* section;  // the tag whose section the lines end
+        const char* lines;
+        const char* reason;  // the refusal, empty for none
+        const char* path;    // what is then stored, or missing when `stored` is -1
+        long stored;
+    } kCases[] = {
+        {"security", "[/]\r\n\"Local Access Level\"=dword:00000009",
+         "security settings: the value \"Local Access Level\" 9 is outside its range", "SECURITY:Local Access Level",
+         UserInfo::kUser},
+        {"network", "[/]\r\n\"XPML Server Port\"=dword:00FFFFFF",
+         "network settings: the value \"XPML Server Port\" 16777215 is outside", "NETWORK:XPML Server Port", 9100},
+        {"settings", "[/Status]\r\n\"Monitoring Mode\"=dword:00000063",
+         "driver settings: the value \"Monitoring Mode\" 99 is outside", "Settings:Status/Monitoring Mode", 1},
+        {"settings", "[Status/]\r\n\"Monitoring Mode\"=dword:00000063", "\"Monitoring Mode\" 99 is outside",
+         "Settings:Status/Monitoring Mode", 1},
+        // A doubled slash is one inside a name: this is the key "/Status", which the driver doesn't have.
+        {"settings", "[//Status]\r\n\"Monitoring Mode\"=dword:00000002", "the key [//Status] is no setting",
+         "Settings:Status/Monitoring Mode", 1},
+        {"settings", "[]\r\n\"TcpIp Status Port\"=dword:00010000",
+         "driver settings: the value \"TcpIp Status Port\" 65536 is outside its range (it takes 0 (the model's) or 1 "
+         "to 65535)",
+         "Settings:TcpIp Status Port", -1},
+        {"settings", "[]\r\n\"Unprintable Width\"=dword:FFFFEC78", "\"Unprintable Width\" -5000 is outside",
+         "Settings:Unprintable Width", -1},
+        {"settings", "[Statu]\r\n\"Monitoring Mode\"=dword:00000002",
+         "driver settings: the key [Statu] is no setting of the printer and was not stored\n",
+         "Settings:Statu/Monitoring Mode", -1},
+        {"settings", "[Status/Extra]\r\n\"Anything\"=dword:00000002", "the key [Status/Extra] is no setting",
+         "Settings:Status/Extra/Anything", -1},
+        {"network", "[Proxy]\r\n\"Port\"=dword:00000002", "network settings: the key [Proxy] is no setting",
+         "NETWORK:Proxy/Port", -1},
+        {"security", "[/Lock]\r\n\"Local Access Level\"=dword:00000009", "the key [Lock] is no setting",
+         "SECURITY:Lock/Local Access Level", -1},
+        // A part's own key is kept as that part wrote it.
+        {"settings", "[Cleaning]\r\n\"Reminder Count\"=dword:00000007", "", "Settings:Cleaning/Reminder Count", 7},
+    };
+    for (const Case& test : kCases) {
+        SCOPED_TRACE(test.lines);
+        printer.SetAccessLevel(UserInfo::kAdministrator);
+        printer.Registry().SetDWORD("SECURITY:Local Access Level", UserInfo::kUser);
+        printer.Registry().SetDWORD("NETWORK:XPML Server Port", 9100);
+        printer.Registry().SetDWORD("Settings:Status/Monitoring Mode", 1);
+        std::string text = ExportWith("Connection Retries", Dword(3));
+        const std::string end = std::string("</") + test.section + ">";
+        ASSERT_NE(text.find(end), std::string::npos);
+        text.insert(text.find(end), std::string(test.lines) + "\r\n");
+        const std::string reasons = Reasons(Import(text));
+        if (*test.reason)
+            EXPECT_THAT(reasons, testing::HasSubstr(test.reason));
+        else
+            EXPECT_EQ(reasons, "");
+        if (test.stored < 0)
+            EXPECT_FALSE(printer.Registry().ValueExists(test.path));
+        else
+            EXPECT_EQ(printer.Registry().GetLong(test.path, -1), test.stored);
     }
 }
 

@@ -362,6 +362,11 @@ TEST_F(SettingsFiles, ABadStockIsRefusedAloneWithItsFieldAndFault) {
         {"Name=Bad\nID=40000" + sized, "stock \"Bad\": its ID 40000 is out of range"},
         {"Name=Bad\nID=256" + sized, "stock \"Bad\": its ID 256 is that of the user-defined stock"},
         {"Name=Bad\nID=401\nWidth=20000\nHeight=10000\nwide labels", "stock \"Bad\": its line \"wide labels\" is no"},
+        {"Name=Bad\nID=401" + sized + "\nLeftMargin=-5000", "stock \"Bad\": its LeftMargin -5000 is below 0"},
+        {"Name=Bad\nID=401" + sized + "\nStockBottomMargin=-1", "stock \"Bad\": its StockBottomMargin -1 is below 0"},
+        {"Name=Bad\nID=401" + sized + "\nXResolution=-203",
+         "stock \"Bad\": its XResolution -203 is outside 0 (the model's) or 24 to 9600 dots per inch"},
+        {"Name=Bad\nID=401" + sized + "\nYResolution=9601", "stock \"Bad\": its YResolution 9601 is outside"},
     };
     for (const auto& [lines, refusal] : cases) {
         const Imported result = Import(file(lines));
@@ -374,6 +379,12 @@ TEST_F(SettingsFiles, ABadStockIsRefusedAloneWithItsFieldAndFault) {
     // The longest name that a DEVMODE holds comes in.
     EXPECT_THAT(Refusals(Import(file("Name=" + longest + "\nID=401" + sized))), testing::IsEmpty());
     EXPECT_NE(UI().GetStocks().Find(longest.c_str()), nullptr);
+    // And so do a stock at the ends of the ranges of its margins and resolutions.
+    EXPECT_THAT(Refusals(Import(file("Name=Edge\nID=402" + sized +
+                                     "\nLeftMargin=0\nTopMargin=1\nXResolution=24\n"
+                                     "YResolution=9600"))),
+                testing::IsEmpty());
+    EXPECT_NE(UI().GetStocks().Find("Edge"), nullptr);
 }
 
 // A stock that an administrator writes by hand without an ID is a new one, which takes a free number, or the one of

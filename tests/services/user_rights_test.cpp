@@ -73,7 +73,8 @@ TEST_F(UserRights, OnlyThoseWithTheRightsImportSharedAndSecuritySettings) {
         EXPECT_EQ(result.stocks > 0, row.sharedSettings);
         // Whoever may not change the security settings is told that they were left out.
         EXPECT_EQ(refused.empty(), row.securitySettings);
-        const KdsRefusal security{"security settings", "only a user with the rights may change them"};
+        const KdsRefusal security{"security settings",
+                                  OString("only a user with the rights may change them; ") + kAdministratorsMay};
         EXPECT_EQ(std::ranges::count(refused, security), row.sharedSettings && !row.securitySettings);
         EXPECT_EQ(HasPallet(), row.sharedSettings);
         EXPECT_EQ(printer.Registry().GetInt(kLocalLevel, -1), row.securitySettings ? 0 : 1);
@@ -92,8 +93,9 @@ TEST_F(UserRights, AnUnclosedSecuritySectionIsNamedToAUserWithoutTheRights) {
     Customize(1, false);
     KdsRefusals refused;
     As(kRows[1])->Settings_Import(path, kSettingsNetwork, nullptr, &refused);
-    EXPECT_THAT(refused,
-                testing::ElementsAre(KdsRefusal{"security settings", "only a user with the rights may change them"}));
+    EXPECT_THAT(refused, testing::ElementsAre(KdsRefusal{
+                             "security settings",
+                             OString("only a user with the rights may change them; ") + kAdministratorsMay}));
     EXPECT_EQ(printer.Registry().GetInt(kLocalLevel, -1), 1);
 }
 

@@ -238,15 +238,22 @@ TEST_P(MutationShard, SettingsFiles) {
                                        "\n",
                                        "[",
                                        "]",
+                                       "[/]",
+                                       "/",
                                        "KPR1",
                                        "KBF1",
                                        "KFM1"};
-    // Every value of the table at the ends of its range and just past them.
+    // Every value of the table at the ends of its range and just past them, and every choice with one that is none.
     for (const SettingValue& row : SettingValues()) {
-        if (row.type != SettingType::kNumber && row.type != SettingType::kFlag)
+        if (row.type == SettingType::kText || row.type == SettingType::kPageOwned)
             continue;
         const long top = row.type == SettingType::kFlag ? 1 : row.maximum;
-        for (const long value : {row.minimum - 1, row.minimum, top, top + 1})
+        std::vector<long> values = {row.minimum - 1, row.minimum, top, top + 1};
+        if (row.type == SettingType::kChoice) {
+            values.assign(row.choices.begin(), row.choices.end());
+            values.push_back('A');
+        }
+        for (const long value : values)
             tokens.push_back("\n\"" + std::string(row.name) +
                              "\"=dword:" + OString::Hex(static_cast<uint32_t>(value), 8).ToUTF8() + "\n");
     }

@@ -4,6 +4,7 @@
 #include "core/printer/printer_model.h"
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <ranges>
 #include <vector>
@@ -86,13 +87,19 @@ protected:
     template <class Kind>
     int ImportKind(OFile& file, const PrinterModel* model, const Kind& blank = {}, KdsRefusals* refusals = nullptr) {
         int imported = 0;
+        // The listed names are looked up in an index, which each import keeps, so that a file of many fonts costs
+        // time in proportion to them, not to their square. The first of a name is the one replaced, as FindItem finds.
+        std::map<OString, int, LessNoCase> indexOf;
+        for (int i = 0; i < GetCount(); ++i)
+            indexOf.try_emplace(GetAt(i)->GetItemName(), i);
         for (const KdsSection& section : KDS_Read(file, blank.GetTag(), refusals)) {
             OString fault = KDS_WhyNotImport(section.GetHead(), *model);
             if (fault.IsEmpty())
                 fault = section.DescribeUnreadable();
             auto font = fault.IsEmpty() ? Read(section, blank, &fault) : nullptr;
             if (font) {
-                AddOrReplace(std::move(font));
+                const auto [at, added] = indexOf.try_emplace(font->GetItemName(), GetCount());
+                added ? Add(std::move(font)) : ReplaceAt(at->second, std::move(font));
                 ++imported;
             } else
                 ReportRefusal(refusals, {section.Describe(), fault});

@@ -2,6 +2,7 @@
 
 #include "core/base/crc32.h"
 #include "core/printer/kds.h"
+#include "core/printer/setting_values.h"
 
 #include <cstdlib>
 
@@ -81,28 +82,48 @@ std::optional<Stock> Stock::FromSection(const KdsSection& section, OString& faul
     const bool hasId = section.Find("ID").has_value();
     if (!hasId && numberless)
         stock.id = stock.user ? kUserDefinedId : 0;
-    if (stock.GetName().IsEmpty())
-        fault = "it has no Name";
-    else if (stock.GetName().GetLength() > kLongestName)
-        fault = OString("its Name is longer than ") << kLongestName << " characters";
-    else if (!hasId && !numberless)
+    if (!hasId && !numberless && !stock.GetName().IsEmpty())
         fault = "it has no ID";
-    else if (stock.id < 0 || (hasId && stock.id == 0))
-        fault = OString("its ID ") << stock.id << " is no stock number";
-    else if (stock.user != (stock.id == kUserDefinedId) && (hasId || stock.user))
-        fault = stock.user
-                    ? OString("its ID must be ") << kUserDefinedId << ", that of the user-defined stock"
-                    : OString("its ID ") << stock.id << " is that of the user-defined stock, and it has no User=1";
-    else if (stock.width <= 0)
-        fault = OString("its Width ") << stock.width << " is not above 0";
-    else if (stock.height <= 0)
-        fault = OString("its Height ") << stock.height << " is not above 0";
+    else if (hasId && stock.id == 0)
+        fault = "its ID 0 is no stock number";
+    else
+        fault = stock.Fault(hasId || stock.user);
     if (!fault.IsEmpty())
         return std::nullopt;
     return stock;
 }
 
+OString Stock::Fault(bool numbered) const {
+    const SettingValue& resolutions = SettingValueOf("Settings:", "Specifications", "X Resolution");
+    if (GetName().IsEmpty())
+        return "it has no Name";
+    if (GetName().GetLength() > kLongestName)
+        return OString("its Name is longer than ") << kLongestName << " characters";
+    if (numbered && id <= 0)
+        return OString("its ID ") << id << " is no stock number";
+    if (numbered && user != (id == kUserDefinedId))
+        return user ? OString("its ID must be ") << kUserDefinedId << ", that of the user-defined stock"
+                    : OString("its ID ") << id << " is that of the user-defined stock, and it has no User=1";
+    if (width <= 0)
+        return OString("its Width ") << width << " is not above 0";
+    if (height <= 0)
+        return OString("its Height ") << height << " is not above 0";
+    for (const auto& [key, margin] : {std::pair{"LeftMargin", leftMargin},
+                                      {"RightMargin", rightMargin},
+                                      {"TopMargin", topMargin},
+                                      {"BottomMargin", bottomMargin},
+                                      {"StockTopMargin", stockTopMargin},
+                                      {"StockBottomMargin", stockBottomMargin}}) {
+        if (margin < 0)
+            return OString("its ") + key + " " << margin << " is below 0";
+    }
+    for (const auto& [key, resolution] : {std::pair{"XResolution", xResolution}, {"YResolution", yResolution}}) {
+        if (!resolutions.Allows(resolution))
+            return OString("its ") + key + " " << resolution << " is outside " + resolutions.DescribeRange();
+    }
+    return OString();
+}
+
 bool Stock::IsSound() const {
-    return !GetName().IsEmpty() && GetName().GetLength() <= kLongestName && id > 0 && width > 0 && height > 0 &&
-           user == (id == kUserDefinedId);
+    return Fault(true).IsEmpty();
 }

@@ -81,8 +81,11 @@ public:
 
     unsigned long GetCRC32(unsigned long seed) const;
 
-    // Whether it has a name, an id and a size, and is a user stock just when it is the user-defined one.
+    // Whether it has a name, an id and a size, is a user stock just when it is the user-defined one, and has no fault.
     bool IsSound() const;
+    // Why the stock can't be kept, or nothing: a name, a number when `numbered`, sizes above 0, margins not below it
+    // and resolutions of the model or in the printers' range.
+    OString Fault(bool numbered) const;
 
     static constexpr const char* kSectionTag = "stock";
     KdsSection ToSection() const;

@@ -5,6 +5,7 @@
 #include "core/base/ofile.h"
 #include "core/printer/printer_model.h"
 #include "core/printer/setting_values.h"
+#include "core/registry/registry_path.h"
 #include "core/registry/printer_registry.h"
 
 #include <algorithm>
@@ -255,11 +256,16 @@ bool KDS_ImportTree(OStringArray section, const PrinterRegistry& registry, const
     // Each line is moved, never copied: a large section costs a small multiple of its text.
     for (int i = 1; i < section.GetCount(); ++i) {
         OString& line = section[i];
-        if (line.StartsWith("["))
+        const bool sound = IsSoundTreeLine(line);
+        // A heading is kept as the registry resolves it, so that "[/Status]" is checked as "[Status]" is and a value
+        // refused below it keeps the one it had.
+        if (line.StartsWith("[")) {
+            if (sound)
+                line = TidyHeading(line);
             heading = line;
-        const std::optional<SettingFault> fault =
-            IsSoundTreeLine(line) ? CheckSettingLine(root, heading, line) : std::nullopt;
-        if (fault && refusals)
+        }
+        const std::optional<SettingFault> fault = sound ? CheckSettingLine(root, heading, line) : std::nullopt;
+        if (fault && refusals && !fault->reason.IsEmpty())
             refusals->push_back({what, fault->kind == SettingFault::kUnknownName
                                            ? fault->reason
                                            : fault->reason + " and keeps the one it had"});
@@ -269,6 +275,11 @@ bool KDS_ImportTree(OStringArray section, const PrinterRegistry& registry, const
         outOfRange.push_back(fault.has_value());
     }
     section = {};
+    if (checked.IsEmpty()) {
+        if (refusals)
+            refusals->push_back({what, "the section holds no key that the printer knows"});
+        return false;
+    }
     PrinterRegistry::RelativeToAbsolute(checked, root);
     OStringArray current;
     registry.Export(root, current);

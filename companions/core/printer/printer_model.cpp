@@ -7,6 +7,7 @@
 #include "core/printer/driver_settings.h"
 #include "core/printer/printer_info.h"
 #include "core/printer/printhead_settings.h"
+#include "core/printer/setting_values.h"
 
 #include <tinyxml.h>
 
@@ -92,8 +93,13 @@ struct PrinterModel::State {
 namespace {
 
 constexpr int kMostIncludes = 8;
-constexpr long kMinResolution = 24, kMaxResolution = 9600;
-constexpr long kMinLength = 1000, kMaxLength = 128 * Measurement::kMicronsPerInch;
+// The ranges that the stored overrides are checked against.
+const SettingValue& Resolutions() {
+    return SettingValueOf("Settings:", "Specifications", "X Resolution");
+}
+const SettingValue& Lengths() {
+    return SettingValueOf("Settings:", "Specifications", "Printable Width");
+}
 
 // The members that a description was read from, with their checksums.
 using Sources = std::vector<std::pair<OString, uint32_t>>;
@@ -182,8 +188,8 @@ void SetNumber(Facts& facts, const char* fact, long number) {
 }
 
 void SetResolution(Facts& facts, long x, long y) {
-    x = MathUtility::FitRangeS(x, kMinResolution, kMaxResolution);
-    y = MathUtility::FitRangeS(y, kMinResolution, kMaxResolution);
+    x = Resolutions().Clamp(x);
+    y = Resolutions().Clamp(y);
     SetNumber(facts, "XResolution", x);
     SetNumber(facts, "YResolution", y);
     facts.SetString("Resolutions", OString() << x << "x" << y);
@@ -191,14 +197,14 @@ void SetResolution(Facts& facts, long x, long y) {
 
 void OverrideSpecifications(Facts& facts, const DriverSettings& settings) {
     const auto setLength = [&](const char* fact, long microns, long most) {
-        microns = MathUtility::FitRangeS(microns, kMinLength, most);
+        microns = MathUtility::FitRangeS(microns, Lengths().minimum, most);
         SetNumber(facts, fact, microns);
         return microns;
     };
     SetResolution(facts, settings.GetXResolution(), settings.GetYResolution());
     SetNumber(facts, "Tracking", settings.GetTracking());
-    const long widest = setLength("PaperWidthMax", settings.GetPaperWidthMax(), kMaxLength);
-    const long longest = setLength("PaperLengthMax", settings.GetPaperLengthMax(), kMaxLength);
+    const long widest = setLength("PaperWidthMax", settings.GetPaperWidthMax(), Lengths().maximum);
+    const long longest = setLength("PaperLengthMax", settings.GetPaperLengthMax(), Lengths().maximum);
     setLength("PaperWidthMin", settings.GetPaperWidthMin(), widest);
     setLength("PaperLengthMin", settings.GetPaperLengthMin(), longest);
     setLength("PrintableWidth", settings.GetPrintableWidth(), widest);

@@ -2,6 +2,8 @@
 
 #include "core/monitor/client_utility.h"
 #include "core/printer/user_info.h"
+#include "core/registry/oregistry.h"
+#include "core/registry/registry_path.h"
 
 #include <algorithm>
 #include <array>
@@ -34,6 +36,8 @@ constexpr long kHighestResolution = 9600;
 constexpr long kMicronsPerInch = 25400;
 constexpr long kShortestLength = 1000;
 constexpr long kLongestLength = 128 * kMicronsPerInch;
+// Quarter turns from the model's own orientation.
+constexpr long kLastQuarterTurn = 3;
 // None, then the characters that the printer's command languages take as an escape.
 constexpr std::array<long, 7> kEscapeCharacters = {0, '^', '~', '!', '_', '/', '\\'};
 
@@ -87,7 +91,7 @@ constexpr SettingValue kTable[] = {
     {kSettings, "", "Config Set", kPageOwned},
     {kSettings, "", "Current DevMode", kPageOwned},
     {kSettings, "", "Cutter Type", kPageOwned},
-    {kSettings, "", "Default Orientation", kPageOwned},
+    {kSettings, "", "Default Orientation", kNumber, 0, kLastQuarterTurn, "quarter turns"},
     {kSettings, "", "Heat Rate Adjustment:DT High", kPageOwned},
     {kSettings, "", "Heat Rate Adjustment:DT Low", kPageOwned},
     {kSettings, "", "Heat Rate Adjustment:TT High", kPageOwned},
@@ -99,8 +103,8 @@ constexpr SettingValue kTable[] = {
     {kSettings, "", "See Through Sensor Level", kPageOwned},
     {kSettings, "", "Share Settings Between Users", kFlag},
     {kSettings, "", "Share Settings Between Documents", kFlag},
-    {kSettings, "", "TcpIp Status Port", kPageOwned},
-    {kSettings, "", "Unprintable Width", kPageOwned},
+    {kSettings, "", "TcpIp Status Port", kNumber, 1, kLargestPort, "", {}, true},
+    {kSettings, "", "Unprintable Width", kNumber, 0, kLongestLength, kMicrons},
     // The printer's networking.
     {kNetwork, "", "XPML Server Port", kNumber, 1, kLargestPort},
     {kNetwork, "", "TCP Enabled", kFlag},
@@ -115,9 +119,21 @@ constexpr SettingValue kTable[] = {
     {kSecurity, "", "Network Access Level", kNumber, UserInfo::kGuest, kNobodyOverTheNetwork},
 };
 
+// The driver's keys whose values, and sub-keys, their own pages and parts keep in their own form.
+constexpr const char* kOwnedKeys[] = {"Card",    "Cleaning",    "Color",     "Encoders",  "Fonts",
+                                      "Logging", "Passthrough", "Printhead", "Smart Card"};
+
 bool IsDeclaredKey(const OString& root, const OString& key) {
     return std::ranges::any_of(
         kTable, [&](const SettingValue& row) { return root.EqualsNoCase(row.root) && key.EqualsNoCase(row.key); });
+}
+
+bool IsOwnedKey(const OString& root, const OString& key) {
+    if (!root.EqualsNoCase(kSettings))
+        return false;
+    const int slash = key.Find(L'/');
+    const OString first = slash < 0 ? key : key.Left(slash);
+    return std::ranges::any_of(kOwnedKeys, [&](const char* owned) { return first.EqualsNoCase(owned); });
 }
 
 // The number of a "dword:0000007E" value, as the registry would hand it to a signed reader.
@@ -179,6 +195,15 @@ const SettingValue* FindSettingValue(const OString& root, const OString& key, co
     return found == std::end(kTable) ? nullptr : found;
 }
 
+long SettingValue::Clamp(long value) const {
+    return std::clamp(value, minimum, maximum);
+}
+
+int StoredLocalAccessLevel(const ORegistry& registry, int fallback) {
+    const SettingValue& levels = SettingValueOf(kSecurity, "", "Local Access Level");
+    return static_cast<int>(levels.Clamp(registry.GetLong("SECURITY:Local Access Level", fallback)));
+}
+
 const SettingValue& SettingValueOf(const char* root, const char* key, const char* name) {
     const SettingValue* row = FindSettingValue(root, key, name);
     if (!row)
@@ -187,18 +212,26 @@ const SettingValue& SettingValueOf(const char* root, const char* key, const char
 }
 
 std::optional<SettingFault> CheckSettingLine(const OString& root, const OString& heading, const OString& line) {
+    // The key as the registry would resolve it, so that "[/Status]" is checked as "[Status]" is.
+    const OString tidy = TidyHeading(heading), key = tidy.Mid(1, tidy.GetLength() - 2);
+    if (!IsDeclaredKey(root, key)) {
+        if (IsOwnedKey(root, key))
+            return std::nullopt;
+        // The key is named once, at its heading; its values go with it.
+        return SettingFault{SettingFault::kUnknownName,
+                            line.StartsWith("[")
+                                ? "the key " + heading + " is no setting of the printer and was not stored"
+                                : OString()};
+    }
     const int end = line.Find("\"=");
     if (line.StartsWith("[") || !line.StartsWith("\"") || end < 0)
         return std::nullopt;
-    const OString key = heading.Mid(1, heading.GetLength() - 2), name = line.Mid(1, end - 1);
+    const OString name = line.Mid(1, end - 1);
     const OString data = line.Mid(end + 2);
     const SettingValue* row = FindSettingValue(root, key, name);
-    if (!row) {
-        if (!IsDeclaredKey(root, key))
-            return std::nullopt;
+    if (!row)
         return SettingFault{SettingFault::kUnknownName,
                             "the value \"" + name + "\" is no setting of the printer and was not stored"};
-    }
     if (row->type == kPageOwned)
         return std::nullopt;
     const auto refuse = [&](const OString& what) {

@@ -10,6 +10,8 @@
 #include <optional>
 #include <span>
 
+class ORegistry;
+
 enum class SettingType {
     kNumber,     // a whole number from minimum to maximum, in `unit`
     kFlag,       // 0 or 1
@@ -31,6 +33,8 @@ struct CORE_API SettingValue {
     bool zeroMeansModel = false;
 
     bool Allows(long value) const;
+    // The nearest value of a number's range.
+    long Clamp(long value) const;
     // How a refusal states the range: "1 to 65535", "0 or 1", "one of 0, 94, 126".
     OString DescribeRange() const;
 };
@@ -41,9 +45,15 @@ CORE_API const SettingValue* FindSettingValue(const OString& root, const OString
 // The row of a value that the code names, such as the pages' edits: it must be declared.
 CORE_API const SettingValue& SettingValueOf(const char* root, const char* key, const char* name);
 
+// The printer's local access level as stored, within its range: a level past the administrators', which no import
+// takes but an older one may have stored, asks for administrators, so that an administrator of the computer can always
+// change the printer.
+CORE_API int StoredLocalAccessLevel(const ORegistry& registry, int fallback);
+
 // What the table makes of one line of a settings file's tree section, whose key paths are relative to `root` and lie
-// below `heading` ("[]" for the root, "[Status]"): nothing when it may be stored (a key whose values the table doesn't
-// declare is taken as its owner wrote it), else why not.
+// below `heading` ("[]" for the root, "[Status]"): nothing when it may be stored, else why not. A key that neither the
+// table nor a page declares is an unknown name, named at its heading; its values are refused with no reason of their
+// own. The keys that the driver's parts keep in their own form are taken as their owners wrote them.
 struct SettingFault {
     enum Kind { kUnknownName, kOutOfRange } kind;
     OString reason;

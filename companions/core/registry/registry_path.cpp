@@ -140,6 +140,20 @@ const RootKey* FindRoot(const OString& path, bool shadow) {
 
 }  // namespace
 
+OString TidyKeyPath(const OString& path) {
+    std::wstring tidy;
+    const auto append = [&](std::wstring& name) {
+        std::ranges::replace(name, L'\\', L',');
+        if (name.empty())
+            return;
+        ReplaceAll(name, L"/", L"//");
+        tidy.append(tidy.empty() ? L"" : L"/").append(name);
+    };
+    std::wstring last = SplitNames(path.View(), append);
+    append(last);
+    return OString(std::move(tidy));
+}
+
 OString SubKeyPath(const OString& key, const OString& name) {
     const bool separated = key.EndsWith("/") || key.Find(L':') == key.GetLength() - 1;
     return key + (separated ? "" : "/") + name;

@@ -9,15 +9,14 @@ namespace {
 
 constexpr const char* kSharedRoot = "DATA:";
 constexpr const char* kSecurityRoot = "SECURITY:";
-constexpr const char* kLocalAccessLevel = "SECURITY:Local Access Level";
 // The printer's until an administrator sets it: every member of the users group may change the shared settings.
 constexpr int kDefaultAccessLevel = UserInfo::kUser;
 
 // As the library decides for its own user: the shared settings for a caller whose level the printer's access level
 // lets, and the security settings for an administrator among those. The printer's own callers come through the local
-// pipe, so the local level is the one that they are held to.
+// pipe, so the local level is the one that they are held to, within its range as the library reads it.
 bool Permits(const PrinterRegistry& registry, const CallerRights& caller, ORegistry::SharedRoot root) {
-    const bool shared = caller.accessLevel >= registry.GetInt(kLocalAccessLevel, kDefaultAccessLevel);
+    const bool shared = caller.accessLevel >= StoredLocalAccessLevel(registry, kDefaultAccessLevel);
     return shared && (root != ORegistry::SharedRoot::kSecurity || caller.accessLevel == UserInfo::kAdministrator);
 }
 

@@ -164,9 +164,7 @@ bool NetworkPolicy::SetForceServerName(const OString& name) {
 // A level past the administrators', which no import takes but an older one may have stored, asks for administrators:
 // so an administrator of the computer can always change the printer.
 int NetworkPolicy::GetLocalAccessLevel() const {
-    const SettingValue& levels = SettingValueOf("SECURITY:", "", "Local Access Level");
-    const int stored = Registry().GetInt(kLocalAccessLevel, GetDefaultAccessLevel());
-    return std::clamp(stored, static_cast<int>(levels.minimum), static_cast<int>(levels.maximum));
+    return StoredLocalAccessLevel(Registry(), GetDefaultAccessLevel());
 }
 
 void NetworkPolicy::SetLocalAccessLevel(int level) {

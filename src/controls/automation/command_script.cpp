@@ -2,10 +2,15 @@
 
 #include "controls/automation/monitoring_mode.h"
 #include "core/printer/driver_settings.h"
+#include "core/printer/setting_values.h"
 #include "frame/prtui.h"
 #include "printticket/xml/guarded_parse.h"
 
 #include <tinyxml.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <optional>
 
 using namespace VisabiltyOptionEnumNS;
 
@@ -39,7 +44,8 @@ public:
         PrinterRegistry registry(ui.GetPrinterName());
         DriverSettings settings;
         settings.Load(registry);
-        ReadSettings(settings);
+        if (!ReadSettings(settings))
+            return false;
         settings.Save(registry);
 
         const char* const showWindow = TextOf("DisplayOptions", "ShowWindow");
@@ -56,9 +62,20 @@ private:
         const char* group;
         const char* element;
         void (DriverSettings::*set)(Value);
+        const char* name = nullptr;  // the stored value's, whose range a script's number must lie in
     };
 
     static bool IsTrue(const char* text) { return OString(text).EqualsNoCase("True"); }
+    // A whole number of milliseconds, "750" or "750ms", and nothing else.
+    static std::optional<long> NumberOf(const char* text) {
+        char* end = nullptr;
+        errno = 0;
+        const long number = std::strtol(text, &end, 10);
+        if (end == text || errno != 0)
+            return std::nullopt;
+        const OString unit = OString(end).Trim();
+        return unit.IsEmpty() || unit.EqualsNoCase("ms") ? std::optional(number) : std::nullopt;
+    }
 
     // Null for an element that is absent or empty.
     static const char* TextOf(TiXmlHandle element) {
@@ -68,7 +85,8 @@ private:
         return TextOf(command.FirstChildElement(group).FirstChildElement(element));
     }
 
-    void ReadSettings(DriverSettings& settings) const {
+    // False, and nothing taken, when a number is none or lies outside the range that an import and the pages keep.
+    bool ReadSettings(DriverSettings& settings) const {
         const Setting<bool> switches[] = {
             {"DisplayOptions", "AdvancedStatusComment", &DriverSettings::SetAdvancedStatusComment},
             {"DisplayOptions", "ShowWindowOnError", &DriverSettings::SetMonitorDisplayShowOnError},
@@ -77,10 +95,10 @@ private:
             {"Verification", "VerifyPageComplete", &DriverSettings::SetVerifyPageComplete},
         };
         const Setting<long> times[] = {
-            {"Timeouts", "SendTimeout", &DriverSettings::SetSendTimeout},
-            {"Timeouts", "ResponseTimeout", &DriverSettings::SetResponseTimeout},
-            {"PollingInterval", "DuringJobs", &DriverSettings::SetActivePollingInterval},
-            {"PollingInterval", "WhenIdle", &DriverSettings::SetIdlePollingInterval},
+            {"Timeouts", "SendTimeout", &DriverSettings::SetSendTimeout, "Send Timeout"},
+            {"Timeouts", "ResponseTimeout", &DriverSettings::SetResponseTimeout, "Response Timeout"},
+            {"PollingInterval", "DuringJobs", &DriverSettings::SetActivePollingInterval, "Active Polling Interval"},
+            {"PollingInterval", "WhenIdle", &DriverSettings::SetIdlePollingInterval, "Idle Polling Interval"},
         };
 
         const OString modeName = TextOf(command.FirstChildElement("MonitoringMode"));
@@ -88,14 +106,20 @@ private:
             if (modeName.EqualsNoCase(kMonitoringModeNames[mode]))
                 settings.SetStatusMonitoringMode(mode);
         }
-        for (const auto& [group, element, set] : switches) {
+        for (const auto& [group, element, set, name] : switches) {
             if (const char* text = TextOf(group, element))
                 (settings.*set)(IsTrue(text));
         }
-        for (const auto& [group, element, set] : times) {
-            if (const char* text = TextOf(group, element))
-                (settings.*set)(OString(text).ToLong());
+        for (const auto& [group, element, set, name] : times) {
+            const char* text = TextOf(group, element);
+            if (!text)
+                continue;
+            const std::optional<long> number = NumberOf(text);
+            if (!number || !SettingValueOf("Settings:", "Status", name).Allows(*number))
+                return false;
+            (settings.*set)(*number);
         }
+        return true;
     }
 };
 

@@ -153,8 +153,8 @@ void ppAdministration::Export() {
     UChooseFile chooser(this);
     if (!ChooseSettingsFile(chooser, UChooseFile::kSave))
         return;
-    if (const auto result = ui->ExportSettingsFile(chooser.GetFilePath(), filter))
-        ShowSummary(*result, result->networkSettings, IDS_ADMIN_EXPORT_CAPTION);
+    if (const auto exported = ui->ExportSettingsFile(chooser.GetFilePath(), filter))
+        ShowSummary(exported->result, exported->securitySettings, IDS_ADMIN_EXPORT_CAPTION);
     else
         Message(FormatString(IDS_ADMIN_EXPORT_FAILED, {chooser.GetFilePath()}), IDS_ADMIN_EXPORT_CAPTION, MB_ICONERROR);
 }
