@@ -326,6 +326,22 @@ TEST(RegEx, CountingAndSplittingCostTimeInProportionToTheText) {
     for (int i = 0; i < 20'000; ++i)
         ab += i % 7 == 0 ? 'b' : 'a';
     EXPECT_EQ(RegEx::Count(ab, "(?:a|b){0,30}c|(a)"), 20'000 - 20'000 / 7 - 1);
+
+    // Every search here leaves a state for most of the program at every character ahead of it, more than the states
+    // kept for each character and instruction; a short reply's fit all the same.
+    const OString nine = OString().PadRight(900, L'a');
+    EXPECT_EQ(RegEx::Count(nine, "(?:.{0,100}){9}x|a"), nine.GetLength());
+}
+
+// A pattern left to the standard matcher has each search of a count or a split take the steps that matching has, not
+// a share of one budget for all of them.
+TEST(RegEx, CountingWithTheStandardMatcherGivesEachSearchItsShare) {
+    const OString as = OString().PadRight(1000, L'a');
+    EXPECT_EQ(RegEx::Count(as, "(?=.)(?:.*b|a)"), as.GetLength());
+    OStringArray parts;
+    EXPECT_EQ(RegEx::Split(as, "(?=.)(?:.*b|a)", parts), as.GetLength() + 1);
+    // The searches together still have a bound: here each runs on to the end of the text and back.
+    EXPECT_THROW(RegEx::Count(as, "(?=.)(?:.*.*b|a)"), OException);
 }
 
 // A pattern left to the standard matcher is searched once for a match, not once for every match there is.

@@ -123,8 +123,9 @@ using DifferentialShard = Sharded<testing::Test>;
 
 }  // namespace
 
-// The core's matcher finds what the standard one finds, every match and every group, for patterns and texts made up
-// at random.
+// The core's matcher finds what the standard one finds, for patterns and texts made up at random: as many matches,
+// the same first match with every group, and the same pieces between the matches. A refusal is a failure too, named
+// with its pattern and text.
 TEST_P(DifferentialShard, RegExAgainstTheStandardMatcher) {
     RunCampaign("regular expressions", Rounds(400, 400000), [](Random& random) {
         PatternMaker maker(random);
@@ -136,15 +137,18 @@ TEST_P(DifferentialShard, RegExAgainstTheStandardMatcher) {
                 const std::string which =
                     "/" + OString(pattern).ToUTF8() + "/" + (options ? "i" : "") + " on " + Printable(text);
                 OStringArray groups{"stale"}, parts;
+                int count = 0;
+                bool matched = false;
                 try {
-                    RegEx::Count(text, pattern, options);
-                } catch (const OException& refusal) {
+                    count = RegEx::Count(text, pattern, options);
+                    matched = RegEx::Match(text, pattern, groups, options);
+                    RegEx::Split(text, pattern, parts, options);
+                } catch (const std::exception& refusal) {
                     FAIL() << which << ": " << refusal.what();
                 }
-                ASSERT_EQ(RegEx::Count(text, pattern, options), static_cast<int>(expected.size())) << which;
-                ASSERT_EQ(RegEx::Match(text, pattern, groups, options), !expected.empty()) << which;
+                ASSERT_EQ(count, static_cast<int>(expected.size())) << which;
+                ASSERT_EQ(matched, !expected.empty()) << which;
                 ASSERT_EQ(groups, expected.empty() ? OStringArray() : expected.front()) << which;
-                RegEx::Split(text, pattern, parts, options);
                 ASSERT_EQ(parts, expectedParts) << which;
             }
         }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cctype>
 #include <future>
 #include <locale>
@@ -14,12 +15,15 @@
 // side by side in the order that a backtracking matcher would try them. So a search costs the subject's length times
 // the program's, whatever the text, and finds what the standard matcher would find, groups included. Counting and
 // splitting search on from the end of each match, and skip the states that an earlier search saw lead nowhere, so
-// finding every match costs no more than that either.
+// finding every match costs no more than that either, while those states fit the few kept for each character and
+// instruction. Every state gone into counts against a budget in proportion to the subject's and the program's
+// lengths, which a search that would need more is refused with an exception for.
 //
 // Backreferences, lookaheads and the rarer corners of the syntax can't run that way. Such a pattern is left to the
-// standard matcher, on a subject of at most a kibibyte, and that matcher is given a number of steps in proportion to
-// the subject's and the pattern's lengths: a search that needs more, as backtracking can on a short text, is refused
-// with an exception, and so is a longer subject.
+// standard matcher, on a subject of at most a kibibyte, and each search of that matcher is given a number of steps in
+// proportion to the subject's and the pattern's lengths, and all the searches of a count or a split sixteen times
+// that: a search that needs more, as backtracking can on a short text, is refused with an exception, and so is a
+// longer subject.
 
 namespace {
 
@@ -38,6 +42,8 @@ constexpr size_t kStepsPerCharacterAndInstruction = 64;
 // and at least.
 constexpr size_t kBacktrackingStepsPerCharacter = 64;
 constexpr size_t kFewestBacktrackingSteps = size_t{1} << 17;
+// What all the searches of one count or split may spend together, in the steps that one search may spend.
+constexpr size_t kBacktrackingSearchesPerCall = 16;
 
 // A construct that only the standard matcher handles, or that isn't a pattern at all.
 struct Unsupported {};
@@ -416,61 +422,98 @@ private:
 // The states of the program, at positions in one subject, from which no match can be reached. What follows from a
 // state depends only on the subject and where in it the state is, so once a search has seen a way fail from there, a
 // later search may drop any way that comes to it. The searches of one subject thus together go into each state at
-// each position at most once past the matches' ends, and cost time linear in the subject.
+// each position at most once past the matches' ends, and cost time linear in the subject. A state is looked up only
+// when a way comes to it, so the lookups follow the states that the searches go into. The store holds at most eight
+// states for each character and instruction, or two million for a short subject: once full, it keeps what it has and
+// takes no more, and the searches that follow go where they must within their budget of steps.
 class DeadEnds {
 public:
-    explicit DeadEnds(size_t length) : heads(length + 2, -1), counts(length + 2) {}
+    DeadEnds(size_t length, size_t instructions)
+        : counts(length + 2),
+          most(std::max(kFewestEntries, kEntriesPerCharacterAndInstruction * (length + instructions))) {}
+
+    // The states that may still be added.
+    size_t Room() const { return most - std::min(most, entries); }
 
     void Add(int position, int pc) {
-        entries.push_back({pc, heads[position]});
-        heads[position] = static_cast<int>(entries.size()) - 1;
-        ++counts[position];
-        highest = std::max(highest, position);
+        if (Room() == 0)
+            return;
+        if (4 * (entries + unused + 1) > 3 * table.size())
+            Rebuild(SlotsFor(entries + 1));
+        if (Insert(Key(position, pc))) {
+            ++entries;
+            ++counts[position];
+        }
     }
 
-    // Lets go of the states before `position`, where no later search goes, once they are most of those kept: each
-    // search adds the states past its match, and a bounded repeat can have every search add a new hundred.
+    bool Contains(int position, int pc) const {
+        if (table.empty() || position < behind)
+            return false;
+        const uint64_t key = Key(position, pc);
+        for (size_t slot = Slot(key);; slot = (slot + 1) & (table.size() - 1)) {
+            if (table[slot] == key)
+                return true;
+            if (table[slot] == kEmpty)
+                return false;
+        }
+    }
+
+    // Lets go of the states before `position`, where no later search goes, once they are most of those kept.
     void Forget(int position) {
-        for (; behind < position; ++behind) {
-            heads[behind] = -1;
+        for (; behind < position && behind < static_cast<int>(counts.size()); ++behind) {
+            entries -= counts[behind];
             unused += counts[behind];
+            counts[behind] = 0;
         }
-        if (unused < kFewestToForget || 2 * unused < entries.size())
-            return;
-        std::vector<Entry> live;
-        for (int at = position; at <= highest; ++at) {
-            int head = -1;
-            for (int entry = heads[at]; entry >= 0; entry = entries[entry].next) {
-                live.push_back({entries[entry].pc, head});
-                head = static_cast<int>(live.size()) - 1;
-            }
-            heads[at] = head;
-        }
-        entries = std::move(live);
-        unused = 0;
-    }
-
-    template <class Visit>
-    void ForEach(int position, Visit visit) const {
-        if (position >= static_cast<int>(heads.size()))
-            return;
-        for (int entry = heads[position]; entry >= 0; entry = entries[entry].next)
-            visit(entries[entry].pc);
+        if (unused >= kFewestSlots && unused > entries)
+            Rebuild(SlotsFor(entries + 1));
     }
 
 private:
-    struct Entry {
-        int pc;
-        int next;
-    };
-    static constexpr size_t kFewestToForget = size_t{1} << 20;
+    static constexpr uint64_t kEmpty = ~uint64_t{0};
+    static constexpr size_t kFewestSlots = 1024;
+    static constexpr size_t kEntriesPerCharacterAndInstruction = 8;
+    static constexpr size_t kFewestEntries = size_t{1} << 21;
 
-    std::vector<int> heads;   // the last entry for each position, or -1
-    std::vector<int> counts;  // the entries for each position
-    std::vector<Entry> entries;
-    int highest = -1;   // the last position with an entry
-    int behind = 0;     // where the states before are no longer looked at
-    size_t unused = 0;  // the entries before `behind`
+    static uint64_t Key(int position, int pc) {
+        return (static_cast<uint64_t>(position) << 32) | static_cast<uint32_t>(pc);
+    }
+    int PositionOf(uint64_t key) const { return static_cast<int>(key >> 32); }
+    size_t Slot(uint64_t key) const {
+        return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> (64 - std::countr_zero(table.size())));
+    }
+
+    bool Insert(uint64_t key) {
+        for (size_t slot = Slot(key);; slot = (slot + 1) & (table.size() - 1)) {
+            if (table[slot] == key)
+                return false;
+            if (table[slot] == kEmpty) {
+                table[slot] = key;
+                return true;
+            }
+        }
+    }
+
+    // A table that holds `count` states at most three quarters full.
+    static size_t SlotsFor(size_t count) { return std::max(kFewestSlots, std::bit_ceil(count + count / 3 + 1)); }
+
+    // Moves the states at `behind` and after into a table of `slots`, a power of two.
+    void Rebuild(size_t slots) {
+        std::vector<uint64_t> old(slots, kEmpty);
+        std::swap(old, table);
+        for (const uint64_t key : old) {
+            if (key != kEmpty && PositionOf(key) >= behind)
+                Insert(key);
+        }
+        unused = 0;
+    }
+
+    std::vector<int> counts;  // the states kept for each position
+    std::vector<uint64_t> table;
+    size_t most;
+    size_t entries = 0;  // the states kept at `behind` and after
+    size_t unused = 0;   // the states in the table before `behind`
+    int behind = 0;      // where the states before are no longer looked at
 };
 
 class Program {
@@ -492,26 +535,30 @@ public:
     }
 
     // The first match that starts at `start` or later (at `start` alone when `anchored`), which must not be empty
-    // when `notEmpty`; nothing when there is none. Each step counts against `budget`. With `deadEnds`, the search
-    // passes over the states that an earlier search of the subject found to lead to no match, and adds those that it
-    // finds itself.
+    // when `notEmpty`; nothing when there is none. Each state that the search goes into, and each way that it moves on
+    // by a character, counts against `budget`. With `deadEnds`, the search passes over the states that an earlier
+    // search of the subject found to lead to no match, and adds those that it finds itself while there is room.
     std::optional<Captures> Search(std::wstring_view subject, int start, bool anchored, bool notEmpty, size_t& budget,
                                    DeadEnds* deadEnds = nullptr) const {
         std::optional<Captures> found;
         visited.assign(code.size(), -1);
         current.count = next.count = 0;
         explored.clear();
+        dead = deadEnds;
         recording = deadEnds != nullptr;
+        room = deadEnds ? deadEnds->Room() : 0;
+        explorations = 0;
         Captures scratch(slots, -1);
         const int length = static_cast<int>(subject.size());
         for (int position = start;; ++position) {
             if (current.count == 0 && !found && !anchored && firstCharacter)
                 position = Skip(subject, position);
             // What was seen before the match is found lies before its end, and leads on to it.
-            if (!found && !anchored)
+            if (!found && !anchored) {
                 explored.clear();
+                recording = deadEnds != nullptr;
+            }
             if (!found && (!anchored || position == start)) {
-                PassOver(deadEnds, position);
                 std::ranges::fill(scratch, -1);
                 Add(current, 0, subject, position, scratch);
             }
@@ -521,10 +568,7 @@ public:
                     break;
                 continue;
             }
-            if (budget < current.count)
-                throw OException("The text is too long to search with this pattern");
-            budget -= current.count;
-            PassOver(deadEnds, position + 1);
+            Spend(budget, current.count);
             next.count = 0;
             for (size_t thread = 0; thread < current.count; ++thread) {
                 const int pc = current.pcs[thread];
@@ -544,8 +588,9 @@ public:
             if (position >= length)
                 break;
         }
+        Spend(budget, 0);
         // Past the end of the match, only the ways that came before it in priority went on, and each of them failed.
-        if (deadEnds) {
+        if (deadEnds && recording) {
             const int end = found ? (*found)[1] : start;
             for (const auto& [position, pc] : explored) {
                 if (position > end)
@@ -579,10 +624,13 @@ private:
         const int* Of(size_t thread) const { return captures.data() + thread * slots; }
     };
 
-    // Marks the states that lead nowhere from `position` as seen there, so that no way goes into them.
-    void PassOver(const DeadEnds* deadEnds, int position) const {
-        if (deadEnds)
-            deadEnds->ForEach(position, [&](int pc) { visited[pc] = position; });
+    // Takes the states gone into since the last time, and `moves`, from `budget`.
+    void Spend(size_t& budget, size_t moves) const {
+        const size_t steps = moves + explorations;
+        explorations = 0;
+        if (budget < steps)
+            throw OException("The text is too long to search with this pattern");
+        budget -= steps;
     }
 
     // Where a match that must begin with `firstCharacter` can next begin; the end when it can't.
@@ -721,7 +769,11 @@ private:
             if (visited[step.pc] == position)
                 continue;
             visited[step.pc] = position;
-            if (recording)
+            ++explorations;
+            if (dead && dead->Contains(position, step.pc))
+                continue;
+            // A search notes the states nearest its start that the store has room for: any of them may be dropped.
+            if (recording && explored.size() < room)
                 explored.emplace_back(position, step.pc);
             const Instruction& instruction = code[step.pc];
             switch (instruction.op) {
@@ -766,8 +818,11 @@ private:
     mutable std::vector<int> visited;
     mutable std::vector<Step> stack;
     mutable Threads current, next;
-    // The states that the search has gone into, by position, when it notes its dead ends.
+    // The states that the search has gone into, by position, when it notes its dead ends, and how many it may note.
+    mutable const DeadEnds* dead = nullptr;
     mutable bool recording = false;
+    mutable size_t room = 0;
+    mutable size_t explorations = 0;  // the states gone into since they were last counted
     mutable std::vector<std::pair<int, int>> explored;
 };
 
@@ -778,7 +833,7 @@ MatchList AllMatches(const Program& program, std::wstring_view subject, bool fir
     size_t budget = (subject.size() + 2) * program.Size() * kStepsPerCharacterAndInstruction;
     std::optional<DeadEnds> deadEnds;
     if (!firstOnly)
-        deadEnds.emplace(subject.size());
+        deadEnds.emplace(subject.size(), program.Size());
     DeadEnds* const passOver = deadEnds ? &*deadEnds : nullptr;
     int start = 0;
     for (;;) {
@@ -898,15 +953,22 @@ private:
 
 // Every match, or the first, found as AllMatches finds them. The standard iterator over matches would look for a match
 // that isn't empty after an empty one as if the text began there, until it first found one that isn't, so that a ^ or
-// a \B could match where the text doesn't begin: each search here has the character before it in view.
-MatchList Backtracked(const OString& subject, const Expression& expression, size_t budget, bool firstOnly) {
+// a \B could match where the text doesn't begin: each search here has the character before it in view. Each search
+// may spend `share` steps, and all of them together `budget`.
+MatchList Backtracked(const OString& subject, const Expression& expression, size_t share, size_t budget,
+                      bool firstOnly) {
     using namespace std::regex_constants;
     MatchList matches;
     const wchar_t* const begin = subject.begin();
     std::match_results<CountedPosition> match;
+    size_t steps = 0;  // what the search under way may still spend
     const auto search = [&](const wchar_t* from, match_flag_type flags) {
-        return std::regex_search(CountedPosition(from, &budget), CountedPosition(subject.end(), &budget), match,
-                                 expression, flags | (from == begin ? match_default : match_prev_avail));
+        const size_t given = steps = std::min(share, budget);
+        const bool found =
+            std::regex_search(CountedPosition(from, &steps), CountedPosition(subject.end(), &steps), match, expression,
+                              flags | (from == begin ? match_default : match_prev_avail));
+        budget -= given - steps;
+        return found;
     };
     for (bool found = search(begin, match_default); found;) {
         Captures captures;
@@ -943,11 +1005,11 @@ MatchList BacktrackedMatches(const OString& subject, const OString& pattern, int
     }
     if (subject.GetLength() > kLongestBacktrackedSubject)
         throw OException("The text is too long to search with a pattern that needs backtracking");
-    const size_t budget = std::max(kFewestBacktrackingSteps, (subject.GetLength() + 2) * (pattern.GetLength() + 1) *
-                                                                 kBacktrackingStepsPerCharacter);
+    const size_t share = std::max(kFewestBacktrackingSteps, (subject.GetLength() + 2) * (pattern.GetLength() + 1) *
+                                                                kBacktrackingStepsPerCharacter);
     const auto search = [&] {
         try {
-            return Backtracked(subject, *expression, budget, firstOnly);
+            return Backtracked(subject, *expression, share, share * kBacktrackingSearchesPerCall, firstOnly);
         } catch (const std::regex_error&) {
             return MatchList();
         } catch (const StepsSpent&) {

@@ -2,7 +2,8 @@
 
 #include "core/base/ostring_array.h"
 
-// Regular expressions in ECMAScript syntax. A pattern that isn't one matches nothing. \d, \s, \w and \b are
+// Regular expressions in ECMAScript syntax. A pattern that isn't one matches nothing, except that a quantifier may
+// follow another, as in a**, which the standard matcher also takes as a repeat of a repeat. \d, \s, \w and \b are
 // the same in every locale: 0 to 9, white space and line ends, and Latin letters, digits and _.
 namespace RegEx {
 
