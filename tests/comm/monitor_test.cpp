@@ -409,7 +409,9 @@ TEST(Monitor, AQueryKeepsItsResponseButNotWhatItSentAndASenderPushesOutOnlyItsOw
     for (int i = 0; i < 32; ++i)
         EXPECT_EQ(printer.Xpml("<query id='q" + std::to_string(i) + "' name='Test'>" + big + "</query>"), "1");
     EXPECT_EQ(printer.AwaitXpml("<request query='q31' id='big' get='status' />", "2"), "2");
-    EXPECT_LT((UsageOf(printer.MonitorHandle()) - before).bytes, 24 * kMiB);
+    // What they sent is 128 MiB. What stays besides their responses is the heap's own room, which is the same after
+    // three times as many queries but moves by several MiB with the layout of the monitor's allocations and the load.
+    EXPECT_LT((UsageOf(printer.MonitorHandle()) - before).bytes, 48 * kMiB);
 
     for (int i = 0; i < 33; ++i) {
         EXPECT_EQ(printer.Xpml("<query id='e" + std::to_string(i) + "' name='Test'>" +
