@@ -21,6 +21,39 @@ struct SettingRanges : SampleUITest {
         return (text.Left(at) + start + data + text.Mid(text.Find(L'\r', at))).ToUTF8();
     }
 
+    std::string Export() {
+        UI().Settings_Export(folder.Path("all.kds"), kSettingsAll, nullptr);
+        return folder.Read("all.kds");
+    }
+
+    // An export with the line of a row's value, below its own key, given the data `data`: the names of the parts'
+    // keys repeat ("Enabled").
+    static std::string Substitute(const std::string& exported, const SettingValue& row, const OString& data) {
+        const OString text = OString::FromUTF8(exported), root = row.root;
+        const int section = text.Find(root == "NETWORK:"    ? "<network>"
+                                      : root == "SECURITY:" ? "<security>"
+                                                            : "<settings");
+        const int heading = text.Find("\r\n[" + Concrete(row.key) + "]\r\n", section);
+        const OString start = "\"" + Concrete(row.name) + "\"=";
+        const int at = text.Find(start, heading);
+        EXPECT_TRUE(section >= 0 && heading >= 0 && at >= 0) << PathOf(row).ToUTF8();
+        return (text.Left(at) + start + data + text.Mid(text.Find(L'\r', at))).ToUTF8();
+    }
+
+    std::string ExportWith(const SettingValue& row, const OString& data) { return Substitute(Export(), row, data); }
+
+    // A name for the part of a key or a name that the data chooses: "Logging/1", "Sector 1".
+    static OString Concrete(const char* pattern) {
+        OString named = pattern;
+        named.Replace("*", "1");
+        return named;
+    }
+
+    static OString PathOf(const SettingValue& row) {
+        return OString(row.root) + (*row.key ? Concrete(row.key) + "/" : OString()) +
+               ORegistry::EscapeName(Concrete(row.name));
+    }
+
     SettingsImport Import(const std::string& text) {
         return NextUI().ImportSettings(folder.Write("in.kds", text), kSettingsAll);
     }
@@ -43,47 +76,78 @@ OString Dword(long value) {
 
 // Every number, flag and choice of the table at the ends of its range, just inside them and just outside, and data of
 // the wrong type: what lies outside is refused, named with its range, and keeps what was stored; a refused network or
-// security value keeps its whole section, a driver value only itself.
+// security value keeps its whole section, a driver value only itself. The driver's values go in one file for each
+// round, since each of them stands alone.
 TEST_F(SettingRanges, AFilesValueOutsideItsRangeIsRefusedAndNamedWithIt) {
     const auto groupOf = [](const OString& root) {
         return root == "NETWORK:" ? "network settings" : root == "SECURITY:" ? "security settings" : "driver settings";
     };
+    std::vector<std::pair<const SettingValue*, std::vector<long>>> rows;
+    size_t rounds = 0;
     for (const SettingValue& row : SettingValues()) {
-        if (row.type == SettingType::kText || row.type == SettingType::kPageOwned)
+        if (!row.IsNumber())
             continue;
-        const OString path = OString(row.root) + (*row.key ? OString(row.key) + "/" : OString()) + row.name;
         std::vector<long> values = {-1, 0, 1, 2, 0x00FFFFFFL};
         if (row.type == SettingType::kNumber)
-            values.insert(values.end(), {row.minimum, row.minimum + 1, row.maximum - 1, row.maximum, row.minimum - 1,
-                                         row.maximum + 1});
+            values.insert(values.end(), {row.minimum, row.minimum + 1, row.maximum - 1, row.maximum, row.minimum - 1});
+        if (row.type == SettingType::kNumber && row.maximum < LONG_MAX)
+            values.push_back(row.maximum + 1);
         values.insert(values.end(), row.choices.begin(), row.choices.end());
         if (row.type == SettingType::kChoice)
             values.push_back('A');
+        std::ranges::sort(values);
+        values.erase(std::ranges::unique(values).begin(), values.end());
+        rounds = std::max(rounds, values.size());
         const long first = row.type == SettingType::kChoice ? row.choices.front() : row.Allows(0) ? 0 : row.minimum;
-        printer.Registry().SetDWORD(path, first);
-        for (const long value : values) {
-            SCOPED_TRACE(path.ToUTF8() + " = " + std::to_string(value));
-            const long before = printer.Registry().GetLong(path, -1);
-            const SettingsImport imported = Import(ExportWith(row.name, Dword(value)));
-            if (row.Allows(value)) {
-                EXPECT_EQ(Reasons(imported), "");
-                EXPECT_EQ(printer.Registry().GetLong(path, -1), value);
+        printer.Registry().SetDWORD(PathOf(row), first);
+        rows.emplace_back(&row, std::move(values));
+    }
+    // Each round's rows: all of the driver's in one file, each of the others in a file of its own.
+    // A value given as nothing is given as a text.
+    using Given = std::vector<std::pair<const SettingValue*, std::optional<long>>>;
+    const auto runRound = [&](const Given& given) {
+        std::string text = Export();
+        std::vector<long> before;
+        for (const auto& [row, value] : given) {
+            text = Substitute(text, *row, value ? Dword(*value) : OString("text:\"12\""));
+            before.push_back(printer.Registry().GetLong(PathOf(*row), -1));
+        }
+        const SettingsImport imported = Import(text);
+        const std::string reasons = Reasons(imported);
+        for (size_t i = 0; i < given.size(); ++i) {
+            const auto& [row, value] = given[i];
+            const OString path = PathOf(*row);
+            SCOPED_TRACE(path.ToUTF8() + " = " + (value ? std::to_string(*value) : "a text"));
+            if (value && row->Allows(*value)) {
+                EXPECT_THAT(reasons, testing::Not(testing::HasSubstr("\"" + std::string(row->name) + "\"")));
+                EXPECT_EQ(printer.Registry().GetLong(path, -1), *value);
                 continue;
             }
-            EXPECT_THAT(Reasons(imported),
-                        testing::HasSubstr(std::string(groupOf(row.root)) + ": the value \"" + row.name + "\" " +
-                                           std::to_string(value) + " is outside its range (it takes " +
-                                           row.DescribeRange().ToUTF8() + ")"));
-            EXPECT_EQ(printer.Registry().GetLong(path, -1), before);
-            EXPECT_EQ(imported.result.networkSettings, OString(row.root) != "NETWORK:");
-            EXPECT_EQ(imported.securitySettings, OString(row.root) != "SECURITY:");
+            const std::string what = value ? std::to_string(*value) + " is outside its range" : "is no number";
+            EXPECT_THAT(reasons,
+                        testing::HasSubstr(std::string(groupOf(row->root)) + ": the value \"" + row->name + "\" " +
+                                           what + " (it takes " + row->DescribeRange().ToUTF8() + ")"));
+            EXPECT_EQ(printer.Registry().GetLong(path, -1), before[i]);
+            if (given.size() == 1) {
+                EXPECT_EQ(imported.result.networkSettings, OString(row->root) != "NETWORK:");
+                EXPECT_EQ(imported.securitySettings, OString(row->root) != "SECURITY:");
+            }
             EXPECT_TRUE(imported.result.driverSettings);
         }
-        // Data of another type is no number at all.
-        const long before = printer.Registry().GetLong(path, -1);
-        EXPECT_THAT(Reasons(Import(ExportWith(row.name, "text:\"12\""))),
-                    testing::HasSubstr(": the value \"" + std::string(row.name) + "\" is no number (it takes "));
-        EXPECT_EQ(printer.Registry().GetLong(path, -1), before) << path.ToUTF8();
+    };
+    // The last round gives data of another type, which is no number at all.
+    for (size_t round = 0; round <= rounds; ++round) {
+        Given driver;
+        for (const auto& [row, values] : rows) {
+            if (round < rounds && round >= values.size())
+                continue;
+            const std::optional<long> value = round < rounds ? std::optional(values[round]) : std::nullopt;
+            if (OString(row->root) == "Settings:")
+                driver.emplace_back(row, value);
+            else
+                runRound({{row, value}});
+        }
+        runRound(driver);
     }
     EXPECT_THAT(Reasons(Import(ExportWith("Folder", Dword(7)))),
                 testing::HasSubstr("driver settings: the value \"Folder\" is no text (it takes a text)"));

@@ -245,10 +245,16 @@ TEST_P(MutationShard, SettingsFiles) {
                                        "KFM1"};
     // Every value of the table at the ends of its range and just past them, and every choice with one that is none.
     for (const SettingValue& row : SettingValues()) {
-        if (row.type == SettingType::kText || row.type == SettingType::kPageOwned)
+        if (row.type == SettingType::kDecimal) {
+            for (const char* level : {"0", "3.3", "3.4", "-1", "1.25"})
+                tokens.push_back("\n\"" + std::string(row.name) + "\"=text:\"" + level + "\"\n");
+        }
+        if (!row.IsNumber())
             continue;
         const long top = row.type == SettingType::kFlag ? 1 : row.maximum;
-        std::vector<long> values = {row.minimum - 1, row.minimum, top, top + 1};
+        std::vector<long> values = {row.minimum - 1, row.minimum, top};
+        if (top < LONG_MAX)
+            values.push_back(top + 1);
         if (row.type == SettingType::kChoice) {
             values.assign(row.choices.begin(), row.choices.end());
             values.push_back('A');
@@ -266,11 +272,18 @@ TEST_P(MutationShard, SettingsFiles) {
         }
         // Whatever came in lies inside the table.
         for (const SettingValue& row : SettingValues()) {
-            const OString value = OString(row.root) + (*row.key ? OString(row.key) + "/" : OString()) + row.name;
-            if (row.type == SettingType::kText || row.type == SettingType::kPageOwned ||
-                !printer.Registry().ValueExists(value))
+            const OString value =
+                OString(row.root) + (*row.key ? OString(row.key) + "/" : OString()) + ORegistry::EscapeName(row.name);
+            // A key that the data names has no one path to look at.
+            if (OString(row.key).Contains("*") || !printer.Registry().ValueExists(value))
                 continue;
-            EXPECT_TRUE(row.Allows(printer.Registry().GetLong(value, 0))) << value.ToUTF8() << " is out of range";
+            if (row.type == SettingType::kDecimal) {
+                const double level = printer.Registry().GetString(value).ToDouble();
+                EXPECT_TRUE(level >= row.minimum / 10.0 && level <= row.maximum / 10.0) << value.ToUTF8();
+            }
+            if (row.IsNumber()) {
+                EXPECT_TRUE(row.Allows(printer.Registry().GetLong(value, 0))) << value.ToUTF8() << " is out of range";
+            }
         }
     });
 }

@@ -33,9 +33,6 @@ constexpr RibbonPanels kRibbonPanels[] = {
 };
 // clang-format on
 
-// The types that the table leaves out are of one color, without panels.
-constexpr int kLastRibbonType = 51;
-
 std::vector<int> NumbersOf(const OStringArray& list) {
     std::vector<int> numbers;
     for (const OString& item : list)
@@ -57,7 +54,7 @@ int FirstTransferFilm(const PrinterModel* model) {
 }  // namespace
 
 RibbonSettings::RibbonSettings(const PrinterModel* model)
-    : type(StoredType(model, kRibbonTypePath, kLastRibbonType, model->GetDefaultCardRibbonType())),
+    : type(StoredType(model, kRibbonTypePath, RibbonSettings::kLastType, model->GetDefaultCardRibbonType())),
       printsBack(model->DuplexSupport()) {}
 
 void RibbonSettings::Save(const PrinterModel* model) const {

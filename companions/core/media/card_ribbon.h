@@ -14,6 +14,8 @@ enum CardSide : int { kCardFront = 0, kCardBack = 1 };
 class CORE_API RibbonSettings {
 public:
     enum Type : int { kStandardBlack = 0, kPremiumBlack = 1, kBlackResin = 2 };
+    // The types that the panel table leaves out, up to this one, are of one color, without panels.
+    static constexpr int kLastType = 51;
 
     // What is stored for the printer, or else the model's default.
     explicit RibbonSettings(const PrinterModel* model);

@@ -1,16 +1,27 @@
 #include "core/printer/setting_values.h"
 
+#include "core/base/base64.h"
+#include "core/encoders/mifare_security.h"
+#include "core/imaging/color_settings.h"
+#include "core/logging/log.h"
+#include "core/media/card_coverage.h"
+#include "core/media/card_ribbon.h"
 #include "core/monitor/client_utility.h"
+#include "core/printer/printer_cleaning.h"
 #include "core/printer/user_info.h"
 #include "core/registry/oregistry.h"
 #include "core/registry/registry_path.h"
 
 #include <algorithm>
 #include <array>
+#include <climits>
+#include <cmath>
 #include <cstdint>
 #include <cwchar>
+#include <cwctype>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -23,6 +34,10 @@ constexpr const char* kSecurity = "SECURITY:";
 constexpr const char* kMilliseconds = "milliseconds";
 constexpr const char* kMicrons = "microns";
 constexpr const char* kDotsPerInch = "dots per inch";
+
+constexpr const char* kMinutes = "minutes";
+constexpr const char* kPages = "pages";
+constexpr const char* kPaperUnits = "tenths of a millimetre";
 
 constexpr long kLargestPort = 65535;
 // The network level past the administrators' lets nobody change the server's settings from a client.
@@ -40,6 +55,33 @@ constexpr long kLongestLength = 128 * kMicronsPerInch;
 constexpr long kLastQuarterTurn = 3;
 // None, then the characters that the printer's command languages take as an escape.
 constexpr std::array<long, 7> kEscapeCharacters = {0, '^', '~', '!', '_', '/', '\\'};
+// A DEVMODE's paper is at most this many paper units long, so an offset may move the image no farther either way.
+constexpr long kLongestPaper = SHRT_MAX;
+constexpr long kMicronsPerPaperUnit = 100;
+constexpr long kFarthestOffset = kLongestPaper * kMicronsPerPaperUnit;
+// The heat corrections, in tenths either way.
+constexpr long kStrongestHeatRate = 10;
+// The configuration sets that a printer of the sensor page keeps, and its two sensors: see-through and reflective.
+constexpr long kLastConfigSet = 3;
+constexpr long kLastMediaSensor = 1;
+// A sensor level is a voltage in tenths, typed as "3.3".
+constexpr long kHighestSensorLevel = 33;
+constexpr int kLongestSensorLevel = 3;
+// A DEVMODE is its public part and its private one, each at most a WORD long.
+constexpr long kLargestDevMode = 2 * 0xFFFF;
+// An encoder's record without its secrets, which are kept apart.
+constexpr long kLargestEncoderRecord = 64 * 1024;
+constexpr long kLastMagStripeCoercivity = 1;
+constexpr long kLastMagStripeLocation = 1;
+constexpr long kLowestCleaningFrequency = 15;
+constexpr long kHighestCleaningFrequency = 7 * 24 * 60;
+constexpr long kMostPagesBetweenCleanings = 999999;
+constexpr long kMostPrintheads = 16;
+constexpr long kWhite = 0xFFFFFF;
+constexpr long kLastFontSelectLogic = 1;
+constexpr long kLastLogType = Log::kEventLog;
+constexpr long kLastLogFormat = Log::kLegacyLinear;
+constexpr long kLastLogOrganization = Log::kFilePerJob;
 
 constexpr SettingValue kTable[] = {
     // The driver's own settings.
@@ -86,25 +128,129 @@ constexpr SettingValue kTable[] = {
     {kSettings, "Specifications", "Maximum Paper Width", kNumber, kShortestLength, kLongestLength, kMicrons, {}, true},
     {kSettings, "Specifications", "Minimum Paper Length", kNumber, kShortestLength, kLongestLength, kMicrons, {}, true},
     {kSettings, "Specifications", "Maximum Paper Length", kNumber, kShortestLength, kLongestLength, kMicrons, {}, true},
-    // What pages keep beside them, each in the form that its page gives it.
-    {kSettings, "", "Cache Model Data", kPageOwned},
-    {kSettings, "", "Config Set", kPageOwned},
-    {kSettings, "", "Current DevMode", kPageOwned},
-    {kSettings, "", "Cutter Type", kPageOwned},
+    // What the pages keep beside the DEVMODE.
+    {kSettings, "", "Cache Model Data", kFlag},
+    {kSettings, "", "Config Set", kNumber, 1, kLastConfigSet},
+    {kSettings, "", "Current DevMode", kBytes, 0, kLargestDevMode},
+    {kSettings, "", "Cutter Type", kFlag},
     {kSettings, "", "Default Orientation", kNumber, 0, kLastQuarterTurn, "quarter turns"},
-    {kSettings, "", "Heat Rate Adjustment:DT High", kPageOwned},
-    {kSettings, "", "Heat Rate Adjustment:DT Low", kPageOwned},
-    {kSettings, "", "Heat Rate Adjustment:TT High", kPageOwned},
-    {kSettings, "", "Heat Rate Adjustment:TT Low", kPageOwned},
-    {kSettings, "", "Horizontal Offset", kPageOwned},
-    {kSettings, "", "Vertical Offset", kPageOwned},
-    {kSettings, "", "Media Sensor", kPageOwned},
-    {kSettings, "", "Reflect Sensor Level", kPageOwned},
-    {kSettings, "", "See Through Sensor Level", kPageOwned},
+    {kSettings, "", "Heat Rate Adjustment:DT High", kNumber, -kStrongestHeatRate, kStrongestHeatRate, "tenths"},
+    {kSettings, "", "Heat Rate Adjustment:DT Low", kNumber, -kStrongestHeatRate, kStrongestHeatRate, "tenths"},
+    {kSettings, "", "Heat Rate Adjustment:TT High", kNumber, -kStrongestHeatRate, kStrongestHeatRate, "tenths"},
+    {kSettings, "", "Heat Rate Adjustment:TT Low", kNumber, -kStrongestHeatRate, kStrongestHeatRate, "tenths"},
+    {kSettings, "", "Horizontal Offset", kNumber, -kFarthestOffset, kFarthestOffset, kMicrons},
+    {kSettings, "", "Vertical Offset", kNumber, -kFarthestOffset, kFarthestOffset, kMicrons},
+    {kSettings, "", "Media Sensor", kNumber, 0, kLastMediaSensor},
+    {kSettings, "", "Reflect Sensor Level", kDecimal, 0, kHighestSensorLevel, "volts", {}, false, kLongestSensorLevel},
+    {kSettings,
+     "",
+     "See Through Sensor Level",
+     kDecimal,
+     0,
+     kHighestSensorLevel,
+     "volts",
+     {},
+     false,
+     kLongestSensorLevel},
     {kSettings, "", "Share Settings Between Users", kFlag},
     {kSettings, "", "Share Settings Between Documents", kFlag},
     {kSettings, "", "TcpIp Status Port", kNumber, 1, kLargestPort, "", {}, true},
     {kSettings, "", "Unprintable Width", kNumber, 0, kLongestLength, kMicrons},
+    // Card printers: the ribbon and film, and where each side's overlay or inhibitor panel is printed.
+    {kSettings, "Card", "Ribbon Type", kNumber, 0, RibbonSettings::kLastType},
+    {kSettings, "Card", "Transfer Film Type", kNumber, 0, TransferFilmSettings::kHolographic},
+#define CORVANE_COVERAGE(key)                                                                         \
+    {kSettings, key, "Area", kNumber, CardCoverageSettings::kNowhere, CardCoverageSettings::kCustom}, \
+        {kSettings, key, "Left", kNumber, 0, kLongestPaper, kPaperUnits},                             \
+        {kSettings, key, "Top", kNumber, 0, kLongestPaper, kPaperUnits},                              \
+        {kSettings, key, "Width", kNumber, 0, kLongestPaper, kPaperUnits},                            \
+        {kSettings, key, "Height", kNumber, 0, kLongestPaper, kPaperUnits}, {                         \
+        kSettings, key, "Inverted", kFlag                                                             \
+    }
+    CORVANE_COVERAGE("Card/Overlay Front"),
+    CORVANE_COVERAGE("Card/Overlay Back"),
+    CORVANE_COVERAGE("Card/Inhibitor Front"),
+    CORVANE_COVERAGE("Card/Inhibitor Back"),
+#undef CORVANE_COVERAGE
+    // When the printhead is cleaned, and who counts the pages.
+    {kSettings, "Cleaning", "Reminders Enabled", kFlag},
+    {kSettings, "Cleaning", "Block Enabled", kFlag},
+    {kSettings, "Cleaning", "Reminder Frequency", kNumber, kLowestCleaningFrequency, kHighestCleaningFrequency,
+     kMinutes},
+    {kSettings, "Cleaning", "Reminder Count", kNumber, 1, kMostPagesBetweenCleanings, kPages},
+    {kSettings, "Cleaning", "Usage Data Source", kNumber, UsageCountSourceNS::kNone, UsageCountSourceNS::kDriver},
+    // Color printers: the mode, and each head's spot color as red, green and blue.
+    {kSettings, "Color", "Mode", kNumber, ColorSettings::kMonochrome, ColorSettings::kKcmy},
+#define CORVANE_HEAD(number)                                            \
+    {kSettings, "Color", "Head " number " Used", kFlag}, {              \
+        kSettings, "Color", "Head " number " Color", kNumber, 0, kWhite \
+    }
+    CORVANE_HEAD("1"),
+    CORVANE_HEAD("2"),
+    CORVANE_HEAD("3"),
+    CORVANE_HEAD("4"),
+#undef CORVANE_HEAD
+    // The encoders' records, each without its secrets, and the settings of the magnetic stripe and of MIFARE cards.
+    {kSettings, "Encoders", "contactsmartcard", kBytes, 0, kLargestEncoderRecord},
+    {kSettings, "Encoders", "epcgen2", kBytes, 0, kLargestEncoderRecord},
+    {kSettings, "Encoders", "felica", kBytes, 0, kLargestEncoderRecord},
+    {kSettings, "Encoders", "iso14443", kBytes, 0, kLargestEncoderRecord},
+    {kSettings, "Encoders", "iso15693", kBytes, 0, kLargestEncoderRecord},
+    {kSettings, "Encoders", "pjm", kBytes, 0, kLargestEncoderRecord},
+    {kSettings, "Encoders/Magnetic Stripe", "Coercivity", kNumber, 0, kLastMagStripeCoercivity},
+    {kSettings, "Encoders/Magnetic Stripe", "Location", kNumber, 0, kLastMagStripeLocation},
+    {kSettings, "Encoders/Magnetic Stripe", "Verify Data", kFlag},
+    {kSettings, "Encoders/MIFARE", "All Sectors Same", kFlag},
+    {kSettings, "Encoders/MIFARE", "Sector", kNumber, 0, MifareSecurity::kSectorCount - 1},
+    {kSettings, "Encoders/MIFARE", "All Sectors", kBytes, 0, kLargestEncoderRecord},
+    {kSettings, "Encoders/MIFARE", "Sector *", kBytes, 0, kLargestEncoderRecord},
+    // The fonts pages.
+    {kSettings, "Fonts", "Encoding", kTexts},
+    {kSettings, "Fonts", "Code Page Select Logic", kNumber, 0, kLastFontSelectLogic},
+    {kSettings, "Fonts", "Expansion Font Groups", kTexts},
+    {kSettings, "Fonts/Scalable", "Enabled", kFlag},
+    {kSettings, "Fonts/Scalable", "Enumerate Condensed & Expanded", kFlag},
+    {kSettings, "Fonts/Scalable", "Enumerate Percentages", kFlag},
+    {kSettings, "Fonts/Scalable", "Percentages", kText},
+    {kSettings, "Fonts/Bitmap", "Enabled", kFlag},
+    {kSettings, "Fonts/Bitmap", "Enumerate as Scalable", kFlag},
+    {kSettings, "Fonts/Bitmap", "Enumerate Magnifications", kFlag},
+    {kSettings, "Fonts/Bitmap", "Enumerate Condensed & Expanded", kFlag},
+    {kSettings, "Fonts/Multiple Character Sets", "List Separately", kFlag},
+    {kSettings, "Fonts/Downloaded", "Enabled", kFlag},
+    {kSettings, "Fonts/Downloaded", "List as Printer Fonts", kFlag},
+    {kSettings, "Fonts/Downloaded", "Allow Magnifications", kFlag},
+    {kSettings, "Fonts/Downloaded", "Always Use Closest", kFlag},
+    {kSettings, "Fonts/Utility", "Enabled", kFlag},
+    {kSettings, "Fonts/Utility", "Data Fonts", kFlag},
+    {kSettings, "Fonts/Utility", "Printer Commands", kFlag},
+    {kSettings, "Fonts/Utility", "Driver Commands", kFlag},
+    // Each log that a user defined, by its name.
+    {kSettings, "Logging/*", "LogType", kNumber, Log::kJobLog, kLastLogType},
+    {kSettings, "Logging/*", "Format", kNumber, Log::kCsv, kLastLogFormat},
+    {kSettings, "Logging/*", "Directory", kText},
+    {kSettings, "Logging/*", "Organization", kNumber, Log::kSingleFile, kLastLogOrganization},
+    {kSettings, "Logging/*", "DataOffset", kNumber, 0, LONG_MAX, "columns"},
+    {kSettings, "Logging/*", "PadName", kFlag},
+    {kSettings, "Logging/*", "DisplayEmptyFields", kFlag},
+    {kSettings, "Logging/*", "IncludeHeaderRecord", kFlag},
+    {kSettings, "Logging/*", "EventsFilter", kMask},
+    {kSettings, "Logging/*", "FieldNames", kTexts},
+    {kSettings, "Logging/*", "FieldTitles", kTexts},
+    // What a printer is sent around a passthrough text, and whether it is.
+    {kSettings, "Passthrough", "Starting Escape Sequence", kText},
+    {kSettings, "Passthrough", "Ending Escape Sequence", kText},
+    {kSettings, "Passthrough", "Passthrough Escape Text", kFlag},
+    {kSettings, "Passthrough", "Enable TextOnly Mode", kFlag},
+    {kSettings, "Passthrough", "Add CR/LF", kFlag},
+    // A printer of variable printheads.
+    {kSettings, "Printhead", "Horizontal Resolution", kNumber, kLowestResolution, kHighestResolution, kDotsPerInch},
+    {kSettings, "Printhead", "Vertical Resolution", kNumber, kLowestResolution, kHighestResolution, kDotsPerInch},
+    {kSettings, "Printhead", "Quantity", kNumber, 1, kMostPrintheads},
+    {kSettings, "Printhead", "Base Head Width", kNumber, kShortestLength, kLongestLength, kMicrons},
+    // The smart-card readers, by name.
+    {kSettings, "Smart Card", "Contact Encoder", kText},
+    {kSettings, "Smart Card", "Contactless Encoder", kText},
     // The printer's networking.
     {kNetwork, "", "XPML Server Port", kNumber, 1, kLargestPort},
     {kNetwork, "", "TCP Enabled", kFlag},
@@ -119,21 +265,41 @@ constexpr SettingValue kTable[] = {
     {kSecurity, "", "Network Access Level", kNumber, UserInfo::kGuest, kNobodyOverTheNetwork},
 };
 
-// The driver's keys whose values, and sub-keys, their own pages and parts keep in their own form.
-constexpr const char* kOwnedKeys[] = {"Card",    "Cleaning",    "Color",     "Encoders",  "Fonts",
-                                      "Logging", "Passthrough", "Printhead", "Smart Card"};
-
-bool IsDeclaredKey(const OString& root, const OString& key) {
-    return std::ranges::any_of(
-        kTable, [&](const SettingValue& row) { return root.EqualsNoCase(row.root) && key.EqualsNoCase(row.key); });
+// Whether `text` is `pattern`, ignoring case, where a "*" stands for one or more characters of one name: a lone "/"
+// parts a path's names, and "//" is a slash inside one.
+bool Matches(std::wstring_view pattern, std::wstring_view text) {
+    for (; !pattern.empty() && pattern[0] != L'*'; pattern.remove_prefix(1), text.remove_prefix(1)) {
+        if (text.empty() || std::towlower(pattern[0]) != std::towlower(text[0]))
+            return false;
+    }
+    if (pattern.empty())
+        return text.empty();
+    pattern.remove_prefix(1);
+    for (size_t at = 0; at < text.size();) {
+        if (text[at] == L'/' && text.substr(at, 2) != L"//")
+            return false;
+        at += text[at] == L'/' ? 2 : 1;
+        if (Matches(pattern, text.substr(at)))
+            return true;
+    }
+    return false;
 }
 
-bool IsOwnedKey(const OString& root, const OString& key) {
-    if (!root.EqualsNoCase(kSettings))
-        return false;
-    const int slash = key.Find(L'/');
-    const OString first = slash < 0 ? key : key.Left(slash);
-    return std::ranges::any_of(kOwnedKeys, [&](const char* owned) { return first.EqualsNoCase(owned); });
+bool Matches(const char* pattern, const OString& text) {
+    return Matches(OString(pattern).View(), text.View());
+}
+
+// Whether a row declares the key, or a key below it, which an export then writes as a heading of its own.
+bool IsDeclaredKey(const OString& root, const OString& key) {
+    const size_t length = key.GetLength();
+    return key.IsEmpty() || std::ranges::any_of(kTable, [&](const SettingValue& row) {
+               if (!root.EqualsNoCase(row.root))
+                   return false;
+               const OString whole = row.key;
+               const std::wstring_view declared = whole.View();
+               return Matches(declared, key.View()) || (declared.size() > length && declared[length] == L'/' &&
+                                                        Matches(declared.substr(0, length), key.View()));
+           });
 }
 
 // The number of a "dword:0000007E" value, as the registry would hand it to a signed reader.
@@ -146,7 +312,35 @@ std::optional<long> DwordOf(const OString& data) {
     return *end == L'\0' ? std::optional(static_cast<long>(static_cast<int32_t>(number))) : std::nullopt;
 }
 
+// The bytes of a "3:AAECAw==" value of the registry type `type`.
+std::optional<ByteVector> BytesOf(const OString& data, DWORD type) {
+    const OString start = OString::FromNumber(static_cast<long>(type)) + ":";
+    return data.StartsWith(start) ? Base64::Decode(data.Mid(start.GetLength()).ToUTF8()) : std::nullopt;
+}
+
+// The text of a `text:"1.5"` value, when it holds nothing that is quoted.
+std::optional<OString> PlainTextOf(const OString& data) {
+    constexpr int kStart = 6;
+    if (!data.StartsWith("text:\"") || !data.EndsWith("\"") || data.GetLength() < kStart + 1)
+        return std::nullopt;
+    const OString text = data.Mid(kStart, data.GetLength() - kStart - 1);
+    return text.FindOneOf(L"\\\"") < 0 ? std::optional(text) : std::nullopt;
+}
+
+constexpr long kTenthsPerUnit = 10;
+
+OString Tenths(long tenths) {
+    const OString sign = tenths < 0 ? "-" : "";
+    tenths = std::abs(tenths);
+    const long whole = tenths / kTenthsPerUnit, rest = tenths % kTenthsPerUnit;
+    return sign + OString::FromNumber(whole) + (rest ? "." + OString::FromNumber(rest) : OString());
+}
+
 }  // namespace
+
+bool SettingValue::IsNumber() const {
+    return type == kNumber || type == kFlag || type == kChoice || type == kMask;
+}
 
 bool SettingValue::Allows(long value) const {
     switch (type) {
@@ -162,6 +356,7 @@ bool SettingValue::Allows(long value) const {
 }
 
 OString SettingValue::DescribeRange() const {
+    const OString units = *unit ? " " + OString(unit) : OString();
     switch (type) {
     case kFlag:
         return "0 or 1";
@@ -172,16 +367,22 @@ OString SettingValue::DescribeRange() const {
         return "one of " + named.Join(", ");
     }
     case kNumber: {
-        OString range = OString::FromNumber(minimum) + " to " + OString::FromNumber(maximum);
-        if (*unit)
-            range += " " + OString(unit);
+        const OString range = OString::FromNumber(minimum) + " to " + OString::FromNumber(maximum) + units;
         return zeroMeansModel ? "0 (the model's) or " + range : range;
     }
+    case kMask:
+        return "any of 32 bits";
     case kText:
         return "a text";
-    default:
-        return "as its page stores it";
+    case kDecimal:
+        return "a text of at most " + OString::FromNumber(longest) + " characters, " + Tenths(minimum) + " to " +
+               Tenths(maximum) + units;
+    case kTexts:
+        return "a list of texts";
+    case kBytes:
+        return "at most " + OString::FromNumber(maximum) + " bytes";
     }
+    return {};
 }
 
 std::span<const SettingValue> SettingValues() {
@@ -190,7 +391,7 @@ std::span<const SettingValue> SettingValues() {
 
 const SettingValue* FindSettingValue(const OString& root, const OString& key, const OString& name) {
     const auto found = std::ranges::find_if(kTable, [&](const SettingValue& row) {
-        return root.EqualsNoCase(row.root) && key.EqualsNoCase(row.key) && name.EqualsNoCase(row.name);
+        return root.EqualsNoCase(row.root) && Matches(row.key, key) && Matches(row.name, name);
     });
     return found == std::end(kTable) ? nullptr : found;
 }
@@ -215,8 +416,6 @@ std::optional<SettingFault> CheckSettingLine(const OString& root, const OString&
     // The key as the registry would resolve it, so that "[/Status]" is checked as "[Status]" is.
     const OString tidy = TidyHeading(heading), key = tidy.Mid(1, tidy.GetLength() - 2);
     if (!IsDeclaredKey(root, key)) {
-        if (IsOwnedKey(root, key))
-            return std::nullopt;
         // The key is named once, at its heading; its values go with it.
         return SettingFault{SettingFault::kUnknownName,
                             line.StartsWith("[")
@@ -232,14 +431,37 @@ std::optional<SettingFault> CheckSettingLine(const OString& root, const OString&
     if (!row)
         return SettingFault{SettingFault::kUnknownName,
                             "the value \"" + name + "\" is no setting of the printer and was not stored"};
-    if (row->type == kPageOwned)
-        return std::nullopt;
     const auto refuse = [&](const OString& what) {
-        return SettingFault{SettingFault::kOutOfRange,
-                            "the value \"" + name + "\" " + what + " (it takes " + row->DescribeRange() + ")"};
+        return std::optional(SettingFault{SettingFault::kOutOfRange, "the value \"" + name + "\" " + what +
+                                                                         " (it takes " + row->DescribeRange() + ")"});
     };
-    if (row->type == kText)
-        return data.StartsWith("text:") ? std::nullopt : std::optional(refuse("is no text"));
+    switch (row->type) {
+    case kText:
+        return data.StartsWith("text:") ? std::nullopt : refuse("is no text");
+    case kDecimal: {
+        const std::optional<OString> text = PlainTextOf(data);
+        if (!text)
+            return refuse("is no text");
+        // As the page reads what is typed: a text that holds no number reads as 0.
+        const double level = text->ToDouble();
+        if (text->GetLength() > row->longest || !(level >= static_cast<double>(row->minimum) / kTenthsPerUnit &&
+                                                  level <= static_cast<double>(row->maximum) / kTenthsPerUnit))
+            return refuse(data.Mid(5) + " is outside its range");
+        return std::nullopt;
+    }
+    case kTexts:
+        return BytesOf(data, REG_MULTI_SZ) ? std::nullopt : refuse("is no list of texts");
+    case kBytes: {
+        const std::optional<ByteVector> bytes = BytesOf(data, REG_BINARY);
+        if (!bytes)
+            return refuse("is no bytes");
+        if (static_cast<long>(bytes->size()) > row->maximum)
+            return refuse("of " + OString::FromNumber(static_cast<long>(bytes->size())) + " bytes is too long");
+        return std::nullopt;
+    }
+    default:
+        break;
+    }
     const std::optional<long> number = DwordOf(data);
     if (!number)
         return refuse("is no number");

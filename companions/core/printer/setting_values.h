@@ -13,13 +13,17 @@
 class ORegistry;
 
 enum class SettingType {
-    kNumber,     // a whole number from minimum to maximum, in `unit`
-    kFlag,       // 0 or 1
-    kChoice,     // one of `choices`
-    kText,       // any text
-    kPageOwned,  // stored by the page that owns it, in the form that page gives it
+    kNumber,   // a whole number from minimum to maximum, in `unit`
+    kFlag,     // 0 or 1
+    kChoice,   // one of `choices`
+    kMask,     // any set of 32 bits
+    kText,     // any text
+    kDecimal,  // a text of at most `longest` characters that reads as minimum to maximum tenths, in `unit`
+    kTexts,    // a list of texts
+    kBytes,    // at most `maximum` bytes, which the part that stores them reads through its own checks
 };
 
+// In a key or a name, a "*" stands for a part of one name that the data chooses: "Logging/*" is every log's key.
 struct CORE_API SettingValue {
     const char* root;  // "NETWORK:", "SECURITY:", "Settings:"
     const char* key;   // the key below the root, "" for the root's own values
@@ -31,11 +35,14 @@ struct CORE_API SettingValue {
     std::span<const long> choices = {};
     // 0 stands for "as the model says", beside the range.
     bool zeroMeansModel = false;
+    int longest = 0;
 
+    // Whether the value is stored as a number, which `Allows` and `Clamp` then judge.
+    bool IsNumber() const;
     bool Allows(long value) const;
     // The nearest value of a number's range.
     long Clamp(long value) const;
-    // How a refusal states the range: "1 to 65535", "0 or 1", "one of 0, 94, 126".
+    // How a refusal states the range: "1 to 65535", "0 or 1", "one of 0, 94, 126", "at most 131070 bytes".
     OString DescribeRange() const;
 };
 
@@ -51,9 +58,9 @@ CORE_API const SettingValue& SettingValueOf(const char* root, const char* key, c
 CORE_API int StoredLocalAccessLevel(const ORegistry& registry, int fallback);
 
 // What the table makes of one line of a settings file's tree section, whose key paths are relative to `root` and lie
-// below `heading` ("[]" for the root, "[Status]"): nothing when it may be stored, else why not. A key that neither the
-// table nor a page declares is an unknown name, named at its heading; its values are refused with no reason of their
-// own. The keys that the driver's parts keep in their own form are taken as their owners wrote them.
+// below `heading` ("[]" for the root, "[Status]"): nothing when it may be stored, else why not. A key that the table
+// declares neither itself nor below it is an unknown name, named at its heading; its values are refused with no reason
+// of their own.
 struct SettingFault {
     enum Kind { kUnknownName, kOutOfRange } kind;
     OString reason;

@@ -1,12 +1,14 @@
 #include "pages/setup/printer/heat_rate.h"
 
+#include "core/printer/setting_values.h"
 #include "pages/setup/printer/printer_setup_ids.h"
 
 #include <cmath>
 
 namespace {
 
-constexpr int kLimit = 10;
+// The four corrections share one range.
+const int kLimit = static_cast<int>(SettingValueOf("Settings:", "", "Heat Rate Adjustment:DT High").maximum);
 constexpr int kTenths = 10;
 
 int ParseRate(const OString& text) {

@@ -1,6 +1,7 @@
 #include "pages/setup/printer/sensor_adjustment.h"
 
 #include "core/printer/prtstream.h"
+#include "core/printer/setting_values.h"
 #include "frame/action_ids.h"
 #include "pages/setup/printer/printer_setup_ids.h"
 
@@ -10,8 +11,11 @@ constexpr char kConfigSetKey[] = "Settings:Config Set";
 constexpr char kSensorKey[] = "Settings:Media Sensor";
 constexpr const char* kLevelKeys[] = {"Settings:See Through Sensor Level", "Settings:Reflect Sensor Level"};
 constexpr char kDefaultLevel[] = "1.5";
-constexpr double kHighestLevel = 3.3;
-constexpr int kLongestLevel = 3;
+// Both levels share one range, stored in tenths of a volt.
+const SettingValue& kLevels = SettingValueOf("Settings:", "", "See Through Sensor Level");
+constexpr double kTenthsPerVolt = 10;
+const double kHighestLevel = static_cast<double>(kLevels.maximum) / kTenthsPerVolt;
+const int kLongestLevel = kLevels.longest;
 
 bool IsInRange(const OString& level) {
     return level.ToDouble() >= 0 && level.ToDouble() <= kHighestLevel;
