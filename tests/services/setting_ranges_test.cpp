@@ -1,5 +1,15 @@
 #include "comm/policy/network_policy.h"
+#include "core/base/base64.h"
 #include "core/base/ofile.h"
+#include "core/encoders/mag_stripe_settings.h"
+#include "core/encoders/mifare_security.h"
+#include "core/encoders/rfid_settings.h"
+#include "core/imaging/color_settings.h"
+#include "core/logging/log.h"
+#include "core/media/card_coverage.h"
+#include "core/media/card_ribbon.h"
+#include "core/printer/printer_cleaning.h"
+#include "core/printer/printhead_settings.h"
 #include "core/printer/setting_values.h"
 #include "core/printer/user_info.h"
 #include "frame/settings_file.h"
@@ -47,6 +57,29 @@ struct SettingRanges : SampleUITest {
         OString named = pattern;
         named.Replace("*", "1");
         return named;
+    }
+
+    // Stores a value that the row allows, of the type that it takes.
+    void Plant(const SettingValue& row, const OString& path) {
+        const PrinterRegistry& registry = printer.Registry();
+        switch (row.type) {
+        case SettingType::kDecimal:
+            registry.SetString(path, "1.5");
+            break;
+        case SettingType::kText:
+            registry.SetString(path, "A text");
+            break;
+        case SettingType::kTexts:
+            registry.SetMultiString(path, {"A", "B"});
+            break;
+        case SettingType::kBytes:
+            registry.SetBinary(path, ByteVector{1, 2, 3});
+            break;
+        default:
+            registry.SetDWORD(path, row.type == SettingType::kChoice ? row.choices.front()
+                                    : row.Allows(0)                  ? 0
+                                                                     : row.minimum);
+        }
     }
 
     static OString PathOf(const SettingValue& row) {
@@ -153,8 +186,128 @@ TEST_F(SettingRanges, AFilesValueOutsideItsRangeIsRefusedAndNamedWithIt) {
                 testing::HasSubstr("driver settings: the value \"Folder\" is no text (it takes a text)"));
 }
 
+// The values that are no numbers, and the numbers in keys that the data names: each at its range's ends, just inside
+// and just outside, and as data of another type. What is refused is named with its range and keeps what was stored.
+TEST_F(SettingRanges, ATextListOrBytesValueIsCheckedByItsRow) {
+    const auto bytes = [](size_t count) { return "3:" + OString(Base64::Encode(ByteVector(count, 7))); };
+    const OString list = "7:" + OString(Base64::Encode(ByteWriter().WideText("CP437").U16(0).U16(0).Take()));
+    const struct Case {
+        const char* key;
+        const char* name;
+        OString data;
+        const char* refusal;  // what follows the value's name, empty when it is stored
+    } kCases[] = {
+        {"", "See Through Sensor Level", "text:\"0\"", ""},
+        {"", "See Through Sensor Level", "text:\"3.3\"", ""},
+        {"", "Reflect Sensor Level", "text:\"0.1\"", ""},
+        {"", "Reflect Sensor Level", "text:\"3.4\"", "\"3.4\" is outside its range"},
+        {"", "Reflect Sensor Level", "text:\"-1\"", "\"-1\" is outside its range"},
+        // The page cuts a level to three characters, so a fourth is none that it stored.
+        {"", "See Through Sensor Level", "text:\"1.25\"", "\"1.25\" is outside its range"},
+        {"", "See Through Sensor Level", "dword:00000001", "is no text"},
+        {"", "See Through Sensor Level", "text:\"1\\\"\"", "is no text"},
+        {"", "Current DevMode", bytes(2 * 0xFFFF), ""},
+        {"", "Current DevMode", bytes(2 * 0xFFFF + 1), "of 131071 bytes is too long"},
+        {"", "Current DevMode", "text:\"DM\"", "is no bytes"},
+        {"Encoders", "epcgen2", bytes(64 * 1024), ""},
+        {"Encoders", "epcgen2", bytes(64 * 1024 + 1), "of 65537 bytes is too long"},
+        {"Encoders/MIFARE", "Sector 15", bytes(1), ""},
+        {"Encoders/MIFARE", "Sector 15", "dword:00000001", "is no bytes"},
+        {"Fonts", "Encoding", list, ""},
+        {"Fonts", "Encoding", "text:\"CP437\"", "is no list of texts"},
+        {"Passthrough", "Starting Escape Sequence", "text:\"${\"", ""},
+        {"Passthrough", "Starting Escape Sequence", bytes(2), "is no text"},
+        {"Logging/Night shift", "FieldNames", list, ""},
+        {"Logging/Night shift", "LogType", "dword:00000002", ""},
+        {"Logging/Night shift", "LogType", "dword:00000003", "3 is outside its range"},
+        {"Logging/Night shift", "EventsFilter", "dword:FFFFFFFF", ""},
+        {"Card/Overlay Front", "Area", "dword:00000004", ""},
+        {"Card/Inhibitor Back", "Area", "dword:00000005", "5 is outside its range"},
+        {"Color", "Head 4 Color", "dword:00FFFFFF", ""},
+        {"Color", "Head 4 Color", "dword:01000000", "16777216 is outside its range"},
+        {"", "Heat Rate Adjustment:TT Low", "dword:FFFFFFF6", ""},
+        {"", "Heat Rate Adjustment:TT Low", "dword:FFFFFFF5", "-11 is outside its range"},
+        {"Passthrough", "Add CR/LF", "dword:00000002", "2 is outside its range"},
+    };
+    for (const Case& test : kCases) {
+        SCOPED_TRACE(std::string(test.key) + "/" + test.name + " = " + test.data.ToUTF8());
+        const SettingValue* row = FindSettingValue("Settings:", test.key, test.name);
+        ASSERT_NE(row, nullptr);
+        // What was stored before, in the form that its part gives it.
+        const OString key = OString("Settings:") + test.key;
+        const OString path = key + (*test.key ? "/" : "") + ORegistry::EscapeName(test.name);
+        Plant(*row, path);
+        const auto lineOf = [&] {
+            OStringArray now;
+            printer.Registry().Export(key, now);
+            const auto found = std::ranges::find_if(
+                now, [&](const OString& line) { return line.StartsWith("\"" + OString(test.name) + "\"="); });
+            return found == now.end() ? OString() : *found;
+        };
+        const OString before = lineOf();
+        std::string text = Export();
+        const int at = static_cast<int>(
+            text.find("\"" + std::string(test.name) + "\"=", text.find("[" + std::string(test.key) + "]\r\n")));
+        ASSERT_GE(at, 0);
+        text.replace(at, text.find('\r', at) - at, "\"" + std::string(test.name) + "\"=" + test.data.ToUTF8());
+        const std::string reasons = Reasons(Import(text));
+        if (!*test.refusal) {
+            EXPECT_EQ(reasons, "");
+            EXPECT_EQ(lineOf(), "\"" + OString(test.name) + "\"=" + test.data);
+            continue;
+        }
+        EXPECT_THAT(reasons, testing::HasSubstr("driver settings: the value \"" + std::string(test.name) + "\" " +
+                                                test.refusal + " (it takes " + row->DescribeRange().ToUTF8() + ")"));
+        EXPECT_EQ(lineOf(), before);
+    }
+}
+
+// A printer whose parts each stored their settings, in the form that each part gives them, exports a file that
+// imports whole, and the import gives back what was exported.
+TEST_F(SettingRanges, WhatEveryPartStoresImportsWhole) {
+    PrinterModel* model = UI().GetModel();
+    PrinterRegistry& registry = printer.Registry();
+    ColorSettings color;
+    color.Initialize(model);
+    color.SaveChanges(model);
+    RibbonSettings(model).Save(model);
+    TransferFilmSettings(model).Save(model);
+    const OSize card(860, 540);
+    for (const char* panel : {"Overlay", "Inhibitor"}) {
+        for (const CardSide side : {kCardFront, kCardBack})
+            CardCoverageSettings(panel, side, model, card).Save(model, card);
+    }
+    PrinterCleaningSettings().Save(registry, false);
+    PrintheadSettings(model).Save(model);
+    MagStripeSettings(model).Save(model);
+    MifareSecurity mifare;
+    mifare.Save(registry);
+    mifare.SaveSectorData(registry, MifareSecurity::kSectorCount - 1);
+    RFIDSettings rfid;
+    rfid.EPCGen2_SetLockPassword("0BADF00D");
+    rfid.Save(registry);
+    Log log(printer.Name());
+    log.SetLogName("Night shift");
+    log.SetEventsFilter(Log::kAllEvents);
+    ASSERT_TRUE(log.SaveToRegistry(registry));
+    registry.SetInt("Settings:Heat Rate Adjustment:DT High", -10);
+    registry.SetWORD("Settings:Config Set", 3);
+    registry.SetString("Settings:Reflect Sensor Level", "3.3");
+    registry.SetLong("Settings:Horizontal Offset", -25400);
+    registry.SetMultiString("Settings:Fonts/Encoding", {"CP437", "CP850"});
+    registry.SetString("Settings:Fonts/Scalable:: Percentages", "50,75");
+    registry.SetString("Settings:Smart Card/Contact Encoder", "Reader 1");
+    registry.SetBool("Settings:Passthrough/Add CR//LF", true);
+
+    const std::string exported = Export();
+    // The encoder's password stays in its secret key: no export holds it.
+    EXPECT_EQ(exported.find("0BADF00D"), std::string::npos);
+    EXPECT_EQ(Reasons(Import(exported)), "");
+    EXPECT_EQ(Export(), exported);
+}
+
 // A heading is read as the registry resolves it, so the table checks "[/]" and "[Status/]" as it checks "[]" and
-// "[Status]"; a key that neither the table nor a part of the driver keeps is named once, and nothing below it stored.
+// "[Status]"; a key that the table declares neither itself nor below it is named once, and nothing below it stored.
 TEST_F(SettingRanges, AKeyIsCheckedAsTheRegistryNamesIt) {
     printer.Registry().SetDWORD("Settings:Cleaning/Reminder Count", 4);
     const struct Case {
@@ -191,8 +344,24 @@ TEST_F(SettingRanges, AKeyIsCheckedAsTheRegistryNamesIt) {
          "NETWORK:Proxy/Port", -1},
         {"security", "[/Lock]\r\n\"Local Access Level\"=dword:00000009", "the key [Lock] is no setting",
          "SECURITY:Lock/Local Access Level", -1},
-        // A part's own key is kept as that part wrote it.
+        // A part's own key is checked by its rows, as the driver's own are, also where the data names the key.
         {"settings", "[Cleaning]\r\n\"Reminder Count\"=dword:00000007", "", "Settings:Cleaning/Reminder Count", 7},
+        {"settings", "[Cleaning]\r\n\"Reminder Count\"=dword:00000000",
+         "driver settings: the value \"Reminder Count\" 0 is outside its range (it takes 1 to 999999 pages)",
+         "Settings:Cleaning/Reminder Count", 7},
+        {"settings", "[Logging/Night shift]\r\n\"Format\"=dword:00000003", "", "Settings:Logging/Night shift/Format",
+         3},
+        {"settings", "[Logging/Night shift]\r\n\"Colour\"=dword:00000001",
+         "driver settings: the value \"Colour\" is no setting of the printer and was not stored",
+         "Settings:Logging/Night shift/Colour", -1},
+        {"settings", "[Logging]\r\n\"Format\"=dword:00000001", "the value \"Format\" is no setting",
+         "Settings:Logging/Format", -1},
+        {"settings", "[Logging/Night shift/Extra]\r\n\"Format\"=dword:00000001",
+         "the key [Logging/Night shift/Extra] is no setting", "Settings:Logging/Night shift/Extra/Format", -1},
+        {"settings", "[Card/Glitter Front]\r\n\"Area\"=dword:00000001", "the key [Card/Glitter Front] is no setting",
+         "Settings:Card/Glitter Front/Area", -1},
+        {"settings", "[Encoders/MIFARE]\r\n\"Sectors\"=dword:00000001", "the value \"Sectors\" is no setting",
+         "Settings:Encoders/MIFARE/Sectors", -1},
     };
     for (const Case& test : kCases) {
         SCOPED_TRACE(test.lines);
