@@ -304,6 +304,17 @@ TEST_F(SettingRanges, WhatEveryPartStoresImportsWhole) {
     EXPECT_EQ(exported.find("0BADF00D"), std::string::npos);
     EXPECT_EQ(Reasons(Import(exported)), "");
     EXPECT_EQ(Export(), exported);
+
+    // Nor does a file set it: a password in the record that a file brings is not read.
+    const std::string record = "\n<epcgen2>\nLockPassword=11111111\n</epcgen2>";
+    const std::string planted = "\"epcgen2\"=3:" + Base64::Encode(AsBytes(record));
+    std::string text = exported;
+    const size_t at = text.find("\"epcgen2\"=");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, text.find('\r', at) - at, planted);
+    EXPECT_EQ(Reasons(Import(text)), "");
+    rfid.Load(registry);
+    EXPECT_EQ(rfid.EPCGen2_GetLockPassword(), "0BADF00D");
 }
 
 // A heading is read as the registry resolves it, so the table checks "[/]" and "[Status/]" as it checks "[]" and
