@@ -266,10 +266,10 @@ constexpr SettingValue kTable[] = {
 };
 
 // Whether `text` is `pattern`, ignoring case, where a "*" stands for one or more characters of one name: a lone "/"
-// parts a path's names, and "//" is a slash inside one.
-bool Matches(std::wstring_view pattern, std::wstring_view text) {
-    for (; !pattern.empty() && pattern[0] != L'*'; pattern.remove_prefix(1), text.remove_prefix(1)) {
-        if (text.empty() || std::towlower(pattern[0]) != std::towlower(text[0]))
+// parts a path's names, and "//" is a slash inside one. The table's patterns are ASCII.
+bool Matches(std::string_view pattern, std::wstring_view text) {
+    for (; !pattern.empty() && pattern[0] != '*'; pattern.remove_prefix(1), text.remove_prefix(1)) {
+        if (text.empty() || std::towlower(static_cast<unsigned char>(pattern[0])) != std::towlower(text[0]))
             return false;
     }
     if (pattern.empty())
@@ -285,20 +285,14 @@ bool Matches(std::wstring_view pattern, std::wstring_view text) {
     return false;
 }
 
-bool Matches(const char* pattern, const OString& text) {
-    return Matches(OString(pattern).View(), text.View());
-}
-
 // Whether a row declares the key, or a key below it, which an export then writes as a heading of its own.
 bool IsDeclaredKey(const OString& root, const OString& key) {
     const size_t length = key.GetLength();
     return key.IsEmpty() || std::ranges::any_of(kTable, [&](const SettingValue& row) {
-               if (!root.EqualsNoCase(row.root))
-                   return false;
-               const OString whole = row.key;
-               const std::wstring_view declared = whole.View();
-               return Matches(declared, key.View()) || (declared.size() > length && declared[length] == L'/' &&
-                                                        Matches(declared.substr(0, length), key.View()));
+               const std::string_view declared = row.key;
+               return Matches(row.root, root.View()) &&
+                      (Matches(declared, key.View()) || (declared.size() > length && declared[length] == '/' &&
+                                                         Matches(declared.substr(0, length), key.View())));
            });
 }
 
@@ -391,7 +385,7 @@ std::span<const SettingValue> SettingValues() {
 
 const SettingValue* FindSettingValue(const OString& root, const OString& key, const OString& name) {
     const auto found = std::ranges::find_if(kTable, [&](const SettingValue& row) {
-        return root.EqualsNoCase(row.root) && Matches(row.key, key) && Matches(row.name, name);
+        return Matches(row.root, root.View()) && Matches(row.key, key.View()) && Matches(row.name, name.View());
     });
     return found == std::end(kTable) ? nullptr : found;
 }

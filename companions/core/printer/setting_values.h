@@ -35,6 +35,7 @@ struct CORE_API SettingValue {
     std::span<const long> choices = {};
     // 0 stands for "as the model says", beside the range.
     bool zeroMeansModel = false;
+    // The most characters of a decimal text.
     int longest = 0;
 
     // Whether the value is stored as a number, which `Allows` and `Clamp` then judge.
