@@ -358,6 +358,9 @@ TEST_F(SettingsFiles, ABadStockIsRefusedAloneWithItsFieldAndFault) {
         {"Name=Bad\nID=401\nWidth=-5\nHeight=10000", "stock \"Bad\": its Width -5 is not above 0"},
         {"Name=Bad\nID=401\nWidth=20000\nHeight=0", "stock \"Bad\": its Height 0 is not above 0"},
         {"Name=Bad\nID=401\nWidth=100000000\nHeight=10000", "stock \"Bad\": its Width 100000000 is out of range"},
+        // The most negative number has no magnitude of its own, as 2147483648 read into a long has none.
+        {"Name=Bad\nID=401\nWidth=-2147483648\nHeight=10000", "stock \"Bad\": its Width -2147483648 is out of range"},
+        {"Name=Bad\nID=401\nWidth=2147483648\nHeight=10000", "stock \"Bad\": its Width 2147483648 is out of range"},
         {"Name=Bad\nID=0" + sized, "stock \"Bad\": its ID 0 is no stock number"},
         {"Name=Bad\nID=40000" + sized, "stock \"Bad\": its ID 40000 is out of range"},
         {"Name=Bad\nID=256" + sized, "stock \"Bad\": its ID 256 is that of the user-defined stock"},

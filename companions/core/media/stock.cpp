@@ -74,7 +74,8 @@ std::optional<Stock> Stock::FromSection(const KdsSection& section, OString& faul
         const std::optional<long> value = section.FindNumber(key);
         if (!value)
             fault = OString("its ") + key + " \"" + *text + "\" is no whole number";
-        else if (number = static_cast<Number>(*value); number != *value || std::labs(*value) >= kLargestNumber)
+        else if (number = static_cast<Number>(*value);
+                 number != *value || *value <= -kLargestNumber || *value >= kLargestNumber)
             fault = OString("its ") + key + " " + *text + " is out of range";
     });
     if (!fault.IsEmpty())
