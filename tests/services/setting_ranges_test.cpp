@@ -205,7 +205,8 @@ TEST_F(SettingRanges, ATextListOrBytesValueIsCheckedByItsRow) {
         // The page cuts a level to three characters, so a fourth is none that it stored.
         {"", "See Through Sensor Level", "text:\"1.25\"", "\"1.25\" is outside its range"},
         {"", "See Through Sensor Level", "dword:00000001", "is no text"},
-        {"", "See Through Sensor Level", "text:\"1\\\"\"", "is no text"},
+        // The page keeps any three characters that read as a level, a quote among them.
+        {"", "See Through Sensor Level", "text:\"1\\\"\"", ""},
         {"", "Current DevMode", bytes(2 * 0xFFFF), ""},
         {"", "Current DevMode", bytes(2 * 0xFFFF + 1), "of 131071 bytes is too long"},
         {"", "Current DevMode", "text:\"DM\"", "is no bytes"},
@@ -373,6 +374,16 @@ TEST_F(SettingRanges, AKeyIsCheckedAsTheRegistryNamesIt) {
          "Settings:Card/Glitter Front/Area", -1},
         {"settings", "[Encoders/MIFARE]\r\n\"Sectors\"=dword:00000001", "the value \"Sectors\" is no setting",
          "Settings:Encoders/MIFARE/Sectors", -1},
+        {"settings", "[Encoders/MIFARE]\r\n\"Sector 16\"=dword:00000001", "the value \"Sector 16\" is no setting",
+         "Settings:Encoders/MIFARE/Sector 16", -1},
+        // A slash doubled after a part's key makes a key of its own, which no row declares.
+        {"settings", "[Logging///Night shift]\r\n\"Format\"=dword:00000001", "the key [Logging///Night shift] is no",
+         "Settings:Logging///Night shift/Format", -1},
+        {"settings", "[Cleaning]\r\n\"Reminder Frequency\"=dword:00000000", "", "Settings:Cleaning/Reminder Frequency",
+         0},
+        {"settings", "[Cleaning]\r\n\"Reminder Frequency\"=dword:00000064",
+         "\"Reminder Frequency\" 100 is outside its range (it takes one of 0, 15, 60, 120, 240, 480, 1200, 2640, 9840)",
+         "Settings:Cleaning/Reminder Frequency", 0},
     };
     for (const Case& test : kCases) {
         SCOPED_TRACE(test.lines);

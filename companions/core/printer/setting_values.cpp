@@ -55,10 +55,10 @@ constexpr long kLongestLength = 128 * kMicronsPerInch;
 constexpr long kLastQuarterTurn = 3;
 // None, then the characters that the printer's command languages take as an escape.
 constexpr std::array<long, 7> kEscapeCharacters = {0, '^', '~', '!', '_', '/', '\\'};
-// A DEVMODE's paper is at most this many paper units long, so an offset may move the image no farther either way.
+// A DEVMODE's paper is at most this many paper units long.
 constexpr long kLongestPaper = SHRT_MAX;
-constexpr long kMicronsPerPaperUnit = 100;
-constexpr long kFarthestOffset = kLongestPaper * kMicronsPerPaperUnit;
+// An offset moves the image at most a stock's length and both its margins either way: each of them is below 100 m.
+constexpr long kFarthestOffset = 3 * 100'000'000;
 // The heat corrections, in tenths either way.
 constexpr long kStrongestHeatRate = 10;
 // The configuration sets that a printer of the sensor page keeps, and its two sensors: see-through and reflective.
@@ -73,8 +73,8 @@ constexpr long kLargestDevMode = 2 * 0xFFFF;
 constexpr long kLargestEncoderRecord = 64 * 1024;
 constexpr long kLastMagStripeCoercivity = 1;
 constexpr long kLastMagStripeLocation = 1;
-constexpr long kLowestCleaningFrequency = 15;
-constexpr long kHighestCleaningFrequency = 7 * 24 * 60;
+// The reminders' intervals that the cleaning page offers, in minutes, and 0 when none is chosen.
+constexpr std::array<long, 9> kCleaningFrequencies = {0, 15, 60, 120, 240, 480, 1200, 2640, 9840};
 constexpr long kMostPagesBetweenCleanings = 999999;
 constexpr long kMostPrintheads = 16;
 constexpr long kWhite = 0xFFFFFF;
@@ -175,8 +175,7 @@ constexpr SettingValue kTable[] = {
     // When the printhead is cleaned, and who counts the pages.
     {kSettings, "Cleaning", "Reminders Enabled", kFlag},
     {kSettings, "Cleaning", "Block Enabled", kFlag},
-    {kSettings, "Cleaning", "Reminder Frequency", kNumber, kLowestCleaningFrequency, kHighestCleaningFrequency,
-     kMinutes},
+    {kSettings, "Cleaning", "Reminder Frequency", kChoice, 0, 0, kMinutes, kCleaningFrequencies},
     {kSettings, "Cleaning", "Reminder Count", kNumber, 1, kMostPagesBetweenCleanings, kPages},
     {kSettings, "Cleaning", "Usage Data Source", kNumber, UsageCountSourceNS::kNone, UsageCountSourceNS::kDriver},
     // Color printers: the mode, and each head's spot color as red, green and blue.
@@ -203,7 +202,18 @@ constexpr SettingValue kTable[] = {
     {kSettings, "Encoders/MIFARE", "All Sectors Same", kFlag},
     {kSettings, "Encoders/MIFARE", "Sector", kNumber, 0, MifareSecurity::kSectorCount - 1},
     {kSettings, "Encoders/MIFARE", "All Sectors", kBytes, 0, kLargestEncoderRecord},
-    {kSettings, "Encoders/MIFARE", "Sector *", kBytes, 0, kLargestEncoderRecord},
+#define CORVANE_SECTORS(a, b, c, d)                                                       \
+    {kSettings, "Encoders/MIFARE", "Sector " #a, kBytes, 0, kLargestEncoderRecord},       \
+        {kSettings, "Encoders/MIFARE", "Sector " #b, kBytes, 0, kLargestEncoderRecord},   \
+        {kSettings, "Encoders/MIFARE", "Sector " #c, kBytes, 0, kLargestEncoderRecord}, { \
+        kSettings, "Encoders/MIFARE", "Sector " #d, kBytes, 0, kLargestEncoderRecord      \
+    }
+    // One record for each of a card's sectors.
+    CORVANE_SECTORS(0, 1, 2, 3),
+    CORVANE_SECTORS(4, 5, 6, 7),
+    CORVANE_SECTORS(8, 9, 10, 11),
+    CORVANE_SECTORS(12, 13, 14, 15),
+#undef CORVANE_SECTORS
     // The fonts pages.
     {kSettings, "Fonts", "Encoding", kTexts},
     {kSettings, "Fonts", "Code Page Select Logic", kNumber, 0, kLastFontSelectLogic},
@@ -271,6 +281,9 @@ bool Matches(std::string_view pattern, std::wstring_view text) {
     for (; !pattern.empty() && pattern[0] != '*'; pattern.remove_prefix(1), text.remove_prefix(1)) {
         if (text.empty() || std::towlower(static_cast<unsigned char>(pattern[0])) != std::towlower(text[0]))
             return false;
+        // A slash that parts names is no slash inside one.
+        if (pattern[0] == '/' && text.substr(0, 2) == L"//")
+            return false;
     }
     if (pattern.empty())
         return text.empty();
@@ -312,13 +325,26 @@ std::optional<ByteVector> BytesOf(const OString& data, DWORD type) {
     return data.StartsWith(start) ? Base64::Decode(data.Mid(start.GetLength()).ToUTF8()) : std::nullopt;
 }
 
-// The text of a `text:"1.5"` value, when it holds nothing that is quoted.
-std::optional<OString> PlainTextOf(const OString& data) {
+// The text of a `text:"1.5"` value, its escapes read as the registry's text reads them.
+std::optional<OString> TextOf(const OString& data) {
+    constexpr std::wstring_view kSpecial = L"\\\"\r\n", kEscaped = L"\\\"rn";
     constexpr int kStart = 6;
     if (!data.StartsWith("text:\"") || !data.EndsWith("\"") || data.GetLength() < kStart + 1)
         return std::nullopt;
-    const OString text = data.Mid(kStart, data.GetLength() - kStart - 1);
-    return text.FindOneOf(L"\\\"") < 0 ? std::optional(text) : std::nullopt;
+    OString text;
+    for (int i = kStart; i < data.GetLength() - 1; ++i) {
+        if (data[i] == L'"')
+            return std::nullopt;
+        if (data[i] != L'\\') {
+            text << data[i];
+            continue;
+        }
+        const size_t special = ++i < data.GetLength() - 1 ? kEscaped.find(data[i]) : std::wstring_view::npos;
+        if (special == std::wstring_view::npos)
+            return std::nullopt;
+        text << kSpecial[special];
+    }
+    return text;
 }
 
 constexpr long kTenthsPerUnit = 10;
@@ -433,7 +459,7 @@ std::optional<SettingFault> CheckSettingLine(const OString& root, const OString&
     case kText:
         return data.StartsWith("text:") ? std::nullopt : refuse("is no text");
     case kDecimal: {
-        const std::optional<OString> text = PlainTextOf(data);
+        const std::optional<OString> text = TextOf(data);
         if (!text)
             return refuse("is no text");
         // As the page reads what is typed: a text that holds no number reads as 0.
