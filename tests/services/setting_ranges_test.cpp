@@ -366,6 +366,9 @@ TEST_F(SettingRanges, AKeyIsCheckedAsTheRegistryNamesIt) {
         {"settings", "[Logging/Night shift]\r\n\"Colour\"=dword:00000001",
          "driver settings: the value \"Colour\" is no setting of the printer and was not stored",
          "Settings:Logging/Night shift/Colour", -1},
+        // A damaged value of a key that is not stored goes with its key, and leaves the key before it alone.
+        {"settings", "[Cleaning]\r\n\"Reminder Count\"=dword:00000009\r\n[Statu]\r\n\"Reminder Count\"=dwor",
+         "the key [Statu] is no setting", "Settings:Cleaning/Reminder Count", 9},
         {"settings", "[Logging]\r\n\"Format\"=dword:00000001", "the value \"Format\" is no setting",
          "Settings:Logging/Format", -1},
         {"settings", "[Logging/Night shift/Extra]\r\n\"Format\"=dword:00000001",

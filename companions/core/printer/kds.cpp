@@ -253,6 +253,8 @@ bool KDS_ImportTree(OStringArray section, const PrinterRegistry& registry, const
     checked.Reserve(section.GetCount());
     std::vector<bool> outOfRange;
     OString heading;
+    // Whether the key of the lines that follow is one that is not stored.
+    bool unknownKey = false;
     // Each line is moved, never copied: a large section costs a small multiple of its text.
     for (int i = 1; i < section.GetCount(); ++i) {
         OString& line = section[i];
@@ -265,6 +267,11 @@ bool KDS_ImportTree(OStringArray section, const PrinterRegistry& registry, const
             heading = line;
         }
         const std::optional<SettingFault> fault = sound ? CheckSettingLine(root, heading, line) : std::nullopt;
+        if (line.StartsWith("["))
+            unknownKey = fault && fault->kind == SettingFault::kUnknownName;
+        // A damaged value goes with a key that is not stored, rather than keep a value of the key before it.
+        else if (unknownKey && !sound)
+            continue;
         if (fault && refusals && !fault->reason.IsEmpty())
             refusals->push_back({what, fault->kind == SettingFault::kUnknownName
                                            ? fault->reason
