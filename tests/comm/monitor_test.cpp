@@ -138,9 +138,25 @@ std::set<DWORD> AwaitMonitorThreads(const std::set<DWORD>& wanted) {
     return threads;
 }
 
-void InstallLabel(const OString& printerName) {
-    SamplePrinters::Install(*SamplePrinters::Find("Label"), printerName);
-}
+// The printers and the driver that a test installs beside its monitored printer, removed however the test ends: a run
+// that failed halfway would leave the next run's sandbox with a printer or a driver that makes its change none.
+struct Installed {
+    std::vector<OString> printers;
+    OString driver;
+
+    void Label(const OString& printerName) {
+        printers.push_back(printerName);
+        SamplePrinters::Install(*SamplePrinters::Find("Label"), printerName);
+    }
+    ~Installed() {
+        for (const OString& name : printers) {
+            if (PrinterHandle printer; printer.Open(name))
+                DeletePrinter(printer);
+        }
+        if (!driver.IsEmpty())
+            DeletePrinterDriverW(nullptr, nullptr, const_cast<wchar_t*>(driver.c_str()));
+    }
+};
 
 void DeletePrinterNamed(const OString& printerName) {
     PrinterHandle printer;
@@ -281,29 +297,16 @@ TEST(Monitor, AnswersNoRequestPastTheCommandsDeadline) {
 }
 
 // Before, a status poll that began late, or a wait for a port that stayed busy, held the command past its deadline, and
-// the caller got no reply at all: a reply is what shows the deadline kept, since the caller waits no longer.
+// the caller got no reply at all: a reply is what shows the deadline kept, since the caller waits no longer. Here the
+// port stays busy, so neither the clock request nor the status poll gets it; the session's own test, on a clock of its
+// own, takes a port that comes free before the deadline too.
 TEST(Monitor, ARequestThatWaitsForThePrinterStopsAtTheCommandsDeadline) {
-    {
-        // The port stays busy: neither the clock request nor the status poll gets it.
-        MonitoredPrinter printer;
-        printer.SetMonitoring(kOnDemand, kHoldingTimeout);
-        HoldThePortUntilCancelled(printer);
-        EXPECT_EQ(printer.Xpml("<clock action='set' time='2031-02-30T00:00:00'/>;" + kDetails + ";" + kDetails), ";;");
-        ReleaseThePort(printer);
-        EXPECT_EQ(printer.AwaitXpml(kDetails, "Ready"), "Ready");
-    }
-    {
-        // A query on a silent printer holds the port for the response timeout, 3 s short of the deadline. The clock
-        // request then has the port, and the poll, which would take the response timeout again, stops at the deadline.
-        MonitoredPrinter printer;
-        printer.SetMonitoring(kOnDemand, 5000);
-        printer.Machine().SetSilent(true);
-        printer.Xpml("<query id='q' name='Test'>" + Request("ping", "^INFO\r\n") + "</query>");
-        ASSERT_EQ(printer.AwaitXpml(Get("ping", "status"), "1"), "1");
-        EXPECT_EQ(printer.Xpml("<clock action='set' time='2031-02-30T00:00:00'/>;" + kDetails + ";" + kDetails), "0;;");
-        printer.Machine().SetSilent(false);
-        EXPECT_EQ(printer.AwaitXpml(kDetails, "Ready"), "Ready");
-    }
+    MonitoredPrinter printer;
+    printer.SetMonitoring(kOnDemand, kHoldingTimeout);
+    HoldThePortUntilCancelled(printer);
+    EXPECT_EQ(printer.Xpml("<clock action='set' time='2031-02-30T00:00:00'/>;" + kDetails + ";" + kDetails), ";;");
+    ReleaseThePort(printer);
+    EXPECT_EQ(printer.AwaitXpml(kDetails, "Ready"), "Ready");
 }
 
 TEST(Monitor, SharedSettingsTravelBothWays) {
@@ -608,7 +611,8 @@ TEST(Monitor, APrintersSessionEndsWithIt) {
     ASSERT_TRUE(AskXpmlPipe(printer.Name(), kPortType));
     const std::set<DWORD> idle = MonitorThreads();
     const OString name = "Passing Label", renamed = "Renamed Label";
-    InstallLabel(name);
+    Installed installed;
+    installed.Label(name);
     ASSERT_TRUE(AskXpmlPipe(name, kPortType));
     const std::set<DWORD> first = MonitorThreads();
     ASSERT_GT(first.size(), idle.size());
@@ -639,8 +643,9 @@ TEST(Monitor, APrintersSessionEndsWhenItsDriverIsInstalledAnew) {
     ASSERT_TRUE(AskXpmlPipe(printer.Name(), kPortType));
     const std::set<DWORD> idle = MonitorThreads();
     const OString name = "Upgraded Label", driver = "Corvane Label Upgraded", family = SamplePrinters::kFamily;
+    Installed installed{.printers = {}, .driver = driver};
     SamplePrinter::InstallDriver(driver, "Corvane Port Monitor", {family + ".ppd"});
-    InstallLabel(name);
+    installed.Label(name);
     ChangePrinter(name, [&](PRINTER_INFO_2W& info) { info.pDriverName = const_cast<wchar_t*>(driver.c_str()); });
     ASSERT_TRUE(AskXpmlPipe(name, kPortType));
     ASSERT_GT(MonitorThreads().size(), idle.size());
@@ -649,8 +654,6 @@ TEST(Monitor, APrintersSessionEndsWhenItsDriverIsInstalledAnew) {
     EXPECT_EQ(AwaitMonitorThreads(idle), idle);
     ASSERT_TRUE(AskXpmlPipe(name, kPortType));
     EXPECT_GT(MonitorThreads().size(), idle.size());
-    DeletePrinterNamed(name);
-    DeletePrinterDriverW(nullptr, nullptr, const_cast<wchar_t*>(driver.c_str()));
 }
 
 // An installer upgrades a family in place: the archive under its name with a model that monitors no port, and the
@@ -664,8 +667,9 @@ TEST(Monitor, ARunningSessionAnswersFromAFamilyUpgradedInPlace) {
         return std::vector<ZipMember>{{"Corvane Upgraded.model", "Include = Corvane Label\r\n"s + more}};
     };
     family.InstallRelease(release(""), kNewYear2020);
+    Installed installed{.printers = {}, .driver = driver};
     family.InstallDriver(driver);
-    InstallLabel(name);
+    installed.Label(name);
     ChangePrinter(name, [&](PRINTER_INFO_2W& info) { info.pDriverName = const_cast<wchar_t*>(driver.c_str()); });
     EXPECT_EQ(AskXpmlPipe(name, kSupported), "1");
 
@@ -675,8 +679,6 @@ TEST(Monitor, ARunningSessionAnswersFromAFamilyUpgradedInPlace) {
     ASSERT_TRUE(model);
     EXPECT_EQ(model->GetStatusPortFlags(), 0u);
     EXPECT_EQ(AskXpmlPipe(name, kSupported), "0");
-    DeletePrinterNamed(name);
-    DeletePrinterDriverW(nullptr, nullptr, const_cast<wchar_t*>(driver.c_str()));
 }
 
 // Two printers of one driver, each with its status plug-in in this process: the driver installed again from another
@@ -689,6 +691,7 @@ TEST(Monitor, EveryPlugInOfADriverSeesItInstalledAgain) {
     };
     before.InstallRelease(release(""), kNewYear2020);
     after.InstallRelease(release("StatusPortFlags = 0\r\n"), kNewYear2020);
+    Installed installed{.printers = {}, .driver = driver};
     before.InstallDriver(driver);
     MONITOR_INTERFACE_2 table{};
     ASSERT_TRUE(CommunicationLayer::CommunicationInterface::MonitorInterface(2, &table));
@@ -700,7 +703,7 @@ TEST(Monitor, EveryPlugInOfADriverSeesItInstalledAgain) {
         return capabilities.ports;
     };
     for (int index = 0; index < 2; ++index) {
-        InstallLabel(names[index]);
+        installed.Label(names[index]);
         ChangePrinter(names[index],
                       [&](PRINTER_INFO_2W& info) { info.pDriverName = const_cast<wchar_t*>(driver.c_str()); });
         contexts[index].printerName = names[index].c_str();
@@ -714,9 +717,7 @@ TEST(Monitor, EveryPlugInOfADriverSeesItInstalledAgain) {
     for (int index = 0; index < 2; ++index) {
         EXPECT_EQ(ports(contexts[index]), 0u) << index;
         table.Event(&contexts[index], kEventDestroy);
-        DeletePrinterNamed(names[index]);
     }
-    DeletePrinterDriverW(nullptr, nullptr, const_cast<wchar_t*>(driver.c_str()));
 }
 
 // An administrator restates a fact of the printer's model: the running session, its polls included, answers from it
@@ -792,13 +793,13 @@ TEST(Monitor, AThousandPrintersAddedAndRemovedLeaveTheMapsAsTheyWere) {
 TEST(Monitor, ACallerWithoutRightsToAPrinterOpensNoSession) {
     MonitoredPrinter printer;
     ASSERT_TRUE(AskXpmlPipe(printer.Name(), kPortType));
-    InstallLabel(kUnseen);
+    Installed installed;
+    installed.Label(kUnseen);
     const std::set<DWORD> idle = MonitorThreads();
     ExpectPassesInChild("DISABLED_NoRights.AsksTheMonitor", UserWithoutPrinterRightsToken().get());
     EXPECT_EQ(MonitorThreads(), idle);
     EXPECT_TRUE(AskXpmlPipe(kUnseen, kPortType));
     EXPECT_GT(MonitorThreads().size(), idle.size());
-    DeletePrinterNamed(kUnseen);
 }
 
 TEST(DISABLED_NoRights, AsksTheMonitor) {

@@ -149,11 +149,22 @@ std::optional<std::string> AskXpmlPipe(const OString& printerName, std::string_v
 }
 
 XpmlPipeServer::XpmlPipeServer(Handler handler)
-    : handler(std::move(handler)), stop(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {
+    : handler(std::move(handler)),
+      stop(CreateEventW(nullptr, TRUE, FALSE, nullptr)),
+      started(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {
+    if (!stop || !started)
+        throw OException::FromLastError("Could not create the XPML pipe's events");
     while (pipes.size() < kInstances)
         pipes.push_back(CreateInstance(pipes.empty()));
-    for (const UniqueHandle& pipe : pipes)
-        threads.emplace_back([this, handle = pipe.get()] { Serve(handle); });
+    // No instance answers before all of them have their thread, so that the server is whole by its first reply.
+    try {
+        for (const UniqueHandle& pipe : pipes)
+            threads.emplace_back([this, handle = pipe.get()] { Serve(handle); });
+    } catch (...) {
+        SetEvent(stop.get());
+        throw;
+    }
+    SetEvent(started.get());
 }
 
 XpmlPipeServer::~XpmlPipeServer() {
@@ -161,6 +172,8 @@ XpmlPipeServer::~XpmlPipeServer() {
 }
 
 void XpmlPipeServer::Serve(HANDLE pipe) const {
+    const HANDLE startedOrStopped[] = {started.get(), stop.get()};
+    WaitForMultipleObjects(2, startedOrStopped, FALSE, INFINITE);
     while (WaitForSingleObject(stop.get(), 0) == WAIT_TIMEOUT) {
         if (Channel(pipe, INFINITE, stop.get()).Accept()) {
             if (const auto account = Hold(pipe)) {

@@ -63,6 +63,8 @@ private:
     Handler handler;
     mutable XpmlPipeShares shares;
     UniqueHandle stop;
+    // Set once every instance has its thread.
+    UniqueHandle started;
     std::vector<UniqueHandle> pipes;
     std::vector<std::jthread> threads;
 };

@@ -51,7 +51,12 @@ std::unique_ptr<PrinterSession> PrinterSession::Open(const OString& printerName,
 
 PrinterSession::PrinterSession(const PrinterInfo& printer, std::wstring driverFiles,
                                std::unique_ptr<PrinterPort> openPort, XpmlHandler answerXpml)
-    : name(printer.GetPrinterName()),
+    : PrinterSession(printer, std::move(driverFiles), std::move(openPort), answerXpml, Clock()) {}
+
+PrinterSession::PrinterSession(const PrinterInfo& printer, std::wstring driverFiles,
+                               std::unique_ptr<PrinterPort> openPort, XpmlHandler answerXpml, Clock clock)
+    : clock(std::move(clock)),
+      name(printer.GetPrinterName()),
       portName(printer.GetPortName()),
       driverName(printer.GetDriverName()),
       driverFiles(std::move(driverFiles)),
@@ -62,7 +67,9 @@ PrinterSession::PrinterSession(const PrinterInfo& printer, std::wstring driverFi
            {.answerXpml = [this, answerXpml](std::string_view command) { return answerXpml(*this, command); },
             .sendTimeout = [this] { return sendTimeout.load(); },
             .responseTimeout = [this] { return responseTimeout.load(); },
-            .isStopping = [this] { return stopping.load(); }}) {
+            .isStopping = [this] { return stopping.load(); },
+            .now = this->clock.now,
+            .pause = this->clock.pause}) {
     ReloadSettings();
     SupportsMonitoring();
     worker = std::jthread([this] { Work(); });
@@ -133,10 +140,11 @@ PrinterSession::Status PrinterSession::FreshStatus(ULONGLONG deadline) {
     std::unique_lock guard(lock);
     const unsigned wanted = ++pollsWanted;
     changed.notify_all();
-    auto patience = std::chrono::milliseconds(lastPollFailed ? kPatienceAfterFailure : kPatience);
+    const auto patience = lastPollFailed ? kPatienceAfterFailure : kPatience;
+    ULONGLONG end = Now() + std::chrono::duration_cast<std::chrono::milliseconds>(patience).count();
     if (deadline != 0)
-        patience = std::min(patience, std::chrono::milliseconds(deadline - std::min(deadline, GetTickCount64())));
-    return changed.wait_for(guard, patience, [&] { return pollsDone >= wanted; }) ? status : std::nullopt;
+        end = std::min(end, deadline);
+    return AwaitUntil(guard, end, [&] { return pollsDone >= wanted; }) ? status : std::nullopt;
 }
 
 // True when it is time for a poll.
@@ -144,7 +152,7 @@ bool PrinterSession::AwaitWork() {
     std::unique_lock guard(lock);
     const auto called = [&] { return woken || pollsWanted != pollsDone; };
     if (mode == kContinuous)
-        changed.wait_for(guard, std::chrono::milliseconds(pollInterval), called);
+        AwaitUntil(guard, Now() + pollInterval, called);
     else
         changed.wait(guard, called);
     woken = false;

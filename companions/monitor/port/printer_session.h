@@ -1,6 +1,7 @@
 #pragma once
 
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -18,15 +19,25 @@ public:
     using Status = std::optional<STATUS_RESPONSE_2>;
     // For the commands of the plug-ins themselves.
     using XpmlHandler = std::string (*)(PrinterSession&, std::string_view command);
+    // The tick count that the session's waits, its link's and its queries' go by, and the link's pause between reads.
+    // A test may drive both.
+    struct Clock {
+        std::function<ULONGLONG()> now = GetTickCount64;
+        std::function<void(DWORD milliseconds)> pause = Sleep;
+    };
 
     // Null for a printer that isn't installed, or whose family has no port.
     static std::unique_ptr<PrinterSession> Open(const OString& printerName, XpmlHandler answerXpml);
     // `driverFiles` as the driver's record told them before `printer` was read.
     PrinterSession(const PrinterInfo& printer, std::wstring driverFiles, std::unique_ptr<PrinterPort> openPort,
                    XpmlHandler answerXpml);
+    PrinterSession(const PrinterInfo& printer, std::wstring driverFiles, std::unique_ptr<PrinterPort> openPort,
+                   XpmlHandler answerXpml, Clock clock);
     ~PrinterSession();
 
     const OString& Name() const { return name; }
+    // The tick count of the session's clock.
+    ULONGLONG Now() const { return clock.now(); }
     // Stops the thread and waits for it, so that the session no longer polls or runs queries on its own. Requests that
     // still hold the session may go on using its link.
     void End();
@@ -67,16 +78,34 @@ public:
         std::unique_lock guard(linkLock, std::defer_lock);
         if (deadline == 0)
             guard.lock();
-        else if (!guard.try_lock_for(std::chrono::milliseconds(deadline - std::min(deadline, GetTickCount64()))))
-            return std::nullopt;
+        while (!guard.owns_lock()) {
+            const ULONGLONG left = deadline - std::min(deadline, Now());
+            if (!guard.try_lock_for(std::chrono::milliseconds(std::min(left, kLongestWait))) && left == 0)
+                return std::nullopt;
+        }
         return action(link);
     }
 
 private:
+    // The longest that a wait goes without looking at the clock again, which need not be the tick count.
+    static constexpr ULONGLONG kLongestWait = 50;
+
+    // Waits on `changed` until `done` holds, or the clock reaches `end`; false for the latter.
+    template <class Predicate>
+    bool AwaitUntil(std::unique_lock<std::mutex>& guard, ULONGLONG end, Predicate done) {
+        while (!done()) {
+            const ULONGLONG now = Now();
+            if (now >= end)
+                return false;
+            changed.wait_for(guard, std::chrono::milliseconds(std::min(end - now, kLongestWait)));
+        }
+        return true;
+    }
     void Work();
     bool AwaitWork();
     void Poll();
 
+    const Clock clock;
     const OString name;
     const OString portName, driverName;
     const std::wstring driverFiles;
@@ -89,7 +118,7 @@ private:
     std::atomic<DWORD> pollInterval = 0;
     std::atomic<bool> monitoringSupported = false;
     std::atomic<bool> stopping = false;
-    QueryQueue queries;
+    QueryQueue queries{clock.now};
 
     mutable std::mutex lock;
     std::condition_variable changed;

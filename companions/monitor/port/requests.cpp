@@ -49,7 +49,7 @@ bool MayAsk(const CallerRights& caller, Needs needs) {
 // A request that comes after the command's deadline, or that waited for the printer until it, is answered as if
 // refused, so that a long command can't hold the monitor for longer than its caller waits.
 std::string Answer(Exchange& exchange, const XpmlElement& request) {
-    if (exchange.deadline != 0 && GetTickCount64() >= exchange.deadline)
+    if (exchange.deadline != 0 && exchange.session.Now() >= exchange.deadline)
         return {};
     const std::string_view action = request["action"];
     for (const auto& row : kRequests) {
@@ -81,5 +81,5 @@ std::string AnswerXpml(PrinterSession& session, const CallerRights& caller, std:
 
 std::string AnswerXpml(PrinterSession& session, std::string_view command) {
     static const CallerRights monitor{"", "monitor", true, true, UserInfo::kAdministrator};
-    return AnswerXpml(session, monitor, command, GetTickCount64() + kXpmlTimeout);
+    return AnswerXpml(session, monitor, command, session.Now() + kXpmlTimeout);
 }

@@ -28,7 +28,7 @@ struct Exchange {
         if (polled)
             return *polled;
         polled.emplace(session.FreshStatus(deadline));
-        late = !*polled && deadline != 0 && GetTickCount64() >= deadline;
+        late = !*polled && deadline != 0 && session.Now() >= deadline;
         return *polled;
     }
     // The action's result with the port to itself, or the type's empty value when the port stays busy until the
