@@ -78,46 +78,101 @@ private:
 
 class PrinterSessionTest : public testing::Test {
 protected:
-    PrinterSessionTest() {
-        const PrinterRegistry registry(printer.Name());
+    static bool Configure(const OString& printerName) {
+        const PrinterRegistry registry(printerName);
         DriverSettings settings;
         settings.Load(registry);
         settings.SetStatusMonitoringMode(PrinterSession::kOnDemand);
         settings.SetResponseTimeout(kResponseTimeout);
         settings.Save(registry);
+        return true;
     }
 
-    // The clock's pause lets real time pass, not the test's.
+    // Whatever still waits ends, so that the test's threads do too.
+    void TearDown() override {
+        wire.SetSilent(false);
+        Advance(24 * 3600 * 1000);
+    }
+
     std::string Answer(const std::string& command, ULONGLONG deadline) {
         return AnswerXpml(session, caller, command, deadline);
     }
-    void Advance(ULONGLONG milliseconds) { now += milliseconds; }
-    // What a command started earlier answers; nothing if it doesn't within a minute of real time, which only a wait
-    // that the test's clock can't end would take.
-    static std::string Awaited(std::future<std::string>& answer) {
-        return answer.wait_for(std::chrono::minutes(1)) == std::future_status::ready ? answer.get() : "(no answer)";
+    // The same on a thread of its own, whose answer `Awaited` gives.
+    void Ask(const std::string& command, ULONGLONG deadline) {
+        asker = 0;
+        askerReads = 0;
+        asked = std::async(std::launch::async, [=, this] {
+            asker = GetCurrentThreadId();
+            return Answer(command, deadline);
+        });
     }
+    // "(no answer)" if the answer doesn't come within a minute of real time, which only a wait that the test's clock
+    // can't end would take.
+    std::string Awaited() {
+        return asked.wait_for(std::chrono::minutes(1)) == std::future_status::ready ? asked.get() : "(no answer)";
+    }
+    // Until the command that was asked has looked at the clock `times` times: at its start, and then each time that it
+    // tried the port in vain.
+    void AwaitAskerReads(int times) {
+        for (int tries = 0; askerReads < times; ++tries) {
+            ASSERT_LT(tries, 60'000) << "The command didn't wait";
+            Sleep(1);
+        }
+    }
+    // Until the link has paused again, after a read that found nothing.
+    void AwaitPause() {
+        const int before = pauses;
+        for (int tries = 0; pauses == before; ++tries) {
+            ASSERT_LT(tries, 60'000) << "The link didn't wait for an answer";
+            Sleep(1);
+        }
+    }
+    void Advance(ULONGLONG milliseconds) { now += milliseconds; }
 
     SamplePrinter printer;
+    const bool configured = Configure(printer.Name());
+    // Time passes only when the test says; the link's pauses let real time pass, and a wait looks at the clock again
+    // every 10 ms of it.
     std::atomic<ULONGLONG> now = 1'000'000;
-    Wire& wire = *new Wire;
-    PrinterSession session{PrinterInfo(printer.Name()), L"", std::unique_ptr<PrinterPort>(&wire),
+    std::atomic<int> pauses = 0;
+    std::atomic<DWORD> asker = 0;
+    std::atomic<int> askerReads = 0;
+    std::unique_ptr<Wire> ownWire = std::make_unique<Wire>();
+    Wire& wire = *ownWire;
+    PrinterSession session{PrinterInfo(printer.Name()), L"", std::move(ownWire),
                            [](PrinterSession& self, std::string_view command) { return AnswerXpml(self, command); },
-                           {.now = [this] { return now.load(); }, .pause = [](DWORD) { Sleep(1); }}};
+                           {.now =
+                                [this] {
+                                    askerReads += GetCurrentThreadId() == asker;
+                                    return now.load();
+                                },
+                            .pause =
+                                [this](DWORD) {
+                                    ++pauses;
+                                    Sleep(1);
+                                },
+                            .longestWait = 10}};
     const CallerRights caller{"user", "test", true, true, UserInfo::kAdministrator};
+    std::future<std::string> asked;
 };
 
+// The clock request's time is a day that doesn't exist: the printer is never sent it, and the request answers "0" once
+// it has had the port.
 TEST_F(PrinterSessionTest, ARequestThatWaitsForThePrinterStopsAtTheCommandsDeadline) {
     {
         // The port stays busy: neither the clock request nor the status poll gets it.
-        std::promise<void> release;
-        std::thread holder([&] { session.WithLink([&](PrinterLink&) { release.get_future().wait(); }); });
-        while (session.WithLinkUntil(now, [](PrinterLink&) { return true; }))
-            Sleep(1);
-        std::future<std::string> answer = std::async(
-            std::launch::async, [&, deadline = now + kCommandTime] { return Answer(kClockAndDetails, deadline); });
+        std::promise<void> held, release;
+        std::thread holder([&] {
+            session.WithLink([&](PrinterLink&) {
+                held.set_value();
+                release.get_future().wait();
+            });
+        });
+        held.get_future().wait();
+        Ask(kClockAndDetails, now + kCommandTime);
+        AwaitAskerReads(3);
         Advance(kCommandTime);
-        EXPECT_EQ(Awaited(answer), ";;");
+        EXPECT_EQ(Awaited(), ";;");
         release.set_value();
         holder.join();
         EXPECT_EQ(Answer(kDetails, now + kCommandTime), "Ready");
@@ -134,13 +189,14 @@ TEST_F(PrinterSessionTest, ARequestThatWaitsForThePrinterStopsAtTheCommandsDeadl
                          now + kCommandTime),
                   "1");
         ASSERT_TRUE(wire.AwaitSent(ping, 1));
+        AwaitPause();
         const int polls = wire.Sent(kStatusCommand);
-        std::future<std::string> answer = std::async(
-            std::launch::async, [&, deadline = now + kCommandTime] { return Answer(kClockAndDetails, deadline); });
+        Ask(kClockAndDetails, now + kCommandTime);
+        AwaitAskerReads(3);
         Advance(kResponseTimeout);
         ASSERT_TRUE(wire.AwaitSent(kStatusCommand, polls + 1));
         Advance(kCommandTime - kResponseTimeout);
-        EXPECT_EQ(Awaited(answer), "0;;");
+        EXPECT_EQ(Awaited(), "0;;");
 
         // The poll that the deadline cut short ends with its own wait, and the next command finds the printer.
         wire.SetSilent(false);

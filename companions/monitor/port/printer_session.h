@@ -1,5 +1,6 @@
 #pragma once
 
+#include <climits>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -20,10 +21,12 @@ public:
     // For the commands of the plug-ins themselves.
     using XpmlHandler = std::string (*)(PrinterSession&, std::string_view command);
     // The tick count that the session's waits, its link's and its queries' go by, and the link's pause between reads.
-    // A test may drive both.
+    // A test may drive both; a clock other than the tick count also says how often a wait looks at it again, since
+    // nothing tells a waiting thread that such a clock moved. Command deadlines are tick counts of this clock.
     struct Clock {
         std::function<ULONGLONG()> now = GetTickCount64;
         std::function<void(DWORD milliseconds)> pause = Sleep;
+        ULONGLONG longestWait = ULLONG_MAX;
     };
 
     // Null for a printer that isn't installed, or whose family has no port.
@@ -80,15 +83,18 @@ public:
             guard.lock();
         while (!guard.owns_lock()) {
             const ULONGLONG left = deadline - std::min(deadline, Now());
-            if (!guard.try_lock_for(std::chrono::milliseconds(std::min(left, kLongestWait))) && left == 0)
+            if (!guard.try_lock_for(Milliseconds(std::min(left, clock.longestWait))) && left == 0)
                 return std::nullopt;
         }
         return action(link);
     }
 
 private:
-    // The longest that a wait goes without looking at the clock again, which need not be the tick count.
-    static constexpr ULONGLONG kLongestWait = 50;
+    // As long as a wait may take; a longer one would overflow the standard clocks' counts.
+    static std::chrono::milliseconds Milliseconds(ULONGLONG count) {
+        constexpr ULONGLONG kLongest = 1ULL << 40;
+        return std::chrono::milliseconds(std::min(count, kLongest));
+    }
 
     // Waits on `changed` until `done` holds, or the clock reaches `end`; false for the latter.
     template <class Predicate>
@@ -97,7 +103,7 @@ private:
             const ULONGLONG now = Now();
             if (now >= end)
                 return false;
-            changed.wait_for(guard, std::chrono::milliseconds(std::min(end - now, kLongestWait)));
+            changed.wait_for(guard, Milliseconds(std::min(end - now, clock.longestWait)));
         }
         return true;
     }
