@@ -66,7 +66,8 @@ public:
 
 private:
     int Count(std::string_view line) const {
-        return static_cast<int>(std::ranges::count_if(sent, [&](const std::string& data) { return data.find(line) != std::string::npos; }));
+        return static_cast<int>(
+            std::ranges::count_if(sent, [&](const std::string& data) { return data.find(line) != std::string::npos; }));
     }
 
     std::mutex lock;
@@ -139,7 +140,9 @@ protected:
     std::atomic<int> askerReads = 0;
     std::unique_ptr<Wire> ownWire = std::make_unique<Wire>();
     Wire& wire = *ownWire;
-    PrinterSession session{PrinterInfo(printer.Name()), L"", std::move(ownWire),
+    PrinterSession session{PrinterInfo(printer.Name()),
+                           L"",
+                           std::move(ownWire),
                            [](PrinterSession& self, std::string_view command) { return AnswerXpml(self, command); },
                            {.now =
                                 [this] {
