@@ -39,10 +39,10 @@ public:
         const std::scoped_lock guard(lock);
         return Count(line);
     }
-    // Waits until `times` writes in all held `line`; false if that doesn't come within a minute.
-    bool AwaitSent(std::string_view line, int times) {
+    // Waits until `times` writes in all held `line`.
+    void AwaitSent(std::string_view line, int times) {
         std::unique_lock guard(lock);
-        return changed.wait_for(guard, std::chrono::minutes(1), [&] { return Count(line) >= times; });
+        changed.wait(guard, [&] { return Count(line) >= times; });
     }
 
     void Open(const OString&) override {}
@@ -98,7 +98,8 @@ protected:
     std::string Answer(const std::string& command, ULONGLONG deadline) {
         return AnswerXpml(session, caller, command, deadline);
     }
-    // The same on a thread of its own, whose answer `Awaited` gives.
+    // The same on a thread of its own, whose answer `Awaited` gives. A wait that the test's clock can't end never
+    // answers, and the test is stopped at its time limit.
     void Ask(const std::string& command, ULONGLONG deadline) {
         asker = 0;
         askerReads = 0;
@@ -107,26 +108,18 @@ protected:
             return Answer(command, deadline);
         });
     }
-    // "(no answer)" if the answer doesn't come within a minute of real time, which only a wait that the test's clock
-    // can't end would take.
-    std::string Awaited() {
-        return asked.wait_for(std::chrono::minutes(1)) == std::future_status::ready ? asked.get() : "(no answer)";
-    }
+    std::string Awaited() { return asked.get(); }
     // Until the command that was asked has looked at the clock `times` times: at its start, and then each time that it
     // tried the port in vain.
     void AwaitAskerReads(int times) {
-        for (int tries = 0; askerReads < times; ++tries) {
-            ASSERT_LT(tries, 60'000) << "The command didn't wait";
+        while (askerReads < times)
             Sleep(1);
-        }
     }
     // Until the link has paused again, after a read that found nothing.
     void AwaitPause() {
         const int before = pauses;
-        for (int tries = 0; pauses == before; ++tries) {
-            ASSERT_LT(tries, 60'000) << "The link didn't wait for an answer";
+        while (pauses == before)
             Sleep(1);
-        }
     }
     void Advance(ULONGLONG milliseconds) { now += milliseconds; }
 
@@ -191,13 +184,13 @@ TEST_F(PrinterSessionTest, ARequestThatWaitsForThePrinterStopsAtTheCommandsDeadl
                              "</encode></request></query>",
                          now + kCommandTime),
                   "1");
-        ASSERT_TRUE(wire.AwaitSent(ping, 1));
+        wire.AwaitSent(ping, 1);
         AwaitPause();
         const int polls = wire.Sent(kStatusCommand);
         Ask(kClockAndDetails, now + kCommandTime);
         AwaitAskerReads(3);
         Advance(kResponseTimeout);
-        ASSERT_TRUE(wire.AwaitSent(kStatusCommand, polls + 1));
+        wire.AwaitSent(kStatusCommand, polls + 1);
         Advance(kCommandTime - kResponseTimeout);
         EXPECT_EQ(Awaited(), "0;;");
 
