@@ -368,12 +368,17 @@ TEST(Registry, NothingIsChangedOrCopiedThroughALink) {
     ASSERT_TRUE(PlantRegistryLink(printer + "Local\\Odometer", printer + "Admin"));
     ASSERT_TRUE(PlantRegistryLink(printer + "Data\\Links", printer + "Secrets"));
     ASSERT_TRUE(PlantRegistryLink(printer + "Data\\Stock\\Shortcut", printer + "Admin"));
+    // A link to a key whose name ends in all the names of the link's own path, so that only the hive tells them apart.
+    registry.SetString("ADMIN:" + kPrinters.Mid(kPrinters.Find(':') + 1) + "Linked/Local/Mirror/Kept", "kept");
+    ASSERT_TRUE(PlantRegistryLink(printer + "Local\\Mirror", printer + "Admin\\" + printer + "Local\\Mirror"));
     ASSERT_TRUE(registry.IsLinkKey("LOCAL:Odometer"));
     ASSERT_TRUE(registry.IsLinkKey("LOCAL:Odometer/Deeper"));
+    ASSERT_TRUE(registry.IsLinkKey("LOCAL:Mirror"));
     ASSERT_FALSE(registry.IsLinkKey("LOCAL:"));
 
     EXPECT_FALSE(registry.SetInt("LOCAL:Odometer/Pages Since Cleaning", 5));
     EXPECT_FALSE(registry.SetInt("LOCAL:Odometer/Deeper/Pages", 5));
+    EXPECT_FALSE(registry.SetInt("LOCAL:Mirror/Pages", 5) || registry.CanWriteKey("LOCAL:Mirror"));
     EXPECT_FALSE(registry.CanWriteKey("DATA:Links/New"));
     EXPECT_FALSE(registry.Import({"[DATA:Links]", "\"Key\"=text:\"planted\""}, false));
     EXPECT_TRUE(registry.SetKeySecurity("DATA:", ORegistry::kUsersWrite));
@@ -384,6 +389,9 @@ TEST(Registry, NothingIsChangedOrCopiedThroughALink) {
 
     EXPECT_FALSE(registry.ValueExists("ADMIN:Pages Since Cleaning") || registry.KeyExists("ADMIN:Deeper") ||
                  registry.KeyExists("SECRETS:New"));
+    OStringArray mirrored;
+    registry.EnumValues("ADMIN:" + kPrinters.Mid(kPrinters.Find(':') + 1) + "Linked/Local/Mirror", mirrored);
+    EXPECT_EQ(mirrored, OStringArray({"Kept"}));
     EXPECT_EQ(registry.GetString("SECRETS:Key"), "secret");
     EXPECT_EQ(registry.GetKeySecurity("ADMIN:"), adminList);
     EXPECT_EQ(registry.GetKeySecurity("SECRETS:"), secretsList);

@@ -46,9 +46,41 @@ void LogLink(const OString& what) {
     OEventLog::NewOEventLog("Corvane Driver Core V3")->LogErrorEvent("ORegistry: " + what);
 }
 
-// Opens or makes a key one name at a time, each as it is: whoever may write a key could otherwise make a name below
-// it a link to a key that only administrators or the system may change, which every change would then reach. A link
-// on the way is opened as the link, logged, and opens nothing; `link` says that it was one.
+// The key `names` below the hive, reached by one ordinary open and taken only when the kernel names it as the first
+// key, opened as it is, followed by the other names. An ordinary open follows every link on the way and one at the
+// end, and a link leads to a key of another name or to none, so a key so named was reached through no link. Registry
+// names compare without case. Null when the key is missing, or the open reached another key or none; the open name by
+// name then decides.
+UniqueKey OpenWhole(HKEY hive, const std::vector<std::wstring>& names, REGSAM access) {
+    std::optional<std::wstring> expected;
+    {
+        // The first key's own name, a link's too, begins with the hive's.
+        UniqueKey first;
+        if (RegOpenKeyExW(hive, names.front().c_str(), REG_OPTION_OPEN_LINK, KEY_QUERY_VALUE, first.put()) !=
+                ERROR_SUCCESS ||
+            !(expected = KeyName(first.get())))
+            return {};
+    }
+    std::wstring path = names.front();
+    for (size_t i = 1; i < names.size(); ++i) {
+        path += L'\\' + names[i];
+        *expected += L'\\' + names[i];
+    }
+    UniqueKey key;
+    if (RegOpenKeyExW(hive, path.c_str(), 0, access | KEY_QUERY_VALUE, key.put()) != ERROR_SUCCESS)
+        return {};
+    const std::optional<std::wstring> reached = KeyName(key.get());
+    if (!reached || CompareStringOrdinal(reached->c_str(), static_cast<int>(reached->size()), expected->c_str(),
+                                         static_cast<int>(expected->size()), TRUE) != CSTR_EQUAL)
+        return {};
+    return key;
+}
+
+// Opens or makes a key through no link: whoever may write a key could otherwise make a name below it a link to a key
+// that only administrators or the system may change, which every change would then reach. A key that is there is
+// taken in one open when the kernel's name of it shows that no link was on the way; otherwise the key is opened or
+// made one name at a time, each as it is, and a link on the way is opened as the link, logged, and opens nothing;
+// `link` says that it was one.
 UniqueKey OpenUnlinked(HKEY hive, const OString& path, REGSAM access, bool create, bool* link = nullptr) {
     if (link)
         *link = false;
@@ -64,6 +96,8 @@ UniqueKey OpenUnlinked(HKEY hive, const OString& path, REGSAM access, bool creat
         RegOpenKeyExW(hive, L"", 0, access, key.put());
         return key;
     }
+    if ((key = OpenWhole(hive, names, access)))
+        return key;
     for (size_t i = 0; i < names.size(); ++i) {
         const HKEY parent = key ? key.get() : hive;
         const REGSAM wanted = (i + 1 == names.size() ? access : 0) | KEY_QUERY_VALUE;
