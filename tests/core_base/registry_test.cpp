@@ -251,6 +251,37 @@ TEST(Registry, AReadScopeFindsKeysBesideAndBelowMissingOnes) {
     EXPECT_TRUE(writer.Delete("Settings:Scoped"));
 }
 
+// Below a key that the scope has open and that has no subkeys, every key is missing until one is made there: by this
+// thread through the registry, or by another process before this thread writes there. A key with subkeys has them.
+TEST(Registry, AReadScopeTakesTheKeysBelowAKeyWithoutSubkeysForMissing) {
+    const PrinterRegistry reader("Bench"), writer("Bench");
+    writer.Delete("Settings:Scoped");
+    writer.SetLong("Settings:Scoped/Bare/Darkness", 1);
+    writer.SetLong("Settings:Scoped/Parent/Darkness", 1);
+    writer.SetLong("Settings:Scoped/Parent/Child/Darkness", 2);
+    const RegistryReadScope reads;
+    EXPECT_EQ(reader.GetLong("Settings:Scoped/Bare/Darkness", -1), 1);
+    EXPECT_EQ(reader.GetLong("Settings:Scoped/Parent/Darkness", -1), 1);
+    for (const char* missing : {"Settings:Scoped/Bare/A/Darkness", "Settings:Scoped/Bare/B/C/Darkness",
+                                "Settings:Scoped/Bare/Made/Darkness", "Settings:Scoped/Parent/Other/Darkness"})
+        EXPECT_EQ(reader.GetLong(missing, -1), -1) << missing;
+    EXPECT_EQ(reader.GetLong("Settings:Scoped/Parent/Child/Darkness", -1), 2);
+
+    writer.SetLong("Settings:Scoped/Bare/B/C/Darkness", 3);
+    EXPECT_EQ(reader.GetLong("Settings:Scoped/Bare/B/C/Darkness", -1), 3);
+    EXPECT_EQ(reader.GetLong("Settings:Scoped/Bare/A/Darkness", -1), -1);
+    const wchar_t* const raw = L"SOFTWARE\\Corvanix\\Drivers\\Printers\\Bench\\Data\\Settings\\Scoped\\Bare\\Made";
+    UniqueKey made;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, raw, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, made.put(), nullptr),
+              ERROR_SUCCESS);
+    writer.SetLong("Settings:Scoped/Bare/Made/Darkness", 4);
+    EXPECT_EQ(reader.GetLong("Settings:Scoped/Bare/Made/Darkness", -1), 4);
+    OStringArray names;
+    EXPECT_TRUE(reader.EnumKeys("Settings:Scoped/Bare", names));
+    EXPECT_EQ(names, OStringArray({"B", "Made"}));
+    EXPECT_TRUE(writer.Delete("Settings:Scoped"));
+}
+
 TEST(Registry, AnExportMakesAnotherPrinterEqual) {
     const PrinterRegistry source("Source"), target("Target");
     source.SetString("Settings:Odd/a//b:: \"=\\", L" two\r\nlines \"\x65E5\" ");

@@ -28,12 +28,15 @@ using KeptKeys = std::map<std::pair<HKEY, std::wstring>, UniqueKey, KeyOrder>;
 using KeptMade = std::map<std::pair<std::type_index, std::wstring>, std::shared_ptr<const void>>;
 // The parents of missing keys, when nothing else is known of them.
 using Parents = std::set<std::pair<HKEY, std::wstring>, KeyOrder>;
+// Open keys whose subkeys were counted, and whether there were none: then every key below them is missing.
+using Counted = std::map<std::pair<HKEY, std::wstring>, bool, KeyOrder>;
 
 // Plain pointers, since a thread's objects with destructors aren't reliably destroyed when a library's thread ends.
 thread_local int scopes = 0;
 thread_local KeptKeys* kept = nullptr;
 thread_local KeptMade* made = nullptr;
 thread_local Parents* missedBelow = nullptr;
+thread_local Counted* counted = nullptr;
 
 }  // namespace
 
@@ -42,11 +45,13 @@ RegistryReadScope::RegistryReadScope() {
         kept = new KeptKeys;
         made = new KeptMade;
         missedBelow = new Parents;
+        counted = new Counted;
     }
 }
 
 RegistryReadScope::~RegistryReadScope() {
     if (--scopes == 0) {
+        delete std::exchange(counted, nullptr);
         delete std::exchange(missedBelow, nullptr);
         delete std::exchange(made, nullptr);
         delete std::exchange(kept, nullptr);
@@ -58,6 +63,8 @@ void RegistryReadScope::Forget() {
         kept->clear();
     if (missedBelow)
         missedBelow->clear();
+    if (counted)
+        counted->clear();
     ValuesChanged();
 }
 
@@ -86,11 +93,25 @@ std::wstring_view Parent(std::wstring_view path) {
     return separator == std::wstring_view::npos ? std::wstring_view() : path.substr(0, separator);
 }
 
-// Whether a key above this one is known to be missing, which makes this one missing too.
+// Whether a key above this one is known to be missing, or to have no subkeys, which makes this one missing. The
+// nearest key above that is open has its subkeys counted once: a printer's keys are often looked for side by side
+// below one that has none.
 bool IsBelowAMiss(HKEY hive, std::wstring_view path) {
     for (std::wstring_view above = Parent(path); !above.empty(); above = Parent(above)) {
-        if (const auto found = kept->find(KeyName(hive, above)); found != kept->end())
-            return !found->second;
+        const auto found = kept->find(KeyName(hive, above));
+        if (found == kept->end())
+            continue;
+        if (!found->second)
+            return true;
+        auto count = counted->find(KeyName(hive, above));
+        if (count == counted->end()) {
+            DWORD subkeys = 0;
+            const bool none = RegQueryInfoKeyW(found->second.get(), nullptr, nullptr, nullptr, &subkeys, nullptr,
+                                               nullptr, nullptr, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS &&
+                              subkeys == 0;
+            count = counted->emplace(std::pair(hive, std::wstring(above)), none).first;
+        }
+        return count->second;
     }
     return false;
 }
@@ -155,5 +176,10 @@ void RegistryReadScope::KeyChanged(HKEY hive, const OString& path) {
     }
     std::erase_if(*missedBelow, [&](const auto& parent) {
         return parent.first == hive && (isAtOrBelow(parent.second) || lowered.starts_with(parent.second));
+    });
+    // A key made below one whose subkeys were counted makes the count wrong.
+    std::erase_if(*counted, [&](const auto& count) {
+        return count.first.first == hive &&
+               (isAtOrBelow(count.first.second) || lowered.starts_with(count.first.second));
     });
 }

@@ -10,11 +10,12 @@
 class OString;
 
 // While one lives on a thread, that thread's reads through ORegistry open each key once, and look for a missing key
-// once, instead of at every value. A write, creation or deletion through ORegistry drops what is kept of that key and
-// of every key below it, and the misses above it; Forget drops all. It is for a burst of reads that belong together:
-// each call into the library from outside (a context manager's request, a sheet's call, the access layer's opening
-// and closing) opens one, and those opened within it add nothing. What a reader made of the values, such as a list
-// parsed from them, may be kept for the scope too: any change through ORegistry drops it.
+// once, instead of at every value; below an open key that has no subkeys, they look for none. A write, creation or
+// deletion through ORegistry drops what is kept of that key and of every key below it, and the misses and subkey counts
+// above it; Forget drops all. It is for a burst of reads that belong together: each call into the library from outside
+// (a context manager's request, a sheet's call, the access layer's opening and closing) opens one, and those opened
+// within it add nothing. What a reader made of the values, such as a list parsed from them, may be kept for the scope
+// too: any change through ORegistry drops it.
 class CORE_API RegistryReadScope {
 public:
     RegistryReadScope();
