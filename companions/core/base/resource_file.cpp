@@ -49,14 +49,15 @@ constexpr size_t kEndRecordSize = 22;
 constexpr size_t kTailSize = 1024;
 constexpr size_t kEndRecordDirectorySizeOffset = 12;
 
-// The bytes at `offset`, all of them or nothing.
+// The bytes at `offset`, all of them or nothing. The file is the caller's own, so it is read from where it is moved to:
+// a read at an offset that an OVERLAPPED gives costs Wine one more call to the server, for a completion nobody awaits.
 std::optional<ByteVector> ReadAt(HANDLE file, uint64_t offset, size_t size) {
     ByteVector bytes(size);
-    OVERLAPPED at{};
-    at.Offset = static_cast<DWORD>(offset);
-    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    LARGE_INTEGER at;
+    at.QuadPart = static_cast<LONGLONG>(offset);
     DWORD read = 0;
-    if (!ReadFile(file, bytes.data(), static_cast<DWORD>(size), &read, &at) || read != size)
+    if (!SetFilePointerEx(file, at, nullptr, FILE_BEGIN) ||
+        !ReadFile(file, bytes.data(), static_cast<DWORD>(size), &read, nullptr) || read != size)
         return std::nullopt;
     return bytes;
 }
