@@ -76,19 +76,26 @@ double MedianSeconds(const std::function<void()>& work, int runs) {
     return RowMedians().back();
 }
 
-double MedianRatio(const std::function<void()>& numerator, const std::function<void()>& denominator, int runs) {
-    numerator();
-    denominator();
-    std::vector<double> above(runs), below(runs);
+std::vector<std::vector<double>> TimesByTurns(const std::vector<std::function<void()>>& works, int runs) {
+    for (const auto& work : works)
+        work();
+    std::vector<std::vector<double>> times(works.size(), std::vector<double>(runs));
     for (int run = 0; run < runs; ++run) {
-        above[run] = Seconds(numerator);
-        below[run] = Seconds(denominator);
+        for (size_t kind = 0; kind < works.size(); ++kind)
+            times[kind][run] = Seconds(works[kind]);
     }
-    std::ranges::sort(above);
-    std::ranges::sort(below);
-    RowMedians().push_back(above[runs / 2]);
-    RowMedians().push_back(below[runs / 2]);
-    return above[runs / 2] / below[runs / 2];
+    for (std::vector<double> kind : times) {
+        std::ranges::sort(kind);
+        RowMedians().push_back(kind[runs / 2]);
+    }
+    return times;
+}
+
+double MedianRatio(const std::function<void()>& numerator, const std::function<void()>& denominator, int runs) {
+    std::vector<std::vector<double>> times = TimesByTurns({numerator, denominator}, runs);
+    std::ranges::sort(times[0]);
+    std::ranges::sort(times[1]);
+    return times[0][runs / 2] / times[1][runs / 2];
 }
 
 // With an argument, measures only the rows whose name contains it. A row's name shows while it is measured, and its

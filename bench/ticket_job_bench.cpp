@@ -7,7 +7,9 @@
 #include "support/sample_printer.h"
 #include "support/ticket_module.h"
 
+#include <algorithm>
 #include <stdexcept>
+#include <vector>
 
 using namespace Corvane::PrintTicketLib;
 
@@ -21,19 +23,34 @@ void AskAsAJobDoes(const TicketModule& module, const ByteVector& devMode) {
         throw std::runtime_error("The ticket didn't come back as a DEVMODE");
 }
 
+// A sample printer, its default DEVMODE as a job brings it, and a context of its own that stays open.
+struct Job {
+    explicit Job(const char* sample) : printer(sample), devMode(DefaultBytes(printer)), open(printer.Name()) {}
+
+    static ByteVector DefaultBytes(const SamplePrinter& printer) {
+        const DevMode defaults = printer.DefaultDevMode();
+        const ByteSpan bytes = DevModeBytes(defaults.GetDevMode());
+        return ByteVector(bytes.begin(), bytes.end());
+    }
+
+    // The job itself, on a context of its own.
+    void OnItsOwnContext() const {
+        const TicketModule context(printer.Name());
+        AskAsAJobDoes(context, devMode);
+    }
+
+    // The same requests, on the context that stays open.
+    void OnTheOpenContext() const { AskAsAJobDoes(open, devMode); }
+
+    const SamplePrinter printer;
+    const ByteVector devMode;
+    const TicketModule open;
+};
+
 // A whole job, with a context of its own, against the same requests on a context that stays open.
 double JobToRequests(const char* sample) {
-    const SamplePrinter printer(sample);
-    const DevMode defaults = printer.DefaultDevMode();
-    const ByteSpan bytes = DevModeBytes(defaults.GetDevMode());
-    const ByteVector devMode(bytes.begin(), bytes.end());
-    const TicketModule open(printer.Name());
-    return MedianRatio(
-        [&] {
-            const TicketModule job(printer.Name());
-            AskAsAJobDoes(job, devMode);
-        },
-        [&] { AskAsAJobDoes(open, devMode); }, 51);
+    const Job job(sample);
+    return MedianRatio([&] { job.OnItsOwnContext(); }, [&] { job.OnTheOpenContext(); }, 51);
 }
 
 // The spooler's part of a context, which no work of ours can spare: the printer opened for the context and its
@@ -51,25 +68,32 @@ void CallTheSpoolerAsAContextDoes(const OString& printerName) {
 
 // How much of a job's ratio is the spooler's before any work of the context's own.
 double SpoolerToRequests() {
-    const SamplePrinter printer("Label");
-    const DevMode defaults = printer.DefaultDevMode();
-    const ByteSpan bytes = DevModeBytes(defaults.GetDevMode());
-    const ByteVector devMode(bytes.begin(), bytes.end());
-    const TicketModule open(printer.Name());
-    return MedianRatio([&] { CallTheSpoolerAsAContextDoes(printer.Name()); }, [&] { AskAsAJobDoes(open, devMode); },
-                       51);
+    const Job job("Label");
+    return MedianRatio([&] { CallTheSpoolerAsAContextDoes(job.printer.Name()); }, [&] { job.OnTheOpenContext(); }, 51);
+}
+
+// What the library itself spends on a job's context: the job less the spooler's calls and the requests, against the
+// requests. The three are measured by turns and set against each other turn by turn, so that a machine whose speed
+// changes while the row runs moves all three of a turn together; the row is the median of the turns.
+double OwnPartToRequests(const char* sample) {
+    const Job job(sample);
+    const std::vector<std::vector<double>> times =
+        TimesByTurns({[&] { job.OnItsOwnContext(); }, [&] { CallTheSpoolerAsAContextDoes(job.printer.Name()); },
+                      [&] { job.OnTheOpenContext(); }},
+                     201);
+    std::vector<double> shares;
+    for (size_t turn = 0; turn < times[0].size(); ++turn)
+        shares.push_back((times[0][turn] - times[1][turn] - times[2][turn]) / times[2][turn]);
+    std::ranges::sort(shares);
+    return shares[shares.size() / 2];
 }
 
 // The requests against reading and printing the tickets that they take and give, which they can't do without. The
 // yardstick is our own import and export, so this row rises when those get faster and the requests' other work doesn't.
 double RequestsToTheirTickets() {
-    const SamplePrinter printer("Label");
-    const DevMode defaults = printer.DefaultDevMode();
-    const ByteSpan bytes = DevModeBytes(defaults.GetDevMode());
-    const ByteVector devMode(bytes.begin(), bytes.end());
-    const TicketModule open(printer.Name());
-    const XmlString ticket(open.Ask(kRequestDevmodeToTicket, nullptr, devMode).ticket);
-    return MedianRatio([&] { AskAsAJobDoes(open, devMode); },
+    const Job job("Label");
+    const XmlString ticket(job.open.Ask(kRequestDevmodeToTicket, nullptr, job.devMode).ticket);
+    return MedianRatio([&] { job.OnTheOpenContext(); },
                        [&] {
                            for (int text = 0; text < 3; ++text)
                                XmlDocument(ticket).ExportToString();
@@ -88,6 +112,19 @@ const BenchRow kJobs[] = {
     {"A job on Card: its context and three requests / the requests", 2.2, [] { return JobToRequests("Card"); }},
     {"A job on Tape: its context and three requests / the requests", 2.2, [] { return JobToRequests("Tape"); }},
     {"A job on Color: its context and three requests / the requests", 2.2, [] { return JobToRequests("Color"); }},
+};
+
+const BenchRow kOwnParts[] = {
+    {"The library's part of a job on Label: job less the spooler and the requests / the requests", 0.5,
+     [] { return OwnPartToRequests("Label"); }},
+    {"The library's part of a job on RFID: job less the spooler and the requests / the requests", 0.5,
+     [] { return OwnPartToRequests("RFID"); }},
+    {"The library's part of a job on Card: job less the spooler and the requests / the requests", 0.5,
+     [] { return OwnPartToRequests("Card"); }},
+    {"The library's part of a job on Tape: job less the spooler and the requests / the requests", 0.5,
+     [] { return OwnPartToRequests("Tape"); }},
+    {"The library's part of a job on Color: job less the spooler and the requests / the requests", 0.5,
+     [] { return OwnPartToRequests("Color"); }},
 };
 
 }  // namespace
