@@ -396,6 +396,8 @@ TEST(Registry, NothingIsChangedOrCopiedThroughALink) {
     const OString adminList = registry.GetKeySecurity("ADMIN:"), secretsList = registry.GetKeySecurity("SECRETS:");
     registry.SetString("LOCAL:Before", "1");
     registry.SetString("Stock:Label/Name", "Label");
+    // The key that a change through the link on the way would reach is there already.
+    registry.SetString("ADMIN:Deeper/Kept", "kept");
     ASSERT_TRUE(PlantRegistryLink(printer + "Local\\Odometer", printer + "Admin"));
     ASSERT_TRUE(PlantRegistryLink(printer + "Data\\Links", printer + "Secrets"));
     ASSERT_TRUE(PlantRegistryLink(printer + "Data\\Stock\\Shortcut", printer + "Admin"));
@@ -418,7 +420,7 @@ TEST(Registry, NothingIsChangedOrCopiedThroughALink) {
     registry.Export("DATA:", exported);
     EXPECT_EQ(exported.Find("\"Key\"=text:\"secret\""), -1);
 
-    EXPECT_FALSE(registry.ValueExists("ADMIN:Pages Since Cleaning") || registry.KeyExists("ADMIN:Deeper") ||
+    EXPECT_FALSE(registry.ValueExists("ADMIN:Pages Since Cleaning") || registry.ValueExists("ADMIN:Deeper/Pages") ||
                  registry.KeyExists("SECRETS:New"));
     OStringArray mirrored;
     registry.EnumValues("ADMIN:" + kPrinters.Mid(kPrinters.Find(':') + 1) + "Linked/Local/Mirror", mirrored);
