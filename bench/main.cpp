@@ -2,9 +2,14 @@
 
 #include "support/clean_machine.h"
 
+#include <windows.h>
+
 #include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <cstdio>
+#include <deque>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -56,6 +61,36 @@ double Seconds(const std::function<void()>& work) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// A new sandbox's Wine services go on starting for a second or so after its first program, and Wine's server answers
+// every call several times slower meanwhile, which the first rows would count as their own. So the table waits until
+// four in five of the server's answers of the last second came about as quickly as it can give them, or at most half a
+// minute.
+void AwaitASettledServer() {
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    double quickest = std::numeric_limits<double>::infinity();
+    std::deque<std::pair<Clock::time_point, double>> lastSecond;
+    while (Clock::now() - start < std::chrono::seconds(30)) {
+        const double batch = Seconds([] {
+            for (int call = 0; call < 100; ++call) {
+                HKEY key;
+                if (RegOpenKeyExW(HKEY_CURRENT_USER, L"Software", 0, KEY_READ, &key) == ERROR_SUCCESS)
+                    RegCloseKey(key);
+            }
+        });
+        const auto now = Clock::now();
+        quickest = std::min(quickest, batch);
+        lastSecond.emplace_back(now, batch);
+        while (now - lastSecond.front().first > std::chrono::seconds(1))
+            lastSecond.pop_front();
+        if (now - start >= std::chrono::seconds(1) &&
+            5 * std::ranges::count_if(lastSecond, [&](const auto& answer) { return answer.second <= 3 * quickest; }) >=
+                4 * static_cast<std::ptrdiff_t>(lastSecond.size()))
+            return;
+        Sleep(10);
+    }
+}
+
 }  // namespace
 
 void ShowInsteadOfMedians(std::string text) {
@@ -101,6 +136,7 @@ double MedianRatio(const std::function<void()>& numerator, const std::function<v
 // With an argument, measures only the rows whose name contains it. A row's name shows while it is measured, and its
 // medians follow the ratio that they make.
 int main(int argc, char** argv) {
+    AwaitASettledServer();
     bool met = true;
     std::printf("%-72s %7s %7s  %s\n", "measure", "ratio", "limit", "medians");
     for (const auto& [name, measure] : Rows()) {
