@@ -115,15 +115,15 @@ const BenchRow kJobs[] = {
 };
 
 const BenchRow kOwnParts[] = {
-    {"The library's part of a job on Label: job less the spooler and the requests / the requests", 0.5,
+    {"A job on Label less the spooler's calls and the requests / the requests", 0.5,
      [] { return OwnPartToRequests("Label"); }},
-    {"The library's part of a job on RFID: job less the spooler and the requests / the requests", 0.5,
+    {"A job on RFID less the spooler's calls and the requests / the requests", 0.5,
      [] { return OwnPartToRequests("RFID"); }},
-    {"The library's part of a job on Card: job less the spooler and the requests / the requests", 0.5,
+    {"A job on Card less the spooler's calls and the requests / the requests", 0.5,
      [] { return OwnPartToRequests("Card"); }},
-    {"The library's part of a job on Tape: job less the spooler and the requests / the requests", 0.5,
+    {"A job on Tape less the spooler's calls and the requests / the requests", 0.5,
      [] { return OwnPartToRequests("Tape"); }},
-    {"The library's part of a job on Color: job less the spooler and the requests / the requests", 0.5,
+    {"A job on Color less the spooler's calls and the requests / the requests", 0.5,
      [] { return OwnPartToRequests("Color"); }},
 };
 
