@@ -158,6 +158,11 @@ $takers|help|--help --printer Label
 $takers|help|help export --printer Label
 $takers|remove-printer|remove-printer Foo --printer Card
 END
+# printers describes each sample printer as the README's table does.
+"${host[@]}" printers | tr -d '\r' | sed -E 's/  +/|/' >"$work/printers"
+awk -F ' [|] ' '/^[|] Sample printer [|]/ { table = 1; next } table && !/^[|]/ { exit }
+    table && !/^[|]-/ { sub(/^[|] /, ""); sub(/ [|]$/, ""); print $1 "|" $2 }' "$(dirname "$1")/../README.md" |
+    cmp -s - "$work/printers" || fail "printers differs from the README's table: $(<"$work/printers")"
 # After "--" a word that starts with "-" is a file.
 refuses 1 "cannot read -x: there is no such file" validate -- -x
 
