@@ -61,7 +61,7 @@ stop_sandbox() {
     local xvfb
     xvfb=$(cat "$1/xvfb.pid" 2>/dev/null) || xvfb=
     if [[ $xvfb =~ ^[0-9]+$ && $(cat "/proc/$xvfb/comm" 2>/dev/null) == Xvfb ]]; then
-        kill "$xvfb" 2>/dev/null
+        kill "$xvfb" 2>/dev/null || true
     fi
     rm -rf "$1" 2>/dev/null || true
 }
