@@ -69,4 +69,20 @@ if "${sandbox[@]}" "$prefix/bin/corvane.exe" capabilities --printer Peeler >/dev
     echo "remove-printer left Peeler behind" >&2
     exit 1
 fi
+# The README's steps in a Wine prefix of their own and without a display, where the check program says why it can't
+# open the sheet.
+(
+    export WINEPREFIX=$work/wine WINEDEBUG=-all
+    unset DISPLAY
+    copy_template "$WINEPREFIX"
+    trap 'wineserver -k 2>/dev/null' EXIT
+    [[ $(wine "$prefix/bin/example_check.exe" | tr -d '\r') == "control: found, page: found" ]] ||
+        fail "example_check found no control or page"
+    wine "$prefix/bin/corvane.exe" add-printer Peeler --module "$work/example/bin/Example.dll" \
+        --archive "$work/example/bin/Example.ddz" 2>/dev/null
+    code=0
+    said=$(wine "$prefix/bin/example_check.exe" Peeler | tr -d '\r') || code=$?
+    [[ $code == 1 && $said == *"could not open: windows need a display, and there is none." ]] ||
+        fail "example_check without a display: $code, $said"
+)
 echo "The installed folder works."

@@ -55,11 +55,15 @@ copy_template() {
 # stop_sandbox FOLDER: ends its Wine processes and its display, and deletes it.
 stop_sandbox() {
     [[ -d $1 ]] || return 0
-    WINEPREFIX=$1 wineserver -k 2>/dev/null && WINEPREFIX=$1 wineserver -w
-    if [[ -f $1/xvfb.pid && $(cat "/proc/$(<"$1/xvfb.pid")/comm" 2>/dev/null) == Xvfb ]]; then
-        kill "$(<"$1/xvfb.pid")"
+    WINEPREFIX=$1 wineserver -k 2>/dev/null && WINEPREFIX=$1 wineserver -w 2>/dev/null
+    # A sandbox that is still starting, or that its own program's script stops at the same time, may have no display
+    # yet or none any more.
+    local xvfb
+    xvfb=$(cat "$1/xvfb.pid" 2>/dev/null) || xvfb=
+    if [[ $xvfb =~ ^[0-9]+$ && $(cat "/proc/$xvfb/comm" 2>/dev/null) == Xvfb ]]; then
+        kill "$xvfb" 2>/dev/null || true
     fi
-    rm -rf "$1"
+    rm -rf "$1" 2>/dev/null || true
 }
 
 # stop_sandboxes BUILD_FOLDER

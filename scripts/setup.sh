@@ -15,9 +15,17 @@ install_packages() {
     ((${#missing[@]})) || return 0
     ((EUID == 0)) || sudo=(sudo)
     echo "Installing ${missing[*]}"
-    # One unreachable source must not stop us: the installation fails by itself if it matters.
-    "${sudo[@]}" apt-get update -qq || true
-    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    # Another installation may hold the package locks, such as the system's own updates. apt waits for the lock of
+    # the installed packages itself, and not for that of the package lists.
+    local apt=("${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -qq -o DPkg::Lock::Timeout=900) output tries
+    for ((tries = 0; tries < 180; tries++)); do
+        output=$("${apt[@]}" update 2>&1) && break
+        # One unreachable source must not stop us: the installation fails by itself if it matters.
+        grep -q 'Could not get lock' <<<"$output" || { printf '%s\n' "$output" >&2; break; }
+        ((tries)) || echo "Waiting for another installation to finish" >&2
+        sleep 5
+    done
+    "${apt[@]}" install -y --no-install-recommends "${missing[@]}"
 }
 
 # Copies the machine's own Debian sources, of both file formats, into a folder as sources of source packages.
@@ -53,5 +61,9 @@ fetch_tinyxml() {
     rm -rf "$work"
 }
 
+# ./test and ./run started at once set up one after the other: the second finds the first's work done.
+mkdir -p "$root/build"
+exec 7>"$root/build/setup.lock"
+flock 7
 install_packages
 fetch_tinyxml

@@ -222,35 +222,43 @@ const Command& TakeCommand(std::vector<std::wstring>& arguments) {
     return *command;
 }
 
-// A reader that has stopped listening, such as `head`, is no failure.
-bool WriteBytes(DWORD stream, std::string_view bytes) {
+// The error of a write that failed, ERROR_SUCCESS for one that is done. A reader that has stopped listening, such as
+// `head`, is no failure.
+DWORD WriteBytes(DWORD stream, std::string_view bytes) {
     DWORD written = 0;
     if (WriteFile(GetStdHandle(stream), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr))
-        return written == bytes.size();
+        return written == bytes.size() ? ERROR_SUCCESS : ERROR_DISK_FULL;
     const DWORD error = GetLastError();
-    return error == ERROR_NO_DATA || error == ERROR_BROKEN_PIPE || error == ERROR_PIPE_NOT_CONNECTED;
+    return error == ERROR_NO_DATA || error == ERROR_BROKEN_PIPE || error == ERROR_PIPE_NOT_CONNECTED ? ERROR_SUCCESS
+                                                                                                     : error;
 }
 
-bool Write(DWORD stream, std::wstring_view text) {
+DWORD Write(DWORD stream, std::wstring_view text) {
     const int length = static_cast<int>(text.size());
     DWORD written = 0;
     if (WriteConsoleW(GetStdHandle(stream), text.data(), length, &written, nullptr))
-        return true;
+        return ERROR_SUCCESS;
     std::string bytes(WideCharToMultiByte(CP_UTF8, 0, text.data(), length, nullptr, 0, nullptr, nullptr), '\0');
     WideCharToMultiByte(CP_UTF8, 0, text.data(), length, bytes.data(), bytes.size(), nullptr, nullptr);
     return WriteBytes(stream, bytes);
 }
 
-}  // namespace
-
-void Print(std::wstring_view text) {
-    if (!Write(STD_OUTPUT_HANDLE, text))
+// Said as a file that can't be written is: "cannot write the standard output: the disk is full".
+void RequireWritten(DWORD error) {
+    if (error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL)
+        throw CommandError{L"cannot write the standard output: the disk is full"};
+    if (error != ERROR_SUCCESS)
         throw CommandError{L"cannot write the standard output"};
 }
 
+}  // namespace
+
+void Print(std::wstring_view text) {
+    RequireWritten(Write(STD_OUTPUT_HANDLE, text));
+}
+
 void PrintBytes(std::string_view bytes) {
-    if (!WriteBytes(STD_OUTPUT_HANDLE, bytes))
-        throw CommandError{L"cannot write the standard output"};
+    RequireWritten(WriteBytes(STD_OUTPUT_HANDLE, bytes));
 }
 
 void PrintError(std::wstring_view line) {
@@ -269,6 +277,12 @@ int wmain(int argc, wchar_t** argv) {
             throw UsageError{L"unknown command " + Quoted(arguments.front())};
         if (line.error)
             throw UsageError{line.error->message, named};
+        // --printer is refused by what would run: the version, the whole list, or the command whose usage is asked.
+        const Command* const running = line.version                    ? FindCommand(L"version")
+                                       : line.help && named == nullptr ? FindCommand(L"help")
+                                                                       : named;
+        if (line.printerGiven && running && !running->takesPrinter)
+            throw UsageError{TakersOfPrinter(), running};
         // Help and the version read, write and change nothing, whatever else the line says.
         if (line.help) {
             Print((named && named->run != ShowHelp ? CommandUsage(*named) : Usage()) + L"\n");
@@ -287,8 +301,6 @@ int wmain(int argc, wchar_t** argv) {
             Print((asked->run == ShowHelp ? Usage() : CommandUsage(*asked)) + L"\n");
             return kSuccess;
         }
-        if (line.printerGiven && !command->takesPrinter)
-            throw UsageError{TakersOfPrinter(), command};
         const bool addsPrinter = command->run == AddModulePrinter;
         if (addsPrinter && (invocation.module.empty() || invocation.archive.empty()))
             throw UsageError{L"add-printer needs --module DLL and --archive DDZ", command};

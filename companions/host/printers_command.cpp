@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int kSummaryColumn = 8;
+constexpr int kColumnGap = 2;
 
 // As the driver's setup does it: the printer goes into the spooler, and then gets its default settings.
 void SetUp(const SamplePrinters::Sample& sample) {
@@ -23,6 +23,20 @@ void SetUp(const SamplePrinters::Sample& sample) {
     PrinterHandle printer;
     if (!PrinterRegistry(sample.name).GetBool(PrinterModel::kInitializedPath) && printer.Open(sample.name))
         SampleUI().InitializeDefaultSettings(nullptr, printer, false);
+}
+
+// The columns that a terminal gives a text: two for each character of the East Asian scripts, one for the others.
+int TerminalWidth(const OString& text) {
+    constexpr std::pair<wchar_t, wchar_t> kWide[] = {{0x1100, 0x115F}, {0x2E80, 0xA4CF}, {0xAC00, 0xD7A3},
+                                                     {0xF900, 0xFAFF}, {0xFE30, 0xFE4F}, {0xFF00, 0xFF60},
+                                                     {0xFFE0, 0xFFE6}};
+    int width = 0;
+    for (const wchar_t character : text.View())
+        width += std::ranges::any_of(
+                     kWide, [&](const auto& range) { return character >= range.first && character <= range.second; })
+                     ? 2
+                     : 1;
+    return width;
 }
 
 [[noreturn]] void Fail(const OString& message) {
@@ -203,9 +217,10 @@ std::wstring ConfigModule(const std::wstring& printerName) {
 }
 
 void ListPrinters(const Invocation&) {
+    std::vector<std::pair<OString, OString>> rows;
     for (const SamplePrinters::Sample& sample : SamplePrinters::All()) {
         SetUp(sample);
-        Print((OString(sample.name).PadRight(kSummaryColumn) + sample.summary + "\n").View());
+        rows.emplace_back(sample.name, sample.summary);
     }
     DWORD count = 0;
     const ByteVector records = ReadSpoolerRecord([&](BYTE* buffer, DWORD size, DWORD* needed) {
@@ -214,10 +229,15 @@ void ListPrinters(const Invocation&) {
     // The records are followed by the texts that they point at.
     for (const PRINTER_INFO_4W& printer : RecordsIn<PRINTER_INFO_4W>(records, count)) {
         if (printer.pPrinterName && IsModulePrinter(printer.pPrinterName))
-            Print((OString(printer.pPrinterName).PadRight(kSummaryColumn) + "a printer of the model module " +
-                   PrinterInfo(printer.pPrinterName).GetFamilyName() + "\n")
-                      .View());
+            rows.emplace_back(printer.pPrinterName,
+                              "a printer of the model module " + PrinterInfo(printer.pPrinterName).GetFamilyName());
     }
+    // The summaries line up two spaces after the widest name.
+    int column = 0;
+    for (const auto& [name, summary] : rows)
+        column = std::max(column, TerminalWidth(name) + kColumnGap);
+    for (const auto& [name, summary] : rows)
+        Print((name + OString(std::wstring(column - TerminalWidth(name), L' ')) + summary + "\n").View());
 }
 
 void AddModulePrinter(const Invocation& invocation) {

@@ -1,6 +1,7 @@
 // Succeeds when the library has taken up the module's control and finds its page. Given the name of a printer that
 // the host installed for the module, it also opens that printer's Printing Preferences, as the print system does,
-// and looks for the page among the sheet's tabs.
+// and looks for the page among the sheet's tabs; that needs a display. It runs from the folder of the installed
+// library, where the module and its archive are installed beside it.
 
 #include "core/printer/printer_model.h"
 #include "example_ui.h"
@@ -44,11 +45,21 @@ LONG_PTR CALLBACK CollectPages(HANDLE self, UINT function, LPARAM first, LPARAM 
     }
 }
 
+struct Sheet {
+    bool printerFound = false;
+    size_t pages = 0;
+    // Windows need a display, which a test machine or a remote shell may lack.
+    bool opened = false;
+    std::vector<std::wstring> tabs;
+};
+
 // The titles of the tabs of the printer's Printing Preferences.
-std::vector<std::wstring> SheetTabs(std::wstring printerName) {
+Sheet OpenSheet(std::wstring printerName) {
     HANDLE printer = nullptr;
     if (!OpenPrinterW(printerName.data(), &printer, nullptr))
         return {};
+    Sheet sheet;
+    sheet.printerFound = true;
     DOCUMENTPROPERTYHEADER header{sizeof(header), 0, printer, printerName.data(), nullptr, nullptr, 0, 0};
     std::vector<BYTE> settings(
         std::max<LONG>(DrvDocumentPropertySheets(nullptr, reinterpret_cast<LPARAM>(&header)), 0));
@@ -65,15 +76,16 @@ std::vector<std::wstring> SheetTabs(std::wstring printerName) {
     info.pfnComPropSheet = CollectPages;
     info.lParamInit = reinterpret_cast<LPARAM>(&header);
     info.Reason = PROPSHEETUI_REASON_INIT;
-    std::vector<std::wstring> tabs;
     if (DrvDocumentPropertySheets(&info, reinterpret_cast<LPARAM>(&header)) > 0 && !pages.empty()) {
-        PROPSHEETHEADERW sheet{};
-        sheet.dwSize = sizeof(sheet);
-        sheet.dwFlags = PSH_MODELESS | PSH_NOCONTEXTHELP;
-        sheet.nPages = static_cast<UINT>(pages.size());
-        sheet.phpage = pages.data();
-        const HWND window = reinterpret_cast<HWND>(PropertySheetW(&sheet));
-        const HWND tabControl = window ? PropSheet_GetTabControl(window) : nullptr;
+        sheet.pages = pages.size();
+        PROPSHEETHEADERW sheetHeader{};
+        sheetHeader.dwSize = sizeof(sheetHeader);
+        sheetHeader.dwFlags = PSH_MODELESS | PSH_NOCONTEXTHELP;
+        sheetHeader.nPages = static_cast<UINT>(pages.size());
+        sheetHeader.phpage = pages.data();
+        const HWND window = reinterpret_cast<HWND>(PropertySheetW(&sheetHeader));
+        sheet.opened = window != nullptr && window != reinterpret_cast<HWND>(-1);
+        const HWND tabControl = sheet.opened ? PropSheet_GetTabControl(window) : nullptr;
         for (int i = 0; tabControl && i < TabCtrl_GetItemCount(tabControl); ++i) {
             wchar_t title[128] = {};
             TCITEMW item{};
@@ -81,15 +93,15 @@ std::vector<std::wstring> SheetTabs(std::wstring printerName) {
             item.pszText = title;
             item.cchTextMax = std::size(title);
             TabCtrl_GetItem(tabControl, i, &item);
-            tabs.emplace_back(title);
+            sheet.tabs.emplace_back(title);
         }
-        if (window)
+        if (sheet.opened)
             DestroyWindow(window);
     }
     info.Reason = PROPSHEETUI_REASON_DESTROY;
     DrvDocumentPropertySheets(&info, 0);
     ClosePrinter(printer);
-    return tabs;
+    return sheet;
 }
 
 }  // namespace
@@ -113,8 +125,21 @@ int wmain(int argc, wchar_t** argv) {
     if (argc < 2)
         return hasControl && hasPage ? 0 : 1;
 
-    const std::vector<std::wstring> tabs = SheetTabs(argv[1]);
-    const bool inSheet = std::ranges::find(tabs, kPageTitle) != tabs.end();
-    std::printf("tabs of the sheet: %zu, the page among them: %s\n", tabs.size(), inSheet ? "yes" : "no");
+    const Sheet sheet = OpenSheet(argv[1]);
+    if (!sheet.printerFound) {
+        std::printf("There is no printer %ls: the host's add-printer installs one.\n", argv[1]);
+        return 1;
+    }
+    if (sheet.pages == 0) {
+        std::printf("The library gave the Printing Preferences of %ls no pages.\n", argv[1]);
+        return 1;
+    }
+    if (!sheet.opened) {
+        std::printf("The Printing Preferences of %ls could not open: windows need a display, and there is none.\n",
+                    argv[1]);
+        return 1;
+    }
+    const bool inSheet = std::ranges::find(sheet.tabs, kPageTitle) != sheet.tabs.end();
+    std::printf("tabs of the sheet: %zu, the page among them: %s\n", sheet.tabs.size(), inSheet ? "yes" : "no");
     return hasControl && hasPage && inSheet ? 0 : 1;
 }

@@ -55,10 +55,12 @@ TEST_F(GraphicsPage, PreviewFollowsASliderAndCancelRestoresEverything) {
     page.Click(IDC_GRAPHICS_ERROR_DIFFUSION);
     const DitherSettings before = Config().dither;
     const Painted original = Preview(page);
+    // The monochrome printer shows no color balance, and keeps the balance that it has.
     const auto adjust = [](DialogDriver& dialog) {
+        EXPECT_FALSE(dialog.IsShown(IDC_ADJUST_RED) || dialog.IsShown(IDC_ADJUST_BLUE_VALUE));
         EXPECT_EQ(dialog.Text(IDC_ADJUST_BLUE_VALUE), "25");
         dialog.Slide(IDC_ADJUST_BRIGHTNESS, -60);
-        dialog.Slide(IDC_ADJUST_RED, 10);
+        dialog.Slide(IDC_ADJUST_CONTRAST, 10);
         dialog.Check(IDC_ADJUST_SHARPEN);
     };
 
@@ -79,7 +81,7 @@ TEST_F(GraphicsPage, PreviewFollowsASliderAndCancelRestoresEverything) {
     page.Click(IDC_GRAPHICS_COLOR_ADJUSTMENT);
     EXPECT_EQ(Config().dither, (DitherSettings{.method = DitherSettings::kErrorDiffusion,
                                                .brightness = -60,
-                                               .red = 10,
+                                               .contrast = 10,
                                                .blue = 25,
                                                .options = DitherSettings::kSharpen}));
 }

@@ -204,6 +204,8 @@ TEST_F(PageSetup, AdvancedOptionsKeepUnsavedStocksAndTakeEffect) {
 
 TEST_F(PageSetup, ACardPrintsOnBothSides) {
     UsePrinter("Card");
+    // In the unit of the card's other pictures.
+    UseUnits(kUnitsMillimetres);
     TestSheet& page = Open();
     page.CheckLayout("page_setup_card");
     ExpectDialog([](DialogDriver& duplex) {

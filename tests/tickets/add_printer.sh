@@ -76,4 +76,13 @@ code=0
 "${host[@]}" status --printer Shelf >"$work/status" 2>"$work/error" || code=$?
 [[ $code == 1 && ! -s $work/status ]] && grep -qx 'corvane: the printer Shelf gives no status: .*two-way.*' "$work/error" ||
     fail "status of Shelf: $code, $(<"$work/error")"
+# The list's summaries line up after the widest name, counted in a terminal's columns: its East Asian characters take
+# two.
+"${host[@]}" add-printer 'Étiquette 标签' --module "$work/Shelf.dll" --archive "$work/whole/Shelf.ddz" 2>"$work/error" ||
+    fail "add-printer 'Étiquette 标签': $(<"$work/error")"
+"${host[@]}" printers >"$work/printers"
+grep -qx 'Étiquette 标签  a printer of the model module Shelf' "$work/printers" &&
+    grep -qxE 'Label {11}thermal labels .*' "$work/printers" && grep -qxE 'Shelf {11}a printer of .*' "$work/printers" ||
+    fail "printers: $(<"$work/printers")"
+"${host[@]}" remove-printer 'Étiquette 标签' 2>/dev/null
 "${host[@]}" remove-printer Shelf 2>/dev/null

@@ -153,8 +153,16 @@ unknown command 'frob'||frob --help
 unknown command 'frob'|help|help frob
 $takers|printers|printers --printer Card
 $takers|version|version --printer Nowhere
+$takers|version|--version --printer Label
+$takers|help|--help --printer Label
+$takers|help|help export --printer Label
 $takers|remove-printer|remove-printer Foo --printer Card
 END
+# printers describes each sample printer as the README's table does.
+"${host[@]}" printers | tr -d '\r' | sed -E 's/  +/|/' >"$work/printers"
+awk -F ' [|] ' '/^[|] Sample printer [|]/ { table = 1; next } table && !/^[|]/ { exit }
+    table && !/^[|]-/ { sub(/^[|] /, ""); sub(/ [|]$/, ""); print $1 "|" $2 }' "$(dirname "$1")/../README.md" |
+    cmp -s - "$work/printers" || fail "printers differs from the README's table: $(<"$work/printers")"
 # After "--" a word that starts with "-" is a file.
 refuses 1 "cannot read -x: there is no such file" validate -- -x
 
@@ -170,8 +178,15 @@ streams "$work/étiquette.xml" 0 devmode - -
 cmp -s "$work/stdout" "$work/devmode.bin" || fail "devmode - - wrote another DEVMODE than devmode to a file"
 streams "$work/devmode.bin" 0 ticket -
 grep -q '"psk:Landscape"' "$work/stdout" || fail "ticket - read no DEVMODE"
-# Every failed write says so in one wording, with why.
+# Every failed write says so in one wording, with why, standard output among them.
 refuses 1 "corvane: cannot write /dev/full: " devmode "$work/étiquette.xml" /dev/full
+for words in capabilities 'devmode - -' 'export -' help; do
+    code=0
+    # shellcheck disable=SC2086
+    CORVANE_OWN_STREAMS=1 "${host[@]}" $words <"$work/étiquette.xml" >/dev/full 2>"$work/stderr" || code=$?
+    [[ $code == 1 ]] && grep -qxF 'corvane: cannot write the standard output: the disk is full' "$work/stderr" ||
+        fail "$words > /dev/full: $code, $(<"$work/stderr")"
+done
 while IFS='|' read -r reason target; do
     refuses 1 "corvane: cannot write $target: $reason\$" devmode "$work/étiquette.xml" "$target"
     refuses 1 "corvane: cannot write $target: $reason\$" export "$target"

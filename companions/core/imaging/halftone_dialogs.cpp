@@ -14,7 +14,9 @@ namespace {
 constexpr int kLongestText = 128;
 // A gamma slider moves in hundredths.
 constexpr int kGammaStep = kUnitGamma / 100;
+// Ticks as the library's own color adjustment has them: every tenth of a tone, every quarter of a gamma.
 constexpr int kSliderPage = 10;
+constexpr int kGammaTicks = kUnitGamma / 4 / kGammaStep;
 
 HINSTANCE CoreModule() {
     return reinterpret_cast<HINSTANCE>(&__ImageBase);
@@ -58,10 +60,11 @@ protected:
         return static_cast<int>(SendDlgItemMessageW(window, id, message, wParam, lParam));
     }
 
-    void InitSlider(int id, int minimum, int maximum, bool shown = true) const {
+    void InitSlider(int id, int minimum, int maximum, int ticks, bool shown = true) const {
         Send(id, TBM_SETRANGEMIN, FALSE, minimum);
         Send(id, TBM_SETRANGEMAX, TRUE, maximum);
         Send(id, TBM_SETPAGESIZE, 0, kSliderPage);
+        Send(id, TBM_SETTICFREQ, ticks, 0);
         // A new range leaves the thumb where the old one put it, until the position changes.
         Send(id, TBM_SETPOS, TRUE, minimum);
         for (const int part : {id, id + HALFTONE_LABEL, id + HALFTONE_VALUE})
@@ -109,7 +112,7 @@ private:
         title.ReleaseBuffer();
         SetWindowTextW(window, title + " - " + printerName);
         for (const auto& [id, gamma] : GammaSliders())
-            InitSlider(id, kLeastGamma / kGammaStep, kGreatestGamma / kGammaStep,
+            InitSlider(id, kLeastGamma / kGammaStep, kGreatestGamma / kGammaStep, kGammaTicks,
                        color != (id == IDC_HALFTONE_GRAY_GAMMA));
         Init();
         ShowAll();
@@ -158,8 +161,8 @@ public:
 
 private:
     void Init() override {
-        InitSlider(IDC_HALFTONE_BRIGHTNESS, COLOR_ADJ_MIN, COLOR_ADJ_MAX);
-        InitSlider(IDC_HALFTONE_CONTRAST, COLOR_ADJ_MIN, COLOR_ADJ_MAX);
+        InitSlider(IDC_HALFTONE_BRIGHTNESS, COLOR_ADJ_MIN, COLOR_ADJ_MAX, kSliderPage);
+        InitSlider(IDC_HALFTONE_CONTRAST, COLOR_ADJ_MIN, COLOR_ADJ_MAX, kSliderPage);
         if (!picture)
             return;
         SetDlgItemTextW(window, IDC_HALFTONE_PICTURE_TITLE, pictureTitle);

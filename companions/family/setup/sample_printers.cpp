@@ -15,9 +15,11 @@ namespace {
 
 constexpr Sample kSamples[] = {
     {L"Label", L"Corvane Label",
-     L"thermal labels at 203 and 300 dpi, with fonts, bar codes, cutter, clock and storage"},
+     L"thermal labels at 203 and 300 dpi, resident and downloaded fonts, bar codes, cutter, clock, cache, "
+     L"file storage, cleaning"},
     {L"RFID", L"Corvane RFID", L"the label printer with an encoder for every tag family"},
-    {L"Card", L"Corvane Card", L"two-sided plastic cards, with magnetic-stripe and smart-card encoders"},
+    {L"Card", L"Corvane Card",
+     L"two-sided plastic cards, ribbons, transfer film, magnetic-stripe and smart-card encoders"},
     {L"Tape", L"Corvane Tape", L"cassettes of laminated tape"},
     {L"Color", L"Corvane Color", L"wide labels from up to four printheads"},
 };

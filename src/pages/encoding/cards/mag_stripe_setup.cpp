@@ -26,7 +26,21 @@ void ppStandardMagStripeSetup::Init() {
     verification.Show(model->MagStripeSupportsDataVerification());
 
     frame.Bind(this, IDC_STRIPE_GROUP);
+    const long noteGap = WM_GetBounds(IDC_STRIPE_NOTE).top - frame.GetBounds().bottom;
     CloseUpRows(coercivityShown, model->MagStripeSupportsDataVerification());
+    ExplainFixedChoices(!model->MagStripeSupportsFrontBackLocations(), !coercivityShown, noteGap);
+}
+
+// What the encoder decides itself is said below the group, so that a disabled list or a missing row has its reason.
+void ppStandardMagStripeSetup::ExplainFixedChoices(bool sideFixed, bool coercivityFixed, long gap) {
+    OString note = sideFixed ? GetString(IDS_STRIPE_ONE_SIDE) : OString();
+    if (coercivityFixed)
+        note << (note.IsEmpty() ? "" : "\n") << GetString(IDS_STRIPE_COERCIVITY_OF_CARD);
+    ORect bounds = WM_GetBounds(IDC_STRIPE_NOTE);
+    bounds.OffsetRect(0, frame.GetBounds().bottom + gap - bounds.top);
+    WM_SetBounds(IDC_STRIPE_NOTE, bounds);
+    WM_SetText(IDC_STRIPE_NOTE, note);
+    WM_Show({IDC_STRIPE_NOTE}, !note.IsEmpty());
 }
 
 void ppStandardMagStripeSetup::CloseUpRows(bool coercivityShown, bool verificationShown) {

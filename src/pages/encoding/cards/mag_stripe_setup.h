@@ -19,6 +19,7 @@ private:
 
     // The rows that the encoder has no use for leave no gap.
     void CloseUpRows(bool coercivityShown, bool verificationShown);
+    void ExplainFixedChoices(bool sideFixed, bool coercivityFixed, long gap);
 
     UComboBox_Data<int> location, coercivity;
     UCheckBox verification;

@@ -14,14 +14,15 @@ enum Scope { kWriting, kReadingAndWriting };
 constexpr int kDefaultHighestBlock = 222;
 // Pixels, at the standard resolution of the screen.
 constexpr int kRoomBelowCheckBox = 30;
+constexpr int kRoomBelowEdit = 12;
 
 constexpr std::initializer_list<int> kLockControls = {IDC_ISO14443_BLOCKS_LABEL, IDC_ISO14443_BLOCKS,
                                                       IDC_ISO14443_FREEZE_LABEL, IDC_ISO14443_FREEZE,
                                                       IDC_ISO14443_LOCK_ONE_TIME_BLOCK};
 constexpr std::initializer_list<int> kPasswordControls = {
-    IDC_ISO14443_START_LABEL,     IDC_ISO14443_START,       IDC_ISO14443_ACKNOWLEDGEMENT_LABEL,
-    IDC_ISO14443_ACKNOWLEDGEMENT, IDC_ISO14443_SCOPE_LABEL, IDC_ISO14443_SCOPE,
-    IDC_ISO14443_PASSWORD_LABEL,  IDC_ISO14443_PASSWORD,    IDC_ISO14443_GENERATE};
+    IDC_ISO14443_START_LABEL,   IDC_ISO14443_START,   IDC_ISO14443_ACKNOWLEDGEMENT_LABEL, IDC_ISO14443_ACKNOWLEDGEMENT,
+    IDC_ISO14443_SCOPE_LABEL,   IDC_ISO14443_SCOPE,   IDC_ISO14443_PASSWORD_LABEL,        IDC_ISO14443_PASSWORD,
+    IDC_ISO14443_PASSWORD_HINT, IDC_ISO14443_GENERATE};
 
 int ScaledToScreen(int pixels) {
     return MulDiv(pixels, GetDeviceCaps(WindowDC(nullptr).get(), LOGPIXELSY), USER_DEFAULT_SCREEN_DPI);
@@ -79,9 +80,13 @@ void ppISO14443::ShowControlsOfMode() {
     const bool locksBlocks = settings.GetAccessControl() == kLockBlocks;
     WM_Show(kLockControls, locksBlocks);
     WM_Show(kPasswordControls, UsesPassword());
-    SetBottom(IDC_ISO14443_GROUP, locksBlocks || UsesPassword()
-                                      ? lockOneTimeBlock.GetBounds().bottom + ScaledToScreen(kRoomBelowCheckBox)
-                                      : blocksToLock.GetBounds().bottom);
+    // The group ends below the last control that the mode shows.
+    long bottom = blocksToLock.GetBounds().bottom;
+    if (locksBlocks)
+        bottom = lockOneTimeBlock.GetBounds().bottom + ScaledToScreen(kRoomBelowCheckBox);
+    else if (UsesPassword())
+        bottom = acknowledgement.GetBounds().bottom + ScaledToScreen(kRoomBelowEdit);
+    SetBottom(IDC_ISO14443_GROUP, bottom);
 }
 
 bool ppISO14443::Command(WORD id, WORD code, long) {

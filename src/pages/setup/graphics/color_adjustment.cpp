@@ -42,6 +42,27 @@ void ppDitherColor::Init() {
     }
     for (const auto& [id, option] : kOptionBoxes)
         BM_SetCheck(id, config->dither.Has(option));
+    if (devMode.GetColor() == DMCOLOR_MONOCHROME)
+        CloseUpColorBalance();
+}
+
+// A monochrome printer has no color to balance: the group goes, and the check boxes, the buttons and the dialog's
+// bottom move up by its height and the gap below it.
+void ppDitherColor::CloseUpColorBalance() {
+    for (const int id :
+         {IDC_ADJUST_BALANCE_GROUP, IDC_ADJUST_RED_LABEL, IDC_ADJUST_RED, IDC_ADJUST_RED_VALUE, IDC_ADJUST_GREEN_LABEL,
+          IDC_ADJUST_GREEN, IDC_ADJUST_GREEN_VALUE, IDC_ADJUST_BLUE_LABEL, IDC_ADJUST_BLUE, IDC_ADJUST_BLUE_VALUE})
+        ShowWindow(GetItem(id), SW_HIDE);
+    const long distance = WM_GetBounds(IDC_ADJUST_SHARPEN).top - WM_GetBounds(IDC_ADJUST_BALANCE_GROUP).top;
+    for (const int id : {IDC_ADJUST_SHARPEN, IDC_ADJUST_DOT_GAIN, IDC_ADJUST_NEGATIVE, IDOK, IDCANCEL, IDHELP}) {
+        ORect bounds = WM_GetBounds(id);
+        bounds.OffsetRect(0, -distance);
+        WM_SetBounds(id, bounds);
+    }
+    RECT window{};
+    GetWindowRect(GetDialog(), &window);
+    SetWindowPos(GetDialog(), nullptr, 0, 0, window.right - window.left, window.bottom - window.top - distance,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 bool ppDitherColor::Command(WORD id, WORD code, long value) {

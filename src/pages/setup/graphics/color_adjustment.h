@@ -16,6 +16,7 @@ public:
 private:
     void Init() override;
     bool Command(WORD id, WORD code, long value) override;
+    void CloseUpColorBalance();
     const char* HelpTopic() override { return "/base/Graphics_ColorAdjustment.html"; }
 
     std::array<UText, kSliderCount> values;

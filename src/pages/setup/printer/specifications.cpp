@@ -115,11 +115,16 @@ void ppPrinterSpecifications::ShowValues(bool all) {
         unprintableEdit.SetText("");
 }
 
+// The model's own values can't be changed unless overridden, and look so: read-only and disabled, as the tracking is.
 void ppPrinterSpecifications::EnableValues() {
-    xResolution.SetReadOnly(!overriding);
-    yResolution.SetReadOnly(!overriding);
-    for (UEdit& length : lengths)
+    for (UEdit* edit : {&xResolution, &yResolution}) {
+        edit->SetReadOnly(!overriding);
+        edit->Enable(overriding);
+    }
+    for (UEdit& length : lengths) {
         length.SetReadOnly(!overriding);
+        length.Enable(overriding);
+    }
     tracking.Enable(overriding);
     WM_Enable({IDC_SPECS_UNPRINTABLE_GROUP, IDC_SPECS_UNPRINTABLE_NOTE, IDC_SPECS_UNPRINTABLE_LABEL,
                IDC_SPECS_UNPRINTABLE, IDC_SPECS_UNPRINTABLE_DEFAULT},
