@@ -76,4 +76,105 @@ code=0
 "${host[@]}" status --printer Shelf >"$work/status" 2>"$work/error" || code=$?
 [[ $code == 1 && ! -s $work/status ]] && grep -qx 'corvane: the printer Shelf gives no status: .*two-way.*' "$work/error" ||
     fail "status of Shelf: $code, $(<"$work/error")"
+
+# The archive as it is installed now, which each refusal must leave byte for byte.
+mkdir -p "$work/kept"
+keep() { cp "$work/bin/Shelf.ddz" "$work/bin/Shelf.dll" "$work/kept/"; }
+unchanged() {
+    cmp -s "$work/bin/Shelf.ddz" "$work/kept/Shelf.ddz" && cmp -s "$work/bin/Shelf.dll" "$work/kept/Shelf.dll" ||
+        fail "$1: a refused archive changed the installed files"
+    ! compgen -G "$work/bin/~*" >/dev/null || fail "$1: the archive that was tried stayed beside the library"
+}
+# Archives made from the whole one: each line of the table names a member and the facts to set in it, "-" leaving one
+# out, and gets the archive $work/cases/NUMBER/Shelf.ddz.
+variants() {
+    python3 - "$work/whole/Shelf.ddz" "$work/cases" "$1" <<'END'
+import os, shutil, sys, zipfile
+whole = zipfile.ZipFile(sys.argv[1])
+members = {name: whole.read(name) for name in whole.namelist()}
+shutil.rmtree(sys.argv[2], ignore_errors=True)
+for number, line in enumerate(open(sys.argv[3]).read().splitlines()):
+    member, changes = line.split("|")[:2]
+    text = members[member].decode().splitlines()
+    for change in changes.split(";"):
+        fact, value = (part.strip() for part in change.split("=", 1))
+        text = [each for each in text if each.split("=")[0].strip() != fact]
+        if value != "-":
+            text.insert(0, f"{fact} = {value}")
+    os.makedirs(os.path.join(sys.argv[2], str(number)))
+    with zipfile.ZipFile(os.path.join(sys.argv[2], str(number), "Shelf.ddz"), "w", zipfile.ZIP_DEFLATED) as archive:
+        for name, data in members.items():
+            archive.writestr(name, "\n".join(text).encode() if name == member else data)
+END
+}
+
+# Each fact of the model's table at an end of its range, just inside it and just outside it, as a module's author may
+# write it. An archive that holds installs a printer, which goes again; one that doesn't is refused with the member, the
+# fact and the range, before anything is replaced.
+cat >"$work/facts" <<'END'
+Common.model|MaxCopies = 1|ok
+Common.model|MaxCopies = 2|ok
+Common.model|MaxCopies = 0|Common.model states MaxCopies = 0, which must be a whole number from 1 to 32767
+Common.model|MaxCopies = 32767|ok
+Common.model|MaxCopies = 32766|ok
+Common.model|MaxCopies = 32768|Common.model states MaxCopies = 32768, which must be a whole number from 1 to 32767
+Common.model|MaxCopies = -5|Common.model states MaxCopies = -5, which must be a whole number from 1 to 32767
+Common.model|MaxCopies = lots|Common.model states MaxCopies = lots, which must be a whole number from 1 to 32767
+Common.model|MaxCopies = 99999999999|Common.model states MaxCopies = 99999999999, which must be a whole number from 1 to 32767
+Common.model|MaxCopies = -|Shelf Label.model states no MaxCopies, which must be a whole number from 1 to 32767
+Shelf Label.model|XResolution = 24; YResolution = 24; Resolutions = 24x24|ok
+Shelf Label.model|XResolution = 25; YResolution = 25; Resolutions = 25x25|ok
+Shelf Label.model|XResolution = 23; YResolution = 203; Resolutions = 23x203|Shelf Label.model states XResolution = 23, which must be a whole number from 24 to 9600
+Shelf Label.model|XResolution = 9600; YResolution = 9600; Resolutions = 9600x9600|ok
+Shelf Label.model|XResolution = 9599; YResolution = 9599; Resolutions = 9599x9599|ok
+Shelf Label.model|YResolution = 9601|Shelf Label.model states YResolution = 9601, which must be a whole number from 24 to 9600
+Shelf Label.model|XResolution = 0|Shelf Label.model states XResolution = 0, which must be a whole number from 24 to 9600
+Shelf Label.model|XResolution = banana|Shelf Label.model states XResolution = banana, which must be a whole number from 24 to 9600
+Shelf Label.model|Resolutions = 0x0|Shelf Label.model states Resolutions = 0x0, which must be a list of at least one XxY, each from 24 to 9600 dots per inch
+Shelf Label.model|Resolutions = 203x203, 300x9601|Shelf Label.model states Resolutions = 203x203, 300x9601, which must be a list of at least one XxY, each from 24 to 9600 dots per inch
+Shelf Label.model|PaperWidthMax = 10 mm; DefaultPaperWidth = 10 mm; PrintableWidth = 10 mm|ok
+Shelf Label.model|PaperWidthMax = 11 mm; DefaultPaperWidth = 11 mm; PrintableWidth = 11 mm|ok
+Shelf Label.model|PaperWidthMax = 9 mm|Shelf Label.model states PaperWidthMax = 9 mm, which must be a length with its unit from PaperWidthMin (10 mm) to 3251.2 mm
+Shelf Label.model|PaperWidthMax = 1 mm|Shelf Label.model states PaperWidthMax = 1 mm, which must be a length with its unit from PaperWidthMin (10 mm) to 3251.2 mm
+Shelf Label.model|PaperLengthMin = 0.999 mm|Shelf Label.model states PaperLengthMin = 0.999 mm, which must be a length with its unit from 1 mm to 3251.2 mm
+Common.model|DefaultSpeed = 200|ok
+Common.model|DefaultSpeed = 500|Common.model states DefaultSpeed = 500, which must be one of Speeds: 100, 140, 200
+Common.model|DefaultDarkness = 30|ok
+Common.model|DefaultDarkness = 0|ok
+Common.model|DefaultDarkness = 31|Common.model states DefaultDarkness = 31, which must be a whole number from 0 to MaxDarkness (30)
+Common.model|DefaultDarkness = 99|Common.model states DefaultDarkness = 99, which must be a whole number from 0 to MaxDarkness (30)
+Shelf Label.model|DefaultPredefinedStock = 50 x 25 mm|ok
+Shelf Label.model|DefaultPredefinedStock = Nope|Shelf Label.model states DefaultPredefinedStock = Nope, which must be one of [Stocks]: 4 x 6, 4 x 4,
+END
+variants "$work/facts"
+number=0
+while IFS='|' read -r member changes expected; do
+    case="$member: $changes"
+    archive=$work/cases/$number/Shelf.ddz
+    ((++number))
+    keep
+    code=0
+    "${host[@]}" add-printer Edge --module "$work/Shelf.dll" --archive "$archive" 2>"$work/error" || code=$?
+    if [[ $expected == ok ]]; then
+        [[ $code == 0 ]] || fail "$case was refused: $(<"$work/error")"
+        "${host[@]}" remove-printer Edge 2>/dev/null || fail "$case: Edge could not be removed"
+        continue
+    fi
+    [[ $code == 1 ]] && grep -qF "corvane: Shelf.ddz: $expected" "$work/error" || fail "$case: $code, $(<"$work/error")"
+    unchanged "$case"
+done <"$work/facts"
+"${host[@]}" printers | grep -q '^Edge ' && fail "a refused archive has a printer"
+
+# An archive put beside the library by hand is read through the same table: a fact outside its range is the model's
+# default, so the printer still offers at least one copy.
+cp "$work/cases/2/Shelf.ddz" "$work/bin/Shelf.ddz"
+"${host[@]}" capabilities --printer Shelf >"$work/hand.xml" || fail "capabilities of a hand-installed archive failed"
+most_copies() {
+    sed -n '/ParameterDef name="psk:JobCopiesAllDocuments"/,/ParameterDef>/p' "$1" |
+        sed -n '/name="psf:MaxValue"/{n;s/.*>\([-0-9]*\)<.*/\1/p}'
+}
+[[ $(most_copies "$work/hand.xml") == 1 ]] ||
+    fail "a hand-installed MaxCopies = 0 offers at most $(most_copies "$work/hand.xml") copies"
+cp "$work/whole/Shelf.ddz" "$work/bin/Shelf.ddz"
+
 "${host[@]}" remove-printer Shelf 2>/dev/null

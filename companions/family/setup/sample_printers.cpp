@@ -22,6 +22,15 @@ constexpr Sample kSamples[] = {
     {L"Color", L"Corvane Color", L"wide labels from up to four printheads"},
 };
 
+// What no file's name holds, and the comma, which the spooler's lists of printers separate with.
+constexpr std::wstring_view kNoFileName = L"\\/:*?\"<>|,";
+// Such a name, with or without an extension, opens the device.
+constexpr const wchar_t* kDevices[] = {L"CON",  L"PRN",  L"AUX",  L"NUL",  L"COM1", L"COM2", L"COM3", L"COM4",
+                                       L"COM5", L"COM6", L"COM7", L"COM8", L"COM9", L"LPT1", L"LPT2", L"LPT3",
+                                       L"LPT4", L"LPT5", L"LPT6", L"LPT7", L"LPT8", L"LPT9"};
+// The spooler keeps no longer name of a printer.
+constexpr size_t kLongestName = 220;
+
 // The spooler's records take texts that they don't change.
 wchar_t* Field(const wchar_t* text) {
     return const_cast<wchar_t*>(text);
@@ -77,6 +86,11 @@ void WithNewPrinter(const Sample& sample, const OString& printerName, Use use) {
         throw OException::FromLastError("Can't set up the printer " + printerName);
 }
 
+void RequireName(const OString& printerName) {
+    if (const OString fault = NameFault(printerName); !fault.IsEmpty())
+        throw OException("\"" + printerName + "\" can't name a printer: " + fault);
+}
+
 }  // namespace
 
 bool AddDriver(const OString& model, const OString& configFile, const OString& manufacturer,
@@ -110,6 +124,7 @@ const Sample* Find(const OString& name) {
 }
 
 void Install(const Sample& sample, const OString& printerName) {
+    RequireName(printerName);
     PrinterHandle printer;
     const bool exists = printer.Open(printerName);
     if (!exists || !IsDriverCurrent(printer))
@@ -125,7 +140,32 @@ void Renew(const Sample& sample, const OString& printerName) {
                    [&](BYTE* record) { return printer.Open(printerName) && SetPrinterW(printer, 2, record, 0); });
 }
 
+OString NameFault(const OString& printerName) {
+    const std::wstring_view name = printerName.View();
+    if (name.empty())
+        return "it is empty";
+    if (name.size() > kLongestName)
+        return "it is longer than " + OString::FromNumber(kLongestName) + " characters";
+    if (const auto bad =
+            std::ranges::find_if(name, [](wchar_t c) { return c < L' ' || kNoFileName.find(c) != kNoFileName.npos; });
+        bad != name.end())
+        return *bad < L' ' ? OString("it holds a control character")
+                           : "it holds \"" + OString(std::wstring(1, *bad)) + "\", which a file name can't hold";
+    if (name.find(L"..") != std::wstring_view::npos)
+        return "it holds \"..\", which a path reads as the folder above";
+    if (name.front() == L' ' || name.back() == L' ' || name.front() == L'.' || name.back() == L'.')
+        return "it begins or ends with a blank or a dot, which a file name loses";
+    const std::wstring_view stem = name.substr(0, name.find(L'.'));
+    const bool device = std::ranges::any_of(kDevices, [&](const wchar_t* each) {
+        return CompareStringOrdinal(stem.data(), static_cast<int>(stem.size()), each, -1, TRUE) == CSTR_EQUAL;
+    });
+    if (device)
+        return "it is the name of a device";
+    return {};
+}
+
 OString PortFile(const OString& printerName) {
+    RequireName(printerName);
     return FileUtility::GetCommonApplicationPath() + "\\Corvane\\Ports\\" + printerName + ".prn";
 }
 
