@@ -103,11 +103,6 @@ private:
     UniqueHandle mutex;
 };
 
-void RequirePrinterName(const OString& name) {
-    if (const OString fault = SamplePrinters::NameFault(name); !fault.IsEmpty())
-        Fail("\"" + name + "\" can't name a printer: " + fault);
-}
-
 [[noreturn]] void SpoolerRefused(const OString& what, DWORD error) {
     Fail("the spooler did not take " + what + ": " + OException::SystemText(error));
 }
@@ -323,7 +318,6 @@ void ListPrinters(const Invocation&) {
 
 void AddModulePrinter(const Invocation& invocation) {
     const OString name = invocation.arguments[0];
-    RequirePrinterName(name);
     const InstallationTurn turn;
     if (SamplePrinters::Find(name) || PrinterHandle().Open(name))
         Fail("there is a printer \"" + name + "\" already");

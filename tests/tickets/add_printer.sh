@@ -177,4 +177,128 @@ most_copies() {
     fail "a hand-installed MaxCopies = 0 offers at most $(most_copies "$work/hand.xml") copies"
 cp "$work/whole/Shelf.ddz" "$work/bin/Shelf.ddz"
 
+# Archives of a model of another name, in a folder of their own: FOLDER FILE MODEL [CHANGE], where the change puts a
+# byte-order mark before Common.model or makes the model's description larger than a description may be.
+renamed() {
+    mkdir -p "$work/$1"
+    python3 - "$work/whole/Shelf.ddz" "$work/$1/$2" "$3" "${4:-}" <<'END'
+import sys, zipfile
+whole = zipfile.ZipFile(sys.argv[1])
+members = {name: whole.read(name) for name in whole.namelist()}
+members[sys.argv[3] + ".model"] = members.pop("Shelf Label.model")
+if sys.argv[4] == "mark":
+    common = [line for line in members["Common.model"].split(b"\n") if not line.startswith(b"Prefix")]
+    members["Common.model"] = b"\xef\xbb\xbfPrefix = CVS\n" + b"\n".join(common)
+if sys.argv[4] == "large":
+    members[sys.argv[3] + ".model"] += b"# a comment\n" * (1024 * 1024 // 12 + 1)
+with zipfile.ZipFile(sys.argv[2], "w", zipfile.ZIP_DEFLATED) as archive:
+    for name, data in members.items():
+        archive.writestr(name, data)
+END
+    cp "$work/Shelf.dll" "$work/$1/${2%.ddz}.dll"
+}
+refused() {
+    local case=$1 message=$2 code=0
+    shift 2
+    "${host[@]}" "$@" 2>"$work/error" || code=$?
+    [[ $code == 1 ]] && grep -qxF "corvane: $message" "$work/error" || fail "$case: $code, $(<"$work/error")"
+    unchanged "$case"
+}
+keep
+
+# A module's model and files are its own, and its printers keep their model.
+renamed other Shelf.ddz "Other Label"
+refused "another model over Shelf's" \
+    "Shelf.ddz describes Other Label and no longer Shelf Label, which the printer Shelf uses; remove it first, or give the module another name" \
+    add-printer Other --module "$work/other/Shelf.dll" --archive "$work/other/Shelf.ddz"
+for model in "Corvane Tape" "Corvane Label"; do
+    renamed "$model" "$model.ddz" "$model"
+    refused "$model" "$model.ddz describes $model, a model of the sample family; a module's model needs a name of its own" \
+        add-printer Other --module "$work/$model/$model.dll" --archive "$work/$model/$model.ddz"
+    [[ -e "$work/bin/$model.dll" || -e "$work/bin/$model.ddz" ]] && fail "$model: the module was copied"
+done
+renamed second Second.ddz "Shelf Label"
+refused "a second module of Shelf Label" \
+    "Second.ddz describes Shelf Label, which is the model module Shelf's, used by the printer Shelf" \
+    add-printer Other --module "$work/second/Second.dll" --archive "$work/second/Second.ddz"
+cp "$work/bin/Corvane_PrintTicketResources.ddz" "$work/resources.ddz"
+for file in Corvane_PrintTicketResources.ddz Corvane_Sample.dll; do
+    family=${file%.*}
+    renamed "$family" "$family.ddz" "Resource Label"
+    refused "$family" "$file is the name of one of the library's own files; a model module needs a name of its own" \
+        add-printer Other --module "$work/$family/$family.dll" --archive "$work/$family/$family.ddz"
+done
+cmp -s "$work/bin/Corvane_PrintTicketResources.ddz" "$work/resources.ddz" || fail "the library's own archive was replaced"
+
+# A printer's name is no path: each is refused before anything is made.
+while IFS='|' read -r name fault; do
+    code=0
+    "${host[@]}" add-printer "$name" --module "$work/Shelf.dll" --archive "$work/whole/Shelf.ddz" 2>"$work/error" ||
+        code=$?
+    [[ $code == 2 ]] && grep -qxF "corvane: '$name' can't be a printer's name: $fault" "$work/error" ||
+        fail "the name $name: $code, $(<"$work/error")"
+    unchanged "the name $name"
+done <<'END'
+x/../Card|it holds "/", which a file name can't hold
+x\..\Card|it holds "\", which a file name can't hold
+C:Card|it holds ":", which a file name can't hold
+Card*|it holds "*", which a file name can't hold
+..|it holds "..", which a path reads as the folder above
+Card.|it begins or ends with a blank or a dot, which a file name loses
+ Card|it begins or ends with a blank or a dot, which a file name loses
+NUL|it is the name of a device
+com1.prn|it is the name of a device
+END
+refused "removing x/../Card" 'there is no printer "x/../Card" of a model module' remove-printer 'x/../Card'
+"${host[@]}" printers | grep -q '^Card ' || fail "the sample printer Card is gone"
+
+# A description is read as the library reads it, a byte-order mark and all, and a large one is refused unread.
+renamed marked Marked.ddz "Marked Label" mark
+"${host[@]}" add-printer Marked --module "$work/marked/Marked.dll" --archive "$work/marked/Marked.ddz" 2>"$work/error" ||
+    fail "a description after a byte-order mark was refused: $(<"$work/error")"
+"${host[@]}" capabilities --printer Marked >/dev/null || fail "the library can't read a description after a byte-order mark"
+"${host[@]}" remove-printer Marked 2>/dev/null
+renamed large Shelf.ddz "Shelf Label" large
+refused "a large description" "Shelf.ddz: Shelf Label.model is no description: it is larger than 1024 KiB" \
+    add-printer Other --module "$work/large/Shelf.dll" --archive "$work/large/Shelf.ddz"
+
+# A printer whose module's files went can still be removed.
+renamed gone Gone.ddz "Gone Label"
+"${host[@]}" add-printer Gone --module "$work/gone/Gone.dll" --archive "$work/gone/Gone.ddz" 2>/dev/null ||
+    fail "Gone was refused"
+rm "$work/bin/Gone.ddz"
+"${host[@]}" printers | grep -qx 'Gone    a printer of the model module Gone, whose files are gone: remove-printer removes it' ||
+    fail "printers lists Gone as $("${host[@]}" printers | grep Gone)"
+code=0
+"${host[@]}" capabilities --printer Gone >/dev/null 2>"$work/error" || code=$?
+[[ $code == 1 ]] && grep -qF "the printer Gone has lost its model module Gone.dll" "$work/error" ||
+    fail "capabilities of Gone: $code, $(<"$work/error")"
+"${host[@]}" remove-printer Gone 2>"$work/error" || fail "Gone could not be removed: $(<"$work/error")"
+"${host[@]}" printers | grep -q '^Gone ' && fail "Gone is still listed"
+
+# Two installations of one name at once, as two administrators might start them: one succeeds, the other is told.
+build=$2
+direct() {
+    WINEPREFIX=$CORVANE_SANDBOX DISPLAY=$(<"$CORVANE_SANDBOX/display") WINEPATH="Z:$build/bin" \
+        "${wine[@]}" "$work/bin/corvane.exe" "$@"
+}
+for round in 1 2 3; do
+    for command in add remove; do
+        arguments=("$command-printer" Twin)
+        [[ $command == add ]] && arguments+=(--module "$work/Shelf.dll" --archive "$work/whole/Shelf.ddz")
+        direct "${arguments[@]}" >/dev/null 2>"$work/race.1" &
+        first=$!
+        direct "${arguments[@]}" >/dev/null 2>"$work/race.2" &
+        second=$!
+        codes=0
+        wait $first || codes=$((codes + $?))
+        wait $second || codes=$((codes + $?))
+        told=$(cat "$work/race.1" "$work/race.2" | tr -d '\r' | grep -cxF \
+            "$([[ $command == add ]] && echo 'corvane: there is a printer "Twin" already' ||
+                echo 'corvane: there is no printer "Twin" of a model module')")
+        [[ $codes == 1 && $told == 1 ]] ||
+            fail "round $round of two ${command}-printer Twin: $(cat "$work/race.1" "$work/race.2")"
+    done
+done
+
 "${host[@]}" remove-printer Shelf 2>/dev/null

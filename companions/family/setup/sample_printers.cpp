@@ -88,7 +88,7 @@ void WithNewPrinter(const Sample& sample, const OString& printerName, Use use) {
 
 void RequireName(const OString& printerName) {
     if (const OString fault = NameFault(printerName); !fault.IsEmpty())
-        throw OException("\"" + printerName + "\" can't name a printer: " + fault);
+        throw OException("'" + printerName + "' can't be a printer's name: " + fault);
 }
 
 }  // namespace
@@ -149,8 +149,9 @@ OString NameFault(const OString& printerName) {
     if (const auto bad =
             std::ranges::find_if(name, [](wchar_t c) { return c < L' ' || kNoFileName.find(c) != kNoFileName.npos; });
         bad != name.end())
-        return *bad < L' ' ? OString("it holds a control character")
-                           : "it holds \"" + OString(std::wstring(1, *bad)) + "\", which a file name can't hold";
+        return *bad < L' '    ? OString("it holds a control character")
+               : *bad == L',' ? OString("it holds \",\", which separates the names in the spooler's lists")
+                              : "it holds \"" + OString(std::wstring(1, *bad)) + "\", which a file name can't hold";
     if (name.find(L"..") != std::wstring_view::npos)
         return "it holds \"..\", which a path reads as the folder above";
     if (name.front() == L' ' || name.back() == L' ' || name.front() == L'.' || name.back() == L'.')
