@@ -24,6 +24,7 @@ constexpr long kDarkest = 255;
 constexpr long kLargestCache = 1024 * 1024;  // kilobytes
 constexpr long kLastTracking = 2;
 constexpr long kAllOrientations = 0xF;
+constexpr long kLastOrientation = 4;
 constexpr long kLastMonitoringMode = 3;
 constexpr long kAllDisplayOptions = 0x3;
 constexpr long kAllStatusPorts = 0xFF;
@@ -67,6 +68,8 @@ std::vector<ModelFact> MakeTable() {
         dots("MapResolution", "300"),
         number("Tracking", 0, kLastTracking, "0"),
         number("SupportedPageOrientations", 0, kAllOrientations, "15"),
+        // Portrait, landscape, and each turned half round.
+        number("DefaultPageOrientation", 1, kLastOrientation, "1"),
         number("MaxCopies", 1, kMostCopies, "1", true),
         number("MaxExtendedCopies", 1, kMostExtendedCopies, "1"),
         {"DitherMethods", kNumbers, DitherSettings::kNone, DitherSettings::kDevice},

@@ -7,6 +7,7 @@
 #include "core/base/resource_file.h"
 #include "core/printer/driver_settings.h"
 #include "core/printer/model_facts.h"
+#include "core/printer/printer_identity.h"
 #include "core/printer/printer_info.h"
 #include "core/printer/printhead_settings.h"
 #include "core/printer/setting_values.h"
@@ -264,6 +265,8 @@ PrinterModel* PrinterModel::Create(const wchar_t* family, const wchar_t* oem, co
 
 PrinterModel* PrinterModel::Load(const OString& family, const OString& modelName, const OString& printerName,
                                  const OString& oem) {
+    // Settings that an earlier printer of the name left are not this printer's.
+    PrinterIdentity::Adopt(printerName);
     auto state = std::make_unique<State>();
     if (FileUtility::FilePart(family) != family ||
         !state->archive.Load(DriverUtility::GetDriverFile(family + ".ddz")) ||

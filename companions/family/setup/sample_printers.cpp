@@ -7,6 +7,7 @@
 #include "core/base/ofile.h"
 #include "core/printer/devmode.h"
 #include "core/printer/printer_handle.h"
+#include "core/printer/printer_identity.h"
 #include "core/printer/printer_model.h"
 #include "family/ui/sample_config.h"
 
@@ -129,9 +130,12 @@ void Install(const Sample& sample, const OString& printerName) {
     const bool exists = printer.Open(printerName);
     if (!exists || !IsDriverCurrent(printer))
         InstallDriver(sample);
-    if (!exists)
-        WithNewPrinter(sample, printerName,
-                       [](BYTE* record) { return static_cast<bool>(UniquePrinter(AddPrinterW(nullptr, 2, record))); });
+    if (exists)
+        return;
+    WithNewPrinter(sample, printerName,
+                   [](BYTE* record) { return static_cast<bool>(UniquePrinter(AddPrinterW(nullptr, 2, record))); });
+    // Before anything reads the settings of its name, which may be an earlier printer's.
+    PrinterIdentity::Adopt(printerName);
 }
 
 void Renew(const Sample& sample, const OString& printerName) {
