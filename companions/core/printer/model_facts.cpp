@@ -11,8 +11,32 @@
 #include <cwchar>
 #include <cwctype>
 #include <optional>
+#include <span>
 
 namespace {
+
+enum class FactType {
+    kNumber,       // a whole number from minimum to maximum
+    kLength,       // a length with its unit, from minimum to maximum microns
+    kNumbers,      // a list of whole numbers, each from minimum to maximum
+    kResolutions,  // a list of at least one "XxY", each from minimum to maximum dots per inch
+    kChoice,       // one of the items of the list that `among` names, or one of the names of its "[Section]"
+    kStockSizes,   // every fact of the section that the name ends in ("Stocks.*") is "width, length", as lengths
+};
+
+struct ModelFact {
+    const char* name;
+    FactType type;
+    long minimum = 0;
+    long maximum = 0;
+    // What the library takes for the fact when its own is outside its range, or missing where it is required.
+    const char* fallback = "";
+    bool required = false;
+    // Other facts that bound this one: a number or length that is below `atLeast` or past `atMost` is out of range.
+    const char* atLeast = nullptr;
+    const char* atMost = nullptr;
+    const char* among = nullptr;
+};
 
 using enum FactType;
 
@@ -204,20 +228,21 @@ public:
         return facts.GetSection(among.Mid(1, among.GetLength() - 2)).GetNames();
     }
 
-    // The value that a fact outside its range takes.
-    OString Fallback() const {
+    // The value that a fact outside its range takes: for a number or length that only passes a fact that bounds it,
+    // that fact's value.
+    OString Fallback(const OString& stated) const {
         if (fact.type == kChoice) {
             const OStringArray choices = Choices();
             return choices.IsEmpty() ? OString() : choices[0];
         }
         if (fact.type == kResolutions)
             return facts.GetString("XResolution") + "x" + facts.GetString("YResolution");
-        // A default outside what the facts that bound it state takes the nearest of them.
-        if (!WithinBound(fact.fallback, fact.atMost, false))
+        const OString wanted = InRange(stated) ? stated : OString(fact.fallback);
+        if (!WithinBound(wanted, fact.atMost, false))
             return facts.GetString(fact.atMost);
-        if (!WithinBound(fact.fallback, fact.atLeast, true))
+        if (!WithinBound(wanted, fact.atLeast, true))
             return facts.GetString(fact.atLeast);
-        return fact.fallback;
+        return wanted;
     }
 
 private:
@@ -293,16 +318,16 @@ OStringArray NamesOf(const ModelFact& fact, const ODataSet& facts) {
     return names;
 }
 
-}  // namespace
-
-std::span<const ModelFact> ModelFacts() {
+std::span<const ModelFact> ModelFactTable() {
     static const std::vector<ModelFact> table = MakeTable();
     return table;
 }
 
+}  // namespace
+
 std::vector<ModelFactFault> CheckModelFacts(const ODataSet& facts) {
     std::vector<ModelFactFault> faults;
-    for (const ModelFact& fact : ModelFacts()) {
+    for (const ModelFact& fact : ModelFactTable()) {
         const Judge judge(fact, facts);
         for (const OString& name : NamesOf(fact, facts)) {
             if (std::optional<ModelFactFault> fault = judge.Of(name))
@@ -314,7 +339,7 @@ std::vector<ModelFactFault> CheckModelFacts(const ODataSet& facts) {
 
 std::vector<ModelFactFault> MendModelFacts(ODataSet& facts) {
     std::vector<ModelFactFault> mended;
-    for (const ModelFact& fact : ModelFacts()) {
+    for (const ModelFact& fact : ModelFactTable()) {
         const Judge judge(fact, facts);
         for (const OString& name : NamesOf(fact, facts)) {
             std::optional<ModelFactFault> fault = judge.Of(name);
@@ -324,7 +349,7 @@ std::vector<ModelFactFault> MendModelFacts(ODataSet& facts) {
             if (fact.type == kStockSizes)
                 facts.Remove(name);
             else
-                facts.SetString(name, judge.Fallback());
+                facts.SetString(name, judge.Fallback(fault->stated));
             mended.push_back(std::move(*fault));
         }
     }

@@ -1,40 +1,17 @@
 #pragma once
 
-// The one table of the facts of a model's description that the library reads as numbers, lengths, lists and choices:
-// each fact's type and range, beside the table of setting values, whose ranges it shares for resolutions and lengths.
-// The library reads every description through it, taking the model's default for a fact outside its range, and
-// add-printer refuses a description that states one.
+// The one table (model_facts.cpp) of the facts of a model's description that the library reads as numbers, lengths,
+// lists and choices: each fact's type and range, beside the table of setting values, whose ranges it shares for
+// resolutions and lengths. The library reads every description through it, taking the model's default for a fact
+// outside its range, and add-printer refuses a description that states one.
 
 #include "core/base/ostring.h"
 #include "core/core_api.h"
 
-#include <span>
+#include <string_view>
 #include <vector>
 
 class ODataSet;
-
-enum class FactType {
-    kNumber,       // a whole number from minimum to maximum
-    kLength,       // a length with its unit, from minimum to maximum microns
-    kNumbers,      // a list of whole numbers, each from minimum to maximum
-    kResolutions,  // a list of at least one "XxY", each from minimum to maximum dots per inch
-    kChoice,       // one of the items of the list that `among` names, or one of the names of its "[Section]"
-    kStockSizes,   // every fact of the section that the name ends in ("Stocks.*") is "width, length", as lengths
-};
-
-struct CORE_API ModelFact {
-    const char* name;
-    FactType type;
-    long minimum = 0;
-    long maximum = 0;
-    // What the library takes for the fact when its own is outside its range, or missing where it is required.
-    const char* fallback = "";
-    bool required = false;
-    // Other facts that bound this one: a number or length that is below `atLeast` or past `atMost` is out of range.
-    const char* atLeast = nullptr;
-    const char* atMost = nullptr;
-    const char* among = nullptr;
-};
 
 // A fact outside its range: its name, what the description states (nothing when it states none), and the range in
 // words, with the facts that bound it as this description states them.
@@ -45,7 +22,6 @@ struct ModelFactFault {
     OString range;
 };
 
-CORE_API std::span<const ModelFact> ModelFacts();
 // Each fact of the description that lies outside its range, in the order of the table.
 CORE_API std::vector<ModelFactFault> CheckModelFacts(const ODataSet& facts);
 // Sets each fact that lies outside its range to its default, in the order of the table, so that a fact bound by
