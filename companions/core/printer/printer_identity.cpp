@@ -7,9 +7,12 @@
 
 #include <objbase.h>
 
+#include <algorithm>
 #include <array>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -105,20 +108,68 @@ bool Matches(const std::wstring& keyName, const std::optional<std::wstring>& ide
            });
 }
 
+// Every context and UI object makes a model of its printer, so a process keeps the printers whose keys it found
+// matched, until the spooler's own key of its printers changes below: the spooler makes, deletes or renames a
+// printer's key there, and a key for its data when the library first gives it an identity. The watch is armed before
+// the printers that it covers are matched.
+class MatchedPrinters {
+public:
+    bool Contains(const OString& name) {
+        const std::lock_guard guard(lock);
+        if (!IsCurrent()) {
+            matched.clear();
+            Watch();
+        }
+        return std::ranges::any_of(matched, [&](const OString& each) { return each.EqualsNoCase(name); });
+    }
+    // Only while the watch that was armed before the match still holds.
+    void Add(const OString& name) {
+        const std::lock_guard guard(lock);
+        if (IsCurrent())
+            matched.push_back(name);
+    }
+
+private:
+    bool IsCurrent() const { return changed && WaitForSingleObject(changed.get(), 0) == WAIT_TIMEOUT; }
+    void Watch() {
+        constexpr DWORD kWhat = REG_NOTIFY_CHANGE_NAME | REG_NOTIFY_THREAD_AGNOSTIC;
+        changed.reset();
+        printers.reset();
+        if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"System\\CurrentControlSet\\Control\\Print\\Printers", 0, KEY_NOTIFY,
+                          printers.put()) != ERROR_SUCCESS)
+            return;
+        UniqueHandle event(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+        if (event && RegNotifyChangeKeyValue(printers.get(), TRUE, kWhat, event.get(), TRUE) == ERROR_SUCCESS)
+            changed = std::move(event);
+    }
+
+    std::mutex lock;
+    std::vector<OString> matched;
+    UniqueKey printers;
+    UniqueHandle changed;
+};
+
+MatchedPrinters& Matched() {
+    static MatchedPrinters matched;
+    return matched;
+}
+
 }  // namespace
 
 namespace PrinterIdentity {
 
 void Adopt(const OString& printerName) {
     // A connection's settings are its server's, and the user's shadow of them.
-    if (printerName.IsEmpty() || printerName.StartsWith("\\\\"))
+    if (printerName.IsEmpty() || printerName.StartsWith("\\\\") || Matched().Contains(printerName))
         return;
     PrinterHandle printer;
     if (!printer.Open(printerName))
         return;
     const std::wstring keyName(PrinterKeyName(printerName).View());
-    if (Matches(keyName, SpoolerIdentity(printer)))
+    if (Matches(keyName, SpoolerIdentity(printer))) {
+        Matched().Add(printerName);
         return;
+    }
     // Two processes that open a new printer at once must not both give it an identity.
     static OMutex lock("Corvane:Printer Identity");
     const OAutoLock held(lock);
@@ -130,6 +181,8 @@ void Adopt(const OString& printerName) {
         return;
     for (const bool user : {false, true})
         Match(user, keyName, *identity, given);
+    if (Matches(keyName, identity))
+        Matched().Add(printerName);
 }
 
 }  // namespace PrinterIdentity
