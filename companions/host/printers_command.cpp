@@ -53,13 +53,18 @@ wchar_t* Field(const OString& text) {
 }
 wchar_t* Field(OString&&) = delete;
 
-// The family of a printer that add-printer installed: one that is no sample printer and whose driver's configuration
-// module is no sample family's. Empty for any other printer, and for none.
+// The family of a printer that add-printer installed: one that is no sample printer, whose driver's configuration
+// module is no sample family's, and whose port is the file that add-printer made for its name. Empty for any other
+// printer, whoever installed it, and for none.
 OString ModuleOf(const OString& name) {
-    if (SamplePrinters::Find(name) || !PrinterHandle().Open(name))
+    if (SamplePrinters::Find(name) || !SamplePrinters::NameFault(name).IsEmpty())
         return {};
-    const OString family = PrinterInfo(name).GetFamilyName();
-    return family.EqualsNoCase(SamplePrinters::kFamily) ? OString() : family;
+    const PrinterInfo printer(name);
+    const OString family = printer.GetFamilyName();
+    if (!printer.IsValid() || family.IsEmpty() || family.EqualsNoCase(SamplePrinters::kFamily) ||
+        !printer.GetPortName().EqualsNoCase(SamplePrinters::PortFile(name)))
+        return {};
+    return family;
 }
 
 bool HasModuleFiles(const OString& family) {
@@ -81,10 +86,11 @@ std::map<OString, OString, std::less<>> DriverFamilies() {
     return families;
 }
 
-// add-printer and remove-printer take turns on this computer, so that two of one name can't both find it free.
+// add-printer and remove-printer take turns on this computer, in every session, so that two of one name can't both
+// find it free.
 class InstallationTurn {
 public:
-    InstallationTurn() : mutex(CreateMutexW(nullptr, FALSE, L"Corvane:Printer Installation")) {
+    InstallationTurn() : mutex(CreateMutexW(nullptr, FALSE, L"Global\\Corvane Printer Installation")) {
         if (!mutex)
             Fail("cannot take a turn to install printers: " + OException::SystemText(GetLastError()));
         const DWORD waited = WaitForSingleObject(mutex.get(), kLongestWait);
@@ -377,13 +383,11 @@ void RemoveModulePrinter(const Invocation& invocation) {
     const OString family = ModuleOf(name);
     if (family.IsEmpty())
         Fail("there is no printer \"" + name + "\" of a model module");
-    const OString port = PrinterInfo(name).GetPortName();
     PrinterHandle printer;
     if (!printer.Open(name) || !DeletePrinter(printer))
         Fail("the spooler did not remove " + name);
-    // Only the port file that add-printer made for that name goes with it.
-    if (SamplePrinters::NameFault(name).IsEmpty() && port.EqualsNoCase(SamplePrinters::PortFile(name)))
-        OFile::Delete(port);
+    // The port file that add-printer made for that name.
+    OFile::Delete(SamplePrinters::PortFile(name));
     // The module and its archive stay beside the library, where other printers or a later add-printer find them.
     const OStringArray sharing = PrintersOf(family, name);
     const OString files = "the module " + family + ".dll and its archive stay beside the library";
