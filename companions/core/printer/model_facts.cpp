@@ -65,6 +65,10 @@ const SettingValue& Lengths() {
     return SettingValueOf("Settings:", "Specifications", "Printable Width");
 }
 
+const SettingValue& Offsets() {
+    return SettingValueOf("Settings:", "", "Horizontal Offset");
+}
+
 std::vector<ModelFact> MakeTable() {
     const long fewestDots = Resolutions().minimum, mostDots = Resolutions().maximum;
     const long shortest = Lengths().minimum, longest = Lengths().maximum;
@@ -118,6 +122,8 @@ std::vector<ModelFact> MakeTable() {
         length("DefaultPaperWidth", "4 in", false, "PaperWidthMin", "PaperWidthMax"),
         length("DefaultPaperLength", "6 in", false, "PaperLengthMin", "PaperLengthMax"),
         margin("DefaultSideMargin"),
+        {"DefaultHorizontalOffset", kLength, Offsets().minimum, Offsets().maximum, "0 mm"},
+        {"DefaultVerticalOffset", kLength, Offsets().minimum, Offsets().maximum, "0 mm"},
         margin("UnprintableWidthDefault"),
         margin("UnprintableTop"),
         margin("UnprintableBottom"),
