@@ -4,6 +4,7 @@
 #include "core/base/handles.h"
 #include "core/base/ofile.h"
 #include "core/printer/printer_handle.h"
+#include "core/printer/printer_identity.h"
 #include "core/printer/printer_info.h"
 #include "core/printer/printer_model.h"
 #include "family/setup/monitor_process.h"
@@ -386,8 +387,9 @@ void RemoveModulePrinter(const Invocation& invocation) {
     PrinterHandle printer;
     if (!printer.Open(name) || !DeletePrinter(printer))
         Fail("the spooler did not remove " + name);
-    // The port file that add-printer made for that name.
+    // The port file that add-printer made for that name, and the printer's settings.
     OFile::Delete(SamplePrinters::PortFile(name));
+    PrinterIdentity::Forget(name);
     // The module and its archive stay beside the library, where other printers or a later add-printer find them.
     const OStringArray sharing = PrintersOf(family, name);
     const OString files = "the module " + family + ".dll and its archive stay beside the library";

@@ -264,7 +264,13 @@ renamed large Shelf.ddz "Shelf Label" large
 refused "a large description" "Shelf.ddz: Shelf Label.model is no description: it is larger than 1024 KiB" \
     add-printer Other --module "$work/large/Shelf.dll" --archive "$work/large/Shelf.ddz"
 
-# A printer whose module's files went can still be removed.
+# A Windows program in the sandbox, beside the host's one at a time: several at once, or Wine's own.
+build=$2
+direct() {
+    WINEPREFIX=$CORVANE_SANDBOX DISPLAY=$(<"$CORVANE_SANDBOX/display") WINEPATH="Z:$build/bin" "${wine[@]}" "$@"
+}
+
+# A printer whose module's files went can still be removed, and its settings go with it.
 renamed gone Gone.ddz "Gone Label"
 "${host[@]}" add-printer Gone --module "$work/gone/Gone.dll" --archive "$work/gone/Gone.ddz" 2>/dev/null ||
     fail "Gone was refused"
@@ -275,22 +281,20 @@ code=0
 "${host[@]}" capabilities --printer Gone >/dev/null 2>"$work/error" || code=$?
 [[ $code == 1 ]] && grep -qF "the printer Gone has lost its model module Gone.dll" "$work/error" ||
     fail "capabilities of Gone: $code, $(<"$work/error")"
+settings='HKLM\SOFTWARE\Corvanix\Drivers\Printers\Gone'
+direct reg add "$settings\Admin\Model Facts" /v MaxCopies /d 7 /f >/dev/null 2>&1 || fail "no setting was planted"
 "${host[@]}" remove-printer Gone 2>"$work/error" || fail "Gone could not be removed: $(<"$work/error")"
+direct reg query "$settings" >/dev/null 2>&1 && fail "the settings of Gone stayed"
 "${host[@]}" printers | grep -q '^Gone ' && fail "Gone is still listed"
 
 # Two installations of one name at once, as two administrators might start them: one succeeds, the other is told.
-build=$2
-direct() {
-    WINEPREFIX=$CORVANE_SANDBOX DISPLAY=$(<"$CORVANE_SANDBOX/display") WINEPATH="Z:$build/bin" \
-        "${wine[@]}" "$work/bin/corvane.exe" "$@"
-}
 for round in 1 2 3; do
     for command in add remove; do
         arguments=("$command-printer" Twin)
         [[ $command == add ]] && arguments+=(--module "$work/Shelf.dll" --archive "$work/whole/Shelf.ddz")
-        direct "${arguments[@]}" >/dev/null 2>"$work/race.1" &
+        direct "$work/bin/corvane.exe" "${arguments[@]}" >/dev/null 2>"$work/race.1" &
         first=$!
-        direct "${arguments[@]}" >/dev/null 2>"$work/race.2" &
+        direct "$work/bin/corvane.exe" "${arguments[@]}" >/dev/null 2>"$work/race.2" &
         second=$!
         codes=0
         wait $first || codes=$((codes + $?))

@@ -185,4 +185,12 @@ void Adopt(const OString& printerName) {
         Matched().Add(printerName);
 }
 
+void Forget(const OString& printerName) {
+    const std::wstring keyName(PrinterKeyName(printerName).View());
+    for (const bool user : {false, true}) {
+        const PrintersKey printers = PrintersKeyOf(user);
+        RegDeleteTreeW(printers.hive, (std::wstring(printers.key.View()) + L"\\" + keyName).c_str());
+    }
+}
+
 }  // namespace PrinterIdentity
