@@ -317,6 +317,7 @@ TEST(ModelFacts, AFactOutsideItsRangeReadsAsTheModelsDefault) {
                                                     "DefaultSpeed = 500\r\n"
                                                     "DefaultDarkness = 99\r\n"
                                                     "DefaultPredefinedStock = Nope\r\n"
+                                                    "CanMirror = yes\r\n"
                                                     "[Stocks]\r\n"
                                                     "Flat = 4 in, 0 in\r\n"}},
                           kNewYear2020);
@@ -335,6 +336,7 @@ TEST(ModelFacts, AFactOutsideItsRangeReadsAsTheModelsDefault) {
         {"DefaultDarkness", "30"},
         {"DefaultPredefinedStock", "4 x 6"},
         {"Stocks.Flat", ""},
+        {"CanMirror", "false"},
     };
     for (const auto& each : cases)
         EXPECT_EQ(model->Text(each.fact), each.read) << each.fact;

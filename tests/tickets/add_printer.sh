@@ -139,6 +139,8 @@ Shelf Label.model|PaperWidthMax = 1 mm|Shelf Label.model states PaperWidthMax = 
 Shelf Label.model|PaperLengthMin = 0.999 mm|Shelf Label.model states PaperLengthMin = 0.999 mm, which must be a length with its unit from 1 mm to 3251.2 mm
 Shelf Label.model|DefaultHorizontalOffset = -300000 mm|ok
 Shelf Label.model|DefaultHorizontalOffset = -300000.001 mm|Shelf Label.model states DefaultHorizontalOffset = -300000.001 mm, which must be a length with its unit from -300000 mm to 300000 mm
+Common.model|CanMirror = TRUE|ok
+Common.model|CanMirror = yes|Common.model states CanMirror = yes, which must be true or false
 Common.model|DefaultSpeed = 200|ok
 Common.model|DefaultSpeed = 500|Common.model states DefaultSpeed = 500, which must be one of Speeds: 100, 140, 200
 Common.model|DefaultDarkness = 30|ok

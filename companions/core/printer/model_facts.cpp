@@ -7,6 +7,7 @@
 #include "core/printer/setting_values.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cwchar>
 #include <cwctype>
@@ -22,6 +23,7 @@ enum class FactType {
     kResolutions,  // a list of at least one "XxY", each from minimum to maximum dots per inch
     kChoice,       // one of the items of the list that `among` names, or one of the names of its "[Section]"
     kStockSizes,   // every fact of the section that the name ends in ("Stocks.*") is "width, length", as lengths
+    kFlag,         // true or false, or 1 or 0
 };
 
 struct ModelFact {
@@ -57,6 +59,77 @@ constexpr long kThickestLine = SHRT_MAX;
 constexpr long kMostPrintheads = 16;
 constexpr long kLastVersion = SHRT_MAX;
 
+// The facts that the library reads as flags.
+constexpr const char* kFlags[] = {
+    "AlwaysRunsStatusMonitor",
+    "BarCode.TextAbove",
+    "BarCode.TextBelow",
+    "CanCacheFormats",
+    "CanCacheGraphics",
+    "CanCancelBatch",
+    "CanDownloadBitmapFont",
+    "CanDownloadTTFont",
+    "CanDownloadTTSymbolFont",
+    "CanLockCache",
+    "CanMirror",
+    "CanNegative",
+    "CanPrintSampleCache",
+    "CanStartCleaning",
+    "DeviceDitheringHasSetup",
+    "DeviceDrawsPaths",
+    "DisableOemPageSizeSharingByDefault",
+    "DisableSharedPaperSizes",
+    "DisableUserDefinedPaperSize",
+    "DisplayUserDefinedPageStock",
+    "DuplexSupport",
+    "HasBarCodes",
+    "HasDeviceFonts",
+    "HasFixedStocks",
+    "HasMagStripe",
+    "HasRFID",
+    "HasStatusBatchCount",
+    "HasStatusTotalCount",
+    "HidesCleaningBlock",
+    "IsBidiParallel",
+    "IsBidiUSB",
+    "IsCardPrinter",
+    "IsCartridgeRollMedia",
+    "IsCassetteTapeMedia",
+    "IsDirectMarking",
+    "IsLineMedia",
+    "IsPelvoConnectorDriver",
+    "IsThermalCardPrinter",
+    "MagStripeCoercivityFromCardSpecifications",
+    "MagStripeSupportsDataVerification",
+    "MagStripeSupportsFrontBackLocations",
+    "PrinterCountNeedsCleaningBlock",
+    "RequiresFormName",
+    "RequiresProtocol",
+    "ReverseHeadLocationLabelText",
+    "ShouldReplaceQuillmarkTrademark",
+    "StatusAllowsFileUploadIfNoPrinterError",
+    "StockDefinesResolution",
+    "SupportsAdjustableStockWidth",
+    "SupportsAdvancedPageSetup",
+    "SupportsCleaning",
+    "SupportsCustomFonts_Bitmap",
+    "SupportsCustomFonts_Scalable",
+    "SupportsDeviceDithering",
+    "SupportsFixedPageLength",
+    "SupportsInhibitorPanel",
+    "SupportsLineSubstitution",
+    "SupportsOptionalFonts",
+    "SupportsPageSizeSharing",
+    "SupportsPrinterComandFont",
+    "SupportsPrintheadSetup",
+    "SupportsSelectedJob",
+    "SupportsStocksImportExport",
+    "SupportsUnicodeEncoding",
+    "SupportsUserDefinedPageSize",
+    "SupportsVariablePageLength",
+    "SuppressStatusQueryForLastJobInQueue",
+};
+
 // The ranges that a printer's restated specifications are held to are those of its model's own.
 const SettingValue& Resolutions() {
     return SettingValueOf("Settings:", "Specifications", "X Resolution");
@@ -87,7 +160,7 @@ std::vector<ModelFact> MakeTable() {
         return ModelFact{.name = name, .type = kChoice, .among = among};
     };
     // A fact comes after those that bound it, so that a mend judges it against theirs.
-    return {
+    std::vector<ModelFact> table = {
         number("MajorVersion", 0, kLastVersion, "0"),
         number("MinorVersion", 0, kLastVersion, "0"),
         dots("XResolution", "300", true),
@@ -141,6 +214,9 @@ std::vector<ModelFact> MakeTable() {
         length("VariablePrintheadBaseWidthMinimum", "25 mm"),
         length("VariablePrintheadBaseWidthMaximum", "110 mm", false, "VariablePrintheadBaseWidthMinimum"),
     };
+    for (const char* flag : kFlags)
+        table.push_back({.name = flag, .type = kFlag, .fallback = "false"});
+    return table;
 }
 
 // A number that the text states whole, decimal or hexadecimal after "0x", and that fits the type it is read as.
@@ -223,6 +299,8 @@ public:
         case kStockSizes:
             return "a width and a length, each a length with its unit from " + Millimetres(fact.minimum) + " to " +
                    Millimetres(fact.maximum);
+        case kFlag:
+            return "true or false";
         }
         return {};
     }
@@ -292,6 +370,9 @@ private:
             };
             return sizes.GetCount() == 2 && std::ranges::all_of(sizes, fits);
         }
+        case kFlag:
+            return std::ranges::any_of(std::array{"true", "false", "1", "0"},
+                                       [&](const char* word) { return text.EqualsNoCase(word); });
         }
         return false;
     }
