@@ -1,3 +1,4 @@
+#include "family/setup/sample_printers.h"
 #include "host/commands.h"
 
 #include "core/base/exception.h"
@@ -187,15 +188,6 @@ const Command* FindCommand(std::wstring_view name) {
     return command == std::end(kCommands) ? nullptr : &*command;
 }
 
-// The longest name that the spooler keeps and lists again.
-constexpr size_t kLongestPrinterName = 220;
-
-// The spooler takes no such name, or takes it and then can't list it, or lists it as a blank.
-bool IsPrinterName(std::wstring_view name) {
-    return name.size() <= kLongestPrinterName && name.find_first_not_of(L" \t") != std::wstring_view::npos &&
-           name.find_first_of(L"\\,") == std::wstring_view::npos;
-}
-
 // "only capabilities, ticket, ... and status take --printer"
 std::wstring TakersOfPrinter() {
     std::vector<std::wstring_view> names;
@@ -306,11 +298,8 @@ int wmain(int argc, wchar_t** argv) {
             throw UsageError{L"add-printer needs --module DLL and --archive DDZ", command};
         if (!addsPrinter && (!invocation.module.empty() || !invocation.archive.empty()))
             throw UsageError{L"only add-printer takes --module and --archive", command};
-        if (addsPrinter && !IsPrinterName(arguments[0]))
-            throw UsageError{Quoted(arguments[0]) +
-                                 L" can't be a printer's name, which must not be blank nor longer than " +
-                                 std::to_wstring(kLongestPrinterName) + L" characters, nor hold \"\\\" or \",\"",
-                             command};
+        if (const OString fault = addsPrinter ? SamplePrinters::NameFault(arguments[0]) : OString(); !fault.IsEmpty())
+            throw UsageError{Quoted(arguments[0]) + L" can't be a printer's name: " + fault.c_str(), command};
     } catch (const UsageError& error) {
         PrintError(L"corvane: " + error.message + L"\n\n" + (error.command ? CommandUsage(*error.command) : Usage()));
         return kWrongUsage;

@@ -7,6 +7,7 @@
 #include "core/base/ofile.h"
 #include "core/base/ostring_array.h"
 #include "core/base/resource_file.h"
+#include "core/printer/model_facts.h"
 #include "host/commands.h"
 #include "host/ticket_changes.h"
 #include "host/windows_image.h"
@@ -58,7 +59,22 @@ public:
             Describe(own.GetString("Include"), facts, chain);
         }
         facts.Parse(text);
+        for (const OString& fact : own.GetNames())
+            statedIn[fact] = member;
         chain.RemoveAt(chain.GetCount() - 1);
+    }
+
+    // Every fact within its range, as the library will read it; a fault is named with the member that states it.
+    void CheckFacts(const OString& model, const ODataSet& facts) const {
+        const std::vector<ModelFactFault> faults = CheckModelFacts(facts);
+        if (faults.empty())
+            return;
+        const ModelFactFault& fault = faults.front();
+        const auto found = statedIn.find(fault.fact);
+        const OString member = found == statedIn.end() ? model + kModelExtension : found->second;
+        Refuse(member, fault.missing
+                           ? "states no " + fault.fact + ", which must be " + fault.range
+                           : "states " + fault.fact + " = " + Quoted(fault.stated) + ", which must be " + fault.range);
     }
 
     // What the pages show comes from these: each must load as the library loads it.
@@ -87,7 +103,19 @@ public:
     OStringArray included;
 
 private:
+    static OString Quoted(const OString& text) {
+        return text.GetLength() > kQuotedLine ? text.Left(kQuotedLine) + "..." : text;
+    }
+
+    // The member of the description that states each fact last, which is the one that the library reads.
+    std::map<OString, OString> statedIn;
+
     OString ReadText(const OString& member) const {
+        // The size is checked before the member is unpacked: the archive's directory states it, and its checksum
+        // holds the member to it.
+        if (archive.Find(member)->GetSize() > kLargestDescription)
+            Refuse(member, "is no description: it is larger than " +
+                               OString::FromNumber(static_cast<long>(kLargestDescription / 1024)) + " KiB");
         const std::optional<ByteVector> bytes = archive.Read(member);
         if (!bytes)
             Refuse(member, "is damaged: it can't be unpacked");
@@ -95,7 +123,7 @@ private:
         if (!raw.empty() &&
             !MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, raw.data(), static_cast<int>(raw.size()), nullptr, 0))
             Refuse(member, "is no description: it is not UTF-8 text");
-        const OString text = OString::FromUTF8(raw);
+        const OString text = DescriptionText(raw);
         int number = 0;
         for (OString line : OStringArray::FromSplit(text, "\n")) {
             ++number;
@@ -106,8 +134,7 @@ private:
             if (!control && (line.IsEmpty() || line.StartsWith("#") || section || line.Find(L'=') > 0))
                 continue;
             Refuse(member, "line " + OString::FromNumber(number) +
-                               " is neither \"Name = value\" nor \"[Section]\": \"" +
-                               (line.GetLength() > kQuotedLine ? line.Left(kQuotedLine) + "..." : line) + "\"");
+                               " is neither \"Name = value\" nor \"[Section]\": \"" + Quoted(line) + "\"");
         }
         return text;
     }
@@ -138,6 +165,7 @@ OString CheckedModelOf(const OString& archivePath) {
     const OString prefix = facts[models[0]].GetString("Prefix");
     if (prefix.IsEmpty())
         reading.Refuse(models[0] + kModelExtension, "states no Prefix, which names the model's language module");
+    reading.CheckFacts(models[0], facts[models[0]]);
     reading.CheckLanguageModules(prefix);
     return models[0];
 }

@@ -4,6 +4,7 @@
 #include "core/base/handles.h"
 #include "core/base/ofile.h"
 #include "core/printer/printer_handle.h"
+#include "core/printer/printer_identity.h"
 #include "core/printer/printer_info.h"
 #include "core/printer/printer_model.h"
 #include "family/setup/monitor_process.h"
@@ -12,6 +13,9 @@
 #include "host/commands.h"
 #include "host/model_archive.h"
 #include "host/windows_image.h"
+
+#include <algorithm>
+#include <map>
 
 namespace {
 
@@ -64,16 +68,61 @@ wchar_t* Field(const OString& text) {
 }
 wchar_t* Field(OString&&) = delete;
 
-// A printer of a model module is one whose configuration module and archive lie beside the library, as add-printer
-// puts them, and that is no sample printer.
-bool IsModulePrinter(const OString& name) {
-    if (SamplePrinters::Find(name) || !PrinterHandle().Open(name))
-        return false;
-    const OString family = PrinterInfo(name).GetFamilyName();
-    return !family.IsEmpty() && family != SamplePrinters::kFamily &&
-           OFile::Exists(DriverUtility::GetDriverFile(family + ".dll")) &&
+// The family of a printer that add-printer installed: one that is no sample printer, whose driver's configuration
+// module is no sample family's, and whose port is the file that add-printer made for its name. Empty for any other
+// printer, whoever installed it, and for none.
+OString ModuleOf(const OString& name) {
+    if (SamplePrinters::Find(name) || !SamplePrinters::NameFault(name).IsEmpty())
+        return {};
+    const PrinterInfo printer(name);
+    const OString family = printer.GetFamilyName();
+    if (!printer.IsValid() || family.IsEmpty() || family.EqualsNoCase(SamplePrinters::kFamily) ||
+        !printer.GetPortName().EqualsNoCase(SamplePrinters::PortFile(name)))
+        return {};
+    return family;
+}
+
+bool HasModuleFiles(const OString& family) {
+    return OFile::Exists(DriverUtility::GetDriverFile(family + ".dll")) &&
            OFile::Exists(DriverUtility::GetDriverFile(family + ".ddz"));
 }
+
+// The spooler's drivers, by model, with the family whose configuration module each names.
+std::map<OString, OString, std::less<>> DriverFamilies() {
+    DWORD count = 0;
+    const ByteVector records = ReadSpoolerRecord([&](BYTE* buffer, DWORD size, DWORD* needed) {
+        return EnumPrinterDriversW(nullptr, nullptr, 2, buffer, size, needed, &count);
+    });
+    std::map<OString, OString, std::less<>> families;
+    for (const DRIVER_INFO_2W& driver : RecordsIn<DRIVER_INFO_2W>(records, count)) {
+        if (driver.pName && driver.pConfigFile)
+            families.emplace(OString(driver.pName).MakeUpper(), Stem(driver.pConfigFile));
+    }
+    return families;
+}
+
+// add-printer and remove-printer take turns on this computer, in every session, so that two of one name can't both
+// find it free.
+class InstallationTurn {
+public:
+    InstallationTurn() : mutex(CreateMutexW(nullptr, FALSE, L"Global\\Corvane Printer Installation")) {
+        if (!mutex)
+            Fail("cannot take a turn to install printers: " + OException::SystemText(GetLastError()));
+        const DWORD waited = WaitForSingleObject(mutex.get(), kLongestWait);
+        if (waited == WAIT_TIMEOUT)
+            Fail("another add-printer or remove-printer is still at work; try again when it has ended");
+        if (waited == WAIT_FAILED)
+            Fail("cannot take a turn to install printers: " + OException::SystemText(GetLastError()));
+    }
+    InstallationTurn(const InstallationTurn&) = delete;
+    InstallationTurn& operator=(const InstallationTurn&) = delete;
+    ~InstallationTurn() { ReleaseMutex(mutex.get()); }
+
+private:
+    // An installation reads and builds the model whole, which takes seconds, never minutes.
+    static constexpr DWORD kLongestWait = 120'000;
+    UniqueHandle mutex;
+};
 
 [[noreturn]] void SpoolerRefused(const OString& what, DWORD error) {
     Fail("the spooler did not take " + what + ": " + OException::SystemText(error));
@@ -144,20 +193,75 @@ void RequireModule(const OString& path) {
         Fail(path + " is no model module: it lacks " + missing.Join(", "));
 }
 
-// The printers, other than `except`, that add-printer installed for the family.
-OStringArray PrintersOf(const OString& family, const OString& except) {
-    OStringArray names;
+// The printers of the spooler, by name.
+OStringArray LocalPrinters() {
     DWORD count = 0;
     const ByteVector records = ReadSpoolerRecord([&](BYTE* buffer, DWORD size, DWORD* needed) {
         return EnumPrintersW(PRINTER_ENUM_LOCAL, nullptr, 4, buffer, size, needed, &count);
     });
+    OStringArray names;
     for (const PRINTER_INFO_4W& printer : RecordsIn<PRINTER_INFO_4W>(records, count)) {
-        if (printer.pPrinterName && !except.EqualsNoCase(printer.pPrinterName) &&
-            IsModulePrinter(printer.pPrinterName) &&
-            PrinterInfo(printer.pPrinterName).GetFamilyName().EqualsNoCase(family))
+        if (printer.pPrinterName)
             names.Add(printer.pPrinterName);
     }
     return names;
+}
+
+// The printers, other than `except`, that add-printer installed for the family.
+OStringArray PrintersOf(const OString& family, const OString& except) {
+    OStringArray names;
+    for (const OString& printer : LocalPrinters()) {
+        if (!except.EqualsNoCase(printer) && ModuleOf(printer).EqualsNoCase(family))
+            names.Add(printer);
+    }
+    return names;
+}
+
+OString Printers(const OStringArray& names) {
+    return (names.GetCount() == 1 ? "the printer " : "the printers ") + names.Join(", ");
+}
+
+// A module's files and its model have names that are its own: they replace no file of the library's and no model of
+// another family, and its printers keep the models that they use. Each is asked before anything is replaced.
+void RequireOwnNames(const OString& family, const OString& model, const OString& printer, const OString& archive) {
+    const std::map<OString, OString, std::less<>> drivers = DriverFamilies();
+    const auto familyOf = [&](const OString& name) {
+        const auto found = drivers.find(OString(name).MakeUpper());
+        return found == drivers.end() ? OString() : found->second;
+    };
+    // A file beside the library is a module's when some driver of the spooler names it; any other is the library's.
+    const bool known = std::ranges::any_of(drivers, [&](const auto& driver) {
+        return driver.second.EqualsNoCase(family) && !family.EqualsNoCase(SamplePrinters::kFamily);
+    });
+    for (const OString& file : {family + ".dll", family + ".ddz"}) {
+        if (family.EqualsNoCase(SamplePrinters::kFamily) ||
+            (!known && OFile::Exists(DriverUtility::GetDriverFile(file))))
+            Fail(file + " is the name of one of the library's own files; a model module needs a name of its own");
+    }
+    for (const SamplePrinters::Sample& sample : SamplePrinters::All()) {
+        if (model.EqualsNoCase(sample.model))
+            Fail(FileUtility::FilePart(archive) + " describes " + model +
+                 ", a model of the sample family; a module's model needs a name of its own");
+    }
+    if (const OString other = familyOf(model); !other.IsEmpty() && !other.EqualsNoCase(family)) {
+        OStringArray users;
+        for (const OString& name : LocalPrinters()) {
+            if (PrinterInfo(name).GetDriverName().EqualsNoCase(model))
+                users.Add(name);
+        }
+        Fail(FileUtility::FilePart(archive) + " describes " + model + ", which is the model module " + other + "'s" +
+             (users.IsEmpty() ? OString() : ", used by " + Printers(users)));
+    }
+    OStringArray stranded;
+    for (const OString& name : PrintersOf(family, printer)) {
+        if (!PrinterInfo(name).GetDriverName().EqualsNoCase(model))
+            stranded.Add(name);
+    }
+    if (!stranded.IsEmpty())
+        Fail(FileUtility::FilePart(archive) + " describes " + model + " and no longer " +
+             PrinterInfo(stranded[0]).GetDriverName() + ", which " + Printers(stranded) +
+             (stranded.GetCount() == 1 ? " uses" : " use") + "; remove " + (stranded.GetCount() == 1 ? "it" : "them") +
+             " first, or give the module another name");
 }
 
 // A module and its archive work from the folder of the library, where the module looks for its archive. Until Keep,
@@ -206,8 +310,11 @@ std::wstring UsePrinter(const Invocation& invocation) {
     const SamplePrinters::Sample* sample = SamplePrinters::Find(invocation.printer);
     if (sample)
         SetUp(*sample);
-    else if (!IsModulePrinter(invocation.printer))
+    else if (const OString family = ModuleOf(invocation.printer); family.IsEmpty())
         throw CommandError{L"there is no printer \"" + invocation.printer + L"\"; \"printers\" lists them"};
+    else if (!HasModuleFiles(family))
+        Fail("the printer " + invocation.printer + " has lost its model module " + family + ".dll or its archive " +
+             family + ".ddz; remove-printer removes the printer");
     static const MonitorProcess monitor;
     return sample ? sample->name : invocation.printer;
 }
@@ -222,15 +329,12 @@ void ListPrinters(const Invocation&) {
         SetUp(sample);
         rows.emplace_back(sample.name, sample.summary);
     }
-    DWORD count = 0;
-    const ByteVector records = ReadSpoolerRecord([&](BYTE* buffer, DWORD size, DWORD* needed) {
-        return EnumPrintersW(PRINTER_ENUM_LOCAL, nullptr, 4, buffer, size, needed, &count);
-    });
-    // The records are followed by the texts that they point at.
-    for (const PRINTER_INFO_4W& printer : RecordsIn<PRINTER_INFO_4W>(records, count)) {
-        if (printer.pPrinterName && IsModulePrinter(printer.pPrinterName))
-            rows.emplace_back(printer.pPrinterName,
-                              "a printer of the model module " + PrinterInfo(printer.pPrinterName).GetFamilyName());
+    for (OString printer : LocalPrinters()) {
+        const OString family = ModuleOf(printer);
+        if (!family.IsEmpty())
+            rows.emplace_back(printer,
+                              "a printer of the model module " + family +
+                                  (HasModuleFiles(family) ? "" : ", whose files are gone: remove-printer removes it"));
     }
     // The summaries line up two spaces after the widest name.
     int column = 0;
@@ -242,6 +346,7 @@ void ListPrinters(const Invocation&) {
 
 void AddModulePrinter(const Invocation& invocation) {
     const OString name = invocation.arguments[0];
+    const InstallationTurn turn;
     if (SamplePrinters::Find(name) || PrinterHandle().Open(name))
         Fail("there is a printer \"" + name + "\" already");
     // Nothing is copied before both files are there, the module loads, and the archive has shown its model whole, with
@@ -254,6 +359,7 @@ void AddModulePrinter(const Invocation& invocation) {
     if (!family.EqualsNoCase(Stem(invocation.archive)))
         Fail("the archive must be named after the module, " + family + ".ddz");
     const OString model = CheckedModelOf(invocation.archive);
+    RequireOwnNames(family, model, name, invocation.archive);
     CheckModelTickets(FullPath(invocation.module), invocation.archive, model);
     const OStringArray sharing = PrintersOf(family, name);
     BesideLibrary moduleFile(invocation.module);
@@ -294,13 +400,17 @@ void RemoveModulePrinter(const Invocation& invocation) {
     const OString name = invocation.arguments[0];
     if (SamplePrinters::Find(name))
         Fail(name + " is a sample printer, which stays");
-    if (!IsModulePrinter(name))
+    const InstallationTurn turn;
+    // Whatever became of its module and archive, the printer goes.
+    const OString family = ModuleOf(name);
+    if (family.IsEmpty())
         Fail("there is no printer \"" + name + "\" of a model module");
-    const OString family = PrinterInfo(name).GetFamilyName();
     PrinterHandle printer;
     if (!printer.Open(name) || !DeletePrinter(printer))
         Fail("the spooler did not remove " + name);
+    // The port file that add-printer made for that name, and the printer's settings.
     OFile::Delete(SamplePrinters::PortFile(name));
+    PrinterIdentity::Forget(name);
     // The module and its archive stay beside the library, where other printers or a later add-printer find them.
     const OStringArray sharing = PrintersOf(family, name);
     const OString files = "the module " + family + ".dll and its archive stay beside the library";

@@ -1,7 +1,9 @@
 #include "core/base/data_set.h"
 #include "core/base/driver_utility.h"
 #include "core/base/file_utility.h"
+#include "core/base/resource_file.h"
 #include "core/printer/driver_settings.h"
+#include "core/printer/model_facts.h"
 #include "core/printer/printer_device.h"
 #include "core/printer/printer_handle.h"
 #include "core/printer/printer_info.h"
@@ -16,6 +18,7 @@
 
 #include <gmock/gmock.h>
 
+#include <climits>
 #include <thread>
 
 TEST(SampleFamily, EveryPrinterIsInTheSpoolerWithItsModelAndDefaults) {
@@ -277,4 +280,73 @@ TEST(PrinterModel, AThousandSpellingsOfAModelCostNoMoreThanOne) {
         ASSERT_EQ(model->GetStatusPortFlags(), 0xFu) << name;
     }
     EXPECT_EQ(PrinterModel::KeptDescriptionCount(), kept);
+}
+
+// The family's own descriptions hold to the table of facts, so the library never stands in for one of theirs.
+TEST(ModelFacts, EverySampleModelStatesItsFactsWithinTheirRanges) {
+    const OResourceFile archive(DriverUtility::GetDriverFile(OString(SamplePrinters::kFamily) + ".ddz"));
+    for (const SamplePrinters::Sample& sample : SamplePrinters::All()) {
+        ODataSet facts;
+        std::vector<OString> chain{sample.model};
+        while (true) {
+            const std::optional<ByteVector> bytes = archive.Read(chain.back() + ".model");
+            ASSERT_TRUE(bytes) << chain.back().ToUTF8();
+            ODataSet own;
+            own.Parse(DescriptionText(AsText(*bytes)));
+            if (!own.Contains("Include"))
+                break;
+            chain.push_back(own.GetString("Include"));
+        }
+        for (auto description = chain.rbegin(); description != chain.rend(); ++description)
+            facts.Parse(DescriptionText(AsText(*archive.Read(*description + ".model"))));
+        for (const ModelFactFault& fault : CheckModelFacts(facts))
+            ADD_FAILURE() << OString(sample.model).ToUTF8() << ": " << fault.fact.ToUTF8() << " = "
+                          << fault.stated.ToUTF8() << " is not " << fault.range.ToUTF8();
+    }
+}
+
+// An archive copied beside the library by hand is read through the table all the same: each fact outside its range
+// reads as the model's default, and a fact bound by another as the nearest that the other allows.
+TEST(ModelFacts, AFactOutsideItsRangeReadsAsTheModelsDefault) {
+    const OwnFamily family("Corvane_Ranged");
+    family.InstallRelease({{"Corvane Ranged.model", "\xEF\xBB\xBFInclude = Corvane Label\r\n"
+                                                    "MaxCopies = 0\r\n"
+                                                    "MaxExtendedCopies = 99999999999\r\n"
+                                                    "XResolution = banana\r\n"
+                                                    "PaperWidthMax = 1 mm\r\n"
+                                                    "DefaultSpeed = 500\r\n"
+                                                    "DefaultDarkness = 99\r\n"
+                                                    "DefaultPredefinedStock = Nope\r\n"
+                                                    "CanMirror = yes\r\n"
+                                                    "[Stocks]\r\n"
+                                                    "Flat = 4 in, 0 in\r\n"}},
+                          kNewYear2020);
+    const std::unique_ptr<PrinterModel> model(PrinterModel::Create(family.Name().c_str(), L"", L"Corvane Ranged"));
+    ASSERT_TRUE(model);
+    const struct {
+        const char* fact;
+        const char* read;
+    } cases[] = {
+        {"Include", "Corvane Label"},  // after the byte-order mark
+        {"MaxCopies", "1"},
+        {"MaxExtendedCopies", "1"},
+        {"XResolution", "300"},
+        {"PaperWidthMax", "10 mm"},
+        {"DefaultSpeed", "100"},
+        {"DefaultDarkness", "30"},
+        {"DefaultPredefinedStock", "4 x 6"},
+        {"Stocks.Flat", ""},
+        {"CanMirror", "false"},
+    };
+    for (const auto& each : cases)
+        EXPECT_EQ(model->Text(each.fact), each.read) << each.fact;
+    EXPECT_FALSE(model->FactsIn("Stocks").Contains("Flat"));
+}
+
+TEST(ModelFacts, ANumberPastItsTypeReadsAsItsNearestEndAndHexadecimalAsBits) {
+    EXPECT_EQ(ODataSet::ParseNumber("99999999999"), LONG_MAX);
+    EXPECT_EQ(ODataSet::ParseNumber("-99999999999"), LONG_MIN);
+    EXPECT_EQ(ODataSet::ParseNumber("0xFFFFFFFF"), -1);
+    EXPECT_EQ(ODataSet::ParseNumber("0x1FFFFFFFF"), LONG_MAX);
+    EXPECT_EQ(ODataSet::ParseNumber("-5"), -5);
 }

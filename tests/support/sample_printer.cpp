@@ -9,21 +9,30 @@
 #include "family/setup/sample_printers.h"
 #include "family/ui/sample_config.h"
 
+#include <climits>
+#include <functional>
+#include <string>
+
 SamplePrinter::SamplePrinter(const OString& sample, ModelFacts facts, const OString& printerName)
     : name(printerName.IsEmpty() ? sample : printerName) {
     const SamplePrinters::Sample* found = SamplePrinters::Find(sample);
     if (!found)
         throw OException("There is no sample printer " + sample);
-    SamplePrinters::Install(*found, name);
-    SamplePrinters::Renew(*found, name);
+    const bool foreign = !SamplePrinters::NameFault(name).IsEmpty();
+    if (!foreign) {
+        SamplePrinters::Install(*found, name);
+        SamplePrinters::Renew(*found, name);
+    } else {
+        AddForeign(*found);
+    }
     handle.Open(name);
     LoadModel();
     for (const auto& [fact, text] : facts)
         SetFact(fact, text);
-    if (facts.size() > 0) {
+    if (facts.size() > 0)
         LoadModel();
+    if (foreign || facts.size() > 0)
         PrinterInfo(name).SetDevMode(DefaultDevMode().GetDevMode());
-    }
 }
 
 SamplePrinter::~SamplePrinter() {
@@ -36,6 +45,28 @@ void SamplePrinter::LoadModel() {
     model.reset(PrinterModel::Create(PrinterInfo(name)));
     if (!model)
         throw OException("There is no model for the printer " + name);
+}
+
+// The family's setup refuses a name that a path could read, but another installer may make a printer of such a name
+// with a port of its own, and the library must serve it all the same.
+void SamplePrinter::AddForeign(const SamplePrinters::Sample& sample) {
+    // Which installs the model's driver.
+    SamplePrinters::Install(sample, sample.name);
+    if (PrinterHandle earlier; earlier.Open(name))
+        DeletePrinter(earlier);
+    const OString port = SamplePrinters::PortFile(
+        "Foreign " +
+        OString::FromNumber(static_cast<long>(std::hash<std::wstring>{}(std::wstring(name.View())) & LONG_MAX)));
+    OFile::CreateDirectoryHelper(FileUtility::PathPart(port));
+    PRINTER_INFO_2W record{};
+    record.pPrinterName = const_cast<wchar_t*>(name.c_str());
+    record.pPortName = const_cast<wchar_t*>(port.c_str());
+    record.pDriverName = const_cast<wchar_t*>(sample.model);
+    record.pPrintProcessor = const_cast<wchar_t*>(L"WinPrint");
+    record.pDatatype = const_cast<wchar_t*>(L"RAW");
+    record.Attributes = PRINTER_ATTRIBUTE_LOCAL | PRINTER_ATTRIBUTE_ENABLE_BIDI;
+    if (!UniquePrinter(AddPrinterW(nullptr, 2, reinterpret_cast<BYTE*>(&record))))
+        throw OException::FromLastError("Can't add the printer " + name);
 }
 
 DevMode SamplePrinter::DefaultDevMode() const {

@@ -3,6 +3,7 @@
 #include "core/printer/devmode.h"
 #include "core/printer/printer_handle.h"
 #include "core/printer/printer_model.h"
+#include "family/setup/sample_printers.h"
 
 #include <initializer_list>
 #include <memory>
@@ -44,6 +45,7 @@ public:
     std::string PortBytes() const;
 
 private:
+    void AddForeign(const SamplePrinters::Sample& sample);
     void LoadModel();
     void ChangePrinter(const std::function<void(PRINTER_INFO_2W&)>& change);
 

@@ -85,4 +85,237 @@ grep -qx 'Étiquette 标签  a printer of the model module Shelf' "$work/printer
     grep -qxE 'Label {11}thermal labels .*' "$work/printers" && grep -qxE 'Shelf {11}a printer of .*' "$work/printers" ||
     fail "printers: $(<"$work/printers")"
 "${host[@]}" remove-printer 'Étiquette 标签' 2>/dev/null
+
+# The archive as it is installed now, which each refusal must leave byte for byte.
+mkdir -p "$work/kept"
+keep() { cp "$work/bin/Shelf.ddz" "$work/bin/Shelf.dll" "$work/kept/"; }
+unchanged() {
+    cmp -s "$work/bin/Shelf.ddz" "$work/kept/Shelf.ddz" && cmp -s "$work/bin/Shelf.dll" "$work/kept/Shelf.dll" ||
+        fail "$1: a refused archive changed the installed files"
+    ! compgen -G "$work/bin/~*" >/dev/null || fail "$1: the archive that was tried stayed beside the library"
+}
+# Archives made from the whole one: each line of the table names a member and the facts to set in it, "-" leaving one
+# out, and gets the archive $work/cases/NUMBER/Shelf.ddz.
+variants() {
+    python3 - "$work/whole/Shelf.ddz" "$work/cases" "$1" <<'END'
+import os, shutil, sys, zipfile
+whole = zipfile.ZipFile(sys.argv[1])
+members = {name: whole.read(name) for name in whole.namelist()}
+shutil.rmtree(sys.argv[2], ignore_errors=True)
+for number, line in enumerate(open(sys.argv[3]).read().splitlines()):
+    member, changes = line.split("|")[:2]
+    text = members[member].decode().splitlines()
+    for change in changes.split(";"):
+        fact, value = (part.strip() for part in change.split("=", 1))
+        text = [each for each in text if each.split("=")[0].strip() != fact]
+        if value != "-":
+            text.insert(0, f"{fact} = {value}")
+    os.makedirs(os.path.join(sys.argv[2], str(number)))
+    with zipfile.ZipFile(os.path.join(sys.argv[2], str(number), "Shelf.ddz"), "w", zipfile.ZIP_DEFLATED) as archive:
+        for name, data in members.items():
+            archive.writestr(name, "\n".join(text).encode() if name == member else data)
+END
+}
+
+# Each fact of the model's table at an end of its range, just inside it and just outside it, as a module's author may
+# write it. An archive that holds installs a printer, which goes again; one that doesn't is refused with the member, the
+# fact and the range, before anything is replaced.
+cat >"$work/facts" <<'END'
+Common.model|MaxCopies = 1|ok
+Common.model|MaxCopies = 2|ok
+Common.model|MaxCopies = 0|Common.model states MaxCopies = 0, which must be a whole number from 1 to 32767
+Common.model|MaxCopies = 32767|ok
+Common.model|MaxCopies = 32766|ok
+Common.model|MaxCopies = 32768|Common.model states MaxCopies = 32768, which must be a whole number from 1 to 32767
+Common.model|MaxCopies = -5|Common.model states MaxCopies = -5, which must be a whole number from 1 to 32767
+Common.model|MaxCopies = lots|Common.model states MaxCopies = lots, which must be a whole number from 1 to 32767
+Common.model|MaxCopies = 99999999999|Common.model states MaxCopies = 99999999999, which must be a whole number from 1 to 32767
+Common.model|MaxCopies = -|Shelf Label.model states no MaxCopies, which must be a whole number from 1 to 32767
+Shelf Label.model|XResolution = 24; YResolution = 24; Resolutions = 24x24|ok
+Shelf Label.model|XResolution = 25; YResolution = 25; Resolutions = 25x25|ok
+Shelf Label.model|XResolution = 23; YResolution = 203; Resolutions = 23x203|Shelf Label.model states XResolution = 23, which must be a whole number from 24 to 9600
+Shelf Label.model|XResolution = 9600; YResolution = 9600; Resolutions = 9600x9600|ok
+Shelf Label.model|XResolution = 9599; YResolution = 9599; Resolutions = 9599x9599|ok
+Shelf Label.model|YResolution = 9601|Shelf Label.model states YResolution = 9601, which must be a whole number from 24 to 9600
+Shelf Label.model|XResolution = 0|Shelf Label.model states XResolution = 0, which must be a whole number from 24 to 9600
+Shelf Label.model|XResolution = banana|Shelf Label.model states XResolution = banana, which must be a whole number from 24 to 9600
+Shelf Label.model|Resolutions = 0x0|Shelf Label.model states Resolutions = 0x0, which must be a list of at least one XxY, each from 24 to 9600 dots per inch
+Shelf Label.model|Resolutions = 203x203, 300x9601|Shelf Label.model states Resolutions = 203x203, 300x9601, which must be a list of at least one XxY, each from 24 to 9600 dots per inch
+Shelf Label.model|PaperWidthMax = 10 mm; DefaultPaperWidth = 10 mm; PrintableWidth = 10 mm|ok
+Shelf Label.model|PaperWidthMax = 11 mm; DefaultPaperWidth = 11 mm; PrintableWidth = 11 mm|ok
+Shelf Label.model|PaperWidthMax = 9 mm|Shelf Label.model states PaperWidthMax = 9 mm, which must be a length with its unit from PaperWidthMin (10 mm) to 3251.2 mm
+Shelf Label.model|PaperWidthMax = 1 mm|Shelf Label.model states PaperWidthMax = 1 mm, which must be a length with its unit from PaperWidthMin (10 mm) to 3251.2 mm
+Shelf Label.model|PaperLengthMin = 0.999 mm|Shelf Label.model states PaperLengthMin = 0.999 mm, which must be a length with its unit from 1 mm to 3251.2 mm
+Shelf Label.model|DefaultHorizontalOffset = -300000 mm|ok
+Shelf Label.model|DefaultHorizontalOffset = -300000.001 mm|Shelf Label.model states DefaultHorizontalOffset = -300000.001 mm, which must be a length with its unit from -300000 mm to 300000 mm
+Common.model|CanMirror = TRUE|ok
+Common.model|CanMirror = yes|Common.model states CanMirror = yes, which must be true or false
+Common.model|DefaultSpeed = 200|ok
+Common.model|DefaultSpeed = 500|Common.model states DefaultSpeed = 500, which must be one of Speeds: 100, 140, 200
+Common.model|DefaultDarkness = 30|ok
+Common.model|DefaultDarkness = 0|ok
+Common.model|DefaultDarkness = 31|Common.model states DefaultDarkness = 31, which must be a whole number from 0 to MaxDarkness (30)
+Common.model|DefaultDarkness = 99|Common.model states DefaultDarkness = 99, which must be a whole number from 0 to MaxDarkness (30)
+Shelf Label.model|DefaultPredefinedStock = 50 x 25 mm|ok
+Shelf Label.model|DefaultPredefinedStock = Nope|Shelf Label.model states DefaultPredefinedStock = Nope, which must be one of [Stocks]: 4 x 6, 4 x 4,
+END
+variants "$work/facts"
+number=0
+while IFS='|' read -r member changes expected; do
+    case="$member: $changes"
+    archive=$work/cases/$number/Shelf.ddz
+    ((++number))
+    keep
+    code=0
+    "${host[@]}" add-printer Edge --module "$work/Shelf.dll" --archive "$archive" 2>"$work/error" || code=$?
+    if [[ $expected == ok ]]; then
+        [[ $code == 0 ]] || fail "$case was refused: $(<"$work/error")"
+        "${host[@]}" remove-printer Edge 2>/dev/null || fail "$case: Edge could not be removed"
+        continue
+    fi
+    [[ $code == 1 ]] && grep -qF "corvane: Shelf.ddz: $expected" "$work/error" || fail "$case: $code, $(<"$work/error")"
+    unchanged "$case"
+done <"$work/facts"
+"${host[@]}" printers | grep -q '^Edge ' && fail "a refused archive has a printer"
+
+# An archive put beside the library by hand is read through the same table: a fact outside its range is the model's
+# default, so the printer still offers at least one copy.
+cp "$work/cases/2/Shelf.ddz" "$work/bin/Shelf.ddz"
+"${host[@]}" capabilities --printer Shelf >"$work/hand.xml" || fail "capabilities of a hand-installed archive failed"
+most_copies() {
+    sed -n '/ParameterDef name="psk:JobCopiesAllDocuments"/,/ParameterDef>/p' "$1" |
+        sed -n '/name="psf:MaxValue"/{n;s/.*>\([-0-9]*\)<.*/\1/p}'
+}
+[[ $(most_copies "$work/hand.xml") == 1 ]] ||
+    fail "a hand-installed MaxCopies = 0 offers at most $(most_copies "$work/hand.xml") copies"
+cp "$work/whole/Shelf.ddz" "$work/bin/Shelf.ddz"
+
+# Archives of a model of another name, in a folder of their own: FOLDER FILE MODEL [CHANGE], where the change puts a
+# byte-order mark before Common.model or makes the model's description larger than a description may be.
+renamed() {
+    mkdir -p "$work/$1"
+    python3 - "$work/whole/Shelf.ddz" "$work/$1/$2" "$3" "${4:-}" <<'END'
+import sys, zipfile
+whole = zipfile.ZipFile(sys.argv[1])
+members = {name: whole.read(name) for name in whole.namelist()}
+members[sys.argv[3] + ".model"] = members.pop("Shelf Label.model")
+if sys.argv[4] == "mark":
+    common = [line for line in members["Common.model"].split(b"\n") if not line.startswith(b"Prefix")]
+    members["Common.model"] = b"\xef\xbb\xbfPrefix = CVS\n" + b"\n".join(common)
+if sys.argv[4] == "large":
+    members[sys.argv[3] + ".model"] += b"# a comment\n" * (1024 * 1024 // 12 + 1)
+with zipfile.ZipFile(sys.argv[2], "w", zipfile.ZIP_DEFLATED) as archive:
+    for name, data in members.items():
+        archive.writestr(name, data)
+END
+    cp "$work/Shelf.dll" "$work/$1/${2%.ddz}.dll"
+}
+refused() {
+    local case=$1 message=$2 code=0
+    shift 2
+    "${host[@]}" "$@" 2>"$work/error" || code=$?
+    [[ $code == 1 ]] && grep -qxF "corvane: $message" "$work/error" || fail "$case: $code, $(<"$work/error")"
+    unchanged "$case"
+}
+keep
+
+# A module's model and files are its own, and its printers keep their model.
+renamed other Shelf.ddz "Other Label"
+refused "another model over Shelf's" \
+    "Shelf.ddz describes Other Label and no longer Shelf Label, which the printer Shelf uses; remove it first, or give the module another name" \
+    add-printer Other --module "$work/other/Shelf.dll" --archive "$work/other/Shelf.ddz"
+for model in "Corvane Tape" "Corvane Label"; do
+    renamed "$model" "$model.ddz" "$model"
+    refused "$model" "$model.ddz describes $model, a model of the sample family; a module's model needs a name of its own" \
+        add-printer Other --module "$work/$model/$model.dll" --archive "$work/$model/$model.ddz"
+    [[ -e "$work/bin/$model.dll" || -e "$work/bin/$model.ddz" ]] && fail "$model: the module was copied"
+done
+renamed second Second.ddz "Shelf Label"
+refused "a second module of Shelf Label" \
+    "Second.ddz describes Shelf Label, which is the model module Shelf's, used by the printer Shelf" \
+    add-printer Other --module "$work/second/Second.dll" --archive "$work/second/Second.ddz"
+cp "$work/bin/Corvane_PrintTicketResources.ddz" "$work/resources.ddz"
+for file in Corvane_PrintTicketResources.ddz Corvane_Sample.dll; do
+    family=${file%.*}
+    renamed "$family" "$family.ddz" "Resource Label"
+    refused "$family" "$file is the name of one of the library's own files; a model module needs a name of its own" \
+        add-printer Other --module "$work/$family/$family.dll" --archive "$work/$family/$family.ddz"
+done
+cmp -s "$work/bin/Corvane_PrintTicketResources.ddz" "$work/resources.ddz" || fail "the library's own archive was replaced"
+
+# A printer's name is no path: each is refused before anything is made.
+while IFS='|' read -r name fault; do
+    code=0
+    "${host[@]}" add-printer "$name" --module "$work/Shelf.dll" --archive "$work/whole/Shelf.ddz" 2>"$work/error" ||
+        code=$?
+    [[ $code == 2 ]] && grep -qxF "corvane: '$name' can't be a printer's name: $fault" "$work/error" ||
+        fail "the name $name: $code, $(<"$work/error")"
+    unchanged "the name $name"
+done <<'END'
+x/../Card|it holds "/", which a file name can't hold
+x\..\Card|it holds "\", which a file name can't hold
+C:Card|it holds ":", which a file name can't hold
+Card*|it holds "*", which a file name can't hold
+..|it holds "..", which a path reads as the folder above
+Card.|it begins or ends with a blank or a dot, which a file name loses
+ Card|it begins or ends with a blank or a dot, which a file name loses
+NUL|it is the name of a device
+com1.prn|it is the name of a device
+END
+refused "removing x/../Card" 'there is no printer "x/../Card" of a model module' remove-printer 'x/../Card'
+"${host[@]}" printers | grep -q '^Card ' || fail "the sample printer Card is gone"
+
+# A description is read as the library reads it, a byte-order mark and all, and a large one is refused unread.
+renamed marked Marked.ddz "Marked Label" mark
+"${host[@]}" add-printer Marked --module "$work/marked/Marked.dll" --archive "$work/marked/Marked.ddz" 2>"$work/error" ||
+    fail "a description after a byte-order mark was refused: $(<"$work/error")"
+"${host[@]}" capabilities --printer Marked >/dev/null || fail "the library can't read a description after a byte-order mark"
+"${host[@]}" remove-printer Marked 2>/dev/null
+renamed large Shelf.ddz "Shelf Label" large
+refused "a large description" "Shelf.ddz: Shelf Label.model is no description: it is larger than 1024 KiB" \
+    add-printer Other --module "$work/large/Shelf.dll" --archive "$work/large/Shelf.ddz"
+
+# A Windows program in the sandbox, beside the host's one at a time: several at once, or Wine's own.
+build=$2
+direct() {
+    WINEPREFIX=$CORVANE_SANDBOX DISPLAY=$(<"$CORVANE_SANDBOX/display") WINEPATH="Z:$build/bin" "${wine[@]}" "$@"
+}
+
+# A printer whose module's files went can still be removed, and its settings go with it.
+renamed gone Gone.ddz "Gone Label"
+"${host[@]}" add-printer Gone --module "$work/gone/Gone.dll" --archive "$work/gone/Gone.ddz" 2>/dev/null ||
+    fail "Gone was refused"
+rm "$work/bin/Gone.ddz"
+"${host[@]}" printers | grep -qx 'Gone    a printer of the model module Gone, whose files are gone: remove-printer removes it' ||
+    fail "printers lists Gone as $("${host[@]}" printers | grep Gone)"
+code=0
+"${host[@]}" capabilities --printer Gone >/dev/null 2>"$work/error" || code=$?
+[[ $code == 1 ]] && grep -qF "the printer Gone has lost its model module Gone.dll" "$work/error" ||
+    fail "capabilities of Gone: $code, $(<"$work/error")"
+settings='HKLM\SOFTWARE\Corvanix\Drivers\Printers\Gone'
+direct reg add "$settings\Admin\Model Facts" /v MaxCopies /d 7 /f >/dev/null 2>&1 || fail "no setting was planted"
+"${host[@]}" remove-printer Gone 2>"$work/error" || fail "Gone could not be removed: $(<"$work/error")"
+direct reg query "$settings" >/dev/null 2>&1 && fail "the settings of Gone stayed"
+"${host[@]}" printers | grep -q '^Gone ' && fail "Gone is still listed"
+
+# Two installations of one name at once, as two administrators might start them: one succeeds, the other is told.
+for round in 1 2 3; do
+    for command in add remove; do
+        arguments=("$command-printer" Twin)
+        [[ $command == add ]] && arguments+=(--module "$work/Shelf.dll" --archive "$work/whole/Shelf.ddz")
+        direct "$work/bin/corvane.exe" "${arguments[@]}" >/dev/null 2>"$work/race.1" &
+        first=$!
+        direct "$work/bin/corvane.exe" "${arguments[@]}" >/dev/null 2>"$work/race.2" &
+        second=$!
+        codes=0
+        wait $first || codes=$((codes + $?))
+        wait $second || codes=$((codes + $?))
+        told=$(cat "$work/race.1" "$work/race.2" | tr -d '\r' | grep -cxF \
+            "$([[ $command == add ]] && echo 'corvane: there is a printer "Twin" already' ||
+                echo 'corvane: there is no printer "Twin" of a model module')")
+        [[ $codes == 1 && $told == 1 ]] ||
+            fail "round $round of two ${command}-printer Twin: $(cat "$work/race.1" "$work/race.2")"
+    done
+done
+
 "${host[@]}" remove-printer Shelf 2>/dev/null

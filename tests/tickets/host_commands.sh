@@ -123,8 +123,8 @@ unknown option '--colour'|capabilities --colour
 unknown option '-x'|capabilities -x
 unknown option '-x'|-x
 validate takes only TICKET; '--' is one too many|validate -- -x --
-'Bad\Name' can't be a printer's name, which must not be blank nor longer than 220 characters, nor hold "\" or ","|add-printer Bad\Name --module a.dll --archive a.ddz
-'Shelf,2' can't be a printer's name, which must not be blank nor longer than 220 characters, nor hold "\" or ","|add-printer Shelf,2 --module a.dll --archive a.ddz
+'Bad\Name' can't be a printer's name: it holds "\", which a file name can't hold|add-printer Bad\Name --module a.dll --archive a.ddz
+'Shelf,2' can't be a printer's name: it holds ",", which separates the names in the spooler's lists|add-printer Shelf,2 --module a.dll --archive a.ddz
 --printer needs a value|capabilities --printer
 add-printer needs --module DLL and --archive DDZ|add-printer Peeler --module Example.dll
 only add-printer takes --module and --archive|capabilities --module Example.dll

@@ -1,5 +1,7 @@
 #include "core/base/data_set.h"
 
+#include <algorithm>
+#include <climits>
 #include <cwchar>
 
 void ODataSet::Parse(const OString& lines) {
@@ -19,6 +21,11 @@ void ODataSet::SetString(const OString& name, const OString& text) {
         names.Add(name);
 }
 
+void ODataSet::Remove(const OString& name) {
+    if (values.erase(name))
+        names.RemoveAt(names.Find(name));
+}
+
 OString ODataSet::GetString(const OString& name, const OString& fallback) const {
     const auto found = values.find(name);
     return found == values.end() ? fallback : found->second;
@@ -35,7 +42,11 @@ long ODataSet::GetLong(const OString& name, long fallback) const {
 }
 
 long ODataSet::ParseNumber(const OString& text) {
-    return static_cast<long>(std::wcstoll(text.c_str(), nullptr, text.StartsWith("0x") ? 16 : 10));
+    const bool hex = text.StartsWith("0x");
+    const long long number = std::wcstoll(text.c_str(), nullptr, hex ? 16 : 10);
+    if (hex && number >= 0 && number <= static_cast<long long>(ULONG_MAX))
+        return static_cast<long>(static_cast<unsigned long>(number));
+    return static_cast<long>(std::clamp<long long>(number, LONG_MIN, LONG_MAX));
 }
 
 ODataSet ODataSet::GetSection(const OString& section) const {

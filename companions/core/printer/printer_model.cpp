@@ -2,9 +2,12 @@
 
 #include "core/base/data_set.h"
 #include "core/base/driver_utility.h"
+#include "core/base/event_log.h"
 #include "core/base/file_utility.h"
 #include "core/base/resource_file.h"
 #include "core/printer/driver_settings.h"
+#include "core/printer/model_facts.h"
+#include "core/printer/printer_identity.h"
 #include "core/printer/printer_info.h"
 #include "core/printer/printhead_settings.h"
 #include "core/printer/setting_values.h"
@@ -108,11 +111,12 @@ bool ReadDescription(const OResourceFile& archive, const OString& name, ODataSet
                      int depth = 0) {
     const OString member = name + ".model";
     const OResource* const found = archive.Find(member);
-    const auto bytes = found ? archive.Read(member) : std::nullopt;
+    // The size is the archive's word, which its checksum holds the member to.
+    const auto bytes = found && found->GetSize() <= kLargestDescription ? archive.Read(member) : std::nullopt;
     if (!bytes || depth > kMostIncludes)
         return false;
     sources.emplace_back(member, found->GetChecksum());
-    const OString text = OString::FromUTF8({reinterpret_cast<const char*>(bytes->data()), bytes->size()});
+    const OString text = DescriptionText(AsText(*bytes));
     ODataSet own;
     own.Parse(text);
     if (own.Contains("Include") && !ReadDescription(archive, own.GetString("Include"), facts, sources, depth + 1))
@@ -168,6 +172,12 @@ bool ReadDescription(const OResourceFile& archive, const OString& family, const 
     auto description = std::make_shared<ODataSet>();
     if (!ReadDescription(archive, name, *description, read.sources))
         return false;
+    // A fact outside its range would reach every ticket and page of the printer: the model's default stands in for it.
+    for (const ModelFactFault& fault : MendModelFacts(*description))
+        OEventLog::NewOEventLog("Corvane Driver Core V3")
+            ->LogWarningEvent("PrinterModel: " + family + "/" + name + " states " + fault.fact +
+                              (fault.missing ? OString(" nowhere") : " = " + fault.stated) + ", which is " +
+                              fault.range + "; it reads " + description->GetString(fault.fact) + " instead");
     facts = read.description = std::move(description);
     const std::lock_guard guard(lock);
     descriptions.insert_or_assign(key, std::move(read));
@@ -255,6 +265,8 @@ PrinterModel* PrinterModel::Create(const wchar_t* family, const wchar_t* oem, co
 
 PrinterModel* PrinterModel::Load(const OString& family, const OString& modelName, const OString& printerName,
                                  const OString& oem) {
+    // Settings that an earlier printer of the name left are not this printer's.
+    PrinterIdentity::Adopt(printerName);
     auto state = std::make_unique<State>();
     if (FileUtility::FilePart(family) != family ||
         !state->archive.Load(DriverUtility::GetDriverFile(family + ".ddz")) ||

@@ -223,3 +223,17 @@ bool ORegistry::IsBelow(const OString& path, const OString& root) const {
     return inner.hive && inner.hive == outer.hive &&
            (outer.key.IsEmpty() || (inner.key + "\\").StartsWithNoCase(outer.key + "\\"));
 }
+
+OString PrinterKeyName(const OString& printerName) {
+    // As Resolve names it, which makes it in the buffer of the whole path.
+    std::wstring key(printerName.View());
+    std::ranges::replace(key, L'\\', L',');
+    return OString(std::move(key));
+}
+
+PrintersKey PrintersKeyOf(bool user) {
+    // Every printer's own roots lie below it: its local settings in the computer's hive, its settings in the user's.
+    const RootKey& root = *FindRoot(user ? "UserSettings:" : "LOCAL:", false);
+    const size_t printer = root.key.find(L"\\[PRINTER]");
+    return {root.hive, OString(root.key.substr(0, printer))};
+}

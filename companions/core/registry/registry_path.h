@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/base/ostring.h"
+#include "core/base/win32.h"
 #include "core/core_api.h"
 
 // Separates a key's path from a value name that is taken as it stands.
@@ -19,3 +20,12 @@ OString SubKeyPath(const OString& key, const OString& name);
 inline OString ValuePath(const OString& key, const OString& name) {
     return key + kValueSeparator + name;
 }
+
+// The key below which each printer has a key of its own, in the computer's hive or in the user's, and the name of a
+// printer's key there, whose backslashes are commas.
+struct PrintersKey {
+    HKEY hive;
+    OString key;
+};
+CORE_API PrintersKey PrintersKeyOf(bool user);
+CORE_API OString PrinterKeyName(const OString& printerName);

@@ -7,6 +7,7 @@
 #include "core/base/ofile.h"
 #include "core/printer/devmode.h"
 #include "core/printer/printer_handle.h"
+#include "core/printer/printer_identity.h"
 #include "core/printer/printer_model.h"
 #include "family/ui/sample_config.h"
 
@@ -23,6 +24,15 @@ constexpr Sample kSamples[] = {
     {L"Tape", L"Corvane Tape", L"cassettes of laminated tape"},
     {L"Color", L"Corvane Color", L"wide labels from up to four printheads"},
 };
+
+// What no file's name holds, and the comma, which the spooler's lists of printers separate with.
+constexpr std::wstring_view kNoFileName = L"\\/:*?\"<>|,";
+// Such a name, with or without an extension, opens the device.
+constexpr const wchar_t* kDevices[] = {L"CON",  L"PRN",  L"AUX",  L"NUL",  L"COM1", L"COM2", L"COM3", L"COM4",
+                                       L"COM5", L"COM6", L"COM7", L"COM8", L"COM9", L"LPT1", L"LPT2", L"LPT3",
+                                       L"LPT4", L"LPT5", L"LPT6", L"LPT7", L"LPT8", L"LPT9"};
+// The spooler keeps no longer name of a printer.
+constexpr size_t kLongestName = 220;
 
 // The spooler's records take texts that they don't change.
 wchar_t* Field(const wchar_t* text) {
@@ -79,6 +89,11 @@ void WithNewPrinter(const Sample& sample, const OString& printerName, Use use) {
         throw OException::FromLastError("Can't set up the printer " + printerName);
 }
 
+void RequireName(const OString& printerName) {
+    if (const OString fault = NameFault(printerName); !fault.IsEmpty())
+        throw OException("'" + printerName + "' can't be a printer's name: " + fault);
+}
+
 }  // namespace
 
 bool AddDriver(const OString& model, const OString& configFile, const OString& manufacturer,
@@ -112,13 +127,17 @@ const Sample* Find(const OString& name) {
 }
 
 void Install(const Sample& sample, const OString& printerName) {
+    RequireName(printerName);
     PrinterHandle printer;
     const bool exists = printer.Open(printerName);
     if (!exists || !IsDriverCurrent(printer))
         InstallDriver(sample);
-    if (!exists)
-        WithNewPrinter(sample, printerName,
-                       [](BYTE* record) { return static_cast<bool>(UniquePrinter(AddPrinterW(nullptr, 2, record))); });
+    if (exists)
+        return;
+    WithNewPrinter(sample, printerName,
+                   [](BYTE* record) { return static_cast<bool>(UniquePrinter(AddPrinterW(nullptr, 2, record))); });
+    // Before anything reads the settings of its name, which may be an earlier printer's.
+    PrinterIdentity::Adopt(printerName);
 }
 
 void Renew(const Sample& sample, const OString& printerName) {
@@ -127,7 +146,33 @@ void Renew(const Sample& sample, const OString& printerName) {
                    [&](BYTE* record) { return printer.Open(printerName) && SetPrinterW(printer, 2, record, 0); });
 }
 
+OString NameFault(const OString& printerName) {
+    const std::wstring_view name = printerName.View();
+    if (name.empty())
+        return "it is empty";
+    if (name.size() > kLongestName)
+        return "it is longer than " + OString::FromNumber(kLongestName) + " characters";
+    if (const auto bad =
+            std::ranges::find_if(name, [](wchar_t c) { return c < L' ' || kNoFileName.find(c) != kNoFileName.npos; });
+        bad != name.end())
+        return *bad < L' '    ? OString("it holds a control character")
+               : *bad == L',' ? OString("it holds \",\", which separates the names in the spooler's lists")
+                              : "it holds \"" + OString(std::wstring(1, *bad)) + "\", which a file name can't hold";
+    if (name.find(L"..") != std::wstring_view::npos)
+        return "it holds \"..\", which a path reads as the folder above";
+    if (name.front() == L' ' || name.back() == L' ' || name.front() == L'.' || name.back() == L'.')
+        return "it begins or ends with a blank or a dot, which a file name loses";
+    const std::wstring_view stem = name.substr(0, name.find(L'.'));
+    const bool device = std::ranges::any_of(kDevices, [&](const wchar_t* each) {
+        return CompareStringOrdinal(stem.data(), static_cast<int>(stem.size()), each, -1, TRUE) == CSTR_EQUAL;
+    });
+    if (device)
+        return "it is the name of a device";
+    return {};
+}
+
 OString PortFile(const OString& printerName) {
+    RequireName(printerName);
     return FileUtility::GetCommonApplicationPath() + "\\Corvane\\Ports\\" + printerName + ".prn";
 }
 

@@ -33,7 +33,12 @@ FAMILY_API void Renew(const Sample& sample, const OString& printerName);
 FAMILY_API bool AddDriver(const OString& model, const OString& configFile, const OString& manufacturer = {},
                           const std::wstring& dependentFiles = {}, const OString& monitorName = "Corvane Port Monitor");
 
-// The printer's port: a file that holds the last job it was sent.
+// Why the text can't name a printer, or nothing when it can. A printer's name is a file's too (its port's), so it holds
+// nothing that a path could read as a folder, a drive or a device: no "/", "\\", ":", "..", no character that a file
+// name can't hold, no leading or trailing blank or dot, and no device's name such as "NUL" or "COM1".
+FAMILY_API OString NameFault(const OString& printerName);
+
+// The printer's port: a file that holds the last job it was sent. Throws OException for a name that NameFault refuses.
 FAMILY_API OString PortFile(const OString& printerName);
 
 }  // namespace SamplePrinters

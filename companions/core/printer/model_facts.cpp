@@ -1,0 +1,451 @@
+#include "core/printer/model_facts.h"
+
+#include "core/base/data_set.h"
+#include "core/base/measurement.h"
+#include "core/base/ostring_array.h"
+#include "core/printer/dither_settings.h"
+#include "core/printer/setting_values.h"
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <cwchar>
+#include <cwctype>
+#include <optional>
+#include <span>
+
+namespace {
+
+enum class FactType {
+    kNumber,       // a whole number from minimum to maximum
+    kLength,       // a length with its unit, from minimum to maximum microns
+    kNumbers,      // a list of whole numbers, each from minimum to maximum
+    kResolutions,  // a list of at least one "XxY", each from minimum to maximum dots per inch
+    kChoice,       // one of the items of the list that `among` names, or one of the names of its "[Section]"
+    kStockSizes,   // every fact of the section that the name ends in ("Stocks.*") is "width, length", as lengths
+    kFlag,         // true or false, or 1 or 0
+};
+
+struct ModelFact {
+    const char* name;
+    FactType type;
+    long minimum = 0;
+    long maximum = 0;
+    // What the library takes for the fact when its own is outside its range, or missing where it is required.
+    const char* fallback = "";
+    bool required = false;
+    // Other facts that bound this one: a number or length that is below `atLeast` or past `atMost` is out of range.
+    const char* atLeast = nullptr;
+    const char* atMost = nullptr;
+    const char* among = nullptr;
+};
+
+using enum FactType;
+
+// Copies go into a DEVMODE's short.
+constexpr long kMostCopies = SHRT_MAX;
+constexpr long kMostExtendedCopies = 999'999'999;
+constexpr long kFastestSpeed = 1000;  // millimetres a second
+constexpr long kDarkest = 255;
+constexpr long kLargestCache = 1024 * 1024;  // kilobytes
+constexpr long kLastTracking = 2;
+constexpr long kAllOrientations = 0xF;
+constexpr long kLastOrientation = 4;
+constexpr long kLastMonitoringMode = 3;
+constexpr long kAllDisplayOptions = 0x3;
+constexpr long kAllStatusPorts = 0xFF;
+constexpr long kLongestInterval = 999'999;
+constexpr long kThickestLine = SHRT_MAX;
+constexpr long kMostPrintheads = 16;
+constexpr long kLastVersion = SHRT_MAX;
+
+// The facts that the library reads as flags.
+constexpr const char* kFlags[] = {
+    "AlwaysRunsStatusMonitor",
+    "BarCode.TextAbove",
+    "BarCode.TextBelow",
+    "CanCacheFormats",
+    "CanCacheGraphics",
+    "CanCancelBatch",
+    "CanDownloadBitmapFont",
+    "CanDownloadTTFont",
+    "CanDownloadTTSymbolFont",
+    "CanLockCache",
+    "CanMirror",
+    "CanNegative",
+    "CanPrintSampleCache",
+    "CanStartCleaning",
+    "DeviceDitheringHasSetup",
+    "DeviceDrawsPaths",
+    "DisableOemPageSizeSharingByDefault",
+    "DisableSharedPaperSizes",
+    "DisableUserDefinedPaperSize",
+    "DisplayUserDefinedPageStock",
+    "DuplexSupport",
+    "HasBarCodes",
+    "HasDeviceFonts",
+    "HasFixedStocks",
+    "HasMagStripe",
+    "HasRFID",
+    "HasStatusBatchCount",
+    "HasStatusTotalCount",
+    "HidesCleaningBlock",
+    "IsBidiParallel",
+    "IsBidiUSB",
+    "IsCardPrinter",
+    "IsCartridgeRollMedia",
+    "IsCassetteTapeMedia",
+    "IsDirectMarking",
+    "IsLineMedia",
+    "IsPelvoConnectorDriver",
+    "IsThermalCardPrinter",
+    "MagStripeCoercivityFromCardSpecifications",
+    "MagStripeSupportsDataVerification",
+    "MagStripeSupportsFrontBackLocations",
+    "PrinterCountNeedsCleaningBlock",
+    "RequiresFormName",
+    "RequiresProtocol",
+    "ReverseHeadLocationLabelText",
+    "ShouldReplaceQuillmarkTrademark",
+    "StatusAllowsFileUploadIfNoPrinterError",
+    "StockDefinesResolution",
+    "SupportsAdjustableStockWidth",
+    "SupportsAdvancedPageSetup",
+    "SupportsCleaning",
+    "SupportsCustomFonts_Bitmap",
+    "SupportsCustomFonts_Scalable",
+    "SupportsDeviceDithering",
+    "SupportsFixedPageLength",
+    "SupportsInhibitorPanel",
+    "SupportsLineSubstitution",
+    "SupportsOptionalFonts",
+    "SupportsPageSizeSharing",
+    "SupportsPrinterComandFont",
+    "SupportsPrintheadSetup",
+    "SupportsSelectedJob",
+    "SupportsStocksImportExport",
+    "SupportsUnicodeEncoding",
+    "SupportsUserDefinedPageSize",
+    "SupportsVariablePageLength",
+    "SuppressStatusQueryForLastJobInQueue",
+};
+
+// The ranges that a printer's restated specifications are held to are those of its model's own.
+const SettingValue& Resolutions() {
+    return SettingValueOf("Settings:", "Specifications", "X Resolution");
+}
+const SettingValue& Lengths() {
+    return SettingValueOf("Settings:", "Specifications", "Printable Width");
+}
+
+const SettingValue& Offsets() {
+    return SettingValueOf("Settings:", "", "Horizontal Offset");
+}
+
+std::vector<ModelFact> MakeTable() {
+    const long fewestDots = Resolutions().minimum, mostDots = Resolutions().maximum;
+    const long shortest = Lengths().minimum, longest = Lengths().maximum;
+    const auto number = [](const char* name, long minimum, long maximum, const char* fallback, bool required = false) {
+        return ModelFact{name, kNumber, minimum, maximum, fallback, required};
+    };
+    const auto dots = [&](const char* name, const char* fallback, bool required = false) {
+        return ModelFact{name, kNumber, fewestDots, mostDots, fallback, required};
+    };
+    const auto length = [&](const char* name, const char* fallback, bool required = false,
+                            const char* atLeast = nullptr, const char* atMost = nullptr) {
+        return ModelFact{name, kLength, shortest, longest, fallback, required, atLeast, atMost};
+    };
+    const auto margin = [&](const char* name) { return ModelFact{name, kLength, 0, longest, "0 mm"}; };
+    const auto choice = [](const char* name, const char* among) {
+        return ModelFact{.name = name, .type = kChoice, .among = among};
+    };
+    // A fact comes after those that bound it, so that a mend judges it against theirs.
+    std::vector<ModelFact> table = {
+        number("MajorVersion", 0, kLastVersion, "0"),
+        number("MinorVersion", 0, kLastVersion, "0"),
+        dots("XResolution", "300", true),
+        dots("YResolution", "300", true),
+        {"Resolutions", kResolutions, fewestDots, mostDots, "", true},
+        dots("MapResolution", "300"),
+        number("Tracking", 0, kLastTracking, "0"),
+        number("SupportedPageOrientations", 0, kAllOrientations, "15"),
+        // Portrait, landscape, and each turned half round.
+        number("DefaultPageOrientation", 1, kLastOrientation, "1"),
+        number("MaxCopies", 1, kMostCopies, "1", true),
+        number("MaxExtendedCopies", 1, kMostExtendedCopies, "1"),
+        {"DitherMethods", kNumbers, DitherSettings::kNone, DitherSettings::kDevice},
+        choice("DefaultDitherMethod", "DitherMethods"),
+        {"Speeds", kNumbers, 1, kFastestSpeed},
+        choice("DefaultSpeed", "Speeds"),
+        number("MaxDarkness", 1, kDarkest, "30"),
+        {"DefaultDarkness", kNumber, 0, kDarkest, "0", false, nullptr, "MaxDarkness"},
+        number("CacheSize", 0, kLargestCache, "0"),
+        number("DefaultStatusMonitoringMode", 0, kLastMonitoringMode, "0"),
+        number("DefaultStatusDisplayOptions", 0, kAllDisplayOptions, "0"),
+        number("StatusPortFlags", 0, kAllStatusPorts, "0"),
+        number("SimultaneousStatusPortFlags", 0, kAllStatusPorts, "0"),
+        number("CleaningInterval", 0, kLongestInterval, "0"),
+        number("MaxLineThickness", 0, kThickestLine, "0"),
+        number("MaxBoxThickness", 0, kThickestLine, "0"),
+        length("PaperWidthMin", "10 mm", true),
+        length("PaperWidthMax", "118 mm", true, "PaperWidthMin"),
+        length("PaperLengthMin", "5 mm", true),
+        length("PaperLengthMax", "1000 mm", true, "PaperLengthMin"),
+        length("PrintableWidth", "104 mm", false, nullptr, "PaperWidthMax"),
+        length("DefaultPaperWidth", "4 in", false, "PaperWidthMin", "PaperWidthMax"),
+        length("DefaultPaperLength", "6 in", false, "PaperLengthMin", "PaperLengthMax"),
+        margin("DefaultSideMargin"),
+        {"DefaultHorizontalOffset", kLength, Offsets().minimum, Offsets().maximum, "0 mm"},
+        {"DefaultVerticalOffset", kLength, Offsets().minimum, Offsets().maximum, "0 mm"},
+        margin("UnprintableWidthDefault"),
+        margin("UnprintableTop"),
+        margin("UnprintableBottom"),
+        {"Stocks.*", kStockSizes, shortest, longest},
+        choice("DefaultPredefinedStock", "[Stocks]"),
+        dots("VariablePrintheadXResolutionMinimum", "203"),
+        {"VariablePrintheadXResolutionMaximum", kNumber, fewestDots, mostDots, "300", false,
+         "VariablePrintheadXResolutionMinimum"},
+        dots("VariablePrintheadYResolutionMinimum", "203"),
+        {"VariablePrintheadYResolutionMaximum", kNumber, fewestDots, mostDots, "300", false,
+         "VariablePrintheadYResolutionMinimum"},
+        number("VariablePrintheadQuantityMinimum", 1, kMostPrintheads, "1"),
+        {"VariablePrintheadQuantityMaximum", kNumber, 1, kMostPrintheads, "1", false,
+         "VariablePrintheadQuantityMinimum"},
+        length("VariablePrintheadBaseWidthMinimum", "25 mm"),
+        length("VariablePrintheadBaseWidthMaximum", "110 mm", false, "VariablePrintheadBaseWidthMinimum"),
+    };
+    for (const char* flag : kFlags)
+        table.push_back({.name = flag, .type = kFlag, .fallback = "false"});
+    return table;
+}
+
+// A number that the text states whole, decimal or hexadecimal after "0x", and that fits the type it is read as.
+std::optional<long> WholeNumber(const OString& text) {
+    const std::wstring_view digits = text.View();
+    const bool hex = digits.starts_with(L"0x");
+    const std::wstring_view body = digits.substr(hex ? 2 : digits.starts_with(L"-") || digits.starts_with(L"+"));
+    const std::wstring_view allowed = hex ? L"0123456789abcdefABCDEF" : L"0123456789";
+    if (body.empty() || body.find_first_not_of(allowed) != std::wstring_view::npos || body.size() > 12)
+        return std::nullopt;
+    const long long value = std::wcstoll(text.c_str(), nullptr, hex ? 16 : 10);
+    if (value < LONG_MIN || value > LONG_MAX)
+        return std::nullopt;
+    return static_cast<long>(value);
+}
+
+std::optional<long> Microns(const OString& text) {
+    Measurement length;
+    if (!length.SetText(text, true))
+        return std::nullopt;
+    // Nothing may follow the unit but its own letters.
+    OString number, unit;
+    Measurement::ParseTextMeasurement(text, number, unit);
+    if (std::ranges::any_of(unit.View(), [](wchar_t c) { return !std::iswalpha(c) && c != L'"'; }))
+        return std::nullopt;
+    return length.Microns();
+}
+
+OString Millimetres(long microns) {
+    OString text = OString::Format(L"%.3f", microns / static_cast<double>(Measurement::kMicronsPerMM));
+    while (text.EndsWith("0"))
+        text = text.Left(text.GetLength() - 1);
+    if (text.EndsWith("."))
+        text = text.Left(text.GetLength() - 1);
+    return text + " mm";
+}
+
+OStringArray Items(const OString& text) {
+    OStringArray items = OStringArray::FromSplit(text, ",");
+    for (OString& item : items)
+        item.Trim();
+    if (items.GetCount() == 1 && items[0].IsEmpty())
+        items.RemoveAll();
+    return items;
+}
+
+class Judge {
+public:
+    Judge(const ModelFact& fact, const ODataSet& facts) : fact(fact), facts(facts) {}
+
+    // The fault of one fact, named `name` (a row of "Stocks.*" judges each of them).
+    std::optional<ModelFactFault> Of(const OString& name) const {
+        const bool stated = facts.Contains(name);
+        const OString text = facts.GetString(name);
+        ModelFactFault fault{name, text, !stated, Range()};
+        if (!stated)
+            return fact.required ? std::optional(fault) : std::nullopt;
+        return Holds(text) ? std::nullopt : std::optional(fault);
+    }
+
+    // The fact's range in words, with the bounds that the description states.
+    OString Range() const {
+        switch (fact.type) {
+        case kNumber:
+            return "a whole number from " + Lower(OString::FromNumber(fact.minimum)) + " to " +
+                   Upper(OString::FromNumber(fact.maximum));
+        case kLength:
+            return "a length with its unit from " + Lower(Millimetres(fact.minimum)) + " to " +
+                   Upper(Millimetres(fact.maximum));
+        case kNumbers:
+            return "a list of whole numbers from " + OString::FromNumber(fact.minimum) + " to " +
+                   OString::FromNumber(fact.maximum);
+        case kResolutions:
+            return "a list of at least one XxY, each from " + OString::FromNumber(fact.minimum) + " to " +
+                   OString::FromNumber(fact.maximum) + " dots per inch";
+        case kChoice: {
+            const OStringArray choices = Choices();
+            return "one of " + OString(fact.among) + ": " + (choices.IsEmpty() ? "none" : choices.Join(", "));
+        }
+        case kStockSizes:
+            return "a width and a length, each a length with its unit from " + Millimetres(fact.minimum) + " to " +
+                   Millimetres(fact.maximum);
+        case kFlag:
+            return "true or false";
+        }
+        return {};
+    }
+
+    OStringArray Choices() const {
+        const OString among(fact.among);
+        if (!among.StartsWith("["))
+            return Items(facts.GetString(among));
+        return facts.GetSection(among.Mid(1, among.GetLength() - 2)).GetNames();
+    }
+
+    // The value that a fact outside its range takes: for a number or length that only passes a fact that bounds it,
+    // that fact's value.
+    OString Fallback(const OString& stated) const {
+        if (fact.type == kChoice) {
+            const OStringArray choices = Choices();
+            return choices.IsEmpty() ? OString() : choices[0];
+        }
+        if (fact.type == kResolutions)
+            return facts.GetString("XResolution") + "x" + facts.GetString("YResolution");
+        const OString wanted = InRange(stated) ? stated : OString(fact.fallback);
+        if (!WithinBound(wanted, fact.atMost, false))
+            return facts.GetString(fact.atMost);
+        if (!WithinBound(wanted, fact.atLeast, true))
+            return facts.GetString(fact.atLeast);
+        return wanted;
+    }
+
+private:
+    std::optional<long> Read(const OString& text) const {
+        return fact.type == kLength ? Microns(text) : WholeNumber(text);
+    }
+
+    bool InRange(const OString& text) const {
+        const std::optional<long> value = Read(text);
+        return value && *value >= fact.minimum && *value <= fact.maximum;
+    }
+
+    // Whether the value lies on the right side of the bound that another fact states; a bound that the description
+    // doesn't state, or states out of its own range, bounds nothing.
+    bool WithinBound(const OString& text, const char* bound, bool lower) const {
+        const std::optional<long> value = Read(text), limit = bound ? Read(facts.GetString(bound)) : std::nullopt;
+        return !value || !limit || (lower ? *value >= *limit : *value <= *limit);
+    }
+
+    bool Holds(const OString& text) const {
+        switch (fact.type) {
+        case kNumber:
+        case kLength:
+            return InRange(text) && WithinBound(text, fact.atLeast, true) && WithinBound(text, fact.atMost, false);
+        case kNumbers:
+            return std::ranges::all_of(Items(text), [&](const OString& item) { return InRange(item); });
+        case kResolutions: {
+            const OStringArray items = Items(text);
+            return !items.IsEmpty() && std::ranges::all_of(items, [&](const OString& item) {
+                const int x = item.Find(L'x');
+                return x > 0 && InRange(OString(item.Left(x)).Trim()) && InRange(OString(item.Mid(x + 1)).Trim());
+            });
+        }
+        case kChoice:
+            return Choices().Contains(text, false);
+        case kStockSizes: {
+            const OStringArray sizes = Items(text);
+            const auto fits = [&](const OString& size) {
+                const std::optional<long> microns = Microns(size);
+                return microns && *microns >= fact.minimum && *microns <= fact.maximum;
+            };
+            return sizes.GetCount() == 2 && std::ranges::all_of(sizes, fits);
+        }
+        case kFlag:
+            return std::ranges::any_of(std::array{"true", "false", "1", "0"},
+                                       [&](const char* word) { return text.EqualsNoCase(word); });
+        }
+        return false;
+    }
+
+    OString Lower(const OString& own) const { return Bounded(own, fact.atLeast); }
+    OString Upper(const OString& own) const { return Bounded(own, fact.atMost); }
+    OString Bounded(const OString& own, const char* bound) const {
+        if (!bound)
+            return own;
+        const OString stated = facts.GetString(bound);
+        return OString(bound) + (stated.IsEmpty() ? OString() : " (" + stated + ")");
+    }
+
+    const ModelFact& fact;
+    const ODataSet& facts;
+};
+
+// The names that a row judges: its own, or each of its section's.
+OStringArray NamesOf(const ModelFact& fact, const ODataSet& facts) {
+    const OString name(fact.name);
+    OStringArray names;
+    if (!name.EndsWith(".*")) {
+        names.Add(name);
+        return names;
+    }
+    const OString section = name.Left(name.GetLength() - 2);
+    const ODataSet part = facts.GetSection(section);
+    for (const OString& each : part.GetNames())
+        names.Add(section + "." + each);
+    return names;
+}
+
+std::span<const ModelFact> ModelFactTable() {
+    static const std::vector<ModelFact> table = MakeTable();
+    return table;
+}
+
+}  // namespace
+
+std::vector<ModelFactFault> CheckModelFacts(const ODataSet& facts) {
+    std::vector<ModelFactFault> faults;
+    for (const ModelFact& fact : ModelFactTable()) {
+        const Judge judge(fact, facts);
+        for (const OString& name : NamesOf(fact, facts)) {
+            if (std::optional<ModelFactFault> fault = judge.Of(name))
+                faults.push_back(std::move(*fault));
+        }
+    }
+    return faults;
+}
+
+std::vector<ModelFactFault> MendModelFacts(ODataSet& facts) {
+    std::vector<ModelFactFault> mended;
+    for (const ModelFact& fact : ModelFactTable()) {
+        const Judge judge(fact, facts);
+        for (const OString& name : NamesOf(fact, facts)) {
+            std::optional<ModelFactFault> fault = judge.Of(name);
+            if (!fault)
+                continue;
+            // A stock of no size is no stock.
+            if (fact.type == kStockSizes)
+                facts.Remove(name);
+            else
+                facts.SetString(name, judge.Fallback(fault->stated));
+            mended.push_back(std::move(*fault));
+        }
+    }
+    return mended;
+}
+
+OString DescriptionText(std::string_view bytes) {
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (bytes.starts_with(kByteOrderMark))
+        bytes.remove_prefix(kByteOrderMark.size());
+    return OString::FromUTF8(bytes);
+}

@@ -1,0 +1,196 @@
+#include "core/printer/printer_identity.h"
+
+#include "core/base/handles.h"
+#include "core/base/locks.h"
+#include "core/printer/printer_handle.h"
+#include "core/registry/registry_path.h"
+
+#include <objbase.h>
+
+#include <algorithm>
+#include <array>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A GUID in braces.
+constexpr DWORD kIdentityLength = 39;
+
+std::optional<std::wstring> StoredIdentity(HKEY hive, const std::wstring& key) {
+    std::array<wchar_t, kIdentityLength + 1> text{};
+    DWORD size = sizeof text;
+    if (RegGetValueW(hive, key.c_str(), PrinterIdentity::kStoredName, RRF_RT_REG_SZ, nullptr, text.data(), &size) !=
+        ERROR_SUCCESS)
+        return std::nullopt;
+    return std::wstring(text.data());
+}
+
+std::optional<std::wstring> SpoolerIdentity(HANDLE printer) {
+    std::array<wchar_t, kIdentityLength + 1> text{};
+    DWORD type = 0, needed = 0;
+    if (GetPrinterDataExW(printer, PrinterIdentity::kDataKey, PrinterIdentity::kDataName, &type,
+                          reinterpret_cast<BYTE*>(text.data()), sizeof text - sizeof(wchar_t),
+                          &needed) != ERROR_SUCCESS ||
+        type != REG_SZ)
+        return std::nullopt;
+    return std::wstring(text.data());
+}
+
+std::optional<std::wstring> GiveIdentity(HANDLE printer) {
+    GUID guid;
+    std::array<wchar_t, kIdentityLength + 1> text{};
+    if (FAILED(CoCreateGuid(&guid)) || !StringFromGUID2(guid, text.data(), static_cast<int>(text.size())))
+        return std::nullopt;
+    const std::wstring identity(text.data());
+    const DWORD size = static_cast<DWORD>((identity.size() + 1) * sizeof(wchar_t));
+    if (SetPrinterDataExW(printer, PrinterIdentity::kDataKey, PrinterIdentity::kDataName, REG_SZ,
+                          reinterpret_cast<BYTE*>(const_cast<wchar_t*>(identity.c_str())), size) != ERROR_SUCCESS)
+        return std::nullopt;
+    return identity;
+}
+
+// The name of the printer's key in the hive that holds that identity, other than `except`'s.
+std::optional<std::wstring> KeyOfIdentity(const PrintersKey& printers, const std::wstring& identity,
+                                          const std::wstring& except) {
+    HKEY opened = nullptr;
+    if (RegOpenKeyExW(printers.hive, printers.key.c_str(), 0, KEY_READ, &opened) != ERROR_SUCCESS)
+        return std::nullopt;
+    const UniqueKey parent(opened);
+    std::array<wchar_t, 256> name{};
+    for (DWORD index = 0;; ++index) {
+        DWORD length = static_cast<DWORD>(name.size());
+        const LONG status =
+            RegEnumKeyExW(parent.get(), index, name.data(), &length, nullptr, nullptr, nullptr, nullptr);
+        if (status == ERROR_MORE_DATA)
+            continue;
+        if (status != ERROR_SUCCESS)
+            return std::nullopt;
+        const std::wstring key(name.data(), length);
+        if (CompareStringOrdinal(key.c_str(), -1, except.c_str(), -1, TRUE) != CSTR_EQUAL &&
+            StoredIdentity(printers.hive, std::wstring(printers.key.View()) + L"\\" + key) == identity)
+            return key;
+    }
+}
+
+// Brings the printer's keys in one hive to the printer of that identity. `given` is true for an identity that the
+// printer had before, whose keys may lie under an earlier name of the printer.
+void Match(bool user, const std::wstring& keyName, const std::wstring& identity, bool given) {
+    const PrintersKey printers = PrintersKeyOf(user);
+    const std::wstring parent(printers.key.View());
+    const std::wstring own = parent + L"\\" + keyName;
+    const std::optional<std::wstring> stored = StoredIdentity(printers.hive, own);
+    if (stored == identity)
+        return;
+    const std::optional<std::wstring> earlier = given ? KeyOfIdentity(printers, identity, keyName) : std::nullopt;
+    // Keys that hold another identity, or whose place the renamed printer's take, are an earlier printer's. Keys that
+    // hold none are from before printers had identities, and the printer keeps them.
+    if (stored || earlier)
+        RegDeleteTreeW(printers.hive, own.c_str());
+    if (earlier) {
+        HKEY opened = nullptr;
+        if (RegOpenKeyExW(printers.hive, parent.c_str(), 0, KEY_WRITE | KEY_READ, &opened) == ERROR_SUCCESS) {
+            const UniqueKey key(opened);
+            RegRenameKey(key.get(), earlier->c_str(), keyName.c_str());
+        }
+        return;
+    }
+    RegSetKeyValueW(printers.hive, own.c_str(), PrinterIdentity::kStoredName, REG_SZ, identity.c_str(),
+                    static_cast<DWORD>((identity.size() + 1) * sizeof(wchar_t)));
+}
+
+bool Matches(const std::wstring& keyName, const std::optional<std::wstring>& identity) {
+    return identity && std::ranges::all_of(std::array{false, true}, [&](bool user) {
+               const PrintersKey printers = PrintersKeyOf(user);
+               return StoredIdentity(printers.hive, std::wstring(printers.key.View()) + L"\\" + keyName) == identity;
+           });
+}
+
+// Every context and UI object makes a model of its printer, so a process keeps the printers whose keys it found
+// matched, until the spooler's own key of its printers changes below: the spooler makes, deletes or renames a
+// printer's key there, and a key for its data when the library first gives it an identity. The watch is armed before
+// the printers that it covers are matched.
+class MatchedPrinters {
+public:
+    bool Contains(const OString& name) {
+        const std::lock_guard guard(lock);
+        if (!IsCurrent()) {
+            matched.clear();
+            Watch();
+        }
+        return std::ranges::any_of(matched, [&](const OString& each) { return each.EqualsNoCase(name); });
+    }
+    // Only while the watch that was armed before the match still holds.
+    void Add(const OString& name) {
+        const std::lock_guard guard(lock);
+        if (IsCurrent())
+            matched.push_back(name);
+    }
+
+private:
+    bool IsCurrent() const { return changed && WaitForSingleObject(changed.get(), 0) == WAIT_TIMEOUT; }
+    void Watch() {
+        constexpr DWORD kWhat = REG_NOTIFY_CHANGE_NAME | REG_NOTIFY_THREAD_AGNOSTIC;
+        changed.reset();
+        printers.reset();
+        if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"System\\CurrentControlSet\\Control\\Print\\Printers", 0, KEY_NOTIFY,
+                          printers.put()) != ERROR_SUCCESS)
+            return;
+        UniqueHandle event(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+        if (event && RegNotifyChangeKeyValue(printers.get(), TRUE, kWhat, event.get(), TRUE) == ERROR_SUCCESS)
+            changed = std::move(event);
+    }
+
+    std::mutex lock;
+    std::vector<OString> matched;
+    UniqueKey printers;
+    UniqueHandle changed;
+};
+
+MatchedPrinters& Matched() {
+    static MatchedPrinters matched;
+    return matched;
+}
+
+}  // namespace
+
+namespace PrinterIdentity {
+
+void Adopt(const OString& printerName) {
+    // A connection's settings are its server's, and the user's shadow of them.
+    if (printerName.IsEmpty() || printerName.StartsWith("\\\\") || Matched().Contains(printerName))
+        return;
+    PrinterHandle printer;
+    if (!printer.Open(printerName))
+        return;
+    const std::wstring keyName(PrinterKeyName(printerName).View());
+    if (Matches(keyName, SpoolerIdentity(printer))) {
+        Matched().Add(printerName);
+        return;
+    }
+    // Two processes that open a new printer at once must not both give it an identity.
+    static OMutex lock("Corvane:Printer Identity");
+    const OAutoLock held(lock);
+    std::optional<std::wstring> identity = SpoolerIdentity(printer);
+    const bool given = identity.has_value();
+    if (!identity)
+        identity = GiveIdentity(printer);
+    if (!identity)
+        return;
+    for (const bool user : {false, true})
+        Match(user, keyName, *identity, given);
+    if (Matches(keyName, identity))
+        Matched().Add(printerName);
+}
+
+void Forget(const OString& printerName) {
+    const std::wstring keyName(PrinterKeyName(printerName).View());
+    for (const bool user : {false, true}) {
+        const PrintersKey printers = PrintersKeyOf(user);
+        RegDeleteTreeW(printers.hive, (std::wstring(printers.key.View()) + L"\\" + keyName).c_str());
+    }
+}
+
+}  // namespace PrinterIdentity

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "core/base/ostring.h"
+#include "core/core_api.h"
+
+// The library keeps a printer's settings under the printer's name; the spooler keeps, among the printer's own data,
+// an identity that the library gave it, which goes when the printer is deleted and moves with it when it is renamed.
+// Each of the printer's keys holds the identity too, in the computer's hive and in the user's. Before a printer's
+// settings are read, the two are matched: keys of another identity are an earlier printer's of that name and go, and
+// keys of this identity under another name are the printer's from before it was renamed and come along.
+namespace PrinterIdentity {
+
+// Where the spooler keeps it.
+inline constexpr const wchar_t* kDataKey = L"PrinterDriverData";
+inline constexpr const wchar_t* kDataName = L"Corvane Settings Identity";
+// The value of the printer's key in each hive.
+inline constexpr const wchar_t* kStoredName = L"Identity";
+
+// Matches the settings of the printer of that name with the printer. A printer that the spooler doesn't know, a
+// connection to another computer's, and a process that may not give the printer its identity change nothing.
+CORE_API void Adopt(const OString& printerName);
+// Deletes the settings that the printer of that name kept, in the computer's hive and in this user's, once the printer
+// is gone: its rights and secrets go with it. Other users' settings go when a printer of the name is next used.
+CORE_API void Forget(const OString& printerName);
+
+}  // namespace PrinterIdentity

@@ -1,0 +1,125 @@
+#include "core/printer/printer_handle.h"
+#include "core/printer/printer_identity.h"
+#include "core/printer/printer_info.h"
+#include "core/printer/printer_model.h"
+#include "family/setup/sample_printers.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace {
+
+const OString kRestatedCopies = OString(PrinterModel::kRestatedFactsKey) + ":: MaxCopies";
+constexpr const char* kAccessLevel = "SECURITY:Local Access Level";
+constexpr const char* kSecret = "SECRETS:Encoder:: Password";
+constexpr const char* kUserSetting = "UserSettings:Remembered Choice";
+
+std::unique_ptr<PrinterModel> ModelOf(const OString& name) {
+    return std::unique_ptr<PrinterModel>(PrinterModel::Create(PrinterInfo(name)));
+}
+
+// What an administrator and a user store for a printer: restated facts, an access level, a secret, a user's choice.
+void Customize(const OString& name) {
+    const std::unique_ptr<PrinterModel> model = ModelOf(name);
+    ASSERT_TRUE(model);
+    const PrinterRegistry& registry = model->GetRegistry();
+    ASSERT_TRUE(registry.SetString(kRestatedCopies, "7"));
+    ASSERT_TRUE(registry.SetDWORD(kAccessLevel, 3));
+    ASSERT_TRUE(registry.SetString(kSecret, "hunter2"));
+    ASSERT_TRUE(registry.SetString(kUserSetting, "kept"));
+}
+
+void ExpectCustomized(const OString& name, bool customized) {
+    const std::unique_ptr<PrinterModel> model = ModelOf(name);
+    ASSERT_TRUE(model);
+    const PrinterRegistry& registry = model->GetRegistry();
+    EXPECT_EQ(model->Number("MaxCopies"), customized ? 7 : 999) << name.ToUTF8();
+    EXPECT_EQ(registry.ValueExists(kAccessLevel), customized) << name.ToUTF8();
+    EXPECT_EQ(registry.ValueExists(kSecret), customized) << name.ToUTF8();
+    EXPECT_EQ(registry.ValueExists(kUserSetting), customized) << name.ToUTF8();
+}
+
+void Delete(const OString& name) {
+    PrinterHandle printer;
+    if (printer.Open(name)) {
+        EXPECT_TRUE(DeletePrinter(printer)) << name.ToUTF8();
+    }
+}
+
+std::optional<std::wstring> SpoolerIdentity(const OString& name) {
+    PrinterHandle printer;
+    wchar_t text[64] = {};
+    DWORD type = 0, needed = 0;
+    if (!printer.Open(name) ||
+        GetPrinterDataExW(printer, PrinterIdentity::kDataKey, PrinterIdentity::kDataName, &type,
+                          reinterpret_cast<BYTE*>(text), sizeof text - sizeof(wchar_t), &needed) != ERROR_SUCCESS)
+        return std::nullopt;
+    return std::wstring(text);
+}
+
+// A printer as the spooler makes it from an application's record, without the family's setup.
+void AddThroughSpooler(const OString& name, const wchar_t* driver) {
+    const OString port = SamplePrinters::PortFile(name);
+    PRINTER_INFO_2W record{};
+    record.pPrinterName = const_cast<wchar_t*>(name.c_str());
+    record.pPortName = const_cast<wchar_t*>(port.c_str());
+    record.pDriverName = const_cast<wchar_t*>(driver);
+    record.pPrintProcessor = const_cast<wchar_t*>(L"WinPrint");
+    record.pDatatype = const_cast<wchar_t*>(L"RAW");
+    record.Attributes = PRINTER_ATTRIBUTE_LOCAL;
+    ASSERT_TRUE(UniquePrinter(AddPrinterW(nullptr, 2, reinterpret_cast<BYTE*>(&record)))) << name.ToUTF8();
+}
+
+}  // namespace
+
+// The spooler deletes a Label printer that was set up, and a Card printer is made under its name: it has nothing of the
+// Label's, neither its restated facts, nor its access level, nor its secret, nor a user's choice.
+TEST(PrinterIdentity, APrinterMadeAgainUnderAnOldNameStartsAfresh) {
+    const OString name = "Made Again";
+    SamplePrinters::Install(*SamplePrinters::Find("Card"), "Card");
+    SamplePrinters::Install(*SamplePrinters::Find("Label"), name);
+    Customize(name);
+    ExpectCustomized(name, true);
+    Delete(name);
+    AddThroughSpooler(name, L"Corvane Card");
+    const std::unique_ptr<PrinterModel> card = ModelOf(name);
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->GetModelName(), "Corvane Card");
+    ExpectCustomized(name, false);
+    Delete(name);
+}
+
+// A renamed printer keeps its data in the spooler, the library's identity among them, and so its settings; a later
+// printer of the old name has none of them. Wine's spooler answers a rename through SetPrinter with success and keeps
+// the old name, so the rename is made here as a spooler that renames leaves it: the printer's data under the new name,
+// and no printer of the old one.
+TEST(PrinterIdentity, ARenamedPrinterKeepsItsSettingsAndALaterOneOfItsOldNameHasNone) {
+    const OString before = "Before Rename", after = "After Rename";
+    const SamplePrinters::Sample& label = *SamplePrinters::Find("Label");
+    SamplePrinters::Install(label, before);
+    Customize(before);
+    const std::optional<std::wstring> identity = SpoolerIdentity(before);
+    ASSERT_TRUE(identity);
+
+    AddThroughSpooler(after, label.model);
+    {
+        PrinterHandle renamed;
+        ASSERT_TRUE(renamed.Open(after));
+        ASSERT_EQ(SetPrinterDataExW(renamed, PrinterIdentity::kDataKey, PrinterIdentity::kDataName, REG_SZ,
+                                    reinterpret_cast<BYTE*>(const_cast<wchar_t*>(identity->c_str())),
+                                    static_cast<DWORD>((identity->size() + 1) * sizeof(wchar_t))),
+                  ERROR_SUCCESS);
+    }
+    Delete(before);
+    ExpectCustomized(after, true);
+
+    AddThroughSpooler(before, label.model);
+    ExpectCustomized(before, false);
+    EXPECT_NE(SpoolerIdentity(before), identity);
+    ExpectCustomized(after, true);
+    Delete(before);
+    Delete(after);
+}
