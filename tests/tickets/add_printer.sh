@@ -286,7 +286,7 @@ renamed gone Gone.ddz "Gone Label"
 "${host[@]}" add-printer Gone --module "$work/gone/Gone.dll" --archive "$work/gone/Gone.ddz" 2>/dev/null ||
     fail "Gone was refused"
 rm "$work/bin/Gone.ddz"
-"${host[@]}" printers | grep -qx 'Gone    a printer of the model module Gone, whose files are gone: remove-printer removes it' ||
+"${host[@]}" printers | grep -qxE 'Gone +a printer of the model module Gone, whose files are gone: remove-printer removes it' ||
     fail "printers lists Gone as $("${host[@]}" printers | grep Gone)"
 code=0
 "${host[@]}" capabilities --printer Gone >/dev/null 2>"$work/error" || code=$?
