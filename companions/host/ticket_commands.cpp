@@ -16,8 +16,8 @@ using namespace Corvane::PrintTicketLib;
 
 namespace {
 
-ByteVector ReadBytes(const std::wstring& path) {
-    const std::string bytes = ReadInput(path);
+ByteVector ReadBytes(const std::wstring& path, const InputBound& bound) {
+    const std::string bytes = ReadInput(path, bound);
     const ByteSpan span = AsBytes(bytes);
     return ByteVector(span.begin(), span.end());
 }
@@ -31,7 +31,7 @@ XmlString DecodeText(const ByteVector& bytes) {
 }
 
 XmlDocument ReadTicket(const std::wstring& path) {
-    const XmlString text = DecodeText(ReadBytes(path));
+    const XmlString text = DecodeText(ReadBytes(path, kTicketBound));
     XmlDocument ticket(text);
     if (!XmlDocumentTools::IsWellFormed(text) || ticket.GetDocumentType() != Types::DocumentType::PrintTicket)
         throw CommandError{std::wstring((Shown(path) + " is not a Print Ticket").View())};
@@ -41,7 +41,7 @@ XmlDocument ReadTicket(const std::wstring& path) {
 DevmodeWrapper ReadDevmode(const std::wstring& path) {
     // In any long file some two words pass for the sizes, so the public part must be as long as Windows ever made it.
     constexpr size_t kOldestSize = offsetof(DEVMODEW, dmICMMethod);
-    const ByteVector bytes = ReadBytes(path);
+    const ByteVector bytes = ReadBytes(path, kDevmodeBound);
     const auto* const devmode = reinterpret_cast<const DEVMODEW*>(bytes.data());
     if (!DevmodeWrapper::IsWholeDevmode(bytes.data(), bytes.size()) || devmode->dmSize < kOldestSize ||
         devmode->dmSize > sizeof(DEVMODEW))

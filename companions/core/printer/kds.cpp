@@ -1,6 +1,7 @@
 #include "core/printer/kds.h"
 
 #include "core/printer/kds_sections.h"
+#include "core/printer/kds_tree.h"
 
 #include "core/base/ofile.h"
 #include "core/printer/printer_model.h"
@@ -282,16 +283,20 @@ bool KDS_ImportTree(OStringArray section, const PrinterRegistry& registry, const
         outOfRange.push_back(fault.has_value());
     }
     section = {};
-    if (checked.IsEmpty()) {
+    if (checked.IsEmpty() || !KDS_TreeHoldsValue(checked)) {
         if (refusals)
-            refusals->push_back({what, "the section holds no key that the printer knows"});
+            refusals->push_back({what, checked.IsEmpty()
+                                           ? "the section holds no key that the printer knows"
+                                           : "the section holds no value; none of the " + what + " changed"});
         return false;
     }
     PrinterRegistry::RelativeToAbsolute(checked, root);
+    // Read and written under one lock, so that what another writer stored meanwhile is not lost.
+    const OAutoLock lock(registry.GetMutex());
     OStringArray current;
     registry.Export(root, current);
     const auto kept = KeepCurrentForDamaged(std::move(checked), current, outOfRange, what, refusals);
-    return kept && registry.ReplaceTree(root, *kept);
+    return kept && registry.ReplaceTree(root, KDS_MergeSection(current, *kept, what, refusals));
 }
 
 void KDS_RefuseUnknownSections(const OStringArray& lines, const std::vector<OString>& known, KdsRefusals& refusals) {

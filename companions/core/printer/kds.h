@@ -82,8 +82,9 @@ CORE_API std::vector<OStringArray> KDS_FindSections(OStringArray&& lines, const 
 
 // A section may instead hold a registry tree, its key paths relative to `root`. False when there is nothing to write.
 CORE_API bool KDS_WriteTree(OFile& file, const KdsSection& frame, const PrinterRegistry& registry, const OString& root);
-// Replaces the tree by that of a section, and no key lands outside `root`. A damaged value goes to `refusals` and keeps
-// the value it had; a damaged key line keeps the whole key as it was.
+// Lays the values of a section over the tree, and no key lands outside `root`: a value that the section doesn't name
+// keeps the one stored. A damaged value, or one named twice in its key, goes to `refusals` and keeps the value it had;
+// a damaged key line keeps the whole key as it was, and a section without a value changes nothing.
 CORE_API bool KDS_ImportTree(OStringArray section, const PrinterRegistry& registry, const OString& root,
                              KdsRefusals* refusals = nullptr);
 
