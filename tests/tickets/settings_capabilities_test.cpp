@@ -1,0 +1,65 @@
+#include "core/printer/user_info.h"
+#include "frame/settings_file.h"
+#include "printticket/values/xml_ticket_processor.h"
+#include "support/temp_folder.h"
+#include "tickets/ticket_fixture.h"
+
+#include <regex>
+
+namespace {
+
+// What a client of the printer's module is told: its capabilities and its default ticket.
+std::pair<std::string, std::string> Offered(const SamplePrinter& printer) {
+    XmlTicketProcessor processor;
+    processor.Initialize();
+    EXPECT_TRUE(processor.AttachToDriver(printer.Name().View(), kSampleModule) &&
+                processor.LoadPrintCapabilities(nullptr) && processor.LoadDefaultPrintTicket());
+    return {processor.GetPrintCapabilitiesXml().GetAsStdString(), Timeless(*processor.GetDefaultPrintTicketDocument())};
+}
+
+// The names of the stock options that a capabilities document lists, in order.
+std::vector<std::string> Stocks(const std::string& capabilities) {
+    std::vector<std::string> names;
+    const std::regex option("<psf:Option name=\"[^\"]*:Stock[^\"]*\"");
+    for (auto it = std::sregex_iterator(capabilities.begin(), capabilities.end(), option); it != std::sregex_iterator();
+         ++it)
+        names.push_back(it->str());
+    return names;
+}
+
+}  // namespace
+
+// A specification of 0 is the model's, as the table and the page read it: turning the override on with every other
+// specification at 0 leaves every stock and resolution that the model offers.
+TEST(SettingsCapabilities, AnOverrideOfZerosLeavesTheModelsOffer) {
+    const SamplePrinter printer("Tape");
+    const TempFolder folder;
+    // The printer's stocks are set up when it is first opened.
+    const std::unique_ptr<SampleUI> ui = MakeUI(printer);
+    const auto before = Offered(printer);
+    ASSERT_FALSE(Stocks(before.first).empty());
+
+    const OString path = folder.Path("tape.kds");
+    ASSERT_TRUE(ui->ExportSettingsFile(path, kSettingsAll));
+    std::string text = folder.Read("tape.kds");
+    const std::string zero = "\"Override\"=dword:00000000", one = "\"Override\"=dword:00000001";
+    ASSERT_NE(text.find(zero), std::string::npos);
+    text.replace(text.find(zero), zero.size(), one);
+    for (const char* specification : {"X Resolution", "Maximum Paper Width", "Minimum Paper Length"})
+        ASSERT_NE(text.find("\"" + std::string(specification) + "\"=dword:00000000"), std::string::npos);
+    const SettingsImport imported = MakeUI(printer)->ImportSettings(folder.Write("in.kds", text), kSettingsAll);
+    EXPECT_TRUE(imported.refused.empty());
+    EXPECT_EQ(printer.Registry().GetLong("Settings:Specifications/Override", 0), 1);
+    const auto after = Offered(printer);
+    EXPECT_EQ(after.first, before.first);
+    EXPECT_EQ(after.second, before.second);
+
+    // A resolution given stands, and the lengths stay the model's: every stock is still offered.
+    printer.Registry().SetDWORD("Settings:Specifications/X Resolution", 300);
+    printer.Registry().SetDWORD("Settings:Specifications/Y Resolution", 300);
+    printer.Model()->FlushDataCache();
+    const auto resolved = Offered(printer);
+    EXPECT_NE(resolved.first, before.first);
+    EXPECT_EQ(Stocks(resolved.first), Stocks(before.first));
+    EXPECT_THAT(resolved.second, testing::HasSubstr(">300<"));
+}
