@@ -10,6 +10,7 @@
 #include "printticket/values/xml_ticket_processor.h"
 #include "printticket/xml/xml_document_tools.h"
 
+#include <cstring>
 #include <memory>
 
 using namespace Corvane::PrintTicketLib;
@@ -59,9 +60,14 @@ std::wstring LeftOut(const DevmodeWrapper& devmode, const XmlString& printer) {
     if (!model || prtconfig::get_cfg(record, model.get()))
         return {};
     const OString size = OString::FromNumber(record->dmDriverExtra);
-    const OString why = prtconfig::get_tail(record)
-                            ? "is of a model with another prefix than " + OString(model->GetPrefix())
-                            : OString("is damaged or of another driver");
+    const endconfig_pt* const tail = prtconfig::get_tail(record);
+    const bool samePrefix = tail && std::strncmp(tail->prefix, model->GetPrefix(), sizeof tail->prefix) == 0;
+    // The models of a family may share a prefix; the configuration then names the model that wrote it.
+    const OString why = !tail         ? OString("is damaged or of another driver")
+                        : !samePrefix ? "is of a model with another prefix than " + OString(model->GetPrefix())
+                        : prtconfig::get_cfg(record) ? "is of another model than the " + model->GetModelName() +
+                                                           ", which shares no settings with it"
+                                                     : OString("is damaged or of another driver");
     return std::wstring(("its private part of " + size + " bytes " + why +
                          ", so the ticket leaves out what it holds and shows the printer's own settings of that part")
                             .View());

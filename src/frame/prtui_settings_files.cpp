@@ -176,6 +176,23 @@ void DeleteKeys(const PrinterRegistry& registry, std::initializer_list<const cha
         registry.Delete(key);
 }
 
+// A file of a single group that brought in nothing and refused nothing is told too: its bytes after the signature
+// held no section at all.
+void RefuseEmptySingleGroupFile(SettingsFileKind kind, int filter, SettingsImport& imported) {
+    const struct {
+        SettingsFileKind kind;
+        int group;
+        const char* what;
+    } kGroups[] = {{SettingsFileKind::Presets, kSettingsPresets, "preset"},
+                   {SettingsFileKind::BarCodeFonts, kSettingsDataFonts, "bar code font"},
+                   {SettingsFileKind::Stocks, kSettingsStocks, "stock"}};
+    for (const auto& group : kGroups) {
+        if (group.kind == kind && (filter & group.group) && imported.refused.empty() &&
+            imported.result == KDSettingsResult())
+            imported.refused.push_back({"the file", OString("it holds no ") + group.what + " that could be read"});
+    }
+}
+
 }  // namespace
 
 OString WhyNotImportSection(const OString& line, const PrinterModel& model) {
@@ -330,7 +347,8 @@ SettingsImport prtui::ImportSettingsFile(const wchar_t* path, int filter) {
                                            " that a settings file may hold"});
         return imported;
     }
-    switch (model ? IdentifySettingsFile(file) : SettingsFileKind::Unreadable) {
+    const SettingsFileKind kind = model ? IdentifySettingsFile(file) : SettingsFileKind::Unreadable;
+    switch (kind) {
     case SettingsFileKind::Unreadable:
         refused.push_back({"the file", model ? "it is empty or cannot be read" : "the printer has no model"});
         break;
@@ -355,6 +373,7 @@ SettingsImport prtui::ImportSettingsFile(const wchar_t* path, int filter) {
             imported = ImportSections(file, filter);
         break;
     }
+    RefuseEmptySingleGroupFile(kind, filter, imported);
     return imported;
 }
 

@@ -1,5 +1,7 @@
 #include "core/fonts/alias_font.h"
 
+#include "core/fonts/font_utility.h"
+
 namespace {
 
 constexpr wchar_t kStoredAliases[] = L"DATA:Alias Fonts/List";
@@ -23,6 +25,23 @@ void AliasFont::Exchange(KdsFields& fields) {
     fields.Field(L"NominalWidth", NominalWidth);
     fields.Field(L"Weight", Weight);
     fields.Field(L"Italic", Italic);
+}
+
+OString AliasFont::Fault() const {
+    constexpr uint16_t kLastEnumerationMethod = 1;
+    constexpr uint16_t kHeaviest = FW_HEAVY;
+    if (EnumerationMethod > kLastEnumerationMethod)
+        return OString("its EnumerationMethod ") << EnumerationMethod << " is neither 0 nor 1";
+    if (Weight > kHeaviest)
+        return OString("its Weight ") << Weight << " is outside 0 to " << kHeaviest;
+    for (const auto& [key, scale] : {std::pair{"ScaleX", ScaleX}, {"ScaleY", ScaleY}, {"NominalWidth", NominalWidth}}) {
+        const double percent = scale * 100.0;
+        if (!(percent >= FontUtility::kLeastPercent && percent <= FontUtility::kGreatestPercent))
+            return OString("its ") + key + " of " + FontUtility::ScaleFactorToPercentage(scale) + " is outside " +
+                   FontUtility::FormatDecimal(FontUtility::kLeastPercent) + "% to " +
+                   FontUtility::FormatDecimal(FontUtility::kGreatestPercent) + "%";
+    }
+    return {};
 }
 
 void AliasFontManager::Load(const PrinterModel* model) {

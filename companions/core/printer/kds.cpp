@@ -59,7 +59,8 @@ OStringArray SplitLines(const OString& whole) {
     // Each line that holds something, passed to `use`.
     const auto forEachLine = [&](const auto& use) {
         for (size_t start = 0; start < all.size();) {
-            const size_t end = std::min(all.find(L'\n', start), all.size());
+            // A line may end as on Windows, on Unix or, as older Macs ended them, with a lone CR.
+            const size_t end = std::min(all.find_first_of(L"\r\n", start), all.size());
             const std::wstring_view line = all.substr(start, end - start);
             if (const size_t first = line.find_first_not_of(blanks); first != std::wstring_view::npos)
                 use(line.substr(first, line.find_last_not_of(blanks) - first + 1));

@@ -38,6 +38,8 @@ public:
     void Add(const OString& key, const OString& text);
     void AddNumber(const OString& key, long long number);
     std::optional<OString> Find(const OString& key) const;
+    // Every key and its text, in the order of the section.
+    const std::vector<std::pair<OString, OString>>& GetValues() const { return values; }
     // Nothing when the key is missing or its value is no 32-bit decimal number.
     std::optional<long> FindNumber(const OString& key) const;
 

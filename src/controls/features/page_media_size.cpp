@@ -32,7 +32,6 @@ PropertyBag DescribeStock(const Stock& stock, const prtui* ui) {
     const XmlString name = DriverTools::OStringToXmlString(stock.GetName());
     PropertyBag properties;
     properties.Set(Control::kStockNameKey, FilterNameCharacters(name, true));
-    properties.Set(Control::kOptionKeywordKey, DriverTools::FormatStockNameAsOptionName(name));
     properties.Set<int>(Control::kHeightKey, stock.GetHeight());
     properties.Set<int>(Control::kWidthKey, stock.GetWidth());
     properties.Set<int>(Control::kXResolutionKey, stock.GetXResolution());
@@ -89,10 +88,13 @@ void PropertyControl_PageMediaSize::SetStockList(StockList& stocks) {
     OTypedArray<Stock*> valid;
     stocks.GetValidStocks(valid);
     items.clear();
-    for (const Stock* stock : valid) {
-        PropertyBag properties = DescribeStock(*stock, GetPrtUi());
+    // The capabilities list no two options of one name.
+    const std::vector<XmlString> options = DriverTools::FormatStockOptionNames(std::span(valid.begin(), valid.end()));
+    for (size_t i = 0; i < options.size(); ++i) {
+        PropertyBag properties = DescribeStock(*valid[i], GetPrtUi());
+        properties.Set(kOptionKeywordKey, options[i]);
         const XmlString label = properties.GetString(kStockNameKey);
-        AddListItem(stock->GetID(), label, std::move(properties));
+        AddListItem(valid[i]->GetID(), label, std::move(properties));
     }
 }
 
