@@ -172,3 +172,114 @@ TEST_F(SettingsMeaning, AnExportOverTheImportsBoundIsRefused) {
     EXPECT_EQ(refused->result, KDSettingsResult());
     EXPECT_FALSE(OFile::Exists(path));
 }
+
+namespace {
+
+// A preset of the name, with the printer's current settings that an export holds.
+std::string PresetNamed(const std::string& exported, const std::string& name) {
+    const size_t at = exported.find("<preset default='true'");
+    const size_t data = exported.find("\r\nData=", at), end = exported.find("</preset>", at) + 9;
+    const std::string head = exported.substr(at, data - at);
+    return "<preset" + head.substr(head.find(' ', 8)) + "\r\nName=" + name + exported.substr(data, end - data) +
+           "\r\n";
+}
+
+}  // namespace
+
+// Nothing of a file is dropped, hidden or merged without a word: each case beside the one just inside its rule.
+TEST_F(SettingsMeaning, WhatAnImportLeavesOutItNames) {
+    const std::string exported = Export();
+    const auto stock = [](const std::string& fields) {
+        return "<stock>\r\nName=Bulk\r\n" + fields + "\r\n</stock>\r\n";
+    };
+    const auto alias = [](const std::string& name, const std::string& fields = "") {
+        return "<aliasfont>\r\nName=" + name + "\r\nPrinterFont=Mono\r\n" + fields + (fields.empty() ? "" : "\r\n") +
+               "</aliasfont>\r\n";
+    };
+    const std::string sheet = "Type=256\r\nWidth=100000\r\nHeight=150000\r\n";
+    const struct Case {
+        const char* name;
+        std::string sections;
+        const char* reason;  // the one refusal, empty for none
+        int stocks, presets, aliases;
+    } kCases[] = {
+        {"a stock named as the user-defined one", stock("Width=50000\r\nHeight=50000").replace(14, 4, "user"),
+         "stock \"user\": it is named as the user-defined stock \"USER\", which only a stock with User=1 replaces", 0,
+         0, 0},
+        {"a stock of another name", stock("Width=50000\r\nHeight=50000").replace(14, 4, "user 2"), "", 1, 0, 0},
+        {"a stock wider than the printer", stock("Width=500000\r\nHeight=50000"),
+         "stock \"Bulk\": its size 500000 x 50000 is outside the 10000 to 118000 x 5000 to 1000000 microns that the "
+         "Corvane Label takes",
+         0, 0, 0},
+        {"a stock as wide as the printer", stock("Width=118000\r\nHeight=50000"), "", 1, 0, 0},
+        {"a stock too short", stock("Width=50000\r\nHeight=4999"), "its size 50000 x 4999 is outside", 0, 0, 0},
+        {"a stock just long enough", stock("Width=50000\r\nHeight=5000"), "", 1, 0, 0},
+        {"a stock wider than the printer with its margins",
+         stock("Width=100000\r\nHeight=50000\r\nLeftMargin=10000\r\nRightMargin=10000"),
+         "stock \"Bulk\": its width with its margins, 120000, is more than the 118000 microns", 0, 0, 0},
+        {"a stock as wide as the printer with its margins",
+         stock("Width=100000\r\nHeight=50000\r\nLeftMargin=9000\r\nRightMargin=9000"), "", 1, 0, 0},
+        {"a sheet whose margins leave nothing", stock(sheet + "LeftMargin=50000\r\nRightMargin=50000"),
+         "stock \"Bulk\": its LeftMargin and RightMargin together, 100000, leave nothing of its Width 100000", 0, 0, 0},
+        {"a sheet whose margins leave some", stock(sheet + "LeftMargin=50000\r\nRightMargin=49999"), "", 1, 0, 0},
+        {"a stock with its Width twice", stock("Width=50000\r\nHeight=50000\r\nwidth=60000"),
+         "stock \"Bulk\": its field width is none that it has", 0, 0, 0},
+        {"a stock with its Width once", stock("Width=50000\r\nHeight=50000"), "", 1, 0, 0},
+        {"a stock with a second Name", stock("Width=50000\r\nHeight=50000\r\nName=Other"),
+         "stock \"Bulk\": its Name is given more than once", 0, 0, 0},
+        {"presets of one name in two cases", PresetNamed(exported, "Twice") + PresetNamed(exported, "TWICE"),
+         "preset \"TWICE\": the file holds more than one preset of this name; no preset changed", 0, 0, 0},
+        {"presets of two names", PresetNamed(exported, "Twice") + PresetNamed(exported, "Twice 2"), "", 0, 2, 0},
+        {"aliases of one name in two cases", alias("Narrow") + alias("NARROW"),
+         "aliasfont \"NARROW\": the file holds more than one of this name; none of its kind changed", 0, 0, 0},
+        {"aliases of two names", alias("Narrow") + alias("Narrower"), "", 0, 0, 2},
+        {"an alias offered in no way", alias("Narrow", "EnumerationMethod=99"),
+         "aliasfont \"Narrow\": its EnumerationMethod 99 is neither 0 nor 1", 0, 0, 0},
+        {"an alias offered as scalable", alias("Narrow", "EnumerationMethod=1"), "", 0, 0, 1},
+        {"an alias of no width", alias("Narrow", "ScaleX=0"),
+         "aliasfont \"Narrow\": its ScaleX of 0% is outside 2.5% to 4000%", 0, 0, 0},
+        {"an alias of the least width", alias("Narrow", "ScaleX=0.025"), "", 0, 0, 1},
+        {"an alias of a negative height", alias("Narrow", "ScaleY=-3"), "its ScaleY of -300% is outside", 0, 0, 0},
+        {"an alias far too wide", alias("Narrow", "NominalWidth=2147483648"), "its NominalWidth of", 0, 0, 0},
+        {"an alias of the greatest width", alias("Narrow", "NominalWidth=40"), "", 0, 0, 1},
+        {"an alias of a colour", alias("Narrow", "Colour=red"),
+         "aliasfont \"Narrow\": its field Colour is none that it has", 0, 0, 0},
+        {"an alias of two names", alias("Narrow", "Name=Wide"), "aliasfont \"Narrow\": its Name is given more than once",
+         0, 0, 0},
+    };
+    for (const Case& test : kCases) {
+        SCOPED_TRACE(test.name);
+        const SettingsImport imported = Import(File(test.sections));
+        const std::string reasons = Reasons(imported);
+        if (*test.reason) {
+            EXPECT_THAT(reasons, HasSubstr(test.reason));
+            EXPECT_EQ(std::ranges::count(reasons, '\n'), 1) << reasons;
+        } else {
+            EXPECT_EQ(reasons, "");
+        }
+        EXPECT_EQ(imported.result.stocks, test.stocks);
+        EXPECT_EQ(imported.result.presets, test.presets);
+        EXPECT_EQ(imported.result.aliasFonts, test.aliases);
+        UI().Settings_Reset(kSettingsAll);
+    }
+}
+
+// A file of one group that holds nothing readable after its signature is told, and one whose lines end with a lone
+// CR reads as one whose lines end with CR LF.
+TEST_F(SettingsMeaning, AFileThatHoldsNothingReadableIsTold) {
+    for (const auto& [signature, what] : {std::pair{"DM", "preset"}, {"KBF1", "bar code font"}, {"KFM1", "stock"}}) {
+        const std::string bytes = std::string(signature) + "\x9c\x01\xfe garbage \x7f\x80";
+        EXPECT_EQ(Reasons(Import(bytes)), "the file: it holds no " + std::string(what) + " that could be read\n");
+    }
+    printer.Registry().SetDWORD("Settings:Status/Send Timeout", 3000);
+    const std::string lines = File(DriverSection("[Status]\r\n\"Send Timeout\"=dword:00001000"));
+    std::string lone = lines;
+    std::erase(lone, '\n');
+    for (const std::string& text : {lone, lines}) {
+        const SettingsImport imported = Import(text);
+        EXPECT_EQ(Reasons(imported), "");
+        EXPECT_TRUE(imported.result.driverSettings);
+        EXPECT_EQ(printer.Registry().GetLong("Settings:Status/Send Timeout", -1), 0x1000);
+        printer.Registry().SetDWORD("Settings:Status/Send Timeout", 3000);
+    }
+}
