@@ -1,4 +1,5 @@
 #include "core/printer/user_info.h"
+#include "core/media/stock_list.h"
 #include "frame/settings_file.h"
 #include "printticket/values/xml_ticket_processor.h"
 #include "support/temp_folder.h"
@@ -62,4 +63,43 @@ TEST(SettingsCapabilities, AnOverrideOfZerosLeavesTheModelsOffer) {
     EXPECT_NE(resolved.first, before.first);
     EXPECT_EQ(Stocks(resolved.first), Stocks(before.first));
     EXPECT_THAT(resolved.second, testing::HasSubstr(">300<"));
+}
+
+// Stocks whose names make one keyword each have an option of their own, named by the ID of all but the first, and a
+// ticket that selects one gives a DEVMODE of that stock.
+TEST(SettingsCapabilities, NoTwoStocksShareAnOptionName) {
+    const SamplePrinter printer("Label");
+    const TempFolder folder;
+    std::string file = std::string(kSettingsFileHeader) + "\r\n\r\n";
+    for (const char* name : {"4 x 6 \xC3\xBC", "4 x 6 \xC3\xA9", "2.25 x 1.25", "2,25 x 1,25"})
+        file += "<stock>\r\nName=" + std::string(name) + "\r\nWidth=57150\r\nHeight=31750\r\n</stock>\r\n";
+    const std::unique_ptr<SampleUI> ui = MakeUI(printer);
+    const SettingsImport imported = ui->ImportSettings(folder.Write("stocks.kds", file), kSettingsAll);
+    ASSERT_TRUE(imported.refused.empty());
+    ASSERT_EQ(imported.result.stocks, 4);
+
+    XmlTicketProcessor processor;
+    processor.Initialize();
+    ASSERT_TRUE(processor.AttachToDriver(printer.Name().View(), kSampleModule) &&
+                processor.LoadPrintCapabilities(nullptr) && processor.LoadDefaultPrintTicket());
+    std::vector<std::string> names = Stocks(processor.GetPrintCapabilitiesXml().GetAsStdString());
+    for (const char* keyword : {"Stock4_x_6__\"", "Stock2_25_x_1_25\""})
+        EXPECT_EQ(std::ranges::count_if(names, [&](const std::string& name) { return name.ends_with(keyword); }), 1);
+    std::ranges::sort(names);
+    EXPECT_EQ(std::ranges::adjacent_find(names), names.end());
+
+    // The later stock's option, which only its suffix tells from the first's, selects it and no other.
+    StockList& stocks = ui->GetStocks();
+    const short later = std::max(stocks.Find("2.25 x 1.25")->GetID(), stocks.Find("2,25 x 1,25")->GetID());
+    const std::string laterName = stocks.Find(later)->GetName().ToUTF8();
+    const std::string option = "Stock2_25_x_1_25_" + std::to_string(later);
+    ASSERT_NE(std::ranges::find(names, "<psf:Option name=\"corvane.driver.base:" + option + "\""), names.end());
+    std::string ticket = processor.GetDefaultPrintTicketXml().GetAsStdString();
+    const size_t at = ticket.find("corvane.driver.base:Stock4_x_6\"");
+    ASSERT_NE(at, std::string::npos);
+    ticket.replace(at + 20, std::string("Stock4_x_6").size(), option);
+    const XmlDocument selected(XmlString(ticket.c_str()));
+    const DevmodeWrapper devmode = processor.PrintTicketToDevmode(&selected);
+    ASSERT_GT(devmode.GetSize(), 0);
+    EXPECT_EQ(devmode.GetConstDevmode()->dmPaperSize, later) << laterName;
 }
