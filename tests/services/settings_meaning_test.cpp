@@ -180,8 +180,7 @@ std::string PresetNamed(const std::string& exported, const std::string& name) {
     const size_t at = exported.find("<preset default='true'");
     const size_t data = exported.find("\r\nData=", at), end = exported.find("</preset>", at) + 9;
     const std::string head = exported.substr(at, data - at);
-    return "<preset" + head.substr(head.find(' ', 8)) + "\r\nName=" + name + exported.substr(data, end - data) +
-           "\r\n";
+    return "<preset" + head.substr(head.find(' ', 8)) + "\r\nName=" + name + exported.substr(data, end - data) + "\r\n";
 }
 
 }  // namespace
@@ -222,7 +221,9 @@ TEST_F(SettingsMeaning, WhatAnImportLeavesOutItNames) {
         {"a sheet whose margins leave nothing", stock(sheet + "LeftMargin=50000\r\nRightMargin=50000"),
          "stock \"Bulk\": its LeftMargin and RightMargin together, 100000, leave nothing of its Width 100000", 0, 0, 0},
         {"a sheet whose margins leave some", stock(sheet + "LeftMargin=50000\r\nRightMargin=49999"), "", 1, 0, 0},
-        {"a stock with its Width twice", stock("Width=50000\r\nHeight=50000\r\nwidth=60000"),
+        {"a stock with its Width twice", stock("Width=50000\r\nHeight=50000\r\nWidth=60000"),
+         "stock \"Bulk\": its Width is given more than once", 0, 0, 0},
+        {"a stock with its Width in another case", stock("Width=50000\r\nHeight=50000\r\nwidth=60000"),
          "stock \"Bulk\": its field width is none that it has", 0, 0, 0},
         {"a stock with its Width once", stock("Width=50000\r\nHeight=50000"), "", 1, 0, 0},
         {"a stock with a second Name", stock("Width=50000\r\nHeight=50000\r\nName=Other"),
@@ -244,8 +245,8 @@ TEST_F(SettingsMeaning, WhatAnImportLeavesOutItNames) {
         {"an alias of the greatest width", alias("Narrow", "NominalWidth=40"), "", 0, 0, 1},
         {"an alias of a colour", alias("Narrow", "Colour=red"),
          "aliasfont \"Narrow\": its field Colour is none that it has", 0, 0, 0},
-        {"an alias of two names", alias("Narrow", "Name=Wide"), "aliasfont \"Narrow\": its Name is given more than once",
-         0, 0, 0},
+        {"an alias of two names", alias("Narrow", "Name=Wide"),
+         "aliasfont \"Narrow\": its Name is given more than once", 0, 0, 0},
     };
     for (const Case& test : kCases) {
         SCOPED_TRACE(test.name);

@@ -32,6 +32,7 @@ PropertyBag DescribeStock(const Stock& stock, const prtui* ui) {
     const XmlString name = DriverTools::OStringToXmlString(stock.GetName());
     PropertyBag properties;
     properties.Set(Control::kStockNameKey, FilterNameCharacters(name, true));
+    properties.Set(Control::kNameKeywordKey, DriverTools::FormatStockNameAsOptionName(name));
     properties.Set<int>(Control::kHeightKey, stock.GetHeight());
     properties.Set<int>(Control::kWidthKey, stock.GetWidth());
     properties.Set<int>(Control::kXResolutionKey, stock.GetXResolution());
@@ -146,8 +147,11 @@ int PropertyControl_PageMediaSize::GetIdFromStockName(const XmlString& name, int
         return item.properties.GetString(kStockNameKey).View() == name.View() ||
                item.properties.GetString(kOptionKeywordKey).View() == name.View();
     };
+    const auto sharesKeyword = [&](const PtxListItem& item) {
+        return item.properties.GetString(kNameKeywordKey).View() == name.View();
+    };
     const int preferred = GetOptionIndexByValue(preferredId);
-    if (preferred >= 0 && isNamed(items[preferred]))
+    if (preferred >= 0 && (isNamed(items[preferred]) || sharesKeyword(items[preferred])))
         return preferredId;
     const auto found = std::ranges::find_if(items, isNamed);
     return found == items.end() ? kNoOption : found->value;
