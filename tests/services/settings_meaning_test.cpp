@@ -263,6 +263,31 @@ TEST_F(SettingsMeaning, WhatAnImportLeavesOutItNames) {
         EXPECT_EQ(imported.result.aliasFonts, test.aliases);
         UI().Settings_Reset(kSettingsAll);
     }
+    // An optional font's fields mean what the pages let them mean too.
+    const struct OptionalCase {
+        const char* fields;
+        const char* reason;
+    } kOptional[] = {
+        {"Type=3", "optionalfont \"Gothic\": its Type 3 is neither 1 nor 2"},
+        {"Type=2", ""},
+        {"ScaleY=0.02", "optionalfont \"Gothic\": its ScaleY of 2% is outside 2.5% to 4000%"},
+        {"ScaleY=0.025", ""},
+        {"BasePointSize=0", "optionalfont \"Gothic\": its BasePointSize is not above 0"},
+        {"BasePointSize=0.5", ""},
+        {"Weight=1001", "its Weight 1001 is outside 0 to 1000"},
+        {"Weight=1000", ""},
+    };
+    for (const OptionalCase& test : kOptional) {
+        SCOPED_TRACE(test.fields);
+        const SettingsImport imported =
+            Import(File("<optionalfont>\r\nName=Gothic\r\n" + std::string(test.fields) + "\r\n</optionalfont>\r\n"));
+        if (*test.reason)
+            EXPECT_THAT(Reasons(imported), HasSubstr(test.reason));
+        else
+            EXPECT_EQ(Reasons(imported), "");
+        EXPECT_EQ(imported.result.optionalFonts, *test.reason ? 0 : 1);
+        UI().Settings_Reset(kSettingsAll);
+    }
 }
 
 // A file of one group that holds nothing readable after its signature is told, and one whose lines end with a lone

@@ -29,17 +29,13 @@ void AliasFont::Exchange(KdsFields& fields) {
 
 OString AliasFont::Fault() const {
     constexpr uint16_t kLastEnumerationMethod = 1;
-    constexpr uint16_t kHeaviest = FW_HEAVY;
     if (EnumerationMethod > kLastEnumerationMethod)
         return OString("its EnumerationMethod ") << EnumerationMethod << " is neither 0 nor 1";
-    if (Weight > kHeaviest)
-        return OString("its Weight ") << Weight << " is outside 0 to " << kHeaviest;
+    if (Weight > FontUtility::kHeaviestWeight)
+        return OString("its Weight ") << Weight << " is outside 0 to " << FontUtility::kHeaviestWeight;
     for (const auto& [key, scale] : {std::pair{"ScaleX", ScaleX}, {"ScaleY", ScaleY}, {"NominalWidth", NominalWidth}}) {
-        const double percent = scale * 100.0;
-        if (!(percent >= FontUtility::kLeastPercent && percent <= FontUtility::kGreatestPercent))
-            return OString("its ") + key + " of " + FontUtility::ScaleFactorToPercentage(scale) + " is outside " +
-                   FontUtility::FormatDecimal(FontUtility::kLeastPercent) + "% to " +
-                   FontUtility::FormatDecimal(FontUtility::kGreatestPercent) + "%";
+        if (const OString why = FontUtility::WhyNotScale(key, scale); !why.IsEmpty())
+            return why;
     }
     return {};
 }
