@@ -9,13 +9,14 @@
 
 namespace {
 
-// What a client of the printer's module is told: its capabilities and its default ticket.
+// What a client of the printer's module is told, its time stamps blanked: its capabilities and its default ticket.
 std::pair<std::string, std::string> Offered(const SamplePrinter& printer) {
     XmlTicketProcessor processor;
     processor.Initialize();
     EXPECT_TRUE(processor.AttachToDriver(printer.Name().View(), kSampleModule) &&
                 processor.LoadPrintCapabilities(nullptr) && processor.LoadDefaultPrintTicket());
-    return {processor.GetPrintCapabilitiesXml().GetAsStdString(), Timeless(*processor.GetDefaultPrintTicketDocument())};
+    return {Timeless(XmlDocument(processor.GetPrintCapabilitiesXml())),
+            Timeless(*processor.GetDefaultPrintTicketDocument())};
 }
 
 // The names of the stock options that a capabilities document lists, in order.
@@ -39,6 +40,7 @@ TEST(SettingsCapabilities, AnOverrideOfZerosLeavesTheModelsOffer) {
     const std::unique_ptr<SampleUI> ui = MakeUI(printer);
     const auto before = Offered(printer);
     ASSERT_FALSE(Stocks(before.first).empty());
+    ASSERT_FALSE(std::regex_search(before.first, std::regex("[0-9]{2}:[0-9]{2}:[0-9]{2} [AP]M")));
 
     const OString path = folder.Path("tape.kds");
     ASSERT_TRUE(ui->ExportSettingsFile(path, kSettingsAll));
