@@ -27,9 +27,21 @@ void Print(std::wstring_view text);
 void PrintBytes(std::string_view bytes);
 void PrintError(std::wstring_view line);
 
-// A command's input or output file; "-" is standard input or standard output. Each throws CommandError. Standard
-// input is read to no more than `largest` bytes and one more.
-std::string ReadInput(const std::wstring& path, std::size_t largest = SIZE_MAX);
+// The most that a command reads of one input, and how its refusal names it: "4 MiB", "a ticket".
+struct InputBound {
+    std::size_t largest;
+    const wchar_t* shown;
+    const wchar_t* what;
+};
+// No ticket that the driver writes comes near this; a DEVMODE is its public and its private part, each at most a WORD
+// long.
+inline constexpr InputBound kTicketBound{4 << 20, L"4 MiB", L"a ticket"};
+inline constexpr InputBound kDevmodeBound{2 * 0xFFFF, L"131070 bytes", L"a DEVMODE"};
+inline constexpr InputBound kSettingsFileBound{16 << 20, L"16 MiB", L"a settings file"};
+
+// A command's input or output file; "-" is standard input or standard output. Each throws CommandError. An input
+// larger than its bound is refused: a file before a byte of it is read, standard input once it gave one byte more.
+std::string ReadInput(const std::wstring& path, const InputBound& bound);
 void WriteOutput(const std::wstring& path, std::string_view bytes);
 // "cannot write PATH: there is no such folder", after a call that failed with `error`.
 CommandError CannotWrite(const std::wstring& path, unsigned long error);

@@ -65,12 +65,28 @@ std::wstring Reason(const std::wstring& path, DWORD error, bool writing) {
 
 }  // namespace
 
-std::string ReadInput(const std::wstring& path, std::size_t largest) {
-    if (path == kStandardStream)
-        return ReadStandardInput(largest);
+std::string ReadInput(const std::wstring& path, const InputBound& bound) {
+    const std::wstring shown = path == kStandardStream ? L"the standard input" : path;
+    const auto tooLarge = [&] {
+        return CommandError{L"cannot read " + shown + L": it is larger than the " + bound.shown + L" that " +
+                            bound.what + L" may hold"};
+    };
+    if (path == kStandardStream) {
+        std::string bytes = ReadStandardInput(bound.largest);
+        if (bytes.size() > bound.largest)
+            throw tooLarge();
+        return bytes;
+    }
+    if (WIN32_FILE_ATTRIBUTE_DATA data; GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data) &&
+                                        !(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
+                                        (uint64_t(data.nFileSizeHigh) << 32 | data.nFileSizeLow) > bound.largest)
+        throw tooLarge();
     const std::optional<ByteVector> bytes = IsFolder(path) ? std::nullopt : OFile::ReadAll(path);
     if (!bytes)
         throw CommandError{L"cannot read " + path + L": " + Reason(path, GetLastError(), false)};
+    // A device or a file that grew since may give more than its size said.
+    if (bytes->size() > bound.largest)
+        throw tooLarge();
     return std::string(AsText(*bytes));
 }
 

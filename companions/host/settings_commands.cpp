@@ -13,6 +13,7 @@
 namespace {
 
 constexpr std::wstring_view kStandardStream = L"-";
+static_assert(kSettingsFileBound.largest == kLargestSettingsFile);
 
 // A file of settings that the standard stream stands for, deleted with this.
 class StreamFile {
@@ -96,20 +97,28 @@ std::wstring Summary(const SettingsImport& imported) {
 void ExportSettings(const Invocation& invocation) {
     const std::wstring& path = invocation.arguments[0];
     RequireWritable(path);
+    const std::wstring printer = UsePrinter(invocation);
     DriverDLLProxy proxy;
-    const uint64_t context = OpenPrinterContext(proxy, UsePrinter(invocation));
+    const uint64_t context = OpenPrinterContext(proxy, printer);
+    auto* const ui = static_cast<prtui*>(proxy.GetUIObject(context));
+    const auto exportTo = [&](const OString& file) {
+        if (const auto exported = ui->ExportSettingsFile(file, kSettingsAll); exported && exported->tooLarge)
+            throw CommandError{L"cannot export the settings of " + printer + L": they are larger than the " +
+                               kSettingsFileBound.shown + L" that " + kSettingsFileBound.what +
+                               L" may hold, which no import would read"};
+    };
 
     // Written beside the target and then moved, so that a failure leaves an earlier file alone.
     if (path == kStandardStream) {
         const StreamFile draft;
-        proxy.DAL_Settings_Export(context, draft.path, kSettingsAll);
-        return PrintBytes(ReadInput(std::wstring(draft.path.View())));
+        exportTo(draft.path);
+        return PrintBytes(ReadInput(std::wstring(draft.path.View()), kSettingsFileBound));
     }
     const OString draft = OString(path) + ".part";
     // A draft that can't be made is a target that can't be written, for the reason the system gives.
     if (OFile made; !made.Open(draft, OFile::kCreateWrite))
         throw CannotWrite(path, GetLastError());
-    proxy.DAL_Settings_Export(context, draft, kSettingsAll);
+    exportTo(draft);
     const std::optional<ByteVector> written = OFile::ReadAll(draft);
     if (!written || written->empty()) {
         OFile::Delete(draft);
@@ -122,26 +131,19 @@ void ExportSettings(const Invocation& invocation) {
     }
 }
 
-// Each refused section or value gets a line on standard error, then the summary; anything refused makes exit code 1.
+// Each refused section or value gets a line on standard error, then the summary; anything refused, or nothing
+// imported, makes exit code 1.
 void ImportSettings(const Invocation& invocation) {
     std::wstring path = invocation.arguments[0];
     const std::unique_ptr<StreamFile> stream = path == kStandardStream ? std::make_unique<StreamFile>() : nullptr;
     if (stream) {
-        const std::string input = ReadInput(path, kLargestSettingsFile);
-        if (input.size() > kLargestSettingsFile)
-            throw CommandError{L"cannot read the standard input: it is larger than the " +
-                               std::wstring(OString(kLargestSettingsFileText).View()) +
-                               L" that a settings file may hold"};
+        const std::string input = ReadInput(path, kSettingsFileBound);
         if (!OFile::WriteAll(stream->path, AsBytes(input)))
             throw CommandError{L"cannot read the standard input"};
         path = stream->path.View();
     } else {
         // Told before a byte of it is read, as the import would.
-        if (OFile sized; sized.Open(path, OFile::kRead) && sized.GetLength() > kLargestSettingsFile)
-            throw CommandError{L"cannot read " + path + L": it is larger than the " +
-                               std::wstring(OString(kLargestSettingsFileText).View()) +
-                               L" that a settings file may hold"};
-        ReadInput(path);
+        ReadInput(path, kSettingsFileBound);
     }
     const std::wstring shown = stream ? L"the standard input" : path;
     OFile file;
@@ -162,7 +164,8 @@ void ImportSettings(const Invocation& invocation) {
     for (const KdsRefusal& refusal : imported.refused)
         PrintError((L"corvane: refused " + refusal.section + ": " + refusal.reason).View());
     const std::wstring summary = Summary(imported);
-    if (!imported.refused.empty())
+    // A file that brought nothing in did not do what its user meant, whether or not it held anything refused.
+    if (!imported.refused.empty() || (imported.result == KDSettingsResult() && !imported.securitySettings))
         throw CommandError{summary};
     PrintError(summary);
 }

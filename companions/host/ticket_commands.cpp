@@ -10,14 +10,15 @@
 #include "printticket/values/xml_ticket_processor.h"
 #include "printticket/xml/xml_document_tools.h"
 
+#include <cstring>
 #include <memory>
 
 using namespace Corvane::PrintTicketLib;
 
 namespace {
 
-ByteVector ReadBytes(const std::wstring& path) {
-    const std::string bytes = ReadInput(path);
+ByteVector ReadBytes(const std::wstring& path, const InputBound& bound) {
+    const std::string bytes = ReadInput(path, bound);
     const ByteSpan span = AsBytes(bytes);
     return ByteVector(span.begin(), span.end());
 }
@@ -31,7 +32,7 @@ XmlString DecodeText(const ByteVector& bytes) {
 }
 
 XmlDocument ReadTicket(const std::wstring& path) {
-    const XmlString text = DecodeText(ReadBytes(path));
+    const XmlString text = DecodeText(ReadBytes(path, kTicketBound));
     XmlDocument ticket(text);
     if (!XmlDocumentTools::IsWellFormed(text) || ticket.GetDocumentType() != Types::DocumentType::PrintTicket)
         throw CommandError{std::wstring((Shown(path) + " is not a Print Ticket").View())};
@@ -41,7 +42,7 @@ XmlDocument ReadTicket(const std::wstring& path) {
 DevmodeWrapper ReadDevmode(const std::wstring& path) {
     // In any long file some two words pass for the sizes, so the public part must be as long as Windows ever made it.
     constexpr size_t kOldestSize = offsetof(DEVMODEW, dmICMMethod);
-    const ByteVector bytes = ReadBytes(path);
+    const ByteVector bytes = ReadBytes(path, kDevmodeBound);
     const auto* const devmode = reinterpret_cast<const DEVMODEW*>(bytes.data());
     if (!DevmodeWrapper::IsWholeDevmode(bytes.data(), bytes.size()) || devmode->dmSize < kOldestSize ||
         devmode->dmSize > sizeof(DEVMODEW))
@@ -59,9 +60,14 @@ std::wstring LeftOut(const DevmodeWrapper& devmode, const XmlString& printer) {
     if (!model || prtconfig::get_cfg(record, model.get()))
         return {};
     const OString size = OString::FromNumber(record->dmDriverExtra);
-    const OString why = prtconfig::get_tail(record)
-                            ? "is of a model with another prefix than " + OString(model->GetPrefix())
-                            : OString("is damaged or of another driver");
+    const endconfig_pt* const tail = prtconfig::get_tail(record);
+    const bool samePrefix = tail && std::strncmp(tail->prefix, model->GetPrefix(), sizeof tail->prefix) == 0;
+    // The models of a family may share a prefix; the configuration then names the model that wrote it.
+    const OString why = !tail         ? OString("is damaged or of another driver")
+                        : !samePrefix ? "is of a model with another prefix than " + OString(model->GetPrefix())
+                        : prtconfig::get_cfg(record) ? "is of another model than the " + model->GetModelName() +
+                                                           ", which shares no settings with it"
+                                                     : OString("is damaged or of another driver");
     return std::wstring(("its private part of " + size + " bytes " + why +
                          ", so the ticket leaves out what it holds and shows the printer's own settings of that part")
                             .View());

@@ -16,6 +16,7 @@
 #include "core/printer/driver_settings.h"
 #include "core/printer/kds.h"
 #include "core/printer/kds_sections.h"
+#include "core/printer/kds_tree.h"
 #include "core/printer/printer_info.h"
 #include "core/printer/printer_model.h"
 #include "core/printer/prtstream.h"
@@ -96,8 +97,9 @@ bool IsSoundTreeLine(const OString& line) {
     return line.Find(kReplacementCharacter) < 0 && ORegistry::IsSoundLine(line);
 }
 
-// Replaces the tree below `root` by that of a section, as one change, or changes nothing. Every key lands below
-// `root`, whatever the section names. An empty section would delete the settings, so it is refused.
+// Lays the values of a section over the tree below `root`, as one change, or changes nothing: a value that the section
+// doesn't name keeps the one stored. Every key lands below `root`, whatever the section names. A section without a
+// value is refused.
 bool ImportTreeSection(OStringArray lines, const PrinterRegistry& registry, const OString& tag, const OString& root,
                        KdsRefusals* refusals) {
     const OString what = TreeSectionName(tag);
@@ -129,9 +131,17 @@ bool ImportTreeSection(OStringArray lines, const PrinterRegistry& registry, cons
     }
     if (checked.IsEmpty())
         return refuse("the section holds no key that the printer knows");
+    // A heading alone would otherwise come in as a section that changes nothing, or, replacing the tree, as one
+    // that deletes it.
+    if (!KDS_TreeHoldsValue(checked))
+        return refuse("the section holds no value; none of the " + what + " changed");
     lines = std::move(checked);
     PrinterRegistry::RelativeToAbsolute(lines, root);
-    return registry.ReplaceTree(root, lines) || refuse("they could not be stored; none of them changed");
+    const OAutoLock lock(registry.GetMutex());
+    OStringArray current;
+    registry.Export(root, current);
+    return registry.ReplaceTree(root, KDS_MergeSection(current, lines, what, refusals)) ||
+           refuse("they could not be stored; none of them changed");
 }
 
 // The tags of every section that an export writes, or that a file of an earlier version holds.
@@ -164,6 +174,23 @@ void DeleteKeys(const PrinterRegistry& registry, std::initializer_list<const cha
     const OAutoLock lock(registry.GetMutex());
     for (const char* key : keys)
         registry.Delete(key);
+}
+
+// A file of a single group that brought in nothing and refused nothing is told too: its bytes after the signature
+// held no section at all.
+void RefuseEmptySingleGroupFile(SettingsFileKind kind, int filter, SettingsImport& imported) {
+    const struct {
+        SettingsFileKind kind;
+        int group;
+        const char* what;
+    } kGroups[] = {{SettingsFileKind::Presets, kSettingsPresets, "preset"},
+                   {SettingsFileKind::BarCodeFonts, kSettingsDataFonts, "bar code font"},
+                   {SettingsFileKind::Stocks, kSettingsStocks, "stock"}};
+    for (const auto& group : kGroups) {
+        if (group.kind == kind && (filter & group.group) && imported.refused.empty() &&
+            imported.result == KDSettingsResult())
+            imported.refused.push_back({"the file", OString("it holds no ") + group.what + " that could be read"});
+    }
 }
 
 }  // namespace
@@ -228,11 +255,17 @@ std::optional<SettingsExport> prtui::ExportSettingsFile(const OString& path, int
         result.networkSettings = ExportNetworkSettings(file);
         exported.securitySettings = ExportSecuritySettings(file);
     }
-    if (!file.Failed())
+    if (!file.Failed() && file.GetLength() <= kLargestSettingsFile)
         return exported;
+    const bool tooLarge = !file.Failed();
     file.Close();
     OFile::Delete(path);
-    return std::nullopt;
+    // What export writes, import takes: a file that the import would refuse is not left behind.
+    if (!tooLarge)
+        return std::nullopt;
+    SettingsExport refused;
+    refused.tooLarge = true;
+    return refused;
 }
 
 void prtui::ExportFonts(OFile& file, int filter, KDSettingsResult& result) {
@@ -314,7 +347,8 @@ SettingsImport prtui::ImportSettingsFile(const wchar_t* path, int filter) {
                                            " that a settings file may hold"});
         return imported;
     }
-    switch (model ? IdentifySettingsFile(file) : SettingsFileKind::Unreadable) {
+    const SettingsFileKind kind = model ? IdentifySettingsFile(file) : SettingsFileKind::Unreadable;
+    switch (kind) {
     case SettingsFileKind::Unreadable:
         refused.push_back({"the file", model ? "it is empty or cannot be read" : "the printer has no model"});
         break;
@@ -339,6 +373,7 @@ SettingsImport prtui::ImportSettingsFile(const wchar_t* path, int filter) {
             imported = ImportSections(file, filter);
         break;
     }
+    RefuseEmptySingleGroupFile(kind, filter, imported);
     return imported;
 }
 

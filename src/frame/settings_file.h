@@ -56,6 +56,8 @@ struct SettingsImport {
 struct SettingsExport {
     KDSettingsResult result;
     bool securitySettings = false;
+    // The settings would make a file larger than any import reads, so none was written and the result is empty.
+    bool tooLarge = false;
 };
 
 // An import reads no file larger than this: a settings file of every group of a full printer holds far less.

@@ -394,10 +394,13 @@ TEST_F(SettingRanges, AKeyIsCheckedAsTheRegistryNamesIt) {
         printer.Registry().SetDWORD("SECURITY:Local Access Level", UserInfo::kUser);
         printer.Registry().SetDWORD("NETWORK:XPML Server Port", 9100);
         printer.Registry().SetDWORD("Settings:Status/Monitoring Mode", 1);
-        std::string text = ExportWith("Connection Retries", Dword(3));
-        const std::string end = std::string("</") + test.section + ">";
-        ASSERT_NE(text.find(end), std::string::npos);
-        text.insert(text.find(end), std::string(test.lines) + "\r\n");
+        // The lines make a section alone: what it doesn't name keeps what was stored.
+        const std::string section = test.section;
+        const std::string head = section == "settings"
+                                     ? "<settings model='" + UI().GetModel()->GetModelName().ToUTF8() + "'>"
+                                     : "<" + section + ">";
+        const std::string text =
+            std::string(kSettingsFileHeader) + "\r\n\r\n" + head + "\r\n" + test.lines + "\r\n</" + section + ">\r\n";
         const std::string reasons = Reasons(Import(text));
         if (*test.reason)
             EXPECT_THAT(reasons, testing::HasSubstr(test.reason));

@@ -3,7 +3,9 @@
 
 #include <psapi.h>
 
+#include <map>
 #include <regex>
+#include <set>
 
 #include "controls/automation/printer_instance_context_manager.h"
 #include "comm/policy/network_policy.h"
@@ -24,6 +26,7 @@
 #include "fonts/metrics/font_metrics_data.h"
 #include "fonts/rfid_tag_tables.h"
 #include "core/printer/setting_values.h"
+#include "core/registry/registry_path.h"
 #include "frame/settings_file.h"
 #include "graphics/pictures.h"
 #include "printticket/values/property_bag.h"
@@ -289,6 +292,104 @@ TEST_P(MutationShard, SettingsFiles) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Split, MutationShard, testing::Range(0, kCampaignShards));
+
+namespace {
+
+// The values of the driver's, network and security trees, each line by its key and name in lower case.
+std::map<std::wstring, OString> TreeValues(const PrinterRegistry& registry) {
+    std::map<std::wstring, OString> values;
+    for (const char* root : {"Settings:", "NETWORK:", "SECURITY:"}) {
+        OStringArray lines;
+        registry.Export(root, lines);
+        OString heading;
+        for (const OString& line : lines) {
+            if (line.StartsWith("["))
+                heading = OString(line).MakeLower();
+            else if (const int end = line.Find("\"="); line.StartsWith("\"") && end > 0)
+                values[std::wstring((heading + "\n" + OString(line.Left(end)).MakeLower()).View())] = line;
+        }
+    }
+    return values;
+}
+
+// What a file's tree sections name, in the form of TreeValues' keys.
+std::set<std::wstring> NamedValues(const std::string& file) {
+    const std::pair<const char*, const char*> kSections[] = {
+        {"<settings", "Settings:"}, {"<network>", "NETWORK:"}, {"<security>", "SECURITY:"}};
+    std::set<std::wstring> named;
+    OStringArray lines = OStringArray::FromSplit(OString::FromUTF8(file), "\r\n");
+    const char* root = nullptr;
+    OString heading;
+    for (OString& line : lines) {
+        line.Trim();
+        if (line.StartsWith("</")) {
+            root = nullptr;
+        } else if (line.StartsWith("<")) {
+            root = nullptr;
+            heading.Empty();
+            for (const auto& [opening, own] : kSections)
+                root = line.StartsWith(opening) ? own : root;
+        } else if (root && line.StartsWith("[")) {
+            OStringArray absolute{TidyHeading(line)};
+            PrinterRegistry::RelativeToAbsolute(absolute, root);
+            heading = absolute[0].MakeLower();
+        } else if (const int end = line.Find("\"="); root && !heading.IsEmpty() && line.StartsWith("\"") && end > 0) {
+            named.insert(std::wstring((heading + "\n" + OString(line.Left(end)).MakeLower()).View()));
+        }
+    }
+    return named;
+}
+
+}  // namespace
+
+// A file's driver, network and security sections with values and headings dropped: whatever the file doesn't name
+// keeps the value that was stored, and nothing that it doesn't name appears.
+TEST_P(MutationShard, PartialSettingsSections) {
+    printer.SetAccessLevel(UserInfo::kAdministrator);
+    PrinterRegistry& registry = printer.Registry();
+    registry.SetDWORD("SECURITY:Local Access Level", UserInfo::kPowerUser);
+    registry.SetDWORD("NETWORK:XPML Server Port", 9100);
+    registry.SetDWORD("Settings:Status/Monitoring Mode", 2);
+    registry.SetDWORD("Settings:Cleaning/Reminder Count", 40);
+    const TempFolder folder;
+    UI().Settings_Export(folder.Path("all.kds"), kSettingsDriver | kSettingsNetwork, nullptr);
+    const std::string exported = folder.Read("all.kds");
+    const OString path = folder.Path("in.kds");
+    RunCampaign("partial settings sections", Rounds(40), [&](Random& random) {
+        // Each line inside a tree section is dropped at the round's rate; some rounds keep only the headings.
+        const int rate = std::uniform_int_distribution(1, 8)(random);
+        const bool headingsOnly = std::uniform_int_distribution(0, 7)(random) == 0;
+        std::string variant;
+        bool inside = false;
+        for (size_t start = 0; start < exported.size();) {
+            const size_t end = std::min(exported.find('\n', start), exported.size() - 1) + 1;
+            const std::string line = exported.substr(start, end - start);
+            start = end;
+            if (line.starts_with("<"))
+                inside = !line.starts_with("</") && !line.starts_with("<driver");
+            const bool value = line.starts_with("\"");
+            if (inside && !line.starts_with("<") &&
+                ((headingsOnly && value) || std::uniform_int_distribution(0, rate)(random) == 0))
+                continue;
+            variant += line;
+        }
+        OFile::WriteAll(path, AsBytes(variant));
+        const auto before = TreeValues(registry);
+        UI().ImportSettings(path.c_str(), kSettingsDriver | kSettingsNetwork);
+        const auto after = TreeValues(registry);
+        const std::set<std::wstring> named = NamedValues(variant);
+        for (const auto& [key, line] : before) {
+            if (named.contains(key))
+                continue;
+            const auto now = after.find(key);
+            EXPECT_TRUE(now != after.end() && now->second == line)
+                << OString(key.c_str()).ToUTF8() << " was not named and became "
+                << (now == after.end() ? std::string("absent") : now->second.ToUTF8());
+        }
+        for (const auto& [key, line] : after)
+            EXPECT_TRUE(before.contains(key) || named.contains(key)) << line.ToUTF8() << " appeared unnamed";
+    });
+}
 
 TEST(MutationOf, CharacterSetFiles) {
     CharacterSetFile file;

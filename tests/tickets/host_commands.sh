@@ -234,6 +234,44 @@ code=0
 CORVANE_OWN_STREAMS=1 "${host[@]}" import - < <(yes '') >/dev/null 2>"$work/stderr" || code=$?
 [[ $code == 1 ]] && grep -qxF 'corvane: cannot read the standard input: it is larger than the 16 MiB that a settings file may hold' \
     "$work/stderr" || fail "import - of an endless stream: $code, $(<"$work/stderr")"
+# Every other command that reads a file or standard input reads no more than its bound either, and says so.
+while IFS='|' read -r bound what words; do
+    code=0
+    CORVANE_OWN_STREAMS=1 "${host[@]}" $words - </dev/zero >/dev/null 2>"$work/stderr" || code=$?
+    [[ $code == 1 ]] && grep -qxF "corvane: cannot read the standard input: it is larger than the $bound that $what may hold" \
+        "$work/stderr" || fail "$words - of /dev/zero: $code, $(<"$work/stderr")"
+done <<END
+4 MiB|a ticket|validate
+4 MiB|a ticket|capabilities
+131070 bytes|a DEVMODE|ticket
+4 MiB|a ticket|devmode -
+END
+truncate -s 5M "$work/big.xml"
+refuses 1 "corvane: cannot read $work/big.xml: it is larger than the 4 MiB that a ticket may hold" validate "$work/big.xml"
+# A file that brings nothing in did not do what it was for.
+printf "<driver version='6.6'>\r\n" >"$work/nothing.kds"
+streams /dev/null 1 import "$work/nothing.kds"
+grep -qxF 'corvane: imported nothing' "$work/stderr" || fail "import of nothing said: $(<"$work/stderr")"
+# The sample models share one prefix; a DEVMODE or a preset of a model that shares no settings with the printer's is
+# still refused, with a word, and one of a model that shares them comes in.
+for sample in Card RFID; do
+    "${host[@]}" ticket --printer $sample >"$work/$sample.xml"
+    "${host[@]}" devmode --printer $sample "$work/$sample.xml" "$work/$sample.bin"
+done
+streams /dev/null 1 ticket "$work/Card.bin"
+said="corvane: $work/Card.bin: its private part of $(($(stat -c %s "$work/Card.bin") - 220)) bytes is of another model"
+said+=" than the Corvane Label, which shares no settings with it, so the ticket leaves out what it holds and shows the"
+said+=" printer's own settings of that part"
+xmllint --noout "$work/stdout" && grep -qxF "$said" "$work/stderr" || fail "ticket of a Card DEVMODE: $(<"$work/stderr")"
+streams /dev/null 0 ticket "$work/RFID.bin"
+"${host[@]}" export --printer Card "$work/card.kds"
+{
+    printf "<driver version='6.6'>\r\n\r\n"
+    sed -n "/^<preset default='true'/,/^<\/preset>/p" "$work/card.kds" | sed "s/ model='[^']*'//"
+} >"$work/cardpreset.kds"
+grep -q '^Data=' "$work/cardpreset.kds" || fail "Card's export holds no current settings"
+streams /dev/null 1 import "$work/cardpreset.kds"
+grep -q "^corvane: refused the printer's current settings: " "$work/stderr" || fail "import of Card's settings: $(<"$work/stderr")"
 # A section of a kind that this driver doesn't know is named, and the rest of the file still comes in.
 { cat "$work/label.kds"; printf '<encoder>\r\nName=Next year\r\n</encoder>\r\n'; } >"$work/unknown.kds"
 streams /dev/null 1 import "$work/unknown.kds"

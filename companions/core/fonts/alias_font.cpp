@@ -1,5 +1,7 @@
 #include "core/fonts/alias_font.h"
 
+#include "core/fonts/font_utility.h"
+
 namespace {
 
 constexpr wchar_t kStoredAliases[] = L"DATA:Alias Fonts/List";
@@ -23,6 +25,19 @@ void AliasFont::Exchange(KdsFields& fields) {
     fields.Field(L"NominalWidth", NominalWidth);
     fields.Field(L"Weight", Weight);
     fields.Field(L"Italic", Italic);
+}
+
+OString AliasFont::Fault() const {
+    constexpr uint16_t kLastEnumerationMethod = 1;
+    if (EnumerationMethod > kLastEnumerationMethod)
+        return OString("its EnumerationMethod ") << EnumerationMethod << " is neither 0 nor 1";
+    if (Weight > FontUtility::kHeaviestWeight)
+        return OString("its Weight ") << Weight << " is outside 0 to " << FontUtility::kHeaviestWeight;
+    for (const auto& [key, scale] : {std::pair{"ScaleX", ScaleX}, {"ScaleY", ScaleY}, {"NominalWidth", NominalWidth}}) {
+        if (const OString why = FontUtility::WhyNotScale(key, scale); !why.IsEmpty())
+            return why;
+    }
+    return {};
 }
 
 void AliasFontManager::Load(const PrinterModel* model) {

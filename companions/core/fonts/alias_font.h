@@ -26,6 +26,9 @@ struct CORE_API AliasFont : KdsRecord {
         return SourceName.IsEmpty() ? OString() : GetTag() + SourceName << L'|' << Weight << L'|' << Italic;
     }
     const OString& GetFullName() const { return DisplayName.IsEmpty() ? SourceName : DisplayName; }
+    // A scale outside what the metrics page takes, a way of offering the font that is none, or a weight that
+    // Windows has not.
+    OString Fault() const override;
 
 private:
     void Exchange(KdsFields& fields) override;

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <ranges>
+#include <utility>
 #include <vector>
 
 // What the font managers share: an ordered list that owns its records, which keep their addresses while listed.
@@ -81,30 +82,45 @@ protected:
         return static_cast<int>(sections.size());
     }
 
-    // Record by record: a section that is damaged, has a line that is no value or no name, or is of another model, is
-    // left out, and the font of its name, when there is one, stays as it was. The others replace those of the same
-    // name or are added.
+    // Record by record: a section that is damaged, has a line that is no value or no name, a field that the record
+    // doesn't have or gives twice, or is of another model, is left out, and the font of its name, when there is one,
+    // stays as it was. The others replace those of the same name or are added. A file that holds two fonts of one name,
+    // in any case, changes none of the kind, since nobody can tell which one it meant.
     template <class Kind>
     int ImportKind(OFile& file, const PrinterModel* model, const Kind& blank = {}, KdsRefusals* refusals = nullptr) {
-        int imported = 0;
-        // The listed names are looked up in an index, which each import keeps, so that a file of many fonts costs
-        // time in proportion to them, not to their square. The first of a name is the one replaced, as FindItem finds.
-        std::map<OString, int, LessNoCase> indexOf;
-        for (int i = 0; i < GetCount(); ++i)
-            indexOf.try_emplace(GetAt(i)->GetItemName(), i);
+        const OStringArray fields = blank.GetFieldNames();
+        std::vector<std::unique_ptr<Font>> read;
+        // The names of the file's fonts, and whether one of them came twice.
+        std::map<OString, bool, LessNoCase> named;
+        KdsRefusals twice;
         for (const KdsSection& section : KDS_Read(file, blank.GetTag(), refusals)) {
             OString fault = KDS_WhyNotImport(section.GetHead(), *model);
             if (fault.IsEmpty())
                 fault = section.DescribeUnreadable();
             auto font = fault.IsEmpty() ? Read(section, blank, &fault) : nullptr;
-            if (font) {
-                const auto [at, added] = indexOf.try_emplace(font->GetItemName(), GetCount());
-                added ? Add(std::move(font)) : ReplaceAt(at->second, std::move(font));
-                ++imported;
-            } else
+            if (font && (!(fault = KDS_FieldFault(section, fields)).IsEmpty() || !(fault = font->Fault()).IsEmpty()))
+                font.reset();
+            if (!font)
                 ReportRefusal(refusals, {section.Describe(), fault});
+            else if (std::exchange(named[font->GetItemName()], true))
+                twice.push_back({section.Describe(), "the file holds more than one of this name"});
+            else
+                read.push_back(std::move(font));
         }
-        return imported;
+        for (KdsRefusal& refusal : twice)
+            ReportRefusal(refusals, {std::move(refusal.section), refusal.reason + "; none of its kind changed"});
+        if (!twice.empty())
+            return 0;
+        // The listed names are looked up in an index, which each import keeps, so that a file of many fonts costs
+        // time in proportion to them, not to their square. The first of a name is the one replaced, as FindItem finds.
+        std::map<OString, int, LessNoCase> indexOf;
+        for (int i = 0; i < GetCount(); ++i)
+            indexOf.try_emplace(GetAt(i)->GetItemName(), i);
+        for (std::unique_ptr<Font>& font : read) {
+            const auto [at, added] = indexOf.try_emplace(font->GetItemName(), GetCount());
+            added ? Add(std::move(font)) : ReplaceAt(at->second, std::move(font));
+        }
+        return static_cast<int>(read.size());
     }
 
 private:

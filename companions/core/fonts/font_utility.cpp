@@ -24,3 +24,11 @@ OString FontUtility::ScaleFactorToPercentage(double factor) {
 float FontUtility::PercentageToScaleFactor(const OString& text) {
     return static_cast<float>(ParsePercentage(text) / 100);
 }
+
+OString FontUtility::WhyNotScale(const OString& key, double factor) {
+    const double percent = factor * 100;
+    if (percent >= kLeastPercent && percent <= kGreatestPercent)
+        return {};
+    return L"its " + key + L" of " + ScaleFactorToPercentage(factor) + L" is outside " + FormatDecimal(kLeastPercent) +
+           L"% to " + FormatDecimal(kGreatestPercent) + L"%";
+}

@@ -21,6 +21,13 @@ CORE_API OString FormatDecimal(double value);
 // Reads "150", " 150 %" and the like, within the range above. Text that holds no number reads as the least.
 CORE_API double ParsePercentage(OString text);
 
+// The heaviest weight that a LOGFONT takes.
+constexpr unsigned kHeaviestWeight = 1000;
+
+// Why a font's scale factor lies outside the range above: "its ScaleX of 0% is outside 2.5% to 4000%"; empty when
+// it lies inside.
+CORE_API OString WhyNotScale(const OString& key, double factor);
+
 // 0.755 is "75.5%", formatted as above.
 CORE_API OString ScaleFactorToPercentage(double factor);
 // Reads the percentage as above.

@@ -1,5 +1,9 @@
 #include "core/fonts/optional_font.h"
 
+#include "core/fonts/font_utility.h"
+
+#include <cmath>
+
 namespace {
 constexpr wchar_t kStoredFonts[] = L"DATA:Optional Fonts/List";
 }
@@ -25,6 +29,21 @@ void OptionalFontInfo::Exchange(KdsFields& fields) {
     fields.Field(L"ScaleX", HorizontalScale);
     fields.Field(L"ScaleY", VerticalScale);
     fields.Field(L"Encoding", Encoding);
+}
+
+OString OptionalFontInfo::Fault() const {
+    if (Type != kScalableFont && Type != kBitmapFont)
+        return OString("its Type ") << Type << " is neither " << int{kScalableFont} << " nor " << int{kBitmapFont};
+    if (Weight > FontUtility::kHeaviestWeight)
+        return OString("its Weight ") << Weight << " is outside 0 to " << FontUtility::kHeaviestWeight;
+    if (!(BasePointSizeFloat > 0) || !std::isfinite(BasePointSizeFloat))
+        return "its BasePointSize is not above 0";
+    for (const auto& [key, scale] :
+         {std::pair{"NominalWidth", NominalWidthScale}, {"ScaleX", HorizontalScale}, {"ScaleY", VerticalScale}}) {
+        if (const OString why = FontUtility::WhyNotScale(key, scale); !why.IsEmpty())
+            return why;
+    }
+    return {};
 }
 
 void OptionalFontManager::Load(const PrinterModel* model) {

@@ -8,6 +8,7 @@
 #include "core/printer/printer_model.h"
 
 #include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
@@ -108,7 +109,7 @@ int PresetList::Import(OFile& file, const PrinterModel* model, KdsRefusals* refu
     KdsRefusals damaged;
     const std::vector<Preset> presets = Read(KDS_Read(file, Preset::kSectionTag, &damaged), *model, refusals, &damaged);
     if (damaged.empty())
-        return Merge(presets);
+        return Merge(presets, refusals);
     for (KdsRefusal& refusal : damaged) {
         if (refusals)
             refusals->push_back({std::move(refusal.section), refusal.reason + "; no preset changed"});
@@ -124,10 +125,18 @@ int PresetList::ImportKPR1(OFile& file, const PrinterModel* model, KdsRefusals* 
 std::vector<Preset> PresetList::Read(const std::vector<KdsSection>& sections, const PrinterModel& model,
                                      KdsRefusals* foreign, KdsRefusals* damaged) const {
     std::vector<Preset> presets;
+    // The names met so far, in lower case: presets are told apart without regard to case.
+    std::unordered_set<std::wstring> names;
     for (const KdsSection& section : sections) {
         // The printer's current settings come as a preset of their own, which the frame reads.
         if (Preset::IsDefaultSection(section))
             continue;
+        if (const auto name = section.Find("Name");
+            name && !name->IsEmpty() && !names.insert(std::wstring(OString(*name).MakeLower().View())).second) {
+            if (damaged)
+                damaged->push_back({section.Describe(), "the file holds more than one preset of this name"});
+            continue;
+        }
         Preset preset(*dependencies);
         preset.SetName(section.Find("Name").value_or(OString()));
         preset.SetDescription(section.Find("Description").value_or(OString()));
@@ -145,7 +154,7 @@ std::vector<Preset> PresetList::Read(const std::vector<KdsSection>& sections, co
     return presets;
 }
 
-int PresetList::Merge(const std::vector<Preset>& presets) {
+int PresetList::Merge(const std::vector<Preset>& presets, KdsRefusals* refusals) {
     std::unordered_map<OString, Preset*> byName;
     for (Preset* preset : *this)
         byName[OString(preset->GetName()).MakeLower()] = preset;
@@ -157,8 +166,12 @@ int PresetList::Merge(const std::vector<Preset>& presets) {
             AddTail(existing = new Preset(preset));
         else if (!existing->IsStandard())
             *existing = preset;
-        else
+        else {
+            if (refusals)
+                refusals->push_back({"preset \"" + preset.GetName() + "\"",
+                                     "it is named as a standard preset of the driver, which a file can't replace"});
             continue;
+        }
         ++merged;
     }
     Sort();

@@ -87,7 +87,7 @@ private:
     // Sections of other models go to `foreign` and damaged ones to `damaged`, when they are given.
     std::vector<Preset> Read(const std::vector<KdsSection>& sections, const PrinterModel& model, KdsRefusals* foreign,
                              KdsRefusals* damaged) const;
-    int Merge(const std::vector<Preset>& presets);
+    int Merge(const std::vector<Preset>& presets, KdsRefusals* refusals = nullptr);
     std::vector<KdsSection> ToSections() const;
 
     const PrtConfigDependencies* dependencies = nullptr;

@@ -118,11 +118,25 @@ OString Stock::Fault(bool numbered) const {
         if (margin < 0)
             return OString("its ") + key + " " << margin << " is below 0";
     }
+    // A sheet's margins lie within it, so together they leave some of it to print on.
+    if (isSheetType() && leftMargin + rightMargin >= width)
+        return OString("its LeftMargin and RightMargin together, ")
+               << leftMargin + rightMargin << ", leave nothing of its Width " << width;
+    if (isSheetType() && topMargin + bottomMargin >= height)
+        return OString("its TopMargin and BottomMargin together, ")
+               << topMargin + bottomMargin << ", leave nothing of its Height " << height;
     for (const auto& [key, resolution] : {std::pair{"XResolution", xResolution}, {"YResolution", yResolution}}) {
         if (!resolutions.Allows(resolution))
             return OString("its ") + key + " " << resolution << " is outside " + resolutions.DescribeRange();
     }
     return OString();
+}
+
+OStringArray Stock::FieldNames() {
+    OStringArray names{"Name", "Preset"};
+    Stock blank;
+    ForEachNumber(blank, [&](const char* key, auto&) { names.Add(key); });
+    return names;
 }
 
 bool Stock::IsSound() const {

@@ -3,6 +3,7 @@
 #include "core/base/geometry.h"
 #include "core/base/olist.h"
 #include "core/base/ostring.h"
+#include "core/base/ostring_array.h"
 #include "core/core_api.h"
 
 #include <optional>
@@ -84,10 +85,12 @@ public:
     // Whether it has a name, an id and a size, is a user stock just when it is the user-defined one, and has no fault.
     bool IsSound() const;
     // Why the stock can't be kept, or nothing: a name, a number when `numbered`, sizes above 0, margins not below it
-    // and resolutions of the model or in the printers' range.
+    // (and a sheet's within it) and resolutions of the model or in the printers' range.
     OString Fault(bool numbered) const;
 
     static constexpr const char* kSectionTag = "stock";
+    // The keys of a stock's section.
+    static OStringArray FieldNames();
     KdsSection ToSection() const;
     // Nothing for a damaged record.
     static std::optional<Stock> FromSection(const KdsSection& section);

@@ -3,6 +3,7 @@
 #include "core/base/ofile.h"
 #include "core/printer/devmode.h"
 #include "core/printer/kds.h"
+#include "core/printer/kds_record.h"
 #include "core/printer/printer_model.h"
 #include "core/registry/registry_read_scope.h"
 
@@ -105,9 +106,37 @@ OString NameKey(const Stock& stock) {
     return OString(stock.GetName()).MakeLower();
 }
 
+// Whether the model offers a stock of that size, which otherwise no list shows.
+bool Fits(const Stock& stock, const PrinterModel& model) {
+    if (stock.is_user())
+        return model.OffersUserDefinedStock();
+    return stock.GetWidth() >= model.GetPaperWidthMin().Microns() &&
+           stock.GetWidth() <= model.GetPaperWidthMax().Microns() &&
+           stock.GetHeight() >= model.GetPaperLengthMin().Microns() &&
+           stock.GetHeight() <= model.GetPaperLengthMax().Microns();
+}
+
+// Why a file's stock would be one that no list shows, or that no printer of the model can take; empty when neither.
+OString WhyNotOffered(const Stock& stock, const PrinterModel& model) {
+    if (stock.is_user() && !Fits(stock, model))
+        return "the " + model.GetModelName() + " offers no user-defined stock";
+    const long widest = model.GetPaperWidthMax().Microns();
+    if (!Fits(stock, model))
+        return OString("its size ") << stock.GetWidth() << " x " << stock.GetHeight() << " is outside the "
+                                    << model.GetPaperWidthMin().Microns() << " to " << widest << " x "
+                                    << model.GetPaperLengthMin().Microns() << " to "
+                                    << model.GetPaperLengthMax().Microns() << " microns that the "
+                                    << model.GetModelName() << " takes";
+    if (!stock.is_user() && stock.GetPhysicalSize().cx > widest)
+        return OString("its width with its margins, ") << stock.GetPhysicalSize().cx << ", is more than the " << widest
+                                                       << " microns that the " << model.GetModelName() << " takes";
+    return {};
+}
+
 // The stocks of a file. A stock with a field that is wrong is refused alone, and the others come in; a file whose
 // sections can't be told apart, or that names a stock twice, changes no stock, since which one it meant is unknown.
 std::optional<std::vector<Stock>> ReadStocks(OFile& file, const PrinterModel& model, KdsRefusals& refusals) {
+    const OStringArray fields = Stock::FieldNames();
     KdsRefusals damaged;
     std::vector<Stock> stocks;
     std::unordered_map<OString, bool> names;
@@ -118,6 +147,10 @@ std::optional<std::vector<Stock>> ReadStocks(OFile& file, const PrinterModel& mo
         } else if (fault = section.DescribeUnreadable(); !fault.IsEmpty()) {
             refusals.push_back({section.Describe(), fault});
         } else if (auto stock = Stock::FromSection(section, fault, true); !stock) {
+            refusals.push_back({section.Describe(), fault});
+        } else if (fault = KDS_FieldFault(section, fields); !fault.IsEmpty()) {
+            refusals.push_back({section.Describe(), fault});
+        } else if (fault = WhyNotOffered(*stock, model); !fault.IsEmpty()) {
             refusals.push_back({section.Describe(), fault});
         } else if (std::exchange(names[NameKey(*stock)], true)) {
             damaged.push_back({section.Describe(), "the file holds more than one stock of this name"});
@@ -207,6 +240,10 @@ int StockList::Merge(std::vector<Stock> stocks, bool keepExisting, KdsRefusals* 
     int merged = 0;
     for (Stock& stock : stocks) {
         Stock* existing = stock.is_user() ? Find(Stock::kUserDefinedId) : byName[NameKey(stock)];
+        if (existing && !keepExisting && existing->is_user() != stock.is_user() && refusals)
+            refusals->push_back({stock.ToSection().Describe(), "it is named as the user-defined stock \"" +
+                                                                   existing->GetName() +
+                                                                   "\", which only a stock with User=1 replaces"});
         if (existing && (keepExisting || existing->is_user() != stock.is_user()))
             continue;
         // Documents know a stock by its id, so one that is taken stays with its owner. A stock of a file that gave it
@@ -236,13 +273,8 @@ void StockList::GetValidStocks(OTypedArray<Stock*>& stocks) const {
     stocks.RemoveAll();
     if (!model)
         return;
-    const bool offersUserStock = model->OffersUserDefinedStock();
-    const long minWidth = model->GetPaperWidthMin().Microns(), maxWidth = model->GetPaperWidthMax().Microns();
-    const long minLength = model->GetPaperLengthMin().Microns(), maxLength = model->GetPaperLengthMax().Microns();
     for (Stock* stock : *this) {
-        const bool fits = stock->GetWidth() >= minWidth && stock->GetWidth() <= maxWidth &&
-                          stock->GetHeight() >= minLength && stock->GetHeight() <= maxLength;
-        if (stock->is_user() ? offersUserStock : fits)
+        if (Fits(*stock, *model))
             stocks.Add(stock);
     }
 }

@@ -56,8 +56,10 @@ void CopyPublicFields(DEVMODEW& target, const DEVMODEW& source, DWORD wanted) {
 
 void CopyConfig(prtconfig& target, const prtconfig& source) {
     const auto ownSize = target.moduleDataSize;
+    const auto ownTag = target.modelTag;
     std::memmove(&target, &source, sizeof(prtconfig) + std::min(ownSize, source.moduleDataSize));
     target.moduleDataSize = ownSize;
+    target.modelTag = ownTag;
 }
 
 template <size_t Size>
@@ -93,6 +95,7 @@ ByteVector LayOut(const PrtConfigDependencies& dependencies, const PrinterModel&
 
     prtconfig config;
     config.moduleDataSize = dependencies.moduleDefaults.size();
+    config.modelTag = prtconfig::ModelTag(model.GetModelName());
     config.lineSubstitutionLength = kDefaultLineSubstitutionLength;
     config.driverFlags = model.Flag("DeviceDrawsPaths") ? prtconfig::kDeviceDrawsPaths : 0;
 

@@ -1,6 +1,7 @@
 #include "core/printer/kds.h"
 
 #include "core/printer/kds_sections.h"
+#include "core/printer/kds_tree.h"
 
 #include "core/base/ofile.h"
 #include "core/printer/printer_model.h"
@@ -58,7 +59,8 @@ OStringArray SplitLines(const OString& whole) {
     // Each line that holds something, passed to `use`.
     const auto forEachLine = [&](const auto& use) {
         for (size_t start = 0; start < all.size();) {
-            const size_t end = std::min(all.find(L'\n', start), all.size());
+            // A line may end as on Windows, on Unix or, as older Macs ended them, with a lone CR.
+            const size_t end = std::min(all.find_first_of(L"\r\n", start), all.size());
             const std::wstring_view line = all.substr(start, end - start);
             if (const size_t first = line.find_first_not_of(blanks); first != std::wstring_view::npos)
                 use(line.substr(first, line.find_last_not_of(blanks) - first + 1));
@@ -282,16 +284,20 @@ bool KDS_ImportTree(OStringArray section, const PrinterRegistry& registry, const
         outOfRange.push_back(fault.has_value());
     }
     section = {};
-    if (checked.IsEmpty()) {
+    if (checked.IsEmpty() || !KDS_TreeHoldsValue(checked)) {
         if (refusals)
-            refusals->push_back({what, "the section holds no key that the printer knows"});
+            refusals->push_back({what, checked.IsEmpty()
+                                           ? "the section holds no key that the printer knows"
+                                           : "the section holds no value; none of the " + what + " changed"});
         return false;
     }
     PrinterRegistry::RelativeToAbsolute(checked, root);
+    // Read and written under one lock, so that what another writer stored meanwhile is not lost.
+    const OAutoLock lock(registry.GetMutex());
     OStringArray current;
     registry.Export(root, current);
     const auto kept = KeepCurrentForDamaged(std::move(checked), current, outOfRange, what, refusals);
-    return kept && registry.ReplaceTree(root, *kept);
+    return kept && registry.ReplaceTree(root, KDS_MergeSection(current, *kept, what, refusals));
 }
 
 void KDS_RefuseUnknownSections(const OStringArray& lines, const std::vector<OString>& known, KdsRefusals& refusals) {

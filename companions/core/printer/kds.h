@@ -38,6 +38,8 @@ public:
     void Add(const OString& key, const OString& text);
     void AddNumber(const OString& key, long long number);
     std::optional<OString> Find(const OString& key) const;
+    // Every key and its text, in the order of the section.
+    const std::vector<std::pair<OString, OString>>& GetValues() const { return values; }
     // Nothing when the key is missing or its value is no 32-bit decimal number.
     std::optional<long> FindNumber(const OString& key) const;
 
@@ -82,8 +84,9 @@ CORE_API std::vector<OStringArray> KDS_FindSections(OStringArray&& lines, const 
 
 // A section may instead hold a registry tree, its key paths relative to `root`. False when there is nothing to write.
 CORE_API bool KDS_WriteTree(OFile& file, const KdsSection& frame, const PrinterRegistry& registry, const OString& root);
-// Replaces the tree by that of a section, and no key lands outside `root`. A damaged value goes to `refusals` and keeps
-// the value it had; a damaged key line keeps the whole key as it was.
+// Lays the values of a section over the tree, and no key lands outside `root`: a value that the section doesn't name
+// keeps the one stored. A damaged value, or one named twice in its key, goes to `refusals` and keeps the value it had;
+// a damaged key line keeps the whole key as it was, and a section without a value changes nothing.
 CORE_API bool KDS_ImportTree(OStringArray section, const PrinterRegistry& registry, const OString& root,
                              KdsRefusals* refusals = nullptr);
 

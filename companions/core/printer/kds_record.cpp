@@ -3,6 +3,7 @@
 #include "core/base/crc32.h"
 #include "core/base/ostring_array.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -87,4 +88,24 @@ bool KdsRecord::FromSection(KdsSection section, KdsSection* secrets, OString* fa
 
 unsigned long KdsRecord::GetCRC32(unsigned long seed) const {
     return CRC32_Calculator(seed).CRC32(ToSection().ToLines()).GetValue();
+}
+
+OStringArray KdsRecord::GetFieldNames() const {
+    OStringArray names;
+    const KdsSection section = ToSection();
+    for (const auto& [key, text] : section.GetValues())
+        names.Add(key);
+    return names;
+}
+
+OString KDS_FieldFault(const KdsSection& section, const OStringArray& known) {
+    const auto& values = section.GetValues();
+    for (auto at = values.begin(); at != values.end(); ++at) {
+        const OString& key = at->first;
+        if (!known.Contains(key))
+            return "its field " + key + " is none that it has";
+        if (std::any_of(values.begin(), at, [&](const auto& earlier) { return earlier.first.EqualsNoCase(key); }))
+            return "its " + key + " is given more than once";
+    }
+    return {};
 }

@@ -61,9 +61,17 @@ public:
     // After false the record is half read, so read into a new one. `fault` then says which field was damaged.
     bool FromSection(KdsSection section, KdsSection* secrets = nullptr, OString* fault = nullptr);
     unsigned long GetCRC32(unsigned long seed = 0) const;
+    // The keys of the record's fields, as it writes them.
+    OStringArray GetFieldNames() const;
+    // Why the values of the fields mean nothing that the record can be: empty when they can.
+    virtual OString Fault() const { return {}; }
 
     bool operator==(const KdsRecord&) const = default;
 
 protected:
     virtual void Exchange(KdsFields& fields) = 0;
 };
+
+// Why a file's section can't be a record with the fields `known`: a field that it gives twice, in any case, or one that
+// is none of the record's. Empty when there is neither.
+CORE_API OString KDS_FieldFault(const KdsSection& section, const OStringArray& known);

@@ -5,6 +5,7 @@
 
 #include "core/base/ofile.h"
 #include "core/printer/kds.h"
+#include "core/printer/setting_values.h"
 #include "core/registry/printer_registry.h"
 
 #include <cwctype>
@@ -112,8 +113,14 @@ inline bool WriteTree(OFile& file, const OString& head, const OString& foot, con
         return false;
     PrinterRegistry::AbsoluteToRelative(lines, root);
     file << head << OCore::endl;
+    OString heading;
     for (const OString& line : lines) {
-        if (!line.IsEmpty())
+        if (line.StartsWith("["))
+            heading = line;
+        // A stored value that no import would take goes out as the driver reads it.
+        if (const std::optional<OString> nearest = NearestSettingLine(root, heading, line))
+            file << *nearest << OCore::endl;
+        else if (!line.IsEmpty())
             file << line << OCore::endl;
     }
     file << foot << OCore::endl << OCore::endl;

@@ -197,16 +197,37 @@ void SetNumber(Facts& facts, const char* fact, long number) {
     facts.SetString(fact, OString::FromNumber(number));
 }
 
+// A bare number is in microns.
+Measurement ParseLength(const OString& text) {
+    Measurement length(text.ToLong());
+    length.SetText(text, true);
+    return length;
+}
+
+// A specification of 0 is the model's own: its resolutions stay as it lists them.
 void SetResolution(Facts& facts, long x, long y) {
-    x = Resolutions().Clamp(x);
-    y = Resolutions().Clamp(y);
+    if (x == 0 && y == 0)
+        return;
+    x = x == 0 ? facts.GetLong("XResolution") : Resolutions().Clamp(x);
+    y = y == 0 ? facts.GetLong("YResolution") : Resolutions().Clamp(y);
     SetNumber(facts, "XResolution", x);
     SetNumber(facts, "YResolution", y);
     facts.SetString("Resolutions", OString() << x << "x" << y);
 }
 
+// Each specification that is 0 keeps the model's fact, which bounds the others as a stored one would.
 void OverrideSpecifications(Facts& facts, const DriverSettings& settings) {
     const auto setLength = [&](const char* fact, long microns, long most) {
+        // A model that states no such fact has no bound of it but the widest; one that does keeps its own, as it
+        // states it, within the others.
+        if (microns == 0 && !facts.Contains(fact))
+            return most;
+        if (microns == 0) {
+            const long own = ParseLength(facts.GetString(fact)).Microns();
+            if (own <= most)
+                return own;
+            microns = most;
+        }
         microns = MathUtility::FitRangeS(microns, Lengths().minimum, most);
         SetNumber(facts, fact, microns);
         return microns;
@@ -239,13 +260,6 @@ void OverrideFromSettings(Facts& facts, const PrinterRegistry& registry) {
         SetNumber(facts, "MaxCopies", SHRT_MAX);
     if (settings.OverrideSpecifications())
         OverrideSpecifications(facts, settings);
-}
-
-// A bare number is in microns.
-Measurement ParseLength(const OString& text) {
-    Measurement length(text.ToLong());
-    length.SetText(text, true);
-    return length;
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "core/printer/prtconfig.h"
 
+#include "core/base/crc32.h"
+
 #include "core/printer/devmode.h"
 #include "core/printer/printer_model.h"
 
@@ -52,7 +54,21 @@ const prtconfig* prtconfig::get_cfg(const DEVMODEW* devMode) {
 const prtconfig* prtconfig::get_cfg(const DEVMODEW* devMode, const PrinterModel* model) {
     const endconfig_pt* tail = get_tail(devMode);
     const bool ours = tail && model && std::strncmp(tail->prefix, model->GetPrefix(), sizeof tail->prefix) == 0;
-    return ours ? get_cfg(devMode) : nullptr;
+    const prtconfig* config = ours ? get_cfg(devMode) : nullptr;
+    return config && TakesModelTag(config->modelTag, *model) ? config : nullptr;
+}
+
+std::uint16_t prtconfig::ModelTag(const OString& modelName) {
+    const unsigned long crc = CRC32_Calculator().CRC32(OString(modelName).MakeLower()).GetValue();
+    const auto tag = static_cast<std::uint16_t>(crc ^ (crc >> 16));
+    return tag == 0 ? 1 : tag;
+}
+
+bool prtconfig::TakesModelTag(std::uint16_t tag, const PrinterModel& model) {
+    if (tag == 0 || tag == ModelTag(model.GetModelName()))
+        return true;
+    return std::ranges::any_of(model.List("SharesSettingsWith"),
+                               [&](const OString& other) { return tag == ModelTag(other); });
 }
 
 prtconfig* prtconfig::get_cfg(DEVMODEW* devMode) {

@@ -43,7 +43,9 @@ struct CORE_API prtconfig {
 
     char user[kUserCommandCount][kUserCommandSize] = {};
     std::uint16_t moduleDataSize = 0;
-    std::uint16_t reserved = 0;
+    // Which model wrote the DEVMODE, as ModelTag gives it, since every model of a family may share one prefix; 0 in
+    // one of an older driver, which every model of its prefix takes.
+    std::uint16_t modelTag = 0;
     std::uint16_t pageFlags = 0;
     std::uint16_t driverFlags = 0;
     std::uint32_t lineSubstitutionLength = 0;  // microns
@@ -55,7 +57,13 @@ struct CORE_API prtconfig {
     static const endconfig_pt* get_tail(const DEVMODEW* devMode);
     static prtconfig* get_cfg(DEVMODEW* devMode);
     static const prtconfig* get_cfg(const DEVMODEW* devMode);
-    // As get_cfg, but also null when the DEVMODE belongs to a model with another prefix.
+    // A model's tag: never 0.
+    static std::uint16_t ModelTag(const OString& modelName);
+    // Whether a DEVMODE of the tag is the model's own, or of a model that its description names as sharing its
+    // settings, or of an older driver.
+    static bool TakesModelTag(std::uint16_t tag, const PrinterModel& model);
+    // As get_cfg, but also null when the DEVMODE belongs to a model with another prefix, or to another model whose
+    // settings the model doesn't take.
     static prtconfig* get_cfg(DEVMODEW* devMode, const PrinterModel* model);
     static const prtconfig* get_cfg(const DEVMODEW* devMode, const PrinterModel* model);
 

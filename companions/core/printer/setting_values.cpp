@@ -420,6 +420,19 @@ long SettingValue::Clamp(long value) const {
     return std::clamp(value, minimum, maximum);
 }
 
+long SettingValue::Nearest(long value) const {
+    switch (type) {
+    case kFlag:
+        return value != 0;
+    case kChoice:
+        return *std::ranges::min_element(choices, {}, [&](long choice) { return std::abs(double(choice) - value); });
+    case kNumber:
+        return Allows(value) ? value : Clamp(value);
+    default:
+        return value;
+    }
+}
+
 int StoredLocalAccessLevel(const ORegistry& registry, int fallback) {
     const SettingValue& levels = SettingValueOf(kSecurity, "", "Local Access Level");
     return static_cast<int>(levels.Clamp(registry.GetLong("SECURITY:Local Access Level", fallback)));
@@ -488,4 +501,17 @@ std::optional<SettingFault> CheckSettingLine(const OString& root, const OString&
     if (row->Allows(*number))
         return std::nullopt;
     return refuse(OString::FromNumber(*number) + " is outside its range");
+}
+
+std::optional<OString> NearestSettingLine(const OString& root, const OString& heading, const OString& line) {
+    const std::optional<SettingFault> fault = CheckSettingLine(root, heading, line);
+    if (!fault || fault->kind != SettingFault::kOutOfRange)
+        return std::nullopt;
+    const OString tidy = TidyHeading(heading), key = tidy.Mid(1, tidy.GetLength() - 2);
+    const int end = line.Find("\"=");
+    const SettingValue* row = FindSettingValue(root, key, line.Mid(1, end - 1));
+    const std::optional<long> number = DwordOf(line.Mid(end + 2));
+    if (!row || !row->IsNumber() || !number)
+        return std::nullopt;
+    return line.Left(end + 2) + "dword:" + OString::Hex(static_cast<uint32_t>(row->Nearest(*number)), 8);
 }

@@ -43,6 +43,9 @@ struct CORE_API SettingValue {
     bool Allows(long value) const;
     // The nearest value of a number's range.
     long Clamp(long value) const;
+    // The nearest value that the row allows: a flag's nonzero is 1, a number outside its range its nearest end, and
+    // the nearest choice of a choice.
+    long Nearest(long value) const;
     // How a refusal states the range: "1 to 65535", "0 or 1", "one of 0, 94, 126", "at most 131070 bytes".
     OString DescribeRange() const;
 };
@@ -67,3 +70,8 @@ struct SettingFault {
     OString reason;
 };
 CORE_API std::optional<SettingFault> CheckSettingLine(const OString& root, const OString& heading, const OString& line);
+
+// A line of a stored number outside its range, as the nearest value that the row allows gives it: what the driver reads
+// of a local access level past the administrators', and what an import of the line then takes. Nothing for any other
+// line.
+CORE_API std::optional<OString> NearestSettingLine(const OString& root, const OString& heading, const OString& line);

@@ -32,7 +32,7 @@ PropertyBag DescribeStock(const Stock& stock, const prtui* ui) {
     const XmlString name = DriverTools::OStringToXmlString(stock.GetName());
     PropertyBag properties;
     properties.Set(Control::kStockNameKey, FilterNameCharacters(name, true));
-    properties.Set(Control::kOptionKeywordKey, DriverTools::FormatStockNameAsOptionName(name));
+    properties.Set(Control::kNameKeywordKey, DriverTools::FormatStockNameAsOptionName(name));
     properties.Set<int>(Control::kHeightKey, stock.GetHeight());
     properties.Set<int>(Control::kWidthKey, stock.GetWidth());
     properties.Set<int>(Control::kXResolutionKey, stock.GetXResolution());
@@ -89,10 +89,13 @@ void PropertyControl_PageMediaSize::SetStockList(StockList& stocks) {
     OTypedArray<Stock*> valid;
     stocks.GetValidStocks(valid);
     items.clear();
-    for (const Stock* stock : valid) {
-        PropertyBag properties = DescribeStock(*stock, GetPrtUi());
+    // The capabilities list no two options of one name.
+    const std::vector<XmlString> options = DriverTools::FormatStockOptionNames(std::span(valid.begin(), valid.end()));
+    for (size_t i = 0; i < options.size(); ++i) {
+        PropertyBag properties = DescribeStock(*valid[i], GetPrtUi());
+        properties.Set(kOptionKeywordKey, options[i]);
         const XmlString label = properties.GetString(kStockNameKey);
-        AddListItem(stock->GetID(), label, std::move(properties));
+        AddListItem(valid[i]->GetID(), label, std::move(properties));
     }
 }
 
@@ -144,8 +147,11 @@ int PropertyControl_PageMediaSize::GetIdFromStockName(const XmlString& name, int
         return item.properties.GetString(kStockNameKey).View() == name.View() ||
                item.properties.GetString(kOptionKeywordKey).View() == name.View();
     };
+    const auto sharesKeyword = [&](const PtxListItem& item) {
+        return item.properties.GetString(kNameKeywordKey).View() == name.View();
+    };
     const int preferred = GetOptionIndexByValue(preferredId);
-    if (preferred >= 0 && isNamed(items[preferred]))
+    if (preferred >= 0 && (isNamed(items[preferred]) || sharesKeyword(items[preferred])))
         return preferredId;
     const auto found = std::ranges::find_if(items, isNamed);
     return found == items.end() ? kNoOption : found->value;

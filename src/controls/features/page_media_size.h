@@ -10,7 +10,10 @@ class CONFIGBASE_API PropertyControl_PageMediaSize : public PrintPropertyControl
 public:
     // Keys in an option's properties, which prtui::IsPrintTicketStockAllowed is shown. Lengths are in microns.
     static constexpr const wchar_t* kStockNameKey = L"stockName";
+    // The option's name, unique among the printer's stocks, and the keyword of the stock's name alone, which older
+    // tickets name it by, with its id beside it where two stocks shared it.
     static constexpr const wchar_t* kOptionKeywordKey = L"stockOption";
+    static constexpr const wchar_t* kNameKeywordKey = L"stockKeyword";
     static constexpr const wchar_t* kHeightKey = L"height";
     static constexpr const wchar_t* kWidthKey = L"width";
     static constexpr const wchar_t* kXResolutionKey = L"xres";

@@ -153,7 +153,10 @@ void ppAdministration::Export() {
     UChooseFile chooser(this);
     if (!ChooseSettingsFile(chooser, UChooseFile::kSave))
         return;
-    if (const auto exported = ui->ExportSettingsFile(chooser.GetFilePath(), filter))
+    const auto exported = ui->ExportSettingsFile(chooser.GetFilePath(), filter);
+    if (exported && exported->tooLarge)
+        Message(IDS_ADMIN_EXPORT_TOO_LARGE, IDS_ADMIN_EXPORT_CAPTION, MB_ICONERROR);
+    else if (exported)
         ShowSummary(exported->result, exported->securitySettings, IDS_ADMIN_EXPORT_CAPTION);
     else
         Message(FormatString(IDS_ADMIN_EXPORT_FAILED, {chooser.GetFilePath()}), IDS_ADMIN_EXPORT_CAPTION, MB_ICONERROR);

@@ -2,6 +2,9 @@
 
 #include "printticket/xml/xml_document.h"
 
+#include <span>
+#include <vector>
+
 class OString;
 class PrinterModel;
 class prtui;
@@ -33,6 +36,10 @@ public:
     static Stock GetStockFromId(int id, const PrinterModel* model);
     static int GetIdFromStockName(const XmlString& name, const PrinterModel* model);  // -1 when unknown
     static XmlString FormatStockNameAsOptionName(const XmlString& name);
+    // The option name of each of the printer's stocks, in their order, each unique among them. Where the names of two
+    // make one keyword ("4 x 6 ü", "4 x 6 é"; "2.25 x 1.25", "2,25 x 1,25"), the stock of the lower ID keeps it and
+    // the other adds "_" and its ID, so that the names stay as long as the stocks keep their IDs, across exports too.
+    static std::vector<XmlString> FormatStockOptionNames(std::span<Stock* const> stocks);
     static XmlString FormatAsStockDisplayName(const Stock* stock, const prtui* ui);
 
     static XmlString OStringToXmlString(const OString& text);

@@ -7,7 +7,11 @@
 
 #include "printticket/xml/xml_reader.h"
 
+#include <algorithm>
 #include <mutex>
+#include <numeric>
+#include <string>
+#include <unordered_set>
 
 namespace Corvane::PrintTicketLib {
 
@@ -120,11 +124,34 @@ Stock DriverTools::GetStockFromId(int id, const PrinterModel* model) {
 }
 
 int DriverTools::GetIdFromStockName(const XmlString& name, const PrinterModel* model) {
-    const auto found = FindValidStock(model, [&](const Stock& stock) {
-        const XmlString plain = OStringToXmlString(stock.GetName());
-        return name == plain || name == FormatStockNameAsOptionName(plain);
-    });
-    return found ? found->GetID() : -1;
+    if (!model)
+        return -1;
+    StockList list;
+    list.Initialize(model, StockList::kShared);
+    list.Load(StockList::kAllStocks);
+    OTypedArray<Stock*> stocks;
+    list.GetValidStocks(stocks);
+    const std::vector<XmlString> options = FormatStockOptionNames(std::span(stocks.begin(), stocks.end()));
+    for (size_t i = 0; i < options.size(); ++i) {
+        if (name == OStringToXmlString(stocks[i]->GetName()) || name == options[i])
+            return stocks[i]->GetID();
+    }
+    return -1;
+}
+
+std::vector<XmlString> DriverTools::FormatStockOptionNames(std::span<Stock* const> stocks) {
+    std::vector<size_t> byId(stocks.size());
+    std::iota(byId.begin(), byId.end(), size_t{0});
+    std::ranges::stable_sort(byId, {}, [&](size_t i) { return stocks[i]->GetID(); });
+    std::vector<XmlString> names(stocks.size());
+    std::unordered_set<std::wstring> taken;
+    for (const size_t i : byId) {
+        std::wstring name(FormatStockNameAsOptionName(OStringToXmlString(stocks[i]->GetName())).View());
+        while (!taken.insert(name).second)
+            name += L"_" + std::to_wstring(stocks[i]->GetID());
+        names[i] = name.c_str();
+    }
+    return names;
 }
 
 XmlString DriverTools::FormatAsStockDisplayName(const Stock* stock, const prtui* ui) {

@@ -1,0 +1,311 @@
+#include "core/base/ofile.h"
+#include "core/printer/user_info.h"
+#include "frame/settings_file.h"
+#include "support/sample_ui.h"
+#include "support/temp_folder.h"
+
+#include <gmock/gmock.h>
+
+using testing::HasSubstr;
+
+namespace {
+
+struct SettingsMeaning : SampleUITest {
+    std::string Export() {
+        EXPECT_FALSE(UI().ExportSettingsFile(folder.Path("all.kds"), kSettingsAll).value_or(SettingsExport()).tooLarge);
+        return folder.Read("all.kds");
+    }
+
+    SettingsImport Import(const std::string& text) {
+        return NextUI().ImportSettings(folder.Write("in.kds", text), kSettingsAll);
+    }
+
+    // A file of the given sections alone.
+    static std::string File(const std::string& sections) {
+        return std::string(kSettingsFileHeader) + "\r\n\r\n" + sections;
+    }
+
+    std::string DriverSection(const std::string& lines) {
+        return "<settings model='" + UI().GetModel()->GetModelName().ToUTF8() + "'>\r\n" + lines +
+               "\r\n</settings>\r\n";
+    }
+
+    static std::string Reasons(const SettingsImport& imported) {
+        std::string reasons;
+        for (const KdsRefusal& refusal : imported.refused)
+            reasons += (refusal.section + ": " + refusal.reason).ToUTF8() + "\n";
+        return reasons;
+    }
+
+    TempFolder folder;
+};
+
+}  // namespace
+
+// What a file doesn't name keeps what was stored: a heading alone, or a section of only headings, is refused as an
+// empty section is, and a section that names some values leaves the others. Each case stands beside the one just
+// inside its rule.
+TEST_F(SettingsMeaning, ASectionChangesOnlyWhatItNames) {
+    const struct Case {
+        const char* name;
+        const char* sections;  // the file's sections; "DRIVER(...)" is the driver's section of the printer's model
+        const char* reason;    // a refusal that the import gives, empty for none
+        const char* path;
+        long stored;  // what `path` holds afterwards
+    } kCases[] = {
+        {"a security heading alone", "<security>\r\n[]\r\n</security>",
+         "security settings: the section holds no value; none of the security settings changed",
+         "SECURITY:Local Access Level", UserInfo::kAdministrator},
+        {"an empty security section", "<security>\r\n</security>", "security settings: the section holds no key",
+         "SECURITY:Local Access Level", UserInfo::kAdministrator},
+        {"a security section of one value",
+         "<security>\r\n[]\r\n\"Network Access Level\"=dword:00000002\r\n</security>", "",
+         "SECURITY:Local Access Level", UserInfo::kAdministrator},
+        {"the value that it names", "<security>\r\n[]\r\n\"Network Access Level\"=dword:00000002\r\n</security>", "",
+         "SECURITY:Network Access Level", 2},
+        {"a network heading alone", "<network>\r\n[]\r\n</network>",
+         "network settings: the section holds no value; none of the network settings changed",
+         "NETWORK:XPML Server Port", 65535},
+        {"network headings alone", "<network>\r\n[]\r\n[/]\r\n</network>", "the section holds no value",
+         "NETWORK:XPML Server Port", 65535},
+        {"a network section of one value", "<network>\r\n[]\r\n\"Connection Retries\"=dword:00000003\r\n</network>", "",
+         "NETWORK:XPML Server Port", 65535},
+        {"a driver heading alone", "DRIVER([Status])",
+         "driver settings: the section holds no value; none of the driver settings changed",
+         "Settings:Status/Monitoring Mode", 2},
+        {"a driver section of one value", "DRIVER([Status]\r\n\"Show Icon\"=dword:00000001)", "",
+         "Settings:Status/Monitoring Mode", 2},
+        {"a value named once", "DRIVER([Status]\r\n\"Show Icon\"=dword:00000001)", "", "Settings:Status/Show Icon", 1},
+        // A value named twice is refused, whatever the case of its name, and keeps what was stored.
+        {"a value named twice",
+         "DRIVER([Status]\r\n\"Show Icon\"=dword:00000001\r\n\"show icon\"=dword:00000000\r\n\"Monitoring "
+         "Mode\"=dword:00000003)",
+         "driver settings: the value \"Show Icon\" is given more than once in its key and keeps the one it had",
+         "Settings:Status/Show Icon", 0},
+        {"the other values of its key",
+         "DRIVER([Status]\r\n\"Show Icon\"=dword:00000001\r\n\"Show Icon\"=dword:00000000"
+         "\r\n\"Monitoring Mode\"=dword:00000003)",
+         "given more than once", "Settings:Status/Monitoring Mode", 3},
+        {"a value named twice below two headings of its key",
+         "DRIVER([Status]\r\n\"Send Timeout\"=dword:00001000\r\n[STATUS]\r\n\"Send Timeout\"=dword:00002000)",
+         "\"Send Timeout\" is given more than once", "Settings:Status/Send Timeout", 3000},
+        {"a value of a key named twice",
+         "DRIVER([Status]\r\n\"Send Timeout\"=dword:00001000\r\n[STATUS]\r\n\"Response Timeout\"=dword:00002000)", "",
+         "Settings:Status/Send Timeout", 0x1000},
+        {"a security value named twice",
+         "<security>\r\n[]\r\n\"Local Access Level\"=dword:00000001\r\n\"LOCAL ACCESS LEVEL\"=dword:00000001\r\n"
+         "\"Network Access Level\"=dword:00000002\r\n</security>",
+         "security settings: the value \"Local Access Level\" is given more than once", "SECURITY:Local Access Level",
+         UserInfo::kAdministrator},
+    };
+    for (const Case& test : kCases) {
+        SCOPED_TRACE(test.name);
+        printer.SetAccessLevel(UserInfo::kAdministrator);
+        PrinterRegistry& registry = printer.Registry();
+        registry.SetDWORD("SECURITY:Local Access Level", UserInfo::kAdministrator);
+        registry.SetDWORD("SECURITY:Network Access Level", UserInfo::kUser);
+        registry.SetDWORD("NETWORK:XPML Server Port", 65535);
+        registry.SetDWORD("Settings:Status/Monitoring Mode", 2);
+        registry.SetDWORD("Settings:Status/Show Icon", 0);
+        registry.SetDWORD("Settings:Status/Send Timeout", 3000);
+        std::string sections = test.sections;
+        if (sections.starts_with("DRIVER("))
+            sections = DriverSection(sections.substr(7, sections.size() - 8));
+        const SettingsImport imported = Import(File(sections));
+        if (*test.reason)
+            EXPECT_THAT(Reasons(imported), HasSubstr(test.reason));
+        else
+            EXPECT_EQ(Reasons(imported), "");
+        EXPECT_EQ(registry.GetLong(test.path, -1), test.stored);
+    }
+}
+
+// A stored value that no import would take is exported as the driver reads it, so that the export imports whole; one
+// inside its range goes out as it is.
+TEST_F(SettingsMeaning, AStoredValueOutsideItsRangeIsExportedAsItIsRead) {
+    const struct Case {
+        const char* path;
+        long planted;
+        long exported;
+    } kCases[] = {
+        {"SECURITY:Local Access Level", 9, UserInfo::kAdministrator},
+        {"SECURITY:Local Access Level", UserInfo::kAdministrator, UserInfo::kAdministrator},
+        {"NETWORK:XPML Server Port", 70000, 65535},
+        {"NETWORK:XPML Server Port", 65535, 65535},
+        {"Settings:Status/Show Icon", 5, 1},
+        {"Settings:Status/Show Icon", 0, 0},
+        {"Settings:Status/Monitoring Mode", -4, 0},
+        {"Settings:Cleaning/Reminder Frequency", 100, 120},
+        {"Settings:Cleaning/Reminder Frequency", 60, 60},
+        // 0 is the model's own resolution, beside the range.
+        {"Settings:Specifications/X Resolution", 0, 0},
+        {"Settings:Specifications/X Resolution", 10, 24},
+    };
+    for (const Case& test : kCases) {
+        SCOPED_TRACE(std::string(test.path) + " = " + std::to_string(test.planted));
+        printer.SetAccessLevel(UserInfo::kAdministrator);
+        printer.Registry().SetDWORD(test.path, test.planted);
+        const std::string exported = Export();
+        const SettingsImport imported = Import(exported);
+        EXPECT_EQ(Reasons(imported), "");
+        EXPECT_EQ(printer.Registry().GetLong(test.path, -1), test.exported);
+        EXPECT_EQ(Export(), exported);
+    }
+}
+
+// An export that would be larger than any import reads is refused and leaves no file; one of the bound exactly is
+// written.
+TEST_F(SettingsMeaning, AnExportOverTheImportsBoundIsRefused) {
+    const OString folderPath = "Settings:Printer Code/Folder";
+    printer.Registry().SetString(folderPath, "");
+    const size_t base = Export().size();
+    const size_t room = kLargestSettingsFile - base;
+    printer.Registry().SetString(folderPath, OString(std::string(room, 'f')));
+    // A file of the bound imports, as the import's own test shows.
+    EXPECT_EQ(Export().size(), kLargestSettingsFile);
+
+    printer.Registry().SetString(folderPath, OString(std::string(room + 1, 'f')));
+    const OString path = folder.Path("big.kds");
+    const std::optional<SettingsExport> refused = UI().ExportSettingsFile(path, kSettingsAll);
+    ASSERT_TRUE(refused);
+    EXPECT_TRUE(refused->tooLarge);
+    EXPECT_EQ(refused->result, KDSettingsResult());
+    EXPECT_FALSE(OFile::Exists(path));
+}
+
+namespace {
+
+// A preset of the name, with the printer's current settings that an export holds.
+std::string PresetNamed(const std::string& exported, const std::string& name) {
+    const size_t at = exported.find("<preset default='true'");
+    const size_t data = exported.find("\r\nData=", at), end = exported.find("</preset>", at) + 9;
+    const std::string head = exported.substr(at, data - at);
+    return "<preset" + head.substr(head.find(' ', 8)) + "\r\nName=" + name + exported.substr(data, end - data) + "\r\n";
+}
+
+}  // namespace
+
+// Nothing of a file is dropped, hidden or merged without a word: each case beside the one just inside its rule.
+TEST_F(SettingsMeaning, WhatAnImportLeavesOutItNames) {
+    const std::string exported = Export();
+    const auto stock = [](const std::string& fields) {
+        return "<stock>\r\nName=Bulk\r\n" + fields + "\r\n</stock>\r\n";
+    };
+    const auto alias = [](const std::string& name, const std::string& fields = "") {
+        return "<aliasfont>\r\nName=" + name + "\r\nPrinterFont=Mono\r\n" + fields + (fields.empty() ? "" : "\r\n") +
+               "</aliasfont>\r\n";
+    };
+    const std::string sheet = "Type=256\r\nWidth=100000\r\nHeight=150000\r\n";
+    const struct Case {
+        const char* name;
+        std::string sections;
+        const char* reason;  // the one refusal, empty for none
+        int stocks, presets, aliases;
+    } kCases[] = {
+        {"a stock named as the user-defined one", stock("Width=50000\r\nHeight=50000").replace(14, 4, "user"),
+         "stock \"user\": it is named as the user-defined stock \"USER\", which only a stock with User=1 replaces", 0,
+         0, 0},
+        {"a stock of another name", stock("Width=50000\r\nHeight=50000").replace(14, 4, "user 2"), "", 1, 0, 0},
+        {"a stock wider than the printer", stock("Width=500000\r\nHeight=50000"),
+         "stock \"Bulk\": its size 500000 x 50000 is outside the 10000 to 118000 x 5000 to 1000000 microns that the "
+         "Corvane Label takes",
+         0, 0, 0},
+        {"a stock as wide as the printer", stock("Width=118000\r\nHeight=50000"), "", 1, 0, 0},
+        {"a stock too short", stock("Width=50000\r\nHeight=4999"), "its size 50000 x 4999 is outside", 0, 0, 0},
+        {"a stock just long enough", stock("Width=50000\r\nHeight=5000"), "", 1, 0, 0},
+        {"a stock wider than the printer with its margins",
+         stock("Width=100000\r\nHeight=50000\r\nLeftMargin=10000\r\nRightMargin=10000"),
+         "stock \"Bulk\": its width with its margins, 120000, is more than the 118000 microns", 0, 0, 0},
+        {"a stock as wide as the printer with its margins",
+         stock("Width=100000\r\nHeight=50000\r\nLeftMargin=9000\r\nRightMargin=9000"), "", 1, 0, 0},
+        {"a sheet whose margins leave nothing", stock(sheet + "LeftMargin=50000\r\nRightMargin=50000"),
+         "stock \"Bulk\": its LeftMargin and RightMargin together, 100000, leave nothing of its Width 100000", 0, 0, 0},
+        {"a sheet whose margins leave some", stock(sheet + "LeftMargin=50000\r\nRightMargin=49999"), "", 1, 0, 0},
+        {"a stock with its Width twice", stock("Width=50000\r\nHeight=50000\r\nWidth=60000"),
+         "stock \"Bulk\": its Width is given more than once", 0, 0, 0},
+        {"a stock with its Width in another case", stock("Width=50000\r\nHeight=50000\r\nwidth=60000"),
+         "stock \"Bulk\": its field width is none that it has", 0, 0, 0},
+        {"a stock with its Width once", stock("Width=50000\r\nHeight=50000"), "", 1, 0, 0},
+        {"a stock with a second Name", stock("Width=50000\r\nHeight=50000\r\nName=Other"),
+         "stock \"Bulk\": its Name is given more than once", 0, 0, 0},
+        {"presets of one name in two cases", PresetNamed(exported, "Twice") + PresetNamed(exported, "TWICE"),
+         "preset \"TWICE\": the file holds more than one preset of this name; no preset changed", 0, 0, 0},
+        {"presets of two names", PresetNamed(exported, "Twice") + PresetNamed(exported, "Twice 2"), "", 0, 2, 0},
+        {"aliases of one name in two cases", alias("Narrow") + alias("NARROW"),
+         "aliasfont \"NARROW\": the file holds more than one of this name; none of its kind changed", 0, 0, 0},
+        {"aliases of two names", alias("Narrow") + alias("Narrower"), "", 0, 0, 2},
+        {"an alias offered in no way", alias("Narrow", "EnumerationMethod=99"),
+         "aliasfont \"Narrow\": its EnumerationMethod 99 is neither 0 nor 1", 0, 0, 0},
+        {"an alias offered as scalable", alias("Narrow", "EnumerationMethod=1"), "", 0, 0, 1},
+        {"an alias of no width", alias("Narrow", "ScaleX=0"),
+         "aliasfont \"Narrow\": its ScaleX of 0% is outside 2.5% to 4000%", 0, 0, 0},
+        {"an alias of the least width", alias("Narrow", "ScaleX=0.025"), "", 0, 0, 1},
+        {"an alias of a negative height", alias("Narrow", "ScaleY=-3"), "its ScaleY of -300% is outside", 0, 0, 0},
+        {"an alias far too wide", alias("Narrow", "NominalWidth=2147483648"), "its NominalWidth of", 0, 0, 0},
+        {"an alias of the greatest width", alias("Narrow", "NominalWidth=40"), "", 0, 0, 1},
+        {"an alias of a colour", alias("Narrow", "Colour=red"),
+         "aliasfont \"Narrow\": its field Colour is none that it has", 0, 0, 0},
+        {"an alias of two names", alias("Narrow", "Name=Wide"),
+         "aliasfont \"Narrow\": its Name is given more than once", 0, 0, 0},
+    };
+    for (const Case& test : kCases) {
+        SCOPED_TRACE(test.name);
+        const SettingsImport imported = Import(File(test.sections));
+        const std::string reasons = Reasons(imported);
+        if (*test.reason) {
+            EXPECT_THAT(reasons, HasSubstr(test.reason));
+            EXPECT_EQ(std::ranges::count(reasons, '\n'), 1) << reasons;
+        } else {
+            EXPECT_EQ(reasons, "");
+        }
+        EXPECT_EQ(imported.result.stocks, test.stocks);
+        EXPECT_EQ(imported.result.presets, test.presets);
+        EXPECT_EQ(imported.result.aliasFonts, test.aliases);
+        UI().Settings_Reset(kSettingsAll);
+    }
+    // An optional font's fields mean what the pages let them mean too.
+    const struct OptionalCase {
+        const char* fields;
+        const char* reason;
+    } kOptional[] = {
+        {"Type=3", "optionalfont \"Gothic\": its Type 3 is neither 1 nor 2"},
+        {"Type=2", ""},
+        {"ScaleY=0.02", "optionalfont \"Gothic\": its ScaleY of 2% is outside 2.5% to 4000%"},
+        {"ScaleY=0.025", ""},
+        {"BasePointSize=0", "optionalfont \"Gothic\": its BasePointSize is not above 0"},
+        {"BasePointSize=0.5", ""},
+        {"Weight=1001", "its Weight 1001 is outside 0 to 1000"},
+        {"Weight=1000", ""},
+    };
+    for (const OptionalCase& test : kOptional) {
+        SCOPED_TRACE(test.fields);
+        const SettingsImport imported =
+            Import(File("<optionalfont>\r\nName=Gothic\r\n" + std::string(test.fields) + "\r\n</optionalfont>\r\n"));
+        if (*test.reason)
+            EXPECT_THAT(Reasons(imported), HasSubstr(test.reason));
+        else
+            EXPECT_EQ(Reasons(imported), "");
+        EXPECT_EQ(imported.result.optionalFonts, *test.reason ? 0 : 1);
+        UI().Settings_Reset(kSettingsAll);
+    }
+}
+
+// A file of one group that holds nothing readable after its signature is told, and one whose lines end with a lone
+// CR reads as one whose lines end with CR LF.
+TEST_F(SettingsMeaning, AFileThatHoldsNothingReadableIsTold) {
+    for (const auto& [signature, what] : {std::pair{"DM", "preset"}, {"KBF1", "bar code font"}, {"KFM1", "stock"}}) {
+        const std::string bytes = std::string(signature) + "\x9c\x01\xfe garbage \x7f\x80";
+        EXPECT_EQ(Reasons(Import(bytes)), "the file: it holds no " + std::string(what) + " that could be read\n");
+    }
+    printer.Registry().SetDWORD("Settings:Status/Send Timeout", 3000);
+    const std::string lines = File(DriverSection("[Status]\r\n\"Send Timeout\"=dword:00001000"));
+    std::string lone = lines;
+    std::erase(lone, '\n');
+    for (const std::string& text : {lone, lines}) {
+        const SettingsImport imported = Import(text);
+        EXPECT_EQ(Reasons(imported), "");
+        EXPECT_TRUE(imported.result.driverSettings);
+        EXPECT_EQ(printer.Registry().GetLong("Settings:Status/Send Timeout", -1), 0x1000);
+        printer.Registry().SetDWORD("Settings:Status/Send Timeout", 3000);
+    }
+}
