@@ -8,11 +8,14 @@
 #include <tlhelp32.h>
 
 #include <functional>
+#include <map>
 #include <set>
+#include <thread>
 
 #include "comm/monitor/communication_interface.h"
 #include "comm/policy/network_policy.h"
 #include "core/base/base64.h"
+#include "core/base/locks.h"
 #include "core/base/lz77.h"
 #include "core/monitor/xpml_pipe.h"
 #include "core/printer/printer_cleaning.h"
@@ -823,4 +826,190 @@ TEST(Monitor, NoPlainUserMayStopIt) {
     const UniqueLocal<wchar_t> permissions(text);
     for (const char* users : {";WD)", ";AU)", ";BU)", ";IU)"})
         EXPECT_FALSE(OString(text).Contains(users)) << users;
+}
+
+namespace {
+
+// A plain user's child process does its worst to the monitor, from as many connections as one account may hold, until
+// the administrator's checks are done. Each case is named in the child's environment.
+constexpr const wchar_t* kWorstCase = L"CORVANE_WORST_CASE";
+constexpr const wchar_t* kWorstBegun = L"Corvane:Test:Worst:Begun";
+constexpr const wchar_t* kWorstDone = L"Corvane:Test:Worst:Done";
+constexpr int kWorstConnections = 4;
+constexpr int64_t kMostGrowth = 100 * kMiB;
+const OString kWorstPrinter = "Label";
+
+std::string Repeated(const std::string& piece, int times) {
+    std::string all;
+    for (int i = 0; i < times; ++i)
+        all += piece;
+    return all;
+}
+
+const std::string kSettingsRequest = "<settings action='request'>\"DATA:Settings\",1;</settings>";
+const std::string kPin = "<query id='pin' name='Test'>" + Request("pin", "PIN\r\n") + "</query>";
+const std::string kAdministratorsJob = "<job action='print'>" + Encoded("carried\r\n") + "</job>";
+
+std::optional<std::string> AskAsPlainUser(const std::string& command) {
+    return AskXpmlPipe(kWorstPrinter, command);
+}
+
+// Each connection's round of the plain user's worst, by case; it goes on until the administrator is done.
+const std::map<std::string, std::function<void(int connection)>>& WorstRounds() {
+    static const std::map<std::string, std::function<void(int)>> rounds = {
+        {"settings named over and over",
+         [](int) {
+             AskAsPlainUser("<settings action='request'>" + Repeated("\"DATA:Settings\",1;", 40000) + "</settings>");
+         }},
+        {"the settings' lock held",
+         [](int connection) {
+             if (connection != 0) {
+                 AskAsPlainUser(kSettingsRequest);
+                 return;
+             }
+             OMutex mutex("Corvane:Registry:" + OString(kWorstPrinter).MakeLower());
+             const OAutoLock held(mutex);
+             WaitForSingleObject(UniqueHandle(OpenEventW(SYNCHRONIZE, FALSE, kWorstDone)).get(), INFINITE);
+         }},
+        {"codings without end",
+         [](int) {
+             std::string codings = "base64";
+             for (int i = 1; i < 62; ++i)
+                 codings += ";base64";
+             AskAsPlainUser("<encode out='" + codings + "'>" + kPortType + "</encode>");
+         }},
+        {"a stored response asked for over and over",
+         [](int connection) {
+             const std::string id = "big" + std::to_string(connection);
+             AskAsPlainUser("<query id='" + id + "' name='Test'>" + Request("big", "BIG\r\n") + "</query>");
+             const std::string status = "<request query='" + id + "' id='big' get='status' />";
+             for (int looks = 0; looks < 500 && AskAsPlainUser(status) != "2"; ++looks)
+                 Sleep(20);
+             AskAsPlainUser(Repeated("<request query='" + id + "' id='big' get='response' />", 4096));
+         }},
+        {"queries of empty requests",
+         [](int connection) {
+             for (int i = 0; i < 8; ++i) {
+                 AskAsPlainUser("<query id='e" + std::to_string(connection * 8 + i) + "' name='Test'>" +
+                                Repeated("<request/>", 16383) + "</query>");
+             }
+             AskAsPlainUser(Repeated("<request query='e0' id='' get='status' />", 4096));
+         }},
+        {"queries to a silent printer retried",
+         [](int connection) {
+             for (int i = 0; i < 8; ++i) {
+                 const std::string id = "s" + std::to_string(connection * 8 + i);
+                 AskAsPlainUser("<query id='" + id + "' name='Test'>" + Request("wait", "^INFO\r\n") + "</query>;" +
+                                "<query id='" + id + "' action='retry' />");
+             }
+             Sleep(1000);
+         }},
+        {"listening for the administrator's answer",
+         [](int connection) {
+             const std::string id = "listen" + std::to_string(connection);
+             AskAsPlainUser("<query id='" + id + "' name='Test'>" + Request("l", "", "write=false;") + "</query>");
+             const std::string status = "<request query='" + id + "' id='l' get='status' />";
+             for (int looks = 0; looks < 500 && AskAsPlainUser(status) < "2"; ++looks)
+                 Sleep(20);
+             EXPECT_THAT(AskAsPlainUser("<request query='" + id + "' id='l' get='response' />").value_or(""),
+                         testing::Not(testing::HasSubstr("1234")));
+         }},
+        {"a server's printer name",
+         [](int) {
+             for (const char* name : {"\\\\192.0.2.1\\Label", "\\\\.\\Label", "Label,XcvPort USB001"})
+                 EXPECT_FALSE(AskXpmlPipe(name, kPortType)) << name;
+         }},
+    };
+    return rounds;
+}
+
+struct WorstCase {
+    std::string name;
+    std::function<void(MonitoredPrinter&)> prepare;
+    // The administrator's command, and the reply that it gets in time however the plain user tries.
+    std::string command;
+    std::string reply;
+};
+
+}  // namespace
+
+// Whatever a plain user sends, an administrator's command is answered within the pipe's time, correctly, and the
+// monitor holds at most 100 MiB more than before. Before, each of these held up the administrator's command, or every
+// command, until it gave up, and the first five took the monitor from 100 MiB to some GiB more.
+TEST(Monitor, APlainUsersWorstLeavesAnAdministratorsCommandsAnsweredInTime) {
+    const auto none = [](MonitoredPrinter&) {};
+    const std::vector<WorstCase> cases = {
+        {"settings named over and over",
+         [](MonitoredPrinter& printer) {
+             for (int i = 0; i < 300; ++i)
+                 printer.Registry().SetInt("Settings:Value " + OString::FromNumber(i), i);
+         },
+         kSettingsRequest, ""},
+        {"the settings' lock held", none, kPortType + ";" + kSettingsRequest, "USB;"},
+        {"codings without end", none, kPortType, "USB"},
+        {"a stored response asked for over and over",
+         [](MonitoredPrinter& printer) { printer.Machine().SetAnswer("BIG", std::string(37500, 'x')); }, kPortType,
+         "USB"},
+        {"queries of empty requests", none, kPortType, "USB"},
+        {"queries to a silent printer retried",
+         [](MonitoredPrinter& printer) {
+             printer.SetMonitoring(kDisabled, 5000);
+             printer.Machine().SetSilent(true);
+         },
+         kAdministratorsJob + ";<clock action='set' time='2031-12-24T18:30:05'/>", "1;1"},
+        {"listening for the administrator's answer",
+         [](MonitoredPrinter& printer) {
+             printer.SetMonitoring(kDisabled, 500);
+             printer.Machine().SetAnswer("PIN", "1234");
+             printer.Machine().SetAnswerDelay(800);
+         },
+         kPin + ";<query id='pin' action='retry' />", "1;1"},
+        {"a server's printer name", none, kPortType, "USB"},
+    };
+    ASSERT_EQ(cases.size(), WorstRounds().size());
+    for (const WorstCase& worst : cases) {
+        SCOPED_TRACE(worst.name);
+        MonitoredPrinter printer;
+        ASSERT_EQ(printer.Name().ToUTF8(), kWorstPrinter.ToUTF8());
+        ASSERT_TRUE(printer.MonitorHandle());
+        worst.prepare(printer);
+        // What the command gets while nobody else asks, which is what it must get under the plain user's worst.
+        const std::string reply = worst.reply.empty() ? printer.Xpml(worst.command) : worst.reply;
+        const int64_t before = UsageOf(printer.MonitorHandle()).bytes;
+        const UniqueHandle begun = SharedEvent(kWorstBegun), done = SharedEvent(kWorstDone);
+        const OString caseName = OString::FromUTF8(worst.name);
+        const ScopedEnvironment named(kWorstCase, caseName.c_str());
+        const int64_t most = MostHeldWhile(printer.MonitorHandle(), [&] {
+            ChildTest child("DISABLED_PlainUser.DoesItsWorst", PlainUserToken().get());
+            ASSERT_EQ(WaitForSingleObject(begun.get(), 60000), WAIT_OBJECT_0);
+            for (int round = 0; round < 3; ++round) {
+                EXPECT_EQ(AskXpmlPipe(printer.Name(), worst.command).value_or("(no reply)"), reply);
+                Sleep(500);
+            }
+            SetEvent(done.get());
+            child.ExpectPassed();
+        });
+        EXPECT_LT(most - before, kMostGrowth);
+        printer.Machine().SetSilent(false);
+        EXPECT_EQ(printer.Xpml(kPortType), "USB");
+    }
+}
+
+TEST(DISABLED_PlainUser, DoesItsWorst) {
+    wchar_t name[256] = {};
+    ASSERT_TRUE(GetEnvironmentVariableW(kWorstCase, name, std::size(name)));
+    const auto round = WorstRounds().find(OString(name).ToUTF8());
+    ASSERT_NE(round, WorstRounds().end());
+    const UniqueHandle done(OpenEventW(SYNCHRONIZE, FALSE, kWorstDone));
+    ASSERT_TRUE(done);
+    std::vector<std::jthread> connections;
+    for (int connection = 0; connection < kWorstConnections; ++connection) {
+        connections.emplace_back([&, connection] {
+            while (WaitForSingleObject(done.get(), 0) == WAIT_TIMEOUT)
+                round->second(connection);
+        });
+    }
+    // Time for the first rounds to reach the monitor.
+    Sleep(1000);
+    SetEvent(UniqueHandle(OpenEventW(EVENT_MODIFY_STATE, FALSE, kWorstBegun)).get());
 }

@@ -329,14 +329,6 @@ TEST(XpmlPipe, ClientsThatStateALengthAndFallSilentKeepNobodyWaiting) {
 
 namespace {
 
-// Events that a plain user's process may set and wait for.
-UniqueHandle SharedEvent(const wchar_t* name) {
-    UniqueLocal<void> descriptor;
-    ConvertStringSecurityDescriptorToSecurityDescriptorW(L"D:(A;;GA;;;WD)", SDDL_REVISION_1, descriptor.put(), nullptr);
-    SECURITY_ATTRIBUTES security{sizeof security, descriptor.get(), FALSE};
-    return UniqueHandle(CreateEventW(&security, TRUE, FALSE, name));
-}
-
 constexpr const wchar_t* kPosing = L"Corvane:Test:Posing";
 constexpr const wchar_t* kAsked = L"Corvane:Test:Asked";
 
