@@ -1013,3 +1013,57 @@ TEST(DISABLED_PlainUser, DoesItsWorst) {
     Sleep(1000);
     SetEvent(UniqueHandle(OpenEventW(EVENT_MODIFY_STATE, FALSE, kWorstBegun)).get());
 }
+
+namespace {
+
+constexpr const wchar_t* kSquatting = L"Corvane:Test:Squatting";
+constexpr const wchar_t* kSquatted = L"Corvane:Test:Squatted";
+
+}  // namespace
+
+// A plain user serves the monitor's pipe before the monitor starts. Whoever starts the monitor takes that server for
+// nobody's, the monitor comes up under a name that only it may publish, and its callers reach it there; nobody tells
+// the squatter anything.
+TEST(Monitor, ComesUpAndAnswersThoughAPlainUserHoldsItsPipesName) {
+    const UniqueHandle squatting = SharedEvent(kSquatting), done = SharedEvent(kSquatted);
+    ChildTest child("DISABLED_PlainUser.HoldsTheMonitorsPipeName", PlainUserToken().get());
+    ASSERT_EQ(WaitForSingleObject(squatting.get(), 20000), WAIT_OBJECT_0);
+    EXPECT_FALSE(IsXpmlPipeServed());
+    {
+        const MonitoredPrinter printer;
+        EXPECT_TRUE(printer.MonitorHandle());
+        EXPECT_EQ(AskXpmlPipe(printer.Name(), kPortType), "USB");
+    }
+    SetEvent(done.get());
+    child.ExpectPassed();
+}
+
+TEST(DISABLED_PlainUser, HoldsTheMonitorsPipeName) {
+    const UniqueHandle pipe(CreateNamedPipeW(kXpmlPipeName,
+                                             PIPE_ACCESS_DUPLEX | FILE_FLAG_FIRST_PIPE_INSTANCE | FILE_FLAG_OVERLAPPED,
+                                             PIPE_TYPE_BYTE, PIPE_UNLIMITED_INSTANCES, 4096, 4096, 0, nullptr));
+    ASSERT_TRUE(pipe);
+    const UniqueHandle done(OpenEventW(SYNCHRONIZE, FALSE, kSquatted)),
+        connected(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    SetEvent(UniqueHandle(OpenEventW(EVENT_MODIFY_STATE, FALSE, kSquatting)).get());
+    DWORD heard = 0;
+    // Every caller is let in and let go again, having said nothing.
+    for (;;) {
+        OVERLAPPED operation{};
+        operation.hEvent = connected.get();
+        ResetEvent(connected.get());
+        if (!ConnectNamedPipe(pipe.get(), &operation) && GetLastError() == ERROR_IO_PENDING) {
+            const HANDLE either[] = {connected.get(), done.get()};
+            if (WaitForMultipleObjects(2, either, FALSE, INFINITE) != WAIT_OBJECT_0) {
+                CancelIoEx(pipe.get(), &operation);
+                break;
+            }
+        }
+        Sleep(10);
+        DWORD available = 0;
+        PeekNamedPipe(pipe.get(), nullptr, 0, nullptr, &available, nullptr);
+        heard += available;
+        DisconnectNamedPipe(pipe.get());
+    }
+    EXPECT_EQ(heard, 0u);
+}

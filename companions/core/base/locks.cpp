@@ -10,7 +10,7 @@ namespace {
 
 // Whoever may use the printers may take a printer's lock, but only the system and administrators may change who may,
 // or take the lock away from everybody else.
-constexpr const wchar_t* kSharedPermissions = L"D:(A;;GA;;;SY)(A;;GA;;;BA)(A;;0x00100001;;;AU)(A;;0x00100001;;;IU)";
+constexpr const wchar_t* kSharedPermissions = L"D:(A;;GA;;;SY)(A;;GA;;;BA)(A;;0x00100001;;;AU)";
 
 // The tick count past which this thread's waits for a mutex give up, 0 for none.
 thread_local ULONGLONG threadDeadline = 0;

@@ -162,9 +162,16 @@ UniqueHandle CreateInstance(const OString& name, bool first) {
         PIPE_TYPE_BYTE | PIPE_REJECT_REMOTE_CLIENTS, kInstances, kBufferSize, kBufferSize, 0, &security));
 }
 
+// Whether a server has an instance of the name, free or busy. The first instance's flag refuses such a name too, where
+// the system heeds it; Wine lets a second server join the first.
+bool IsServed(const OString& name) {
+    constexpr DWORD kGlance = 1;
+    return WaitNamedPipeW(name, kGlance) || GetLastError() != ERROR_FILE_NOT_FOUND;
+}
+
 // The usual name, or one that nobody can foresee when somebody else holds it.
 std::pair<OString, UniqueHandle> CreateFirstInstance() {
-    if (UniqueHandle pipe = CreateInstance(kXpmlPipeName, true))
+    if (UniqueHandle pipe = IsServed(kXpmlPipeName) ? UniqueHandle() : CreateInstance(kXpmlPipeName, true))
         return {kXpmlPipeName, std::move(pipe)};
     uint64_t suffix = 0;
     if (!BCRYPT_SUCCESS(BCryptGenRandom(nullptr, reinterpret_cast<PUCHAR>(&suffix), sizeof suffix,
