@@ -684,6 +684,37 @@ TEST(Monitor, ARunningSessionAnswersFromAFamilyUpgradedInPlace) {
     EXPECT_EQ(AskXpmlPipe(name, kSupported), "0");
 }
 
+// The archive alone is replaced, with no driver installed: nothing of the spooler's changes, so the request itself
+// finds the session's archive gone, and answers from a new one. Replaced again, the session ends as soon as anything
+// of the spooler's changes, before anybody asks.
+TEST(Monitor, ARequestOrAChangeOfThePrintersFindsTheFamilysArchiveReplacedUnderItsSession) {
+    MonitoredPrinter printer;
+    ASSERT_TRUE(AskXpmlPipe(printer.Name(), kPortType));
+    const std::set<DWORD> idle = MonitorThreads();
+    const OwnFamily family("Corvane_Replaced");
+    const OString name = "Replaced Family Label", driver = "Corvane Replaced";
+    const auto release = [](const char* more) {
+        return std::vector<ZipMember>{{"Corvane Replaced.model", "Include = Corvane Label\r\n"s + more}};
+    };
+    family.InstallRelease(release(""), kNewYear2020);
+    Installed installed{.printers = {}, .driver = driver};
+    family.InstallDriver(driver);
+    installed.Label(name);
+    ChangePrinter(name, [&](PRINTER_INFO_2W& info) { info.pDriverName = const_cast<wchar_t*>(driver.c_str()); });
+    EXPECT_EQ(AskXpmlPipe(name, kSupported), "1");
+    const std::set<DWORD> running = MonitorThreads();
+
+    family.InstallRelease(release("StatusPortFlags = 0\r\n"), kNewYear2021);
+    EXPECT_EQ(AskXpmlPipe(name, kSupported), "0");
+    const std::set<DWORD> after = MonitorThreads();
+    EXPECT_EQ(after.size(), running.size());
+    EXPECT_NE(after, running);
+
+    family.InstallRelease(release(""), kNewYear2021 + 1);
+    ChangePrinter(printer.Name(), [](PRINTER_INFO_2W& info) { info.pComment = const_cast<wchar_t*>(L"touched"); });
+    EXPECT_EQ(AwaitMonitorThreads(idle), idle);
+}
+
 // Two printers of one driver, each with its status plug-in in this process: the driver installed again from another
 // family reaches both, though the first one to look reads the driver's record afresh for the process.
 TEST(Monitor, EveryPlugInOfADriverSeesItInstalledAgain) {

@@ -127,9 +127,7 @@ ExitCode Serve(DWORD ownerId, const wchar_t* stopName) {
     Sessions sessions;
     const XpmlPipeServer server(
         [&](const PipeCaller& caller, const OString& printerName, std::string_view command, ULONGLONG deadline) {
-            const CallerRights rights{caller.GetUser().ToUTF8(), caller.GetSender().ToUTF8(),
-                                      caller.May(PipeCaller::Right::kPrint, printerName),
-                                      caller.May(PipeCaller::Right::kAdminister, printerName), caller.AccessLevel()};
+            const CallerRights rights = CallerRights::Of(caller, printerName);
             const std::shared_ptr<PrinterSession> session = sessions.Find(rights, printerName);
             if (!session)
                 return std::optional<std::string>();
