@@ -30,6 +30,7 @@
 #include "support/monitored_printer.h"
 #include "support/own_family.h"
 #include "support/plain_user.h"
+#include "support/process_usage.h"
 #include "support/registry_link.h"
 
 using namespace std::string_literals;
@@ -69,44 +70,6 @@ void ReleaseThePort(const MonitoredPrinter& printer) {
     printer.Machine().SetSilent(false);
     printer.Xpml("<query id='hold' action='cancel' />");
     EXPECT_EQ(printer.Xpml("<request query='hold' id='wait' get='status' />"), "3");
-}
-
-// What a process holds of memory, and the processor time it has used, in ms.
-struct Usage {
-    int64_t bytes = 0;
-    int64_t time = 0;
-
-    Usage operator-(const Usage& before) const { return {bytes - before.bytes, time - before.time}; }
-};
-
-Usage UsageOf(HANDLE process) {
-    PROCESS_MEMORY_COUNTERS counters{};
-    counters.cb = sizeof counters;
-    FILETIME created, exited, kernel, user;
-    EXPECT_TRUE(GetProcessMemoryInfo(process, &counters, sizeof counters) &&
-                GetProcessTimes(process, &created, &exited, &kernel, &user));
-    const auto milliseconds = [](const FILETIME& time) {
-        return static_cast<int64_t>(ULARGE_INTEGER{{time.dwLowDateTime, time.dwHighDateTime}}.QuadPart / 10000);
-    };
-    return {static_cast<int64_t>(counters.PagefileUsage), milliseconds(kernel) + milliseconds(user)};
-}
-
-constexpr int64_t kMiB = 1 << 20;
-
-// The most memory that the process held while `work` ran, as often as it can be looked at.
-int64_t MostHeldWhile(HANDLE process, const std::function<void()>& work) {
-    std::atomic<bool> done = false;
-    int64_t most = 0;
-    std::thread watcher([&] {
-        while (!done) {
-            most = std::max(most, UsageOf(process).bytes);
-            Sleep(1);
-        }
-    });
-    work();
-    done = true;
-    watcher.join();
-    return std::max(most, UsageOf(process).bytes);
 }
 
 // The threads of the monitor that this test started: a session has one of its own.
@@ -250,33 +213,6 @@ TEST(Monitor, ParsesWhatClientsSendAndOutlivesTheRest) {
         {type, "USB"}};
     for (const auto& [command, reply] : cases)
         EXPECT_EQ(printer.Xpml(command), reply) << command.substr(0, 100);
-}
-
-// Before the bounds, 8 MB of tiny requests took 12 s and 276 MiB, of broken ones 22 s and 546 MiB.
-TEST(Monitor, OneCommandHoldsOnlyAFewThousandRequestsAndABrokenOneCostsNothing) {
-    const MonitoredPrinter printer;
-    ASSERT_TRUE(printer.MonitorHandle());
-    const std::string type = "<port action='get' name='type' />";
-    std::string most, answers;
-    for (int i = 0; i < 4096; ++i) {
-        most += type;
-        answers += i == 0 ? "USB" : ";USB";
-    }
-    EXPECT_EQ(printer.Xpml(most), answers);
-    EXPECT_EQ(printer.Xpml(most + type), "");
-    EXPECT_EQ(printer.Xpml(std::string(most).replace(0, type.size(), "<;")), ";" + answers.substr(4) + "");
-
-    for (const std::string piece : {"<a/>", "<;", "<port action='get' name='type'><b/><b/><b/><b/></port>"}) {
-        std::string flood;
-        while (flood.size() < size_t{8} << 20)
-            flood += piece;
-        const Usage before = UsageOf(printer.MonitorHandle());
-        const int64_t most =
-            MostHeldWhile(printer.MonitorHandle(), [&] { EXPECT_EQ(printer.Xpml(flood), "") << piece; });
-        EXPECT_LT(most - before.bytes, 48 * kMiB) << piece;
-        EXPECT_LT((UsageOf(printer.MonitorHandle()) - before).time, 3000) << piece;
-    }
-    EXPECT_EQ(printer.Xpml(type), "USB");
 }
 
 // Before, a thousand of these took the monitor 40 s, and the caller had given up after 10.
@@ -984,7 +920,7 @@ TEST(Monitor, APlainUsersWorstLeavesAnAdministratorsCommandsAnsweredInTime) {
         {"queries of empty requests", none, kPortType, "USB"},
         {"queries to a silent printer retried",
          [](MonitoredPrinter& printer) {
-             printer.SetMonitoring(kDisabled, 5000);
+             printer.SetMonitoring(kDisabled, 2000);
              printer.Machine().SetSilent(true);
          },
          kAdministratorsJob + ";<clock action='set' time='2031-12-24T18:30:05'/>", "1;1"},
