@@ -8,6 +8,7 @@
 #include <tlhelp32.h>
 
 #include <functional>
+#include <future>
 #include <map>
 #include <set>
 #include <thread>
@@ -18,6 +19,7 @@
 #include "core/base/locks.h"
 #include "core/base/lz77.h"
 #include "core/monitor/xpml_pipe.h"
+#include "core/printer/driver_settings.h"
 #include "core/printer/printer_cleaning.h"
 #include "core/printer/printer_device.h"
 #include "core/base/resource_file.h"
@@ -649,6 +651,46 @@ TEST(Monitor, ARequestOrAChangeOfThePrintersFindsTheFamilysArchiveReplacedUnderI
     family.InstallRelease(release(""), kNewYear2021 + 1);
     ChangePrinter(printer.Name(), [](PRINTER_INFO_2W& info) { info.pComment = const_cast<wchar_t*>(L"touched"); });
     EXPECT_EQ(AwaitMonitorThreads(idle), idle);
+}
+
+// A session that ends for an archive replaced under it stops its thread, and so stops using the port, before the next
+// one opens the port, though a command that waits for that port still holds the old session: else the old thread would
+// go on with its query until that command let the session go.
+TEST(Monitor, ASessionThatEndsStopsUsingThePortBeforeTheNextOneOpensIt) {
+    const MonitoredPrinter printer;
+    const OwnFamily family("Corvane_Ending");
+    const OString name = "Ending Family Label", driver = "Corvane Ending";
+    const auto release = [](const char* more) {
+        return std::vector<ZipMember>{{"Corvane Ending.model", "Include = Corvane Label\r\n"s + more}};
+    };
+    family.InstallRelease(release(""), kNewYear2020);
+    Installed installed{.printers = {}, .driver = driver};
+    family.InstallDriver(driver);
+    installed.Label(name);
+    ChangePrinter(name, [&](PRINTER_INFO_2W& info) { info.pDriverName = const_cast<wchar_t*>(driver.c_str()); });
+    DriverSettings settings;
+    settings.Load(PrinterRegistry(name));
+    settings.SetStatusMonitoringMode(kDisabled);
+    settings.SetResponseTimeout(kHoldingTimeout);
+    settings.Save(PrinterRegistry(name));
+    const EmulatedPrinter machine(name);
+    machine.SetSilent(true);
+    ASSERT_EQ(AskXpmlPipe(name, "<query id='hold' name='Test'>" + Request("wait", "^INFO\r\n") + "</query>"), "1");
+    const std::string running = "<request query='hold' id='wait' get='status' />";
+    for (int looks = 0; looks < 1000 && AskXpmlPipe(name, running) != "1"; ++looks)
+        Sleep(10);
+    const std::set<DWORD> withSession = MonitorThreads();
+    // Waits for the port, which the query holds, until its deadline.
+    auto waiting =
+        std::async(std::launch::async, [&] { return AskXpmlPipe(name, "<clock action='set' time='now'/>"); });
+    Sleep(500);
+
+    family.InstallRelease(release("StatusPortFlags = 0\r\n"), kNewYear2021);
+    EXPECT_EQ(AskXpmlPipe(name, kSupported), "0");
+    EXPECT_EQ(MonitorThreads().size(), withSession.size());
+    // The command that still held the old session had its port as soon as that session let it go.
+    EXPECT_EQ(waiting.get(), "1");
+    machine.SetSilent(false);
 }
 
 // Two printers of one driver, each with its status plug-in in this process: the driver installed again from another

@@ -60,8 +60,6 @@ public:
     // Throws OException when no instance of the pipe can be made. A printer's name that isn't a local printer's is
     // refused before the handler sees it.
     explicit XpmlPipeServer(Handler handler);
-    // The name that it serves and has published.
-    const OString& Name() const { return name; }
     ~XpmlPipeServer();
 
 private:
@@ -73,6 +71,7 @@ private:
     void Release(const OString& account) const;
 
     Handler handler;
+    // The name that it serves, and has published.
     OString name;
     mutable XpmlPipeShares shares;
     UniqueHandle stop;
