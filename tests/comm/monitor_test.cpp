@@ -923,6 +923,19 @@ const std::map<std::string, std::function<void(int connection)>>& WorstRounds() 
              EXPECT_THAT(AskAsPlainUser("<request query='" + id + "' id='l' get='response' />").value_or(""),
                          testing::Not(testing::HasSubstr("1234")));
          }},
+        {"queries that the printer never answers, retried",
+         [](int connection) {
+             // Each connection's queries once, and then each of them retried every second.
+             thread_local bool added = false;
+             for (int i = 0; i < 8; ++i) {
+                 const std::string id = "n" + std::to_string(connection * 8 + i);
+                 AskAsPlainUser(added ? "<query id='" + id + "' action='retry' />"
+                                      : "<query id='" + id + "' name='Test'>" + Request("never", "NEVER\r\n") +
+                                            "</query>");
+             }
+             added = true;
+             Sleep(1000);
+         }},
         {"a server's printer name",
          [](int) {
              for (const char* name : {"\\\\192.0.2.1\\Label", "\\\\.\\Label", "Label,XcvPort USB001"})
@@ -975,8 +988,8 @@ TEST(Monitor, APlainUsersWorstLeavesAnAdministratorsCommandsAnsweredInTime) {
          kPin + ";<query id='pin' action='retry' />", "1;1"},
         {"a server's printer name", none, kPortType, "USB"},
     };
-    ASSERT_EQ(cases.size(), WorstRounds().size());
     for (const WorstCase& worst : cases) {
+        ASSERT_TRUE(WorstRounds().contains(worst.name)) << worst.name;
         SCOPED_TRACE(worst.name);
         MonitoredPrinter printer;
         ASSERT_EQ(printer.Name().ToUTF8(), kWorstPrinter.ToUTF8());
@@ -1002,6 +1015,28 @@ TEST(Monitor, APlainUsersWorstLeavesAnAdministratorsCommandsAnsweredInTime) {
         printer.Machine().SetSilent(false);
         EXPECT_EQ(printer.Xpml(kPortType), "USB");
     }
+}
+
+// The senders take turns at the port, a request each: an administrator's query is asked after one of a plain user's
+// at most, however many of theirs wait for an answer that never comes and are retried. Before, the queries ran in the
+// order that they came, and the administrator's waited behind the plain user's 32 for as long as they were retried.
+TEST(Monitor, AnAdministratorsQueryHasItsTurnAmongAPlainUsersQueries) {
+    MonitoredPrinter printer;
+    printer.SetMonitoring(kDisabled, 2000);
+    printer.Machine().SetAnswer("NEVER", "");
+    printer.Machine().SetAnswer("PING", "pong\r\n");
+    const UniqueHandle begun = SharedEvent(kWorstBegun), done = SharedEvent(kWorstDone);
+    const ScopedEnvironment named(kWorstCase, L"queries that the printer never answers, retried");
+    ChildTest child("DISABLED_PlainUser.DoesItsWorst", PlainUserToken().get());
+    ASSERT_EQ(WaitForSingleObject(begun.get(), 60000), WAIT_OBJECT_0);
+    for (int round = 0; round < 3; ++round) {
+        const std::string id = "ping" + std::to_string(round);
+        ASSERT_EQ(printer.Xpml("<query id='" + id + "' name='Test'>" + Request("ping", "PING\r\n") + "</query>"), "1");
+        EXPECT_EQ(printer.AwaitXpml("<request query='" + id + "' id='ping' get='status' />", "2"), "2");
+        EXPECT_EQ(printer.Xpml("<request query='" + id + "' id='ping' get='response' />"), "pong\r\n");
+    }
+    SetEvent(done.get());
+    child.ExpectPassed();
 }
 
 TEST(DISABLED_PlainUser, DoesItsWorst) {
