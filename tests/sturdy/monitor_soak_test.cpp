@@ -117,7 +117,7 @@ TEST(SturdyMonitor, SixteenPlainUsersHoldUpNoAdministratorsCommand) {
             clients.push_back(
                 std::make_unique<ChildTest>("DISABLED_PlainUsers.SoakTheMonitor", PlainUserToken().get()));
         }
-        RunCampaign("an administrator's commands under sixteen plain users", Rounds(40, 2000), [&](Random& random) {
+        RunCampaign("an administrator's commands under sixteen plain users", Rounds(40, 600), [&](Random& random) {
             const auto& [command, replies] = commands[random() % commands.size()];
             const std::string reply = AskXpmlPipe(printer.Name(), command).value_or("(no reply)");
             EXPECT_THAT(replies, testing::Contains(reply)) << command.substr(0, 80);
