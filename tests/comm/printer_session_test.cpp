@@ -202,7 +202,6 @@ TEST_F(PrinterSessionTest, ARequestThatWaitsForThePrinterStopsAtTheCommandsDeadl
     }
 }
 
-
 // A command's requests and elements are bounded before any is answered, however it is made up. The test's clock stands
 // still, so no deadline cuts a command short. Before the bounds, 8 MB of tiny requests took the monitor 12 s and
 // 276 MiB, of broken ones 22 s and 546 MiB.
