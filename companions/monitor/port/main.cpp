@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/base/exception.h"
+#include "core/base/locks.h"
 #include "core/monitor/xpml_pipe.h"
 #include "monitor/port/requests.h"
 
@@ -127,6 +128,8 @@ ExitCode Serve(DWORD ownerId, const wchar_t* stopName) {
     Sessions sessions;
     const XpmlPipeServer server(
         [&](const PipeCaller& caller, const OString& printerName, std::string_view command, ULONGLONG deadline) {
+            // No lock that a user's process holds keeps the command past its deadline, opening the session included.
+            const OLockDeadline lockDeadline(deadline);
             const CallerRights rights = CallerRights::Of(caller, printerName);
             const std::shared_ptr<PrinterSession> session = sessions.Find(rights, printerName);
             if (!session)
