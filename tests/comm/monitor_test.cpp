@@ -649,7 +649,7 @@ TEST(Monitor, ARequestOrAChangeOfThePrintersFindsTheFamilysArchiveReplacedUnderI
     EXPECT_NE(after, running);
 
     family.InstallRelease(release(""), kNewYear2021 + 1);
-    ChangePrinter(printer.Name(), [](PRINTER_INFO_2W& info) { info.pComment = const_cast<wchar_t*>(L"touched"); });
+    ChangePrinter(name, [](PRINTER_INFO_2W& info) { info.pComment = const_cast<wchar_t*>(L"touched"); });
     EXPECT_EQ(AwaitMonitorThreads(idle), idle);
 }
 
