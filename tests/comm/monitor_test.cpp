@@ -8,13 +8,18 @@
 #include <tlhelp32.h>
 
 #include <functional>
+#include <future>
+#include <map>
 #include <set>
+#include <thread>
 
 #include "comm/monitor/communication_interface.h"
 #include "comm/policy/network_policy.h"
 #include "core/base/base64.h"
+#include "core/base/locks.h"
 #include "core/base/lz77.h"
 #include "core/monitor/xpml_pipe.h"
+#include "core/printer/driver_settings.h"
 #include "core/printer/printer_cleaning.h"
 #include "core/printer/printer_device.h"
 #include "core/base/resource_file.h"
@@ -27,6 +32,7 @@
 #include "support/monitored_printer.h"
 #include "support/own_family.h"
 #include "support/plain_user.h"
+#include "support/process_usage.h"
 #include "support/registry_link.h"
 
 using namespace std::string_literals;
@@ -66,44 +72,6 @@ void ReleaseThePort(const MonitoredPrinter& printer) {
     printer.Machine().SetSilent(false);
     printer.Xpml("<query id='hold' action='cancel' />");
     EXPECT_EQ(printer.Xpml("<request query='hold' id='wait' get='status' />"), "3");
-}
-
-// What a process holds of memory, and the processor time it has used, in ms.
-struct Usage {
-    int64_t bytes = 0;
-    int64_t time = 0;
-
-    Usage operator-(const Usage& before) const { return {bytes - before.bytes, time - before.time}; }
-};
-
-Usage UsageOf(HANDLE process) {
-    PROCESS_MEMORY_COUNTERS counters{};
-    counters.cb = sizeof counters;
-    FILETIME created, exited, kernel, user;
-    EXPECT_TRUE(GetProcessMemoryInfo(process, &counters, sizeof counters) &&
-                GetProcessTimes(process, &created, &exited, &kernel, &user));
-    const auto milliseconds = [](const FILETIME& time) {
-        return static_cast<int64_t>(ULARGE_INTEGER{{time.dwLowDateTime, time.dwHighDateTime}}.QuadPart / 10000);
-    };
-    return {static_cast<int64_t>(counters.PagefileUsage), milliseconds(kernel) + milliseconds(user)};
-}
-
-constexpr int64_t kMiB = 1 << 20;
-
-// The most memory that the process held while `work` ran, as often as it can be looked at.
-int64_t MostHeldWhile(HANDLE process, const std::function<void()>& work) {
-    std::atomic<bool> done = false;
-    int64_t most = 0;
-    std::thread watcher([&] {
-        while (!done) {
-            most = std::max(most, UsageOf(process).bytes);
-            Sleep(1);
-        }
-    });
-    work();
-    done = true;
-    watcher.join();
-    return std::max(most, UsageOf(process).bytes);
 }
 
 // The threads of the monitor that this test started: a session has one of its own.
@@ -247,33 +215,6 @@ TEST(Monitor, ParsesWhatClientsSendAndOutlivesTheRest) {
         {type, "USB"}};
     for (const auto& [command, reply] : cases)
         EXPECT_EQ(printer.Xpml(command), reply) << command.substr(0, 100);
-}
-
-// Before the bounds, 8 MB of tiny requests took 12 s and 276 MiB, of broken ones 22 s and 546 MiB.
-TEST(Monitor, OneCommandHoldsOnlyAFewThousandRequestsAndABrokenOneCostsNothing) {
-    const MonitoredPrinter printer;
-    ASSERT_TRUE(printer.MonitorHandle());
-    const std::string type = "<port action='get' name='type' />";
-    std::string most, answers;
-    for (int i = 0; i < 4096; ++i) {
-        most += type;
-        answers += i == 0 ? "USB" : ";USB";
-    }
-    EXPECT_EQ(printer.Xpml(most), answers);
-    EXPECT_EQ(printer.Xpml(most + type), "");
-    EXPECT_EQ(printer.Xpml(std::string(most).replace(0, type.size(), "<;")), ";" + answers.substr(4) + "");
-
-    for (const std::string piece : {"<a/>", "<;", "<port action='get' name='type'><b/><b/><b/><b/></port>"}) {
-        std::string flood;
-        while (flood.size() < size_t{8} << 20)
-            flood += piece;
-        const Usage before = UsageOf(printer.MonitorHandle());
-        const int64_t most =
-            MostHeldWhile(printer.MonitorHandle(), [&] { EXPECT_EQ(printer.Xpml(flood), "") << piece; });
-        EXPECT_LT(most - before.bytes, 48 * kMiB) << piece;
-        EXPECT_LT((UsageOf(printer.MonitorHandle()) - before).time, 3000) << piece;
-    }
-    EXPECT_EQ(printer.Xpml(type), "USB");
 }
 
 // Before, a thousand of these took the monitor 40 s, and the caller had given up after 10.
@@ -681,6 +622,77 @@ TEST(Monitor, ARunningSessionAnswersFromAFamilyUpgradedInPlace) {
     EXPECT_EQ(AskXpmlPipe(name, kSupported), "0");
 }
 
+// The archive alone is replaced, with no driver installed: nothing of the spooler's changes, so the request itself
+// finds the session's archive gone, and answers from a new one. Replaced again, the session ends as soon as anything
+// of the spooler's changes, before anybody asks.
+TEST(Monitor, ARequestOrAChangeOfThePrintersFindsTheFamilysArchiveReplacedUnderItsSession) {
+    MonitoredPrinter printer;
+    ASSERT_TRUE(AskXpmlPipe(printer.Name(), kPortType));
+    const std::set<DWORD> idle = MonitorThreads();
+    const OwnFamily family("Corvane_Replaced");
+    const OString name = "Replaced Family Label", driver = "Corvane Replaced";
+    const auto release = [](const char* more) {
+        return std::vector<ZipMember>{{"Corvane Replaced.model", "Include = Corvane Label\r\n"s + more}};
+    };
+    family.InstallRelease(release(""), kNewYear2020);
+    Installed installed{.printers = {}, .driver = driver};
+    family.InstallDriver(driver);
+    installed.Label(name);
+    ChangePrinter(name, [&](PRINTER_INFO_2W& info) { info.pDriverName = const_cast<wchar_t*>(driver.c_str()); });
+    EXPECT_EQ(AskXpmlPipe(name, kSupported), "1");
+    const std::set<DWORD> running = MonitorThreads();
+
+    family.InstallRelease(release("StatusPortFlags = 0\r\n"), kNewYear2021);
+    EXPECT_EQ(AskXpmlPipe(name, kSupported), "0");
+    const std::set<DWORD> after = MonitorThreads();
+    EXPECT_EQ(after.size(), running.size());
+    EXPECT_NE(after, running);
+
+    family.InstallRelease(release(""), kNewYear2021 + 1);
+    ChangePrinter(name, [](PRINTER_INFO_2W& info) { info.pComment = const_cast<wchar_t*>(L"touched"); });
+    EXPECT_EQ(AwaitMonitorThreads(idle), idle);
+}
+
+// A session that ends for an archive replaced under it stops its thread, and so stops using the port, before the next
+// one opens the port, though a command that waits for that port still holds the old session: else the old thread would
+// go on with its query until that command let the session go.
+TEST(Monitor, ASessionThatEndsStopsUsingThePortBeforeTheNextOneOpensIt) {
+    const MonitoredPrinter printer;
+    const OwnFamily family("Corvane_Ending");
+    const OString name = "Ending Family Label", driver = "Corvane Ending";
+    const auto release = [](const char* more) {
+        return std::vector<ZipMember>{{"Corvane Ending.model", "Include = Corvane Label\r\n"s + more}};
+    };
+    family.InstallRelease(release(""), kNewYear2020);
+    Installed installed{.printers = {}, .driver = driver};
+    family.InstallDriver(driver);
+    installed.Label(name);
+    ChangePrinter(name, [&](PRINTER_INFO_2W& info) { info.pDriverName = const_cast<wchar_t*>(driver.c_str()); });
+    DriverSettings settings;
+    settings.Load(PrinterRegistry(name));
+    settings.SetStatusMonitoringMode(kDisabled);
+    settings.SetResponseTimeout(kHoldingTimeout);
+    settings.Save(PrinterRegistry(name));
+    const EmulatedPrinter machine(name);
+    machine.SetSilent(true);
+    ASSERT_EQ(AskXpmlPipe(name, "<query id='hold' name='Test'>" + Request("wait", "^INFO\r\n") + "</query>"), "1");
+    const std::string running = "<request query='hold' id='wait' get='status' />";
+    for (int looks = 0; looks < 1000 && AskXpmlPipe(name, running) != "1"; ++looks)
+        Sleep(10);
+    const std::set<DWORD> withSession = MonitorThreads();
+    // Waits for the port, which the query holds, until its deadline.
+    auto waiting =
+        std::async(std::launch::async, [&] { return AskXpmlPipe(name, "<clock action='set' time='now'/>"); });
+    Sleep(500);
+
+    family.InstallRelease(release("StatusPortFlags = 0\r\n"), kNewYear2021);
+    EXPECT_EQ(AskXpmlPipe(name, kSupported), "0");
+    EXPECT_EQ(MonitorThreads().size(), withSession.size());
+    // The command that still held the old session had its port as soon as that session let it go.
+    EXPECT_EQ(waiting.get(), "1");
+    machine.SetSilent(false);
+}
+
 // Two printers of one driver, each with its status plug-in in this process: the driver installed again from another
 // family reaches both, though the first one to look reads the driver's record afresh for the process.
 TEST(Monitor, EveryPlugInOfADriverSeesItInstalledAgain) {
@@ -823,4 +835,279 @@ TEST(Monitor, NoPlainUserMayStopIt) {
     const UniqueLocal<wchar_t> permissions(text);
     for (const char* users : {";WD)", ";AU)", ";BU)", ";IU)"})
         EXPECT_FALSE(OString(text).Contains(users)) << users;
+}
+
+namespace {
+
+// A plain user's child process does its worst to the monitor, from as many connections as one account may hold, until
+// the administrator's checks are done. Each case is named in the child's environment.
+constexpr const wchar_t* kWorstCase = L"CORVANE_WORST_CASE";
+constexpr const wchar_t* kWorstBegun = L"Corvane:Test:Worst:Begun";
+constexpr const wchar_t* kWorstDone = L"Corvane:Test:Worst:Done";
+constexpr int kWorstConnections = 4;
+constexpr int64_t kMostGrowth = 100 * kMiB;
+const OString kWorstPrinter = "Label";
+
+std::string Repeated(const std::string& piece, int times) {
+    std::string all;
+    for (int i = 0; i < times; ++i)
+        all += piece;
+    return all;
+}
+
+const std::string kSettingsRequest = "<settings action='request'>\"DATA:Settings\",1;</settings>";
+const std::string kPin = "<query id='pin' name='Test'>" + Request("pin", "PIN\r\n") + "</query>";
+const std::string kAdministratorsJob = "<job action='print'>" + Encoded("carried\r\n") + "</job>";
+
+std::optional<std::string> AskAsPlainUser(const std::string& command) {
+    return AskXpmlPipe(kWorstPrinter, command);
+}
+
+// Each connection's round of the plain user's worst, by case; it goes on until the administrator is done.
+const std::map<std::string, std::function<void(int connection)>>& WorstRounds() {
+    static const std::map<std::string, std::function<void(int)>> rounds = {
+        {"settings named over and over",
+         [](int) {
+             AskAsPlainUser("<settings action='request'>" + Repeated("\"DATA:Settings\",1;", 40000) + "</settings>");
+         }},
+        {"the settings' lock held",
+         [](int connection) {
+             if (connection != 0) {
+                 AskAsPlainUser(kSettingsRequest);
+                 return;
+             }
+             OMutex mutex("Corvane:Registry:" + OString(kWorstPrinter).MakeLower());
+             const OAutoLock held(mutex);
+             WaitForSingleObject(UniqueHandle(OpenEventW(SYNCHRONIZE, FALSE, kWorstDone)).get(), INFINITE);
+         }},
+        {"codings without end",
+         [](int) {
+             std::string codings = "base64";
+             for (int i = 1; i < 62; ++i)
+                 codings += ";base64";
+             AskAsPlainUser("<encode out='" + codings + "'>" + kPortType + "</encode>");
+         }},
+        {"a stored response asked for over and over",
+         [](int connection) {
+             const std::string id = "big" + std::to_string(connection);
+             AskAsPlainUser("<query id='" + id + "' name='Test'>" + Request("big", "BIG\r\n") + "</query>");
+             const std::string status = "<request query='" + id + "' id='big' get='status' />";
+             for (int looks = 0; looks < 500 && AskAsPlainUser(status) != "2"; ++looks)
+                 Sleep(20);
+             AskAsPlainUser(Repeated("<request query='" + id + "' id='big' get='response' />", 4096));
+         }},
+        {"queries of empty requests",
+         [](int connection) {
+             for (int i = 0; i < 8; ++i) {
+                 AskAsPlainUser("<query id='e" + std::to_string(connection * 8 + i) + "' name='Test'>" +
+                                Repeated("<request/>", 16383) + "</query>");
+             }
+             AskAsPlainUser(Repeated("<request query='e0' id='' get='status' />", 4096));
+         }},
+        {"queries to a silent printer retried",
+         [](int connection) {
+             for (int i = 0; i < 8; ++i) {
+                 const std::string id = "s" + std::to_string(connection * 8 + i);
+                 AskAsPlainUser("<query id='" + id + "' name='Test'>" + Request("wait", "^INFO\r\n") + "</query>;" +
+                                "<query id='" + id + "' action='retry' />");
+             }
+             Sleep(1000);
+         }},
+        {"listening for the administrator's answer",
+         [](int connection) {
+             const std::string id = "listen" + std::to_string(connection);
+             AskAsPlainUser("<query id='" + id + "' name='Test'>" + Request("l", "", "write=false;") + "</query>");
+             const std::string status = "<request query='" + id + "' id='l' get='status' />";
+             for (int looks = 0; looks < 500 && AskAsPlainUser(status) < "2"; ++looks)
+                 Sleep(20);
+             EXPECT_THAT(AskAsPlainUser("<request query='" + id + "' id='l' get='response' />").value_or(""),
+                         testing::Not(testing::HasSubstr("1234")));
+         }},
+        {"queries that the printer never answers, retried",
+         [](int connection) {
+             // Each connection's queries once, and then each of them retried every second.
+             thread_local bool added = false;
+             for (int i = 0; i < 8; ++i) {
+                 const std::string id = "n" + std::to_string(connection * 8 + i);
+                 AskAsPlainUser(added ? "<query id='" + id + "' action='retry' />"
+                                      : "<query id='" + id + "' name='Test'>" + Request("never", "NEVER\r\n") +
+                                            "</query>");
+             }
+             added = true;
+             Sleep(1000);
+         }},
+        {"a server's printer name",
+         [](int) {
+             for (const char* name : {"\\\\192.0.2.1\\Label", "\\\\.\\Label", "Label,XcvPort USB001"})
+                 EXPECT_FALSE(AskXpmlPipe(name, kPortType)) << name;
+         }},
+    };
+    return rounds;
+}
+
+struct WorstCase {
+    std::string name;
+    std::function<void(MonitoredPrinter&)> prepare;
+    // The administrator's command, and the reply that it gets in time however the plain user tries.
+    std::string command;
+    std::string reply;
+};
+
+}  // namespace
+
+// Whatever a plain user sends, an administrator's command is answered within the pipe's time, correctly, and the
+// monitor holds at most 100 MiB more than before. Before, each of these held up the administrator's command, or every
+// command, until it gave up, and the first five took the monitor from 100 MiB to some GiB more.
+TEST(Monitor, APlainUsersWorstLeavesAnAdministratorsCommandsAnsweredInTime) {
+    const auto none = [](MonitoredPrinter&) {};
+    const std::vector<WorstCase> cases = {
+        {"settings named over and over",
+         [](MonitoredPrinter& printer) {
+             for (int i = 0; i < 300; ++i)
+                 printer.Registry().SetInt("Settings:Value " + OString::FromNumber(i), i);
+         },
+         kSettingsRequest, ""},
+        {"the settings' lock held", none, kPortType + ";" + kSettingsRequest, "USB;"},
+        {"codings without end", none, kPortType, "USB"},
+        {"a stored response asked for over and over",
+         [](MonitoredPrinter& printer) { printer.Machine().SetAnswer("BIG", std::string(37500, 'x')); }, kPortType,
+         "USB"},
+        {"queries of empty requests", none, kPortType, "USB"},
+        {"queries to a silent printer retried",
+         [](MonitoredPrinter& printer) {
+             printer.SetMonitoring(kDisabled, 2000);
+             printer.Machine().SetSilent(true);
+         },
+         kAdministratorsJob + ";<clock action='set' time='2031-12-24T18:30:05'/>", "1;1"},
+        {"listening for the administrator's answer",
+         [](MonitoredPrinter& printer) {
+             printer.SetMonitoring(kDisabled, 500);
+             printer.Machine().SetAnswer("PIN", "1234");
+             printer.Machine().SetAnswerDelay(800);
+         },
+         kPin + ";<query id='pin' action='retry' />", "1;1"},
+        {"a server's printer name", none, kPortType, "USB"},
+    };
+    for (const WorstCase& worst : cases) {
+        ASSERT_TRUE(WorstRounds().contains(worst.name)) << worst.name;
+        SCOPED_TRACE(worst.name);
+        MonitoredPrinter printer;
+        ASSERT_EQ(printer.Name().ToUTF8(), kWorstPrinter.ToUTF8());
+        ASSERT_TRUE(printer.MonitorHandle());
+        worst.prepare(printer);
+        // What the command gets while nobody else asks, which is what it must get under the plain user's worst.
+        const std::string reply = worst.reply.empty() ? printer.Xpml(worst.command) : worst.reply;
+        const int64_t before = UsageOf(printer.MonitorHandle()).bytes;
+        const UniqueHandle begun = SharedEvent(kWorstBegun), done = SharedEvent(kWorstDone);
+        const OString caseName = OString::FromUTF8(worst.name);
+        const ScopedEnvironment named(kWorstCase, caseName.c_str());
+        const int64_t most = MostHeldWhile(printer.MonitorHandle(), [&] {
+            ChildTest child("DISABLED_PlainUser.DoesItsWorst", PlainUserToken().get());
+            ASSERT_EQ(WaitForSingleObject(begun.get(), 60000), WAIT_OBJECT_0);
+            for (int round = 0; round < 3; ++round) {
+                EXPECT_EQ(AskXpmlPipe(printer.Name(), worst.command).value_or("(no reply)"), reply);
+                Sleep(500);
+            }
+            SetEvent(done.get());
+            child.ExpectPassed();
+        });
+        EXPECT_LT(most - before, kMostGrowth);
+        printer.Machine().SetSilent(false);
+        EXPECT_EQ(printer.Xpml(kPortType), "USB");
+    }
+}
+
+// The senders take turns at the port, a request each: an administrator's query is asked after one of a plain user's
+// at most, however many of theirs wait for an answer that never comes and are retried. Before, the queries ran in the
+// order that they came, and the administrator's waited behind the plain user's 32 for as long as they were retried.
+TEST(Monitor, AnAdministratorsQueryHasItsTurnAmongAPlainUsersQueries) {
+    MonitoredPrinter printer;
+    printer.SetMonitoring(kDisabled, 2000);
+    printer.Machine().SetAnswer("NEVER", "");
+    printer.Machine().SetAnswer("PING", "pong\r\n");
+    const UniqueHandle begun = SharedEvent(kWorstBegun), done = SharedEvent(kWorstDone);
+    const ScopedEnvironment named(kWorstCase, L"queries that the printer never answers, retried");
+    ChildTest child("DISABLED_PlainUser.DoesItsWorst", PlainUserToken().get());
+    ASSERT_EQ(WaitForSingleObject(begun.get(), 60000), WAIT_OBJECT_0);
+    for (int round = 0; round < 3; ++round) {
+        const std::string id = "ping" + std::to_string(round);
+        ASSERT_EQ(printer.Xpml("<query id='" + id + "' name='Test'>" + Request("ping", "PING\r\n") + "</query>"), "1");
+        EXPECT_EQ(printer.AwaitXpml("<request query='" + id + "' id='ping' get='status' />", "2"), "2");
+        EXPECT_EQ(printer.Xpml("<request query='" + id + "' id='ping' get='response' />"), "pong\r\n");
+    }
+    SetEvent(done.get());
+    child.ExpectPassed();
+}
+
+TEST(DISABLED_PlainUser, DoesItsWorst) {
+    wchar_t name[256] = {};
+    ASSERT_TRUE(GetEnvironmentVariableW(kWorstCase, name, std::size(name)));
+    const auto round = WorstRounds().find(OString(name).ToUTF8());
+    ASSERT_NE(round, WorstRounds().end());
+    const UniqueHandle done(OpenEventW(SYNCHRONIZE, FALSE, kWorstDone));
+    ASSERT_TRUE(done);
+    std::vector<std::jthread> connections;
+    for (int connection = 0; connection < kWorstConnections; ++connection) {
+        connections.emplace_back([&, connection] {
+            while (WaitForSingleObject(done.get(), 0) == WAIT_TIMEOUT)
+                round->second(connection);
+        });
+    }
+    // Time for the first rounds to reach the monitor.
+    Sleep(1000);
+    SetEvent(UniqueHandle(OpenEventW(EVENT_MODIFY_STATE, FALSE, kWorstBegun)).get());
+}
+
+namespace {
+
+constexpr const wchar_t* kSquatting = L"Corvane:Test:Squatting";
+constexpr const wchar_t* kSquatted = L"Corvane:Test:Squatted";
+
+}  // namespace
+
+// A plain user serves the monitor's pipe before the monitor starts. Whoever starts the monitor takes that server for
+// nobody's, the monitor comes up under a name that only it may publish, and its callers reach it there; nobody tells
+// the squatter anything.
+TEST(Monitor, ComesUpAndAnswersThoughAPlainUserHoldsItsPipesName) {
+    const UniqueHandle squatting = SharedEvent(kSquatting), done = SharedEvent(kSquatted);
+    ChildTest child("DISABLED_PlainUser.HoldsTheMonitorsPipeName", PlainUserToken().get());
+    ASSERT_EQ(WaitForSingleObject(squatting.get(), 20000), WAIT_OBJECT_0);
+    EXPECT_FALSE(IsXpmlPipeServed());
+    {
+        const MonitoredPrinter printer;
+        EXPECT_TRUE(printer.MonitorHandle());
+        EXPECT_EQ(AskXpmlPipe(printer.Name(), kPortType), "USB");
+    }
+    SetEvent(done.get());
+    child.ExpectPassed();
+}
+
+TEST(DISABLED_PlainUser, HoldsTheMonitorsPipeName) {
+    const UniqueHandle pipe(CreateNamedPipeW(kXpmlPipeName,
+                                             PIPE_ACCESS_DUPLEX | FILE_FLAG_FIRST_PIPE_INSTANCE | FILE_FLAG_OVERLAPPED,
+                                             PIPE_TYPE_BYTE, PIPE_UNLIMITED_INSTANCES, 4096, 4096, 0, nullptr));
+    ASSERT_TRUE(pipe);
+    const UniqueHandle done(OpenEventW(SYNCHRONIZE, FALSE, kSquatted)),
+        connected(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    SetEvent(UniqueHandle(OpenEventW(EVENT_MODIFY_STATE, FALSE, kSquatting)).get());
+    DWORD heard = 0;
+    // Every caller is let in and let go again, having said nothing.
+    for (;;) {
+        OVERLAPPED operation{};
+        operation.hEvent = connected.get();
+        ResetEvent(connected.get());
+        if (!ConnectNamedPipe(pipe.get(), &operation) && GetLastError() == ERROR_IO_PENDING) {
+            const HANDLE either[] = {connected.get(), done.get()};
+            if (WaitForMultipleObjects(2, either, FALSE, INFINITE) != WAIT_OBJECT_0) {
+                CancelIoEx(pipe.get(), &operation);
+                break;
+            }
+        }
+        Sleep(10);
+        DWORD available = 0;
+        PeekNamedPipe(pipe.get(), nullptr, 0, nullptr, &available, nullptr);
+        heard += available;
+        DisconnectNamedPipe(pipe.get());
+    }
+    EXPECT_EQ(heard, 0u);
 }

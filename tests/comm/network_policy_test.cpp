@@ -311,6 +311,21 @@ TEST(PipeCaller, IsNobodyWithoutTheTokenThatTheClientShows) {
     EXPECT_LT(acting->AccessLevel(), UserInfo::kAdministrator);
 }
 
+// A printer's name that would reach another computer, or open something of the spooler's other than a printer, is
+// refused before the monitor's handler sees it, so nothing is opened for it as the system.
+TEST(XpmlPipe, RefusesAPrinterNameThatIsNoLocalPrinters) {
+    std::atomic<int> handled = 0;
+    const XpmlPipeServer echo([&](const PipeCaller&, const OString&, std::string_view command, ULONGLONG) {
+        ++handled;
+        return std::string(command);
+    });
+    for (const char* name : {"\\\\192.0.2.1\\Label", "\\\\.\\Label", "Label,XcvPort USB001", "Label,Job 1", ""})
+        EXPECT_FALSE(AskXpmlPipe(name, "<state/>", 5000)) << name;
+    EXPECT_EQ(handled, 0);
+    EXPECT_EQ(AskXpmlPipe("Label (Copy 2)", "<state/>", 5000), "<state/>");
+    EXPECT_EQ(handled, 1);
+}
+
 TEST(XpmlPipe, ClientsThatStateALengthAndFallSilentKeepNobodyWaiting) {
     const XpmlPipeServer echo(
         [](const PipeCaller&, const OString&, std::string_view command, ULONGLONG) { return std::string(command); });
@@ -328,14 +343,6 @@ TEST(XpmlPipe, ClientsThatStateALengthAndFallSilentKeepNobodyWaiting) {
 }
 
 namespace {
-
-// Events that a plain user's process may set and wait for.
-UniqueHandle SharedEvent(const wchar_t* name) {
-    UniqueLocal<void> descriptor;
-    ConvertStringSecurityDescriptorToSecurityDescriptorW(L"D:(A;;GA;;;WD)", SDDL_REVISION_1, descriptor.put(), nullptr);
-    SECURITY_ATTRIBUTES security{sizeof security, descriptor.get(), FALSE};
-    return UniqueHandle(CreateEventW(&security, TRUE, FALSE, name));
-}
 
 constexpr const wchar_t* kPosing = L"Corvane:Test:Posing";
 constexpr const wchar_t* kAsked = L"Corvane:Test:Asked";

@@ -82,7 +82,7 @@ TEST_F(PrinterLinkTest, AnAnswerThatTricklesEndsAtASmallMultipleOfTheResponseTim
     wire.answers = {{"DRIP\r\n", drip}, {"PING\r\n", "pong\r\n"}};
     wire.trickle = kTrickle;
     const ULONGLONG start = now;
-    const auto dripped = link.Ask({"DRIP\r\n", ""}, notCancelled);
+    const auto dripped = link.Ask({"DRIP\r\n", ""}, "test", notCancelled);
     ASSERT_TRUE(dripped);
     EXPECT_LE(now - start, kLongest + kTrickle);
     // It read on for as long as the bytes kept coming, and no longer.
@@ -92,7 +92,7 @@ TEST_F(PrinterLinkTest, AnAnswerThatTricklesEndsAtASmallMultipleOfTheResponseTim
 
     // The link is free for the next question, whose answer isn't mixed with the rest of the drip.
     wire.trickle = 0;
-    EXPECT_EQ(link.Ask({"PING\r\n", ""}, notCancelled), "pong\r\n");
+    EXPECT_EQ(link.Ask({"PING\r\n", ""}, "test", notCancelled), "pong\r\n");
 }
 
 // Before, a reply of 18,000 characters took the status plug-in's pattern most of a minute. However long a reply

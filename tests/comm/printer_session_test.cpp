@@ -14,6 +14,7 @@
 #include "core/printer/driver_settings.h"
 #include "core/printer/user_info.h"
 #include "monitor/port/requests.h"
+#include "support/process_usage.h"
 #include "support/sample_printer.h"
 
 namespace {
@@ -199,6 +200,32 @@ TEST_F(PrinterSessionTest, ARequestThatWaitsForThePrinterStopsAtTheCommandsDeadl
         Advance(kResponseTimeout);
         EXPECT_EQ(Answer(kDetails, now + kCommandTime), "Ready");
     }
+}
+
+// A command's requests and elements are bounded before any is answered, however it is made up. The test's clock stands
+// still, so no deadline cuts a command short. Before the bounds, 8 MB of tiny requests took the monitor 12 s and
+// 276 MiB, of broken ones 22 s and 546 MiB.
+TEST_F(PrinterSessionTest, OneCommandHoldsOnlyAFewThousandRequestsAndABrokenOneCostsNothing) {
+    const std::string type = "<port action='get' name='type' />";
+    std::string most, answers;
+    for (int i = 0; i < 4096; ++i) {
+        most += type;
+        answers += i == 0 ? "USB" : ";USB";
+    }
+    EXPECT_EQ(Answer(most, 0), answers);
+    EXPECT_EQ(Answer(most + type, 0), "");
+    EXPECT_EQ(Answer(std::string(most).replace(0, type.size(), "<;"), 0), ";" + answers.substr(4));
+
+    for (const std::string piece : {"<a/>", "<;", "<port action='get' name='type'><b/><b/><b/><b/></port>"}) {
+        std::string flood;
+        while (flood.size() < size_t{8} << 20)
+            flood += piece;
+        const Usage before = UsageOf(GetCurrentProcess());
+        const int64_t held = MostHeldWhile(GetCurrentProcess(), [&] { EXPECT_EQ(Answer(flood, 0), "") << piece; });
+        EXPECT_LT(held - before.bytes, 48 * kMiB) << piece;
+        EXPECT_LT((UsageOf(GetCurrentProcess()) - before).time, 3000) << piece;
+    }
+    EXPECT_EQ(Answer(type, 0), "USB");
 }
 
 }  // namespace

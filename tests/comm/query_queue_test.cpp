@@ -15,6 +15,12 @@ std::vector<QueryRequest> OneRequest(const std::string& id) {
     return {request};
 }
 
+std::vector<QueryRequest> Requests(const QueryQueue& queue, std::string_view id) {
+    std::vector<QueryRequest> copy;
+    queue.Read(id, [&](const std::vector<QueryRequest>& requests) { copy = requests; });
+    return copy;
+}
+
 TEST(QueryQueue, ForgetsAnEndedQueryTenMinutesAfterItEndedAndKeepsOneThatHasNot) {
     ULONGLONG now = 5000;
     QueryQueue queue([&] { return now; });
@@ -29,14 +35,14 @@ TEST(QueryQueue, ForgetsAnEndedQueryTenMinutesAfterItEndedAndKeepsOneThatHasNot)
 
     now += kTenMinutes;
     change();
-    ASSERT_THAT(queue.Requests("ended"), testing::SizeIs(1));
-    EXPECT_EQ(queue.Requests("ended")[0].status, QueryRequest::kCancelled);
-    EXPECT_EQ(queue.Requests("ended")[0].query.data, "");
+    ASSERT_THAT(Requests(queue, "ended"), testing::SizeIs(1));
+    EXPECT_EQ(Requests(queue, "ended")[0].status, QueryRequest::kCancelled);
+    EXPECT_EQ(Requests(queue, "ended")[0].query.data, "");
 
     now += 1;
     change();
-    EXPECT_THAT(queue.Requests("ended"), testing::IsEmpty());
-    EXPECT_THAT(queue.Requests("waiting"), testing::SizeIs(1));
+    EXPECT_THAT(Requests(queue, "ended"), testing::IsEmpty());
+    EXPECT_THAT(Requests(queue, "waiting"), testing::SizeIs(1));
 
     // A retry that finds nothing to run again ends the query anew, so its ten minutes start again.
     queue.Cancel("waiting");
@@ -44,12 +50,12 @@ TEST(QueryQueue, ForgetsAnEndedQueryTenMinutesAfterItEndedAndKeepsOneThatHasNot)
     queue.Retry("waiting");
     now += 2;
     change();
-    EXPECT_THAT(queue.Requests("waiting"), testing::SizeIs(1));
+    EXPECT_THAT(Requests(queue, "waiting"), testing::SizeIs(1));
     now += kTenMinutes;
     change();
-    EXPECT_THAT(queue.Requests("waiting"), testing::IsEmpty());
+    EXPECT_THAT(Requests(queue, "waiting"), testing::IsEmpty());
     // One that waits for the printer is kept however long it waits.
-    EXPECT_THAT(queue.Requests("change1"), testing::SizeIs(1));
+    EXPECT_THAT(Requests(queue, "change1"), testing::SizeIs(1));
 }
 
 }  // namespace

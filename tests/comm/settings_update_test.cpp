@@ -5,6 +5,7 @@
 
 #include "core/printer/user_info.h"
 #include "monitor/port/settings_update.h"
+#include "support/plain_user.h"
 
 using namespace std::string_literals;
 
@@ -58,5 +59,26 @@ TEST(SettingsUpdate, TakesOnlyWhatTheCallersLevelLets) {
         EXPECT_EQ(registry.GetInt("SECURITY:Local Access Level"),
                   taken && each.lines.ends_with(security) ? 0 : each.localLevel);
     }
+    PrinterRegistry().Delete("LOCAL_MACHINE:SOFTWARE/Corvanix/Drivers/Printers/Update Rights", true);
+}
+
+// The monitor holds a caller to the level that the pipe's tokens give: a process that acts for a plain user changes no
+// security setting, though its own token is an administrator's.
+TEST(SettingsUpdate, ACallersLevelIsTheOneThatThePipesTokensGive) {
+    const PrinterRegistry registry("Update Rights");
+    const std::string security = "[Security]\0\"Local Access Level\"=dword:00000001\0"s;
+    registry.SetInt("SECURITY:Local Access Level", UserInfo::kUser);
+    UniqueHandle own;
+    ASSERT_TRUE(OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY | TOKEN_DUPLICATE, own.put()));
+    const UniqueHandle plain = PlainUserToken();
+    const auto acting = PipeCaller::ClientOf(own.get(), plain.get());
+    const auto administrator = PipeCaller::ClientOf(own.get(), own.get());
+    ASSERT_TRUE(acting && administrator);
+    const CallerRights actingRights = CallerRights::Of(*acting, "Update Rights");
+    EXPECT_EQ(actingRights.sender, acting->GetSender().ToUTF8());
+    EXPECT_EQ(TakeUpdate(registry, actingRights, security), std::nullopt);
+    EXPECT_EQ(registry.GetInt("SECURITY:Local Access Level"), UserInfo::kUser);
+    EXPECT_EQ(TakeUpdate(registry, CallerRights::Of(*administrator, "Update Rights"), security), true);
+    EXPECT_EQ(registry.GetInt("SECURITY:Local Access Level"), 1);
     PrinterRegistry().Delete("LOCAL_MACHINE:SOFTWARE/Corvanix/Drivers/Printers/Update Rights", true);
 }

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <iostream>
 
+#include <sddl.h>
+
 #include "core/base/handles.h"
 #include "core/base/ostring.h"
 #include "support/temp_folder.h"
@@ -19,6 +21,13 @@ ScopedEnvironment::ScopedEnvironment(const wchar_t* name, const wchar_t* value) 
 
 ScopedEnvironment::~ScopedEnvironment() {
     SetEnvironmentVariableW(name, before ? before->c_str() : nullptr);
+}
+
+UniqueHandle SharedEvent(const wchar_t* name) {
+    UniqueLocal<void> descriptor;
+    ConvertStringSecurityDescriptorToSecurityDescriptorW(L"D:(A;;GA;;;WD)", SDDL_REVISION_1, descriptor.put(), nullptr);
+    SECURITY_ATTRIBUTES security{sizeof security, descriptor.get(), FALSE};
+    return UniqueHandle(CreateEventW(&security, TRUE, FALSE, name));
 }
 
 namespace {

@@ -20,6 +20,9 @@ private:
     std::optional<std::wstring> before;
 };
 
+// A manual event that a plain user's child process may open by its name, set and wait for.
+UniqueHandle SharedEvent(const wchar_t* name);
+
 // Set in a child process that runs a test.
 inline constexpr const wchar_t* kChildTestVariable = L"CORVANE_CHILD_TEST";
 

@@ -28,16 +28,32 @@ private:
     CRITICAL_SECTION section;
 };
 
-// Between the processes that use the same name. Throws OException when it can't be had.
+// Between the processes that use the same name, which any user may take but only the system and administrators may
+// change. Throws OException when it can't be had, or when it is still held at the deadline of an OLockDeadline.
 class CORE_API OMutex : public OLock {
 public:
     explicit OMutex(const OString& name = {});
 
     void Lock() override;
+    // False when another holder keeps it until the tick count `deadline` (0 for none), or the thread's deadline.
+    bool LockUntil(ULONGLONG deadline);
     void Unlock() override;
 
 private:
     UniqueHandle mutex;
+};
+
+// While it lives, this thread waits for an OMutex no longer than the tick count `deadline` (0 for none), or an earlier
+// one that an outer scope set: a lock that another process holds then delays its holder's caller by that much at most.
+class CORE_API OLockDeadline {
+public:
+    explicit OLockDeadline(ULONGLONG deadline);
+    OLockDeadline(const OLockDeadline&) = delete;
+    OLockDeadline& operator=(const OLockDeadline&) = delete;
+    ~OLockDeadline();
+
+private:
+    const ULONGLONG before;
 };
 
 class [[nodiscard]] OAutoLock {
@@ -46,6 +62,8 @@ public:
         if (startLocked)
             Lock();
     }
+    // Waits no longer than the tick count `deadline` (0 for none); Held() tells whether it got the lock.
+    OAutoLock(OMutex& mutex, ULONGLONG deadline) : lock(mutex), held(mutex.LockUntil(deadline)) {}
     OAutoLock(const OAutoLock&) = delete;
     OAutoLock& operator=(const OAutoLock&) = delete;
     ~OAutoLock() { Unlock(); }
@@ -60,6 +78,7 @@ public:
         if (std::exchange(held, false))
             lock.Unlock();
     }
+    bool Held() const { return held; }
 
 private:
     OLock& lock;

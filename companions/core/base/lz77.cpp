@@ -68,6 +68,11 @@ ByteVector LZ77::Encode(ByteSpan input) {
     return ByteWriter().U32(static_cast<uint32_t>(input.size())).Bytes(RawEncode(input)).Take();
 }
 
+size_t LZ77::EncodedBound(size_t inputSize) {
+    // The zlib format's bound holds for the raw form too, which lacks only its header and check.
+    return sizeof(uint32_t) + compressBound(static_cast<uLong>(inputSize));
+}
+
 std::optional<ByteVector> LZ77::Decode(ByteSpan block) {
     ByteReader reader(block);
     const size_t statedSize = reader.U32();

@@ -16,6 +16,8 @@ CORE_API std::optional<ByteVector> RawDecode(ByteSpan input, size_t statedSize);
 
 // A self-contained block: the 32-bit size of the input, then its raw form.
 CORE_API ByteVector Encode(ByteSpan input);
+// The most bytes that Encode may give for an input of this size, known before anything is encoded.
+CORE_API size_t EncodedBound(size_t inputSize);
 CORE_API std::optional<ByteVector> Decode(ByteSpan block);
 
 }  // namespace LZ77

@@ -1,5 +1,6 @@
 #include "core/monitor/xpml_pipe.h"
 
+#include <bcrypt.h>
 #include <sddl.h>
 
 #include "core/base/byte_reader.h"
@@ -7,6 +8,8 @@
 
 namespace {
 
+// Users may read the name that the monitor publishes, but only the system and administrators may change it.
+constexpr const wchar_t* kPublishedPermissions = L"D:P(A;CI;KA;;;SY)(A;CI;KA;;;BA)(A;CI;KR;;;AU)";
 // Users may read and write, but not add an instance of the pipe and so pose as the monitor.
 constexpr const wchar_t* kPermissions = L"D:(D;;GA;;;NU)(A;;GA;;;SY)(A;;GA;;;BA)(A;;GA;;;OW)(A;;0x12019B;;;AU)";
 constexpr DWORD kInstances = 16;
@@ -95,30 +98,17 @@ private:
     UniqueHandle event{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
 };
 
-UniqueHandle Connect(DWORD timeout) {
+UniqueHandle ConnectTo(const OString& name, ULONGLONG deadline) {
     // The monitor may learn who calls, but not act as the caller.
     constexpr DWORD kFlags = FILE_FLAG_OVERLAPPED | SECURITY_SQOS_PRESENT | SECURITY_IDENTIFICATION;
-    const ULONGLONG deadline = GetTickCount64() + timeout;
     for (;;) {
         UniqueHandle pipe(
-            CreateFileW(kXpmlPipeName, GENERIC_READ | FILE_WRITE_DATA, 0, nullptr, OPEN_EXISTING, kFlags, nullptr));
-        if (pipe || GetLastError() != ERROR_PIPE_BUSY || GetTickCount64() >= deadline)
+            CreateFileW(name, GENERIC_READ | FILE_WRITE_DATA, 0, nullptr, OPEN_EXISTING, kFlags, nullptr));
+        const ULONGLONG now = GetTickCount64();
+        if (pipe || GetLastError() != ERROR_PIPE_BUSY || now >= deadline)
             return pipe;
-        WaitNamedPipeW(kXpmlPipeName, timeout);
+        WaitNamedPipeW(name, static_cast<DWORD>(deadline - now));
     }
-}
-
-UniqueHandle CreateInstance(bool first) {
-    UniqueLocal<void> descriptor;
-    if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(kPermissions, SDDL_REVISION_1, descriptor.put(), nullptr))
-        throw OException::FromLastError("Could not secure the XPML pipe");
-    SECURITY_ATTRIBUTES security{sizeof security, descriptor.get(), FALSE};
-    UniqueHandle pipe(CreateNamedPipeW(
-        kXpmlPipeName, PIPE_ACCESS_DUPLEX | FILE_FLAG_OVERLAPPED | (first ? FILE_FLAG_FIRST_PIPE_INSTANCE : 0),
-        PIPE_TYPE_BYTE | PIPE_REJECT_REMOTE_CLIENTS, kInstances, kBufferSize, kBufferSize, 0, &security));
-    if (!pipe)
-        throw OException::FromLastError("Could not create the XPML pipe");
-    return pipe;
 }
 
 // Whoever answers is trusted with the command and believed in the reply.
@@ -132,7 +122,92 @@ bool IsMonitor(HANDLE pipe) {
     return server->IsTrusted() || (!self.IsTrusted() && server->GetUser() == self.GetUser());
 }
 
+bool IsOwnName(const OString& name) {
+    return name.StartsWithNoCase(kXpmlPipeName) && !name.Mid(OString(kXpmlPipeName).GetLength()).Contains(L"\\");
+}
+
+// What the monitor published, when it is a name of the monitor's.
+OString PublishedName() {
+    wchar_t text[MAX_PATH]{};
+    DWORD size = sizeof text - sizeof(wchar_t);
+    if (RegGetValueW(HKEY_LOCAL_MACHINE, kXpmlPipeKey, kXpmlPipeValue, RRF_RT_REG_SZ, nullptr, text, &size) !=
+        ERROR_SUCCESS)
+        return {};
+    return IsOwnName(text) ? OString(text) : OString();
+}
+
+// The published name first, then the usual one; a server of either that isn't the monitor is passed over.
+UniqueHandle Connect(DWORD timeout) {
+    const ULONGLONG deadline = GetTickCount64() + timeout;
+    std::vector<OString> names{PublishedName()};
+    if (!names.front().EqualsNoCase(kXpmlPipeName))
+        names.emplace_back(kXpmlPipeName);
+    for (const OString& name : names) {
+        if (name.IsEmpty())
+            continue;
+        UniqueHandle pipe = ConnectTo(name, deadline);
+        if (pipe && IsMonitor(pipe.get()))
+            return pipe;
+    }
+    return {};
+}
+
+UniqueHandle CreateInstance(const OString& name, bool first) {
+    UniqueLocal<void> descriptor;
+    if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(kPermissions, SDDL_REVISION_1, descriptor.put(), nullptr))
+        throw OException::FromLastError("Could not secure the XPML pipe");
+    SECURITY_ATTRIBUTES security{sizeof security, descriptor.get(), FALSE};
+    return UniqueHandle(CreateNamedPipeW(
+        name, PIPE_ACCESS_DUPLEX | FILE_FLAG_OVERLAPPED | (first ? FILE_FLAG_FIRST_PIPE_INSTANCE : 0),
+        PIPE_TYPE_BYTE | PIPE_REJECT_REMOTE_CLIENTS, kInstances, kBufferSize, kBufferSize, 0, &security));
+}
+
+// Whether a server has an instance of the name, free or busy. The first instance's flag refuses such a name too, where
+// the system heeds it; Wine lets a second server join the first.
+bool IsServed(const OString& name) {
+    constexpr DWORD kGlance = 1;
+    return WaitNamedPipeW(name, kGlance) || GetLastError() != ERROR_FILE_NOT_FOUND;
+}
+
+// The usual name, or one that nobody can foresee when somebody else holds it.
+std::pair<OString, UniqueHandle> CreateFirstInstance() {
+    if (UniqueHandle pipe = IsServed(kXpmlPipeName) ? UniqueHandle() : CreateInstance(kXpmlPipeName, true))
+        return {kXpmlPipeName, std::move(pipe)};
+    uint64_t suffix = 0;
+    if (!BCRYPT_SUCCESS(BCryptGenRandom(nullptr, reinterpret_cast<PUCHAR>(&suffix), sizeof suffix,
+                                        BCRYPT_USE_SYSTEM_PREFERRED_RNG)))
+        throw OException("Could not name the XPML pipe");
+    wchar_t hex[17];
+    swprintf(hex, std::size(hex), L"%016llx", static_cast<unsigned long long>(suffix));
+    const OString name = OString(kXpmlPipeName) + "." + hex;
+    UniqueHandle pipe = CreateInstance(name, true);
+    if (!pipe)
+        throw OException::FromLastError("Could not create the XPML pipe");
+    return {name, std::move(pipe)};
+}
+
+// Only the system and administrators publish: clients then look at that name first.
+void Publish(const OString& name) {
+    UniqueHandle token;
+    OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY | TOKEN_DUPLICATE, token.put());
+    UniqueLocal<void> descriptor;
+    if (!PipeCaller({token.get()}).IsTrusted() ||
+        !ConvertStringSecurityDescriptorToSecurityDescriptorW(kPublishedPermissions, SDDL_REVISION_1, descriptor.put(),
+                                                              nullptr))
+        return;
+    SECURITY_ATTRIBUTES security{sizeof security, descriptor.get(), FALSE};
+    UniqueKey key;
+    if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, kXpmlPipeKey, 0, nullptr, 0, KEY_SET_VALUE, &security, key.put(),
+                        nullptr) == ERROR_SUCCESS)
+        RegSetValueExW(key.get(), kXpmlPipeValue, 0, REG_SZ, reinterpret_cast<const BYTE*>(name.c_str()),
+                       static_cast<DWORD>((name.GetLength() + 1) * sizeof(wchar_t)));
+}
+
 }  // namespace
+
+bool IsLocalPrinterName(const OString& printerName) {
+    return !printerName.IsEmpty() && !printerName.Contains(L"\\") && !printerName.Contains(L",");
+}
 
 bool IsXpmlPipeServed() {
     return static_cast<bool>(Connect(kXpmlTimeout));
@@ -141,8 +216,7 @@ bool IsXpmlPipeServed() {
 std::optional<std::string> AskXpmlPipe(const OString& printerName, std::string_view command, DWORD timeout) {
     const UniqueHandle pipe = Connect(timeout);
     Channel channel(pipe.get(), timeout);
-    if (!pipe || !IsMonitor(pipe.get()) ||
-        !channel.Send(ByteWriter().String(printerName).Block(AsBytes(command)).Data()))
+    if (!pipe || !channel.Send(ByteWriter().String(printerName).Block(AsBytes(command)).Data()))
         return std::nullopt;
     const auto reply = channel.Receive();
     return reply ? std::optional(std::string(AsText(*reply))) : std::nullopt;
@@ -154,8 +228,14 @@ XpmlPipeServer::XpmlPipeServer(Handler handler)
       started(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {
     if (!stop || !started)
         throw OException::FromLastError("Could not create the XPML pipe's events");
-    while (pipes.size() < kInstances)
-        pipes.push_back(CreateInstance(pipes.empty()));
+    auto [firstName, first] = CreateFirstInstance();
+    name = std::move(firstName);
+    pipes.push_back(std::move(first));
+    while (pipes.size() < kInstances) {
+        pipes.push_back(CreateInstance(name, false));
+        if (!pipes.back())
+            throw OException::FromLastError("Could not create the XPML pipe");
+    }
     // No instance answers before all of them have their thread, so that the server is whole by its first reply.
     try {
         for (const UniqueHandle& pipe : pipes)
@@ -165,6 +245,7 @@ XpmlPipeServer::XpmlPipeServer(Handler handler)
         throw;
     }
     SetEvent(started.get());
+    Publish(name);
 }
 
 XpmlPipeServer::~XpmlPipeServer() {
@@ -232,7 +313,9 @@ void XpmlPipeServer::Answer(HANDLE pipe) const {
     ByteReader reader(*request);
     const OString printerName = reader.String();
     const std::string_view command = AsText(reader.Block());
-    const auto reply = reader.Ok() ? handler(*caller, printerName, command, handled) : std::nullopt;
+    // Nothing is opened as the monitor for a name that would reach another computer.
+    const auto reply =
+        reader.Ok() && IsLocalPrinterName(printerName) ? handler(*caller, printerName, command, handled) : std::nullopt;
     // Disconnecting throws away what the caller hasn't read, so wait until it hangs up.
     const ULONGLONG now = GetTickCount64();
     if (Channel channel(pipe, static_cast<DWORD>(end - std::min(end, now)), stop.get());

@@ -16,11 +16,20 @@
 #include "core/monitor/pipe_caller.h"
 
 inline constexpr DWORD kXpmlTimeout = 10000;
+// The monitor's pipe. When somebody else holds that name, the monitor serves under this name and a random suffix, and
+// publishes the name it serves in kXpmlPipeKey, which only administrators and the system may write.
 inline constexpr const wchar_t* kXpmlPipeName = L"\\\\.\\pipe\\Corvane.XPML";
+inline constexpr const wchar_t* kXpmlPipeKey = L"SOFTWARE\\Corvanix\\Drivers\\Monitor";
+inline constexpr const wchar_t* kXpmlPipeValue = L"Pipe";
 
+// Whether a monitor that the caller trusts answers: an impostor who serves the pipe's name is nobody.
 CORE_API bool IsXpmlPipeServed();
+// Whether a printer's name, as a caller gives it, is a local printer's: neither a server's ("\\server\printer")
+// nor one with a comma, which would open a port, a job or a monitor of the spooler's instead.
+CORE_API bool IsLocalPrinterName(const OString& printerName);
 // Nothing when no monitor listens, it refuses the printer, or the whole exchange takes longer than `timeout` ms. A
-// server that is neither the system, a service nor an administrator is asked nothing, unless it is the caller's own.
+// server that is neither the system, a service nor an administrator is asked nothing, unless it is the caller's own:
+// under the published name and the usual one alike.
 CORE_API std::optional<std::string> AskXpmlPipe(const OString& printerName, std::string_view command,
                                                 DWORD timeout = kXpmlTimeout);
 
@@ -48,7 +57,8 @@ public:
     using Handler = std::function<std::optional<std::string>(const PipeCaller& caller, const OString& printerName,
                                                              std::string_view command, ULONGLONG deadline)>;
 
-    // Throws OException when the pipe is somebody else's.
+    // Throws OException when no instance of the pipe can be made. A printer's name that isn't a local printer's is
+    // refused before the handler sees it.
     explicit XpmlPipeServer(Handler handler);
     ~XpmlPipeServer();
 
@@ -61,6 +71,8 @@ private:
     void Release(const OString& account) const;
 
     Handler handler;
+    // The name that it serves, and has published.
+    OString name;
     mutable XpmlPipeShares shares;
     UniqueHandle stop;
     // Set once every instance has its thread.

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "core/monitor/pipe_caller.h"
+
 // What the caller of one command may do with the printer, asked once for the command.
 struct CallerRights {
     std::string user;
@@ -11,4 +13,7 @@ struct CallerRights {
     bool mayAdminister = false;
     // UserInfo's, from the caller's tokens.
     int accessLevel = 0;
+
+    // As the tokens that the pipe gave tell them.
+    static CallerRights Of(const PipeCaller& caller, const OString& printerName);
 };

@@ -56,7 +56,10 @@ bool Purge(const OString& printerName) {
 }  // namespace
 
 std::string AnswerClock(Exchange& exchange, const XpmlElement& request) {
-    return YesOrNo(exchange.WithLink([&](PrinterLink& link) { return SetClock(link, request); }));
+    return YesOrNo(exchange.WithLink([&](PrinterLink& link) {
+        link.AnswersGoTo(exchange.caller.sender);
+        return SetClock(link, request);
+    }));
 }
 
 std::string AnswerJob(Exchange& exchange, const XpmlElement& request) {
@@ -65,7 +68,10 @@ std::string AnswerJob(Exchange& exchange, const XpmlElement& request) {
         return YesOrNo(Purge(session.Registry().GetPrinterName()));
     if (request["action"] != "print")
         return {};
-    const bool printed = exchange.WithLink([&](PrinterLink& link) { return Print(link, request); });
+    const bool printed = exchange.WithLink([&](PrinterLink& link) {
+        link.AnswersGoTo(exchange.caller.sender);
+        return Print(link, request);
+    });
     if (session.GetMonitoringMode() == PrinterSession::kDuringJobs)
         exchange.FreshStatus();
     return YesOrNo(printed);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/base/exception.h"
+#include "core/base/locks.h"
 #include "core/monitor/xpml_pipe.h"
 #include "monitor/port/requests.h"
 
@@ -127,9 +128,9 @@ ExitCode Serve(DWORD ownerId, const wchar_t* stopName) {
     Sessions sessions;
     const XpmlPipeServer server(
         [&](const PipeCaller& caller, const OString& printerName, std::string_view command, ULONGLONG deadline) {
-            const CallerRights rights{caller.GetUser().ToUTF8(), caller.GetSender().ToUTF8(),
-                                      caller.May(PipeCaller::Right::kPrint, printerName),
-                                      caller.May(PipeCaller::Right::kAdminister, printerName), caller.AccessLevel()};
+            // No lock that a user's process holds keeps the command past its deadline, opening the session included.
+            const OLockDeadline lockDeadline(deadline);
+            const CallerRights rights = CallerRights::Of(caller, printerName);
             const std::shared_ptr<PrinterSession> session = sessions.Find(rights, printerName);
             if (!session)
                 return std::optional<std::string>();

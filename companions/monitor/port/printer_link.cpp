@@ -11,8 +11,6 @@ constexpr DWORD kReadSize = 4096;
 constexpr DWORD kReadInterval = 10;
 // An answer that the plug-in can't tell the end of is over when the printer has been quiet this long.
 constexpr DWORD kQuietTime = 300;
-// However it trickles, an answer is over after this many response timeouts.
-constexpr DWORD kLongestAnswerInTimeouts = 4;
 // A printer that never ends its answer, or keeps talking, is cut off here rather than read without end.
 constexpr size_t kLargestAnswer = size_t{1} << 20;
 constexpr DWORD kNeededFields = kDefaultStatusFields | kFieldCardsAfterCleaning;
@@ -164,6 +162,10 @@ std::string PrinterLink::AwaitAnswer(const std::atomic<bool>& cancelled) {
     return answer;
 }
 
+bool PrinterLink::Writes(const Query& query) {
+    return !HasParameter(query.parameters, "write=false");
+}
+
 std::optional<STATUS_RESPONSE_2> PrinterLink::PollStatus() {
     STATUS_RESPONSE_2 record{};
     record.fields = kNeededFields;
@@ -180,19 +182,27 @@ std::optional<STATUS_RESPONSE_2> PrinterLink::PollStatus() {
     // The plug-ins make their models afresh as a poll begins, before the protocol is asked for to drop what is left.
     Announce(kEventPreStatus, kProtocolPreStatus);
     DropUnreadAnswers();
+    listener.clear();
     const std::string answer = Send(command) ? AwaitAnswer(false) : "";
     const bool understood = statusTable.InterpretResponse(&statusContext, answer.data(), SizeOf(answer), &record) != 0;
     Announce(kEventPostStatus, kProtocolPostStatus);
     return understood ? std::optional(record) : std::nullopt;
 }
 
-std::optional<std::string> PrinterLink::Ask(const Query& query, const std::atomic<bool>& cancelled) {
-    const bool writes = !HasParameter(query.parameters, "write=false");
+std::optional<std::string> PrinterLink::Ask(const Query& query, const std::string& sender,
+                                            const std::atomic<bool>& cancelled) {
+    const bool writes = Writes(query);
     const bool reads = !HasParameter(query.parameters, "read=false");
+    if (!writes && reads && sender != listener) {
+        DropUnreadAnswers();
+        return std::nullopt;
+    }
     SetCommand(query.data, query.parameters.c_str());
     Announce(kEventPreQuery, kProtocolPreQuery);
-    if (writes)
+    if (writes) {
         DropUnreadAnswers();
+        listener = sender;
+    }
     const bool sent = !writes || Send(query.data);
     if (sent)
         Announce(kEventQueryCommandSent, kProtocolQueryCommandSent);

@@ -23,6 +23,9 @@ public:
         std::function<void(DWORD milliseconds)> pause = Sleep;
     };
 
+    // However it trickles, an answer is over after this many response timeouts.
+    static constexpr DWORD kLongestAnswerInTimeouts = 4;
+
     struct Query {
         std::string data;
         std::string parameters;
@@ -33,12 +36,19 @@ public:
     PrinterLink& operator=(const PrinterLink&) = delete;
     ~PrinterLink();
 
+    // Whether the query sends its data, or only listens ("write=false").
+    static bool Writes(const Query& query);
+
     bool SupportsMonitoring();
     // Nothing when the printer gives no answer that the plug-in understands.
     std::optional<STATUS_RESPONSE_2> PollStatus();
-    // The printer's answer, which is empty for "read=false"; nothing when it fails or `cancelled` is set.
-    std::optional<std::string> Ask(const Query& query, const std::atomic<bool>& cancelled);
+    // The printer's answer, which is empty for "read=false"; nothing when it fails or `cancelled` is set. A query that
+    // listens for an answer hears only one to its sender's own request, job or command, the last that wrote: after
+    // anybody else's, or the monitor's poll, it fails without reading.
+    std::optional<std::string> Ask(const Query& query, const std::string& sender, const std::atomic<bool>& cancelled);
     bool Send(std::string_view data);
+    // What the printer answers from now on is for `sender`, whose job or command goes to it.
+    void AnswersGoTo(std::string sender) { listener = std::move(sender); }
     bool SetClock(const SYSTEMTIME& time);
     void Announce(PlugInEvent event);
 
@@ -61,4 +71,6 @@ private:
     IO_INTERFACE_2 statusContext{};
     IO_INTERFACE_2 protocolContext{};
     std::string lastCommand;
+    // Whose request, job or command wrote last, and so may hear what the printer answers now; empty for the monitor's.
+    std::string listener;
 };

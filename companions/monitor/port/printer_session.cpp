@@ -2,6 +2,8 @@
 
 #include "core/base/driver_utility.h"
 #include "core/base/exception.h"
+#include "core/base/locks.h"
+#include "core/monitor/xpml_pipe.h"
 #include "core/printer/driver_factory.h"
 #include "core/printer/driver_settings.h"
 #include "core/printer/printer_handle.h"
@@ -172,12 +174,30 @@ void PrinterSession::Poll() {
     changed.notify_all();
 }
 
+// The port is taken for one query's request at a time, and left to the commands that wait for it first: their waits
+// end by their deadlines, so this one ends too. A lock that another process holds delays a request or a poll by as
+// long as the longest answer that it may wait for, and a command's time besides, and no longer.
 void PrinterSession::Work() {
+    const auto letCommandsGoFirst = [this] {
+        while (commandsWaiting != 0 && !stopping)
+            clock.pause(1);
+    };
+    const auto lockDeadline = [this] {
+        return GetTickCount64() + kXpmlTimeout + ULONGLONG{responseTimeout} * PrinterLink::kLongestAnswerInTimeouts;
+    };
     while (!stopping) {
         const bool poll = AwaitWork();
-        ExceptionBoundary("PrinterSession::Work",
-                          [&] { WithLink([&](PrinterLink& printer) { queries.Run(printer); }); });
-        if (poll && !stopping)
+        for (bool ran = true; ran && !stopping;) {
+            letCommandsGoFirst();
+            const OLockDeadline bounded(lockDeadline());
+            ran = ExceptionBoundary("PrinterSession::Work", [&] {
+                return WithLink([&](PrinterLink& printer) { return queries.RunNext(printer); });
+            });
+        }
+        letCommandsGoFirst();
+        if (poll && !stopping) {
+            const OLockDeadline bounded(lockDeadline());
             Poll();
+        }
     }
 }

@@ -74,10 +74,13 @@ public:
         const std::scoped_lock guard(linkLock);
         return action(link);
     }
-    // The same, unless the port is still busy at the tick count `deadline` (0 for none): then nothing.
+    // The same, unless the port is still busy at the tick count `deadline` (0 for none): then nothing. A command that
+    // waits goes before the session's next query and poll.
     template <class Action>
     auto WithLinkUntil(ULONGLONG deadline, Action action)
         -> std::optional<decltype(action(std::declval<PrinterLink&>()))> {
+        ++commandsWaiting;
+        const ScopeExit waited([this] { --commandsWaiting; });
         std::unique_lock guard(linkLock, std::defer_lock);
         if (deadline == 0)
             guard.lock();
@@ -135,6 +138,7 @@ private:
     Status status;
 
     std::recursive_timed_mutex linkLock;
+    std::atomic<int> commandsWaiting = 0;
     PrinterLink link;
     std::jthread worker;
 };

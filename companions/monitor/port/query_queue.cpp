@@ -6,7 +6,8 @@
 namespace {
 
 constexpr size_t kQueriesPerSender = 32;
-// What one sender's queries may keep in all: their data until it is sent, their responses until they are forgotten.
+// What one sender's queries may hold in all: themselves and their requests, their data until it is sent, and their
+// responses until they are forgotten.
 constexpr size_t kBytesPerSender = size_t{16} << 20;
 constexpr ULONGLONG kEndedQueryLife = 10 * 60 * 1000;
 
@@ -14,13 +15,28 @@ bool IsDone(const QueryRequest& request) {
     return request.status == QueryRequest::kFinished || request.status == QueryRequest::kCancelled;
 }
 
+// What a string holds beyond itself: nothing while its text fits inside it, else its buffer.
+size_t HeldBy(const std::string& text) {
+    return text.capacity() > std::string().capacity() ? text.capacity() + 1 : 0;
+}
+
+// The request that runs next in the query, if it is waiting for its turn.
+QueryRequest* Runnable(std::vector<QueryRequest>& requests) {
+    const auto next = std::ranges::find_if(
+        requests, [](const QueryRequest& request) { return request.status != QueryRequest::kFinished; });
+    return next != requests.end() && next->status == QueryRequest::kWaiting ? &*next : nullptr;
+}
+
 }  // namespace
 
+// All that the query holds as allocated: itself in its shared block, its requests' room, and all their texts.
 size_t QueryQueue::Query::Bytes() const {
-    size_t bytes = sender.size() + id.size();
+    constexpr size_t kSharedBlock = 4 * sizeof(void*);
+    size_t bytes =
+        sizeof(Query) + kSharedBlock + HeldBy(sender) + HeldBy(id) + requests.capacity() * sizeof(QueryRequest);
     for (const QueryRequest& request : requests) {
-        bytes += request.id.size() + request.name.size() + request.query.data.size() + request.query.parameters.size() +
-                 request.response.size();
+        bytes += HeldBy(request.id) + HeldBy(request.name) + HeldBy(request.query.data) +
+                 HeldBy(request.query.parameters) + HeldBy(request.response);
     }
     return bytes;
 }
@@ -70,6 +86,7 @@ bool QueryQueue::Add(std::string sender, std::string id, std::vector<QueryReques
     query->sender = std::move(sender);
     query->id = std::move(id);
     query->requests = std::move(requests);
+    query->requests.shrink_to_fit();
     query->Settle(clock());
     if (query->Bytes() > kBytesPerSender)
         return false;
@@ -105,51 +122,68 @@ void QueryQueue::Retry(std::string_view id) {
     query->Settle(clock());
 }
 
-std::vector<QueryRequest> QueryQueue::Requests(std::string_view id) const {
+bool QueryQueue::Read(std::string_view id, const std::function<void(const std::vector<QueryRequest>&)>& read) const {
     const std::scoped_lock guard(lock);
     const auto query = Find(id);
-    return query ? query->requests : std::vector<QueryRequest>();
+    if (query)
+        read(query->requests);
+    return query != nullptr;
 }
 
-std::string QueryQueue::LatestResponse(std::string_view requestId, std::string_view queryPrefix) const {
+std::optional<std::string> QueryQueue::LatestResponse(std::string_view requestId, std::string_view queryPrefix,
+                                                      size_t most) const {
     const std::scoped_lock guard(lock);
     for (const auto& query : queries | std::views::reverse) {
         if (!query->id.starts_with(queryPrefix))
             continue;
         if (const auto found = std::ranges::find(query->requests, requestId, &QueryRequest::id);
             found != query->requests.end())
-            return found->response;
+            return found->response.size() <= most ? std::optional(found->response) : std::nullopt;
     }
-    return {};
+    return std::string();
 }
 
+// Each request is a turn at the port, and the next sender after the last one, in the order of their names, has the
+// next turn, for its oldest query that can run. Only a request that listens for the answer to the one before it goes
+// on at once.
 std::pair<std::shared_ptr<QueryQueue::Query>, QueryRequest*> QueryQueue::StartNext() {
     const std::scoped_lock guard(lock);
-    for (const auto& query : queries) {
-        const auto next = std::ranges::find_if(
-            query->requests, [](const QueryRequest& request) { return request.status != QueryRequest::kFinished; });
-        if (next != query->requests.end() && next->status == QueryRequest::kWaiting) {
-            next->status = QueryRequest::kRunning;
-            query->asking = &*next;
-            return {query, &*next};
+    std::shared_ptr<Query> query = turn.lock();
+    QueryRequest* next = query && !query->cancelled ? Runnable(query->requests) : nullptr;
+    if (!next || PrinterLink::Writes(next->query)) {
+        std::shared_ptr<Query> lowest, following;
+        for (const auto& candidate : queries) {
+            if (!Runnable(candidate->requests))
+                continue;
+            if (!lowest || candidate->sender < lowest->sender)
+                lowest = candidate;
+            if (candidate->sender > lastSender && (!following || candidate->sender < following->sender))
+                following = candidate;
         }
+        query = following ? following : lowest;
+        if (!query)
+            return {};
+        next = Runnable(query->requests);
+        turn = query;
+        lastSender = query->sender;
     }
-    return {};
+    next->status = QueryRequest::kRunning;
+    query->asking = next;
+    return {query, next};
 }
 
-void QueryQueue::Run(PrinterLink& link) {
-    for (;;) {
-        const auto [query, request] = StartNext();
-        if (!query)
-            return;
-        const auto response = link.Ask(request->query, query->cancelled);
-        const std::scoped_lock guard(lock);
-        query->asking = nullptr;
-        if (!query->cancelled) {
-            request->response = response.value_or("");
-            request->status = response ? QueryRequest::kFinished : QueryRequest::kFailed;
-        }
-        query->Settle(clock());
-        Trim(query->sender);
+bool QueryQueue::RunNext(PrinterLink& link) {
+    const auto [query, request] = StartNext();
+    if (!query)
+        return false;
+    const auto response = link.Ask(request->query, query->sender, query->cancelled);
+    const std::scoped_lock guard(lock);
+    query->asking = nullptr;
+    if (!query->cancelled) {
+        request->response = response.value_or("");
+        request->status = response ? QueryRequest::kFinished : QueryRequest::kFailed;
     }
+    query->Settle(clock());
+    Trim(query->sender);
+    return true;
 }

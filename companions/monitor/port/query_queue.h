@@ -22,9 +22,9 @@ struct QueryRequest {
 };
 
 // The latest queries of one printer. A query's requests run in order, and a failed one holds up the rest until it is
-// retried. Each sender has a quota of queries and of the bytes that they keep, and a new query pushes out only that
-// sender's oldest; a request keeps its data only until it is sent, and a query that has come to its end is forgotten a
-// while later. Any thread may call.
+// retried. The senders take turns at the port, a query each. Each sender has a quota of queries and of the bytes that
+// they hold, counted as allocated, and a new query pushes out only that sender's oldest; a request keeps its data only
+// until it is sent, and a query that has come to its end is forgotten a while later. Any thread may call.
 class QueryQueue {
 public:
     // `clock` tells the milliseconds that have passed since some fixed moment.
@@ -35,13 +35,16 @@ public:
     void Cancel(std::string_view id);
     void Retry(std::string_view id);
 
-    // None for a query that isn't known.
-    std::vector<QueryRequest> Requests(std::string_view id) const;
-    // From whichever query whose id starts with `queryPrefix` last had a request of this id.
-    std::string LatestResponse(std::string_view requestId, std::string_view queryPrefix) const;
+    // Has `read` look at the query's requests in place, under the queue's lock; false for a query that isn't known.
+    bool Read(std::string_view id, const std::function<void(const std::vector<QueryRequest>&)>& read) const;
+    // From whichever query whose id starts with `queryPrefix` last had a request of this id; nothing when that
+    // response is longer than `most`.
+    std::optional<std::string> LatestResponse(std::string_view requestId, std::string_view queryPrefix,
+                                              size_t most) const;
 
-    // Works through everything that can run.
-    void Run(PrinterLink& link);
+    // Runs the next request of the query whose turn it is; false when none can run. One request at a time, so that
+    // the caller may let others use the port in between.
+    bool RunNext(PrinterLink& link);
 
 private:
     struct Query {
@@ -65,4 +68,7 @@ private:
     const std::function<ULONGLONG()> clock;
     mutable std::mutex lock;
     std::deque<std::shared_ptr<Query>> queries;
+    // The query that has the port's turn until none of its requests can run, and its sender.
+    std::weak_ptr<Query> turn;
+    std::string lastSender;
 };

@@ -13,7 +13,13 @@ std::vector<QueryRequest> RequestsOf(const XpmlElement& query) {
     return requests;
 }
 
-std::string PackedIds(const std::vector<QueryRequest>& requests) {
+// Each id ends with a null; nothing is copied when they wouldn't fit in `most` bytes.
+std::string PackedIds(const std::vector<QueryRequest>& requests, size_t most) {
+    size_t size = 0;
+    for (const QueryRequest& request : requests)
+        size += request.id.size() + 1;
+    if (size > most)
+        return {};
     OStringArray ids;
     for (const QueryRequest& request : requests)
         ids.Add(OString::FromUTF8(request.id));
@@ -33,10 +39,14 @@ std::string AnswerQuery(Exchange& exchange, const XpmlElement& request) {
     QueryQueue& queries = exchange.session.Queries();
     const std::string_view action = request["action"];
     const std::string id = OwnId(exchange, request["id"]);
-    if (request["get"] == "requests")
-        return PackedIds(queries.Requests(id));
+    if (request["get"] == "requests") {
+        std::string ids;
+        queries.Read(id,
+                     [&](const std::vector<QueryRequest>& requests) { ids = PackedIds(requests, exchange.replyRoom); });
+        return ids;
+    }
     if (action == "get" && request["value"] == "response")
-        return queries.LatestResponse(request["name"], OwnId(exchange, ""));
+        return queries.LatestResponse(request["name"], OwnId(exchange, ""), exchange.replyRoom).value_or("");
 
     if (action == "cancel")
         queries.Cancel(id);
@@ -51,15 +61,21 @@ std::string AnswerQuery(Exchange& exchange, const XpmlElement& request) {
     return "1";
 }
 
+// Only what is asked for is copied, and a response only when it fits in the reply.
 std::string AnswerQueryRequest(Exchange& exchange, const XpmlElement& request) {
-    const std::vector<QueryRequest> requests = exchange.session.Queries().Requests(OwnId(exchange, request["query"]));
-    const auto found = std::ranges::find(requests, request["id"], &QueryRequest::id);
+    const std::string_view get = request["get"];
     // Whoever waits for a request that isn't known must not wait for ever.
-    if (request["get"] == "status")
-        return std::to_string(found == requests.end() ? QueryRequest::kFailed : found->status);
-    if (found == requests.end())
-        return {};
-    if (request["get"] == "name")
-        return TextAnswer(OString::FromUTF8(found->name));
-    return request["get"] == "response" ? found->response : "";
+    std::string answer = get == "status" ? std::to_string(QueryRequest::kFailed) : "";
+    exchange.session.Queries().Read(OwnId(exchange, request["query"]), [&](const std::vector<QueryRequest>& requests) {
+        const auto found = std::ranges::find(requests, request["id"], &QueryRequest::id);
+        if (found == requests.end())
+            return;
+        if (get == "status")
+            answer = std::to_string(found->status);
+        else if (get == "name")
+            answer = TextAnswer(OString::FromUTF8(found->name));
+        else if (get == "response" && found->response.size() <= exchange.replyRoom)
+            answer = found->response;
+    });
+    return answer;
 }

@@ -8,8 +8,12 @@ namespace {
 
 std::string AnswerAll(Exchange& exchange, const std::vector<XpmlElement>& requests);
 
+// The answers inside are held only until they are encoded, and the encoded answer is counted in their place.
 std::string AnswerEncoded(Exchange& exchange, const XpmlElement& request) {
-    return EncodeXpml(AnswerAll(exchange, request.children), request["out"]).value_or("");
+    const size_t room = exchange.replyRoom;
+    std::string inside = AnswerAll(exchange, request.children);
+    exchange.replyRoom = room;
+    return EncodeXpml(std::move(inside), request["out"], room).value_or("");
 }
 
 // This monitor has no TCP server to restart, and it reads its settings anew for every command.
@@ -65,8 +69,13 @@ std::string Answer(Exchange& exchange, const XpmlElement& request) {
 
 std::string AnswerAll(Exchange& exchange, const std::vector<XpmlElement>& requests) {
     std::string answers;
-    for (const XpmlElement& request : requests)
-        answers += (&request == requests.data() ? "" : ";") + Answer(exchange, request);
+    for (const XpmlElement& request : requests) {
+        std::string answer = Answer(exchange, request);
+        if (answer.size() > exchange.replyRoom)
+            answer.clear();
+        exchange.replyRoom -= answer.size();
+        answers.append(&request == requests.data() ? "" : ";").append(answer);
+    }
     return answers;
 }
 
@@ -76,6 +85,8 @@ std::string AnswerXpml(PrinterSession& session, const CallerRights& caller, std:
                        ULONGLONG deadline) {
     session.ReloadSettings();
     Exchange exchange{session, caller, deadline};
+    // Whatever waits for a lock that another process may hold, the plug-ins' waits included, gives up in time.
+    const OLockDeadline lockDeadline(exchange.RealDeadline());
     return AnswerAll(exchange, ParseXpml(command));
 }
 

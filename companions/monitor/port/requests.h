@@ -2,14 +2,18 @@
 
 #include <string>
 
+#include "core/base/locks.h"
 #include "monitor/port/caller_rights.h"
 #include "monitor/port/printer_session.h"
 #include "monitor/port/xpml.h"
 
+// What the answers of one command may hold together: a few of a printer's longest answers.
+inline constexpr size_t kMostReplyBytes = size_t{4} << 20;
+
 // One answer for each request of the command, joined by ";". A request that is malformed, unknown or not the
-// caller's to make, that comes when the tick count has passed `deadline` (0 for none), or whose wait for the printer
-// or its port runs into it, gets an empty one. A command
-// with more requests or elements than ParseXpml takes is refused whole, with the empty answer.
+// caller's to make, that comes when the tick count has passed `deadline` (0 for none), whose wait for the printer, its
+// port or its settings' lock runs into it, or whose answer would take the reply past kMostReplyBytes, gets an empty
+// one. A command with more requests or elements than ParseXpml takes is refused whole, with the empty answer.
 std::string AnswerXpml(PrinterSession& session, const CallerRights& caller, std::string_view command,
                        ULONGLONG deadline);
 // For the monitor's own plug-ins, which may ask anything.
@@ -23,6 +27,8 @@ struct Exchange {
     std::optional<PrinterSession::Status> polled = {};
     // Whether waiting for the printer ran into the deadline, which makes the request's answer the refusal.
     bool late = false;
+    // What the answers still to come may hold.
+    size_t replyRoom = kMostReplyBytes;
 
     const PrinterSession::Status& FreshStatus() {
         if (polled)
@@ -38,6 +44,10 @@ struct Exchange {
         auto result = session.WithLinkUntil(deadline, action);
         late = late || !result;
         return result.value_or(decltype(action(std::declval<PrinterLink&>())){});
+    }
+    // The deadline as a tick count of the system's, which the session's clock may not be.
+    ULONGLONG RealDeadline() const {
+        return deadline == 0 ? 0 : GetTickCount64() + (deadline - std::min(deadline, session.Now()));
     }
 };
 

@@ -7,18 +7,30 @@ namespace {
 
 constexpr const char* kSharedRoot = "DATA:";
 
-// The request lists "path",checksum; for each of the client's keys. The answer has the keys that differ here.
-std::string DifferingKeys(const PrinterRegistry& registry, const std::string& request) {
-    OStringArray shadowKeys, lines;
+// The request lists "path",checksum; for each of the client's keys. The answer has the keys that differ here, each
+// looked at once however often it is named, and none once the command's deadline has passed. The list is read in
+// place, so that a long one costs no copies.
+std::string DifferingKeys(Exchange& exchange, const PrinterRegistry& registry, std::string_view request) {
+    OStringArray shadowKeys, lines, seen;
     registry.EnumShadowKeys(shadowKeys);
-    for (const OString& entry : OStringArray::FromSplit(OString::FromUTF8(request), ";")) {
-        const int comma = entry.ReverseFind(L',');
-        const OString key = entry.Left(comma).Trim().Trim("\"");
-        if (!shadowKeys.Contains(key, true))
+    for (size_t end; !request.empty(); request.remove_prefix(std::min(end + 1, request.size()))) {
+        end = std::min(request.find(';'), request.size());
+        const std::string_view entry = request.substr(0, end);
+        const size_t comma = entry.rfind(',');
+        if (comma == std::string_view::npos)
             continue;
+        const OString key = OString::FromUTF8(entry.substr(0, comma)).Trim().Trim("\"");
+        if (!shadowKeys.Contains(key, true) || seen.Contains(key, true))
+            continue;
+        if (exchange.deadline != 0 && exchange.session.Now() >= exchange.deadline) {
+            exchange.late = true;
+            return {};
+        }
+        seen.Add(key);
         OStringArray exported;
         registry.Export(key, exported, ORegistry::kRefreshChecksum);
-        if (registry.GetDWORD(key + "/" + ORegistry::kChecksumName) != std::wcstoul(entry.Mid(comma + 1), nullptr, 16))
+        const std::string checksum(entry.substr(comma + 1));
+        if (registry.GetDWORD(key + "/" + ORegistry::kChecksumName) != std::strtoul(checksum.c_str(), nullptr, 16))
             lines.Append(exported);
     }
     PrinterRegistry::AbsoluteToRelative(lines, kSharedRoot);
@@ -35,7 +47,12 @@ bool IsConfigurationShared(const ORegistry& registry) {
 
 std::string AnswerSettings(Exchange& exchange, const XpmlElement& request) {
     const PrinterRegistry registry = exchange.session.Registry();
-    const OAutoLock lock(registry.GetMutex());
+    // Any user may hold the lock, so the request waits for it only until its deadline.
+    const OAutoLock lock(registry.GetMutex(), exchange.RealDeadline());
+    if (!lock.Held()) {
+        exchange.late = true;
+        return {};
+    }
     // The grants last until an upgrade gives the settings the install's list again.
     if (request["action"] == "unrestrict") {
         const std::optional<bool> granted = TakeUnrestrict(registry, exchange.caller);
@@ -44,7 +61,7 @@ std::string AnswerSettings(Exchange& exchange, const XpmlElement& request) {
     if (!IsConfigurationShared(registry))
         return {};
     if (request["action"] == "request")
-        return DifferingKeys(registry, request.text);
+        return DifferingKeys(exchange, registry, request.text);
     if (request["action"] != "update")
         return {};
     const std::optional<bool> taken = TakeUpdate(registry, exchange.caller, request.text);

@@ -183,15 +183,18 @@ std::vector<XpmlElement> ParseXpml(std::string_view command) {
     return Parser(command).Requests();
 }
 
-std::optional<std::string> EncodeXpml(std::string bytes, std::string_view codings) {
+std::optional<std::string> EncodeXpml(std::string bytes, std::string_view codings, size_t most) {
     const OStringArray list = OStringArray::FromSplit(codings, ";");
+    if (static_cast<size_t>(list.GetCount()) > kMostOutputCodings)
+        return std::nullopt;
     for (const OString& coding : list | std::views::reverse) {
-        if (coding == "lz77")
-            bytes = AsText(LZ77::Encode(AsBytes(bytes)));
-        else if (coding == "base64")
-            bytes = Base64::Encode(AsBytes(bytes));
-        else
+        const bool lz77 = coding == "lz77";
+        if (!lz77 && coding != "base64")
             return std::nullopt;
+        const size_t bound = lz77 ? LZ77::EncodedBound(bytes.size()) : (bytes.size() + 2) / 3 * 4;
+        if (bound > most)
+            return std::nullopt;
+        bytes = lz77 ? AsText(LZ77::Encode(AsBytes(bytes))) : Base64::Encode(AsBytes(bytes));
     }
     return bytes;
 }

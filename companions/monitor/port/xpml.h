@@ -21,5 +21,9 @@ struct XpmlElement {
 // None at all for a command of more than 4096 requests or 16384 elements, malformed ones included.
 std::vector<XpmlElement> ParseXpml(std::string_view command);
 
-// Applies codings such as "base64;lz77", which are listed from the outermost in. Nothing for one that isn't known.
-std::optional<std::string> EncodeXpml(std::string bytes, std::string_view codings);
+// The most codings that one <encode out='...'> may apply.
+inline constexpr size_t kMostOutputCodings = 4;
+
+// Applies codings such as "base64;lz77", which are listed from the outermost in. Nothing for one that isn't known, for
+// more than kMostOutputCodings, or when a coding could give more than `most` bytes: that is known before it runs.
+std::optional<std::string> EncodeXpml(std::string bytes, std::string_view codings, size_t most);
