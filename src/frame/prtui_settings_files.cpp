@@ -96,15 +96,14 @@ bool IsSoundTreeLine(const OString& line) {
     return line.Find(kReplacementCharacter) < 0 && ORegistry::IsSoundLine(line);
 }
 
-// Replaces the tree below `root` by that of a section, as one change, or changes nothing. Every key lands below
-// `root`, whatever the section names. An empty section would delete the settings, so it is refused.
-bool ImportTreeSection(OStringArray lines, const PrinterRegistry& registry, const OString& tag, const OString& root,
-                       KdsRefusals* refusals) {
-    const OString what = TreeSectionName(tag);
-    const auto refuse = [&](const OString& reason) {
+// The tree below `root` that a section holds, its keys made absolute, or nothing when it is refused. Every key lands
+// below `root`, whatever the section names. An empty section would delete the settings, so it is refused.
+std::optional<OStringArray> TreeOfSection(OStringArray lines, const PrinterRegistry& registry, const OString& what,
+                                          const OString& root, KdsRefusals* refusals) {
+    const auto refuse = [&](const OString& reason) -> std::optional<OStringArray> {
         if (refusals)
             refusals->push_back({what, reason});
-        return false;
+        return std::nullopt;
     };
     if (lines.IsEmpty() || !lines[0].StartsWith("["))
         return refuse("the section holds no key");
@@ -129,9 +128,28 @@ bool ImportTreeSection(OStringArray lines, const PrinterRegistry& registry, cons
     }
     if (checked.IsEmpty())
         return refuse("the section holds no key that the printer knows");
-    lines = std::move(checked);
-    PrinterRegistry::RelativeToAbsolute(lines, root);
-    return registry.ReplaceTree(root, lines) || refuse("they could not be stored; none of them changed");
+    PrinterRegistry::RelativeToAbsolute(checked, root);
+    std::optional<OStringArray> tree = registry.ReplacementOf(root, checked);
+    return tree ? tree : refuse("they could not be stored; none of them changed");
+}
+
+// Each section replaces the tree below `root` as one change, or changes nothing. A later section replaces what an
+// earlier one stored, so only the last that is taken is stored: sections by the thousand cost what one does.
+bool ImportTreeSections(std::vector<OStringArray> sections, const PrinterRegistry& registry, const OString& tag,
+                        const OString& root, KdsRefusals* refusals) {
+    const OString what = TreeSectionName(tag);
+    std::optional<OStringArray> tree;
+    for (OStringArray& section : sections) {
+        if (auto taken = TreeOfSection(std::move(section), registry, what, root, refusals))
+            tree = std::move(taken);
+    }
+    if (!tree)
+        return false;
+    if (registry.ReplaceTree(root, *tree))
+        return true;
+    if (refusals)
+        refusals->push_back({what, "they could not be stored; none of them changed"});
+    return false;
 }
 
 // The tags of every section that an export writes, or that a file of an earlier version holds.
@@ -469,19 +487,16 @@ bool prtui::ImportNetworkSettings(OFile& file, KdsRefusals* refusals) {
             return line;
         return ownPort == current.end() ? std::nullopt : std::optional(*ownPort);
     };
-    bool imported = false;
-    for (OStringArray& section : ReadTreeSections(KDS_ReadLines(file), kNetworkTag, withOwnPort, refusals))
-        imported |= ImportTreeSection(std::move(section), GetRegistry(), kNetworkTag, kNetworkRoot, refusals);
+    const bool imported = ImportTreeSections(ReadTreeSections(KDS_ReadLines(file), kNetworkTag, withOwnPort, refusals),
+                                             GetRegistry(), kNetworkTag, kNetworkRoot, refusals);
     if (imported)
         RestartNetworkOnNewPort(portBefore);
     return imported;
 }
 
 bool prtui::ImportSecuritySettings(OFile& file, KdsRefusals* refusals) {
-    bool imported = false;
-    for (OStringArray& section : ReadTreeSections(KDS_ReadLines(file), kSecurityTag, KeepLine, refusals))
-        imported |= ImportTreeSection(std::move(section), GetRegistry(), kSecurityTag, kSecurityRoot, refusals);
-    return imported;
+    return ImportTreeSections(ReadTreeSections(KDS_ReadLines(file), kSecurityTag, KeepLine, refusals), GetRegistry(),
+                              kSecurityTag, kSecurityRoot, refusals);
 }
 
 void prtui::RestartNetworkOnNewPort(unsigned long portBefore) {

@@ -238,14 +238,19 @@ bool KDS_WriteTree(OFile& file, const KdsSection& frame, const PrinterRegistry& 
     return WriteTree(file, frame.GetHead(), frame.GetFoot(), registry, root);
 }
 
-bool KDS_ImportTree(OStringArray section, const PrinterRegistry& registry, const OString& root, KdsRefusals* refusals) {
+namespace {
+
+// The tree that a section makes of `current`: its checked lines, a damaged value keeping the line that it had there.
+// Nothing for a section that changes nothing.
+std::optional<OStringArray> SectionTree(OStringArray section, const OString& root, const OStringArray& current,
+                                        KdsRefusals* refusals) {
     // The driver's own section is "<settings>"; the others are named by their tag.
     const OString tag = section[0].Mid(1, section[0].FindOneOf(" >") - 1);
     const OString what = (tag == "settings" ? OString("driver") : tag) + " settings";
     if (section.GetCount() < 2 || !section[1].StartsWith("[")) {
         if (refusals)
             refusals->push_back({what, "the section holds no key"});
-        return false;
+        return std::nullopt;
     }
     // The table names keys as the file does, relative to the root. A name that it doesn't know is left out; a value
     // outside its range keeps the one it had, as a damaged one does.
@@ -285,13 +290,33 @@ bool KDS_ImportTree(OStringArray section, const PrinterRegistry& registry, const
     if (checked.IsEmpty()) {
         if (refusals)
             refusals->push_back({what, "the section holds no key that the printer knows"});
-        return false;
+        return std::nullopt;
     }
     PrinterRegistry::RelativeToAbsolute(checked, root);
+    return KeepCurrentForDamaged(std::move(checked), current, outOfRange, what, refusals);
+}
+
+}  // namespace
+
+bool KDS_ImportTree(OStringArray section, const PrinterRegistry& registry, const OString& root, KdsRefusals* refusals) {
+    std::vector<OStringArray> sections;
+    sections.push_back(std::move(section));
+    return KDS_ImportTrees(std::move(sections), registry, root, refusals);
+}
+
+// Each section replaces the tree that those before it made, so they are applied to it in turn here and the tree is
+// stored once: sections by the thousand cost what their values do.
+bool KDS_ImportTrees(std::vector<OStringArray> sections, const PrinterRegistry& registry, const OString& root,
+                     KdsRefusals* refusals) {
     OStringArray current;
     registry.Export(root, current);
-    const auto kept = KeepCurrentForDamaged(std::move(checked), current, outOfRange, what, refusals);
-    return kept && registry.ReplaceTree(root, *kept);
+    std::optional<OStringArray> tree;
+    for (OStringArray& section : sections) {
+        const auto kept = SectionTree(std::move(section), root, tree ? *tree : current, refusals);
+        if (auto replacement = kept ? registry.ReplacementOf(root, *kept) : std::nullopt)
+            tree = std::move(replacement);
+    }
+    return tree && registry.ReplaceTree(root, *tree);
 }
 
 void KDS_RefuseUnknownSections(const OStringArray& lines, const std::vector<OString>& known, KdsRefusals& refusals) {

@@ -86,6 +86,9 @@ CORE_API bool KDS_WriteTree(OFile& file, const KdsSection& frame, const PrinterR
 // the value it had; a damaged key line keeps the whole key as it was.
 CORE_API bool KDS_ImportTree(OStringArray section, const PrinterRegistry& registry, const OString& root,
                              KdsRefusals* refusals = nullptr);
+// As one section after the other, storing the tree once: true when any section was taken.
+CORE_API bool KDS_ImportTrees(std::vector<OStringArray> sections, const PrinterRegistry& registry, const OString& root,
+                              KdsRefusals* refusals = nullptr);
 
 // Each opening line that no tag of `known` opens goes to `refusals`: as an unknown section, or as a damaged one when
 // it starts with a known tag and the import of that tag's group has not refused it already.

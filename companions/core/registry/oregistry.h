@@ -94,8 +94,13 @@ public:
 
     // Appends a key and all below it as text. For each key: "[path]", one line for each value, an empty line.
     void Export(const OString& path, OStringArray& lines, int options = 0) const;
-    // With `replace`, a key loses what the lines don't have. Lines that are damaged anywhere change nothing.
+    // With `replace`, a key loses what the lines don't have: its other values and the keys below it that no heading
+    // names. The new values are written before anything goes, so a reader never misses a value that stays. A key's
+    // headings, given more than once or in other words, make one key. Lines that are damaged anywhere change nothing.
     bool Import(const OStringArray& lines, bool replace) const;
+    // The lines that make the same change as these, each key's heading once and each value once; nothing for damaged
+    // lines.
+    std::optional<OStringArray> Condense(const OStringArray& lines) const;
     // Whether one line of the text form reads as a key's heading, a value or nothing.
     static bool IsSoundLine(const OString& line);
     // As Import, for lines from elsewhere: a key outside `roots` is left out, logged, and makes the result false.
@@ -125,6 +130,7 @@ public:
 protected:
     // False when a guard refuses a change of the key or value at `path`.
     bool MayChange(const OString& path) const;
+    bool IsBelow(const OString& path, const OString& root) const;
 
     OString printerName;
     OString oem;
@@ -145,7 +151,16 @@ private:
     std::optional<Value> Read(const OString& path) const;
     bool Write(const OString& path, const Value& value) const;
     bool DeleteKey(const OString& path) const;
-    bool IsBelow(const OString& path, const OString& root) const;
+    // One key of imported lines: its path as the lines give it, its name as the registry resolves it, in lower case
+    // below its hive, and its values.
+    struct ImportedKey {
+        OString path;
+        std::wstring name;
+        std::vector<std::pair<OString, Value>> values;
+    };
+    std::optional<std::vector<ImportedKey>> Gather(const OStringArray& lines) const;
+    // Deletes the key's values that the lines don't give, and the keys below it that `kept` doesn't name.
+    bool Prune(const ImportedKey& key, const std::function<bool(const std::wstring&)>& kept) const;
     // Exports the open key, named `path`, and the keys below it, each opened from its parent as it is.
     static void ExportKey(HKEY key, const OString& path, OStringArray& lines);
     // The key `name` below an open one, opened as it is: a link is logged and opens nothing.
