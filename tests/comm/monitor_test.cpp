@@ -331,6 +331,53 @@ TEST(Monitor, SharedSettingsTravelBothWays) {
     EXPECT_EQ(server.GetInt("Settings:Darkness"), 8);
 }
 
+// The server and a client change values of one key at once: each keeps the other's change. Where both changed one
+// value, the server's stays, the client is told and has it back at once.
+TEST(Monitor, AClientsPushTakesOnlyWhatItChanged) {
+    MonitoredPrinter printer;
+    const PrinterRegistry server = printer.Registry();
+    printer.MakeClient();
+    const PrinterRegistry client = printer.Registry();
+    const NetworkPolicy policy(printer.Name());
+    server.SetInt("Settings:Darkness", 7);
+    server.SetInt("Settings:Speed", 3);
+    server.SetString("Presets:Shipping/Name", "Shipping");
+    ASSERT_TRUE(policy.CreateShadow());
+    ASSERT_EQ(client.GetInt("Settings:Darkness"), 7);
+
+    server.SetInt("Settings:Darkness", 8);
+    client.SetInt("Settings:Speed", 4);
+    client.Delete("Presets:Shipping");
+    ASSERT_TRUE(policy.CommitShadow());
+    EXPECT_EQ(server.GetInt("Settings:Darkness"), 8);
+    EXPECT_EQ(server.GetInt("Settings:Speed"), 4);
+    EXPECT_FALSE(server.KeyExists("Presets:Shipping"));
+
+    server.SetInt("Settings:Speed", 5);
+    client.SetInt("Settings:Speed", 6);
+    client.SetInt("Settings:Tear Off", 2);
+    ASSERT_TRUE(policy.CommitShadow());
+    EXPECT_EQ(server.GetInt("Settings:Speed"), 5);
+    EXPECT_EQ(server.GetInt("Settings:Tear Off"), 2);
+    EXPECT_EQ(client.GetInt("Settings:Speed"), 5);
+    EXPECT_EQ(client.GetInt("Settings:Darkness"), 8);
+
+    // The answer names each value that the server kept.
+    server.SetInt("Settings:Speed", 9);
+    const std::string answer = printer.Xpml(
+        "<settings action='update'>" + Encoded("[Settings]\0\"Speed\"=dword:00000006\0\"Tear Off\"=dword:00000003\0"s) +
+        "<pulled>" + Encoded("[Settings]\0\"Speed\"=dword:00000005\0\"Tear Off\"=dword:00000002\0"s) +
+        "</pulled></settings>");
+    ASSERT_TRUE(answer.starts_with("1,")) << answer;
+    const auto packed = Base64::Decode(answer.substr(2));
+    ASSERT_TRUE(packed);
+    OStringArray conflicts;
+    conflicts.Unpack(OBuffer<char>(*packed));
+    EXPECT_EQ(conflicts, OStringArray{"Settings:: Speed"});
+    EXPECT_EQ(server.GetInt("Settings:Speed"), 9);
+    EXPECT_EQ(server.GetInt("Settings:Tear Off"), 3);
+}
+
 TEST(Monitor, GivesAndTakesOnlyWhatIsShared) {
     const MonitoredPrinter printer;
     const PrinterRegistry& server = printer.Registry();

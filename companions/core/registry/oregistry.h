@@ -81,6 +81,8 @@ public:
     bool CanWriteKey(const OString& path) const {
         return MayChange(path) && (OpenKey(path, KEY_WRITE) || CreateKey(path, KEY_WRITE));
     }
+    // The key opened to be watched for changes, as RegistryWatch does; null when it is missing or a link.
+    UniqueKey OpenToWatch(const OString& path) const { return OpenKey(path, KEY_NOTIFY); }
     // Whether the key, or one on the way to it, is a registry link. No change goes through one, and no walk of a
     // tree goes into one.
     bool IsLinkKey(const OString& path) const;
@@ -101,6 +103,11 @@ public:
     // The lines that make the same change as these, each key's heading once and each value once; nothing for damaged
     // lines.
     std::optional<OStringArray> Condense(const OStringArray& lines) const;
+    // Makes the changes that the lines `changed` make of the lines `pulled`, to the keys as they are now: a value that
+    // they give otherwise is written, or deleted when `changed` lacks it, and a key that only `pulled` has goes once
+    // nothing is left in it. A value that is stored otherwise than either says stays as it is, and its path is added
+    // to `conflicts`. Damaged lines change nothing.
+    bool Merge(const OStringArray& pulled, const OStringArray& changed, OStringArray& conflicts) const;
     // Whether one line of the text form reads as a key's heading, a value or nothing.
     static bool IsSoundLine(const OString& line);
     // As Import, for lines from elsewhere: a key outside `roots` is left out, logged, and makes the result false.
@@ -159,6 +166,8 @@ private:
         std::vector<std::pair<OString, Value>> values;
     };
     std::optional<std::vector<ImportedKey>> Gather(const OStringArray& lines) const;
+    // Deletes those values of the key, and no key.
+    bool DeleteValues(const OString& path, const OStringArray& names) const;
     // Deletes the key's values that the lines don't give, and the keys below it that `kept` doesn't name.
     bool Prune(const ImportedKey& key, const std::function<bool(const std::wstring&)>& kept) const;
     // Exports the open key, named `path`, and the keys below it, each opened from its parent as it is.

@@ -11,6 +11,7 @@
 #include "core/registry/registry_path.h"
 #include "core/registry/registry_read_scope.h"
 
+#include <ranges>
 #include <set>
 #include <unordered_map>
 #include <unordered_set>
@@ -255,8 +256,10 @@ bool ORegistry::Import(const OStringArray& lines, bool replace) const {
     bool imported = true;
     std::vector<const ImportedKey*> written;
     for (const ImportedKey& key : *keys) {
-        // A key that can't be written is left as it is, what the lines don't have too.
-        if (!CanWriteKey(key.path)) {
+        // A key that can't be written is left as it is, what the lines don't have too. A link that stands where a
+        // replaced key should goes first, as itself, and the key is made there.
+        if (!CanWriteKey(key.path) &&
+            !(replace && IsLinkKey(key.path) && DeleteKey(key.path) && CanWriteKey(key.path))) {
             imported = false;
             continue;
         }
@@ -290,13 +293,7 @@ bool ORegistry::Prune(const ImportedKey& key, const std::function<bool(const std
         if (!values.contains(OString(name).MakeLower()) && !(shadow && name == kChecksumName))
             going.Add(name);
     }
-    bool pruned = true;
-    if (!going.IsEmpty()) {
-        const UniqueKey open = OpenKey(key.path, KEY_SET_VALUE);
-        for (const OString& name : going)
-            pruned &= open && IsGoneStatus(RegDeleteValueW(open.get(), name));
-        RegistryReadScope::ValuesChanged();
-    }
+    bool pruned = DeleteValues(key.path, going);
     EnumKeys(key.path, names);
     for (const OString& name : names) {
         std::wstring below = key.name + L"\\" + std::wstring(name.View());
@@ -305,6 +302,86 @@ bool ORegistry::Prune(const ImportedKey& key, const std::function<bool(const std
             pruned &= DeleteKey(SubKeyPath(key.path, EscapeName(name)));
     }
     return pruned;
+}
+
+bool ORegistry::Merge(const OStringArray& pulled, const OStringArray& changed, OStringArray& conflicts) const {
+    const auto base = Gather(pulled), mine = Gather(changed);
+    if (!base || !mine)
+        return false;
+    using Values = std::unordered_map<OString, const Value*>;
+    const auto valuesOf = [](const ImportedKey& key) {
+        Values values;
+        for (const auto& [name, value] : key.values)
+            values.emplace(OString(name).MakeLower(), &value);
+        return values;
+    };
+    const auto same = [](const Value* left, const Value* right) {
+        return left == right || (left && right && left->type == right->type && left->bytes == right->bytes);
+    };
+    std::unordered_map<std::wstring, std::pair<const ImportedKey*, Values>> before;
+    for (const ImportedKey& key : *base)
+        before.emplace(key.name, std::pair(&key, valuesOf(key)));
+    bool merged = true;
+    // The value as it was pulled and as the caller has it now; null for none.
+    const auto take = [&](const OString& path, const OString& name, const Value* was, const Value* now) {
+        if (same(was, now) || name == kChecksumName)
+            return;
+        const std::optional<Value> stored = Read(ValuePath(path, name));
+        const Value* here = stored ? &*stored : nullptr;
+        if (same(here, now))
+            return;
+        if (!same(here, was)) {
+            conflicts.Add(ValuePath(path, name));
+            return;
+        }
+        merged &= now ? Write(ValuePath(path, name), *now) : DeleteValues(path, {name});
+    };
+    const auto find = [](const Values& values, const OString& name) {
+        const auto found = values.find(OString(name).MakeLower());
+        return found == values.end() ? nullptr : found->second;
+    };
+    std::unordered_set<std::wstring> kept;
+    for (const ImportedKey& key : *mine) {
+        kept.insert(key.name);
+        const auto pulledKey = before.find(key.name);
+        const Values none, &was = pulledKey == before.end() ? none : pulledKey->second.second;
+        const Values now = valuesOf(key);
+        for (const auto& [name, value] : key.values)
+            take(key.path, name, find(was, name), &value);
+        if (pulledKey == before.end())
+            continue;
+        for (const auto& [name, value] : pulledKey->second.first->values) {
+            if (!find(now, name))
+                take(key.path, name, &value, nullptr);
+        }
+    }
+    // A key that the caller deleted goes once nothing is left in it; the keys below it first.
+    for (const ImportedKey& key : *base | std::views::reverse) {
+        if (kept.contains(key.name))
+            continue;
+        for (const auto& [name, value] : key.values)
+            take(key.path, name, &value, nullptr);
+        OStringArray left, below;
+        EnumValues(key.path, left);
+        EnumKeys(key.path, below);
+        const bool empty = std::ranges::all_of(left, [](const OString& name) { return name == kChecksumName; });
+        if (empty && below.IsEmpty())
+            merged &= DeleteKey(key.path);
+    }
+    return merged;
+}
+
+bool ORegistry::DeleteValues(const OString& path, const OStringArray& names) const {
+    if (names.IsEmpty())
+        return true;
+    if (!MayChange(path))
+        return false;
+    const UniqueKey key = OpenKey(path, KEY_SET_VALUE);
+    bool deleted = static_cast<bool>(key);
+    for (const OString& name : names)
+        deleted = deleted && IsGoneStatus(RegDeleteValueW(key.get(), name));
+    RegistryReadScope::ValuesChanged();
+    return deleted;
 }
 
 bool ORegistry::IsSoundLine(const OString& line) {

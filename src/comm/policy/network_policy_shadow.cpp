@@ -2,15 +2,20 @@
 
 #include "core/base/base64.h"
 #include "core/base/lz77.h"
+#include "core/registry/registry_path.h"
 #include "frame/user_rights.h"
 
 #include <algorithm>
+#include <map>
 
 namespace {
 
 constexpr const char* kBlocked = "USER:Printers/[PRINTER]/Shadow Blocked";
 constexpr const char* kSharedRoot = "DATA:";
 constexpr const char* kSecurityKey = "DATA:Security";
+// The user's shadow keys as they were last pulled or pushed, so that a push can say what changed since.
+constexpr const char* kPulledKey = "USER:Printers/[PRINTER]/Shadow Pulled";
+constexpr const char* kLogSource = "Corvane Network Policy V3";
 
 OString ChecksumPath(const OString& key) {
     return key + "/" + ORegistry::kChecksumName;
@@ -46,12 +51,69 @@ std::string PullRequest(const std::vector<ExportedKey>& keys) {
     return (request << "</settings></encode>").ToUTF8();
 }
 
-std::string PushUpdate(OStringArray lines) {
+std::string Encoded(OStringArray lines) {
     PrinterRegistry::AbsoluteToRelative(lines, kSharedRoot);
     OBuffer<char> packed;
     lines.Pack(packed);
-    return "<settings action='update'><encode in='base64;lz77'>" + Base64::Encode(LZ77::Encode(packed.Bytes())) +
-           "</encode></settings>";
+    return "<encode in='base64;lz77'>" + Base64::Encode(LZ77::Encode(packed.Bytes())) + "</encode>";
+}
+
+// The keys whole, which a monitor of any version takes; a current one also reads the keys as they were pulled, and
+// then takes only what changed since.
+std::string PushUpdate(const OStringArray& lines, const OStringArray& pulled) {
+    return "<settings action='update'>" + Encoded(lines) +
+           (pulled.IsEmpty() ? "" : "<pulled>" + Encoded(pulled) + "</pulled>") + "</settings>";
+}
+
+OString PulledPath(const OString& key) {
+    return ValuePath(kPulledKey, key.Mid(OString(kSharedRoot).GetLength()));
+}
+
+std::optional<OStringArray> PulledLines(const PrinterRegistry& registry, const OString& key) {
+    const std::optional<ByteVector> bytes = registry.GetBinary(PulledPath(key));
+    const std::optional<ByteVector> packed = bytes ? LZ77::Decode(*bytes) : std::nullopt;
+    if (!packed)
+        return std::nullopt;
+    OStringArray lines;
+    lines.Unpack(OBuffer<char>(*packed));
+    return lines;
+}
+
+void KeepPulled(const PrinterRegistry& registry, const OString& key, const OStringArray& lines) {
+    OBuffer<char> packed;
+    lines.Pack(packed);
+    registry.SetBinary(PulledPath(key), LZ77::Encode(packed.Bytes()));
+}
+
+// The lines of each shadow key, by its path in lower case.
+std::map<OString, OStringArray> LinesByKey(const OStringArray& lines) {
+    OStringArray keys;
+    PrinterRegistry::EnumShadowKeys(keys);
+    std::map<OString, OStringArray> byKey;
+    OStringArray* open = nullptr;
+    for (const OString& line : lines) {
+        if (line.StartsWith("[")) {
+            const OString path = line.Mid(1, line.GetLength() - 2);
+            const auto key = std::ranges::find_if(keys, [&](const OString& shadowKey) {
+                return path.EqualsNoCase(shadowKey) || path.StartsWithNoCase(shadowKey + "/");
+            });
+            open = key == keys.end() ? nullptr : &byKey[OString(*key).MakeLower()];
+        }
+        if (open)
+            open->Add(line);
+    }
+    return byKey;
+}
+
+// The monitor's answer to a push: "1" or "0", then, after a comma, the values that the server kept, packed in Base64.
+OStringArray Conflicts(const OBuffer<char>& reply) {
+    const std::string text(reply.Text());
+    const size_t comma = text.find(',');
+    const auto packed = comma == std::string::npos ? std::nullopt : Base64::Decode(text.substr(comma + 1));
+    OStringArray conflicts;
+    if (packed)
+        conflicts.Unpack(OBuffer<char>(*packed));
+    return conflicts;
 }
 
 }  // namespace
@@ -95,16 +157,25 @@ bool NetworkPolicy::CreateShadow() const {
 }
 
 void NetworkPolicy::PullShadow(const PrinterRegistry& registry) const {
+    const std::vector<ExportedKey> keys = ExportShadowKeys(registry);
     OBuffer<char> answer;
-    if (!XPML_CommandResponse(PullRequest(ExportShadowKeys(registry)).c_str(), answer))
+    if (!XPML_CommandResponse(PullRequest(keys).c_str(), answer))
         return;
     OStringArray lines;
     lines.Unpack(OBuffer<char>(LZ77::Decode(answer.Bytes()).value_or(ByteVector())));
-    if (lines.IsEmpty())
-        return;
     PrinterRegistry::RelativeToAbsolute(lines, kSharedRoot);
     const OAutoLock lock(registry.GetMutex());
-    registry.SafeImport(OEventLog::NewOEventLog("Corvane Network Policy V3"), lines, true, {kSharedRoot, "LOCAL:"});
+    if (!lines.IsEmpty() &&
+        !registry.SafeImport(OEventLog::NewOEventLog(kLogSource), lines, true, {kSharedRoot, "LOCAL:"}))
+        return;
+    // A key that the server didn't send is as the server has it.
+    const std::map<OString, OStringArray> pulled = LinesByKey(lines);
+    for (const ExportedKey& key : keys) {
+        if (const auto sent = pulled.find(OString(key.path).MakeLower()); sent != pulled.end())
+            KeepPulled(registry, key.path, sent->second);
+        else if (!registry.ValueExists(PulledPath(key.path)))
+            KeepPulled(registry, key.path, key.lines);
+    }
 }
 
 bool NetworkPolicy::CommitShadow() const {
@@ -130,11 +201,28 @@ bool NetworkPolicy::PushShadow(const PrinterRegistry& registry) const {
             registry.SetDWORD(ChecksumPath(key.path), key.checksumBefore);
     }
     changed.erase(refused.begin(), refused.end());
-    OStringArray lines;
-    for (const ExportedKey& key : changed)
+    OStringArray lines, pulled;
+    for (const ExportedKey& key : changed) {
         lines.Append(key.lines);
-    if (lines.IsEmpty() || XPML_Command(PushUpdate(lines).c_str()))
+        if (const std::optional<OStringArray> before = PulledLines(registry, key.path))
+            pulled.Append(*before);
+    }
+    if (lines.IsEmpty())
         return true;
+    OBuffer<char> reply;
+    if (XPML_CommandResponse(PushUpdate(lines, pulled).c_str(), reply)) {
+        for (const ExportedKey& key : changed)
+            KeepPulled(registry, key.path, key.lines);
+        // A value that the server changed too since the pull stays the server's, and comes back at once.
+        const OStringArray conflicts = Conflicts(reply);
+        const std::shared_ptr<OEventLog> log = OEventLog::NewOEventLog(kLogSource);
+        for (const OString& conflict : conflicts)
+            log->LogWarningEvent("The print server kept its own " + conflict +
+                                 ", which was changed there too since this computer's copy was pulled");
+        if (!conflicts.IsEmpty())
+            PullShadow(registry);
+        return true;
+    }
 
     // The server still has the old contents, and the checksums must say so for the next push to try again.
     const OAutoLock lock(registry.GetMutex());
