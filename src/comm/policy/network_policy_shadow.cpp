@@ -65,6 +65,15 @@ std::string PushUpdate(const OStringArray& lines, const OStringArray& pulled) {
            (pulled.IsEmpty() ? "" : "<pulled>" + Encoded(pulled) + "</pulled>") + "</settings>";
 }
 
+// Held across a pull or a push and what it keeps of the keys as pulled, in every process of the computer, so that no
+// push goes on the ground of another's half-kept keys. The registry's own lock is never held while the monitor is
+// asked: on the print server that is the monitor's lock too.
+OString ExchangeLockName(const OString& printerName) {
+    OString name = OString(printerName).MakeLower();
+    name.Replace("\\", ",");
+    return "Corvane:Shadow Exchange:" + name;
+}
+
 OString PulledPath(const OString& key) {
     return ValuePath(kPulledKey, key.Mid(OString(kSharedRoot).GetLength()));
 }
@@ -157,6 +166,8 @@ bool NetworkPolicy::CreateShadow() const {
 }
 
 void NetworkPolicy::PullShadow(const PrinterRegistry& registry) const {
+    OMutex exchange(ExchangeLockName(printerName));
+    const OAutoLock exchanging(exchange);
     const std::vector<ExportedKey> keys = ExportShadowKeys(registry);
     OBuffer<char> answer;
     if (!XPML_CommandResponse(PullRequest(keys).c_str(), answer))
@@ -168,12 +179,13 @@ void NetworkPolicy::PullShadow(const PrinterRegistry& registry) const {
     if (!lines.IsEmpty() &&
         !registry.SafeImport(OEventLog::NewOEventLog(kLogSource), lines, true, {kSharedRoot, "LOCAL:"}))
         return;
-    // A key that the server didn't send is as the server has it.
+    // A key that the server didn't send is as the server has it, unless it changed here since the last exchange:
+    // then it stays without lines as pulled, and its next push is taken whole.
     const std::map<OString, OStringArray> pulled = LinesByKey(lines);
     for (const ExportedKey& key : keys) {
         if (const auto sent = pulled.find(OString(key.path).MakeLower()); sent != pulled.end())
             KeepPulled(registry, key.path, sent->second);
-        else if (!registry.ValueExists(PulledPath(key.path)))
+        else if (key.checksum == key.checksumBefore && !registry.ValueExists(PulledPath(key.path)))
             KeepPulled(registry, key.path, key.lines);
     }
 }
@@ -186,6 +198,8 @@ bool NetworkPolicy::CommitShadow() const {
 }
 
 bool NetworkPolicy::PushShadow(const PrinterRegistry& registry) const {
+    OMutex exchange(ExchangeLockName(printerName));
+    const OAutoLock exchanging(exchange);
     std::vector<ExportedKey> changed = ExportShadowKeys(registry);
     std::erase_if(changed, [](const ExportedKey& key) { return key.checksum == key.checksumBefore; });
 
