@@ -115,11 +115,16 @@ std::optional<OStringArray> KeepCurrentForDamaged(OStringArray lines, const OStr
         }
         if (!sound)
             refuse("the value " + start.Left(start.GetLength() - 1) + " is damaged and keeps the one it had");
-        const auto key = std::ranges::find(current, heading);
-        const auto end = std::find_if(key == current.end() ? key : key + 1, current.end(),
-                                      [](const OString& other) { return other.StartsWith("["); });
-        if (const auto own = std::find_if(key, end, [&](const OString& old) { return old.StartsWith(start); });
-            own != end)
+        // The current tree may give the key more than once: the last of its lines stands, as an import leaves it.
+        const OString* own = nullptr;
+        bool below = false;
+        for (const OString& old : current) {
+            if (old.StartsWith("["))
+                below = old == heading;
+            else if (below && old.StartsWith(start))
+                own = &old;
+        }
+        if (own)
             kept.Add(*own);
     }
     // What is left of the lines is let go before the tree is written.
@@ -305,16 +310,16 @@ bool KDS_ImportTree(OStringArray section, const PrinterRegistry& registry, const
 }
 
 // Each section replaces the tree that those before it made, so they are applied to it in turn here and the tree is
-// stored once: sections by the thousand cost what their values do.
+// stored once: sections by the thousand cost what their values do. What a section keeps is sound, and every key of
+// it one that the table declares below the root, so the replacement refuses none of them.
 bool KDS_ImportTrees(std::vector<OStringArray> sections, const PrinterRegistry& registry, const OString& root,
                      KdsRefusals* refusals) {
     OStringArray current;
     registry.Export(root, current);
     std::optional<OStringArray> tree;
     for (OStringArray& section : sections) {
-        const auto kept = SectionTree(std::move(section), root, tree ? *tree : current, refusals);
-        if (auto replacement = kept ? registry.ReplacementOf(root, *kept) : std::nullopt)
-            tree = std::move(replacement);
+        if (auto kept = SectionTree(std::move(section), root, tree ? *tree : current, refusals))
+            tree = std::move(kept);
     }
     return tree && registry.ReplaceTree(root, *tree);
 }

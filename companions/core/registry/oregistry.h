@@ -101,8 +101,8 @@ public:
     // headings, given more than once or in other words, make one key. Lines that are damaged anywhere change nothing.
     bool Import(const OStringArray& lines, bool replace) const;
     // The lines that make the same change as these, each key's heading once and each value once; nothing for damaged
-    // lines.
-    std::optional<OStringArray> Condense(const OStringArray& lines) const;
+    // lines, and, given a `root`, for a key outside it or a heading that names a value.
+    std::optional<OStringArray> Condense(const OStringArray& lines, const OString& root = {}) const;
     // Makes the changes that the lines `changed` make of the lines `pulled`, to the keys as they are now: a value that
     // they give otherwise is written, or deleted when `changed` lacks it, and a key that only `pulled` has goes once
     // nothing is left in it. A value that is stored otherwise than either says stays as it is, and its path is added
@@ -137,7 +137,6 @@ public:
 protected:
     // False when a guard refuses a change of the key or value at `path`.
     bool MayChange(const OString& path) const;
-    bool IsBelow(const OString& path, const OString& root) const;
 
     OString printerName;
     OString oem;
@@ -158,6 +157,7 @@ private:
     std::optional<Value> Read(const OString& path) const;
     bool Write(const OString& path, const Value& value) const;
     bool DeleteKey(const OString& path) const;
+    bool IsBelow(const OString& path, const OString& root) const;
     // One key of imported lines: its path as the lines give it, its name as the registry resolves it, in lower case
     // below its hive, and its values.
     struct ImportedKey {
@@ -166,6 +166,8 @@ private:
         std::vector<std::pair<OString, Value>> values;
     };
     std::optional<std::vector<ImportedKey>> Gather(const OStringArray& lines) const;
+    // A key's path as the registry resolves it, in lower case below its hive; "?" and the path for no known root.
+    std::wstring ResolvedName(const OString& path) const;
     // Deletes those values of the key, and no key.
     bool DeleteValues(const OString& path, const OStringArray& names) const;
     // Deletes the key's values that the lines don't give, and the keys below it that `kept` doesn't name.

@@ -68,16 +68,7 @@ std::optional<OStringArray> PrinterRegistry::ReplacementOf(const OString& root, 
     // The root's heading first makes it lose its own values too when the lines give none.
     OStringArray whole{"[" + root + "]"};
     whole.Append(lines);
-    std::optional<OStringArray> tree = Condense(whole);
-    const auto outside = [&](const OString& line) {
-        if (!line.StartsWith("["))
-            return false;
-        const OString path = line.Mid(1, line.GetLength() - 2);
-        return path.Contains(kValueSeparator) || !IsBelow(path, root);
-    };
-    if (!tree || std::ranges::any_of(*tree, outside))
-        return std::nullopt;
-    return tree;
+    return Condense(whole, root);
 }
 
 bool PrinterRegistry::ReplaceTree(const OString& root, const OStringArray& lines) const {

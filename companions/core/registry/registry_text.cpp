@@ -213,11 +213,7 @@ std::optional<std::vector<ORegistry::ImportedKey>> ORegistry::Gather(const OStri
     std::unordered_map<std::wstring, size_t> known;
     std::vector<Section> merged;
     for (Section& section : *sections) {
-        const Location location = Resolve(section.path, Naming::Key);
-        std::wstring name = location.hive ? std::to_wstring(reinterpret_cast<uintptr_t>(location.hive)) + L"\\" +
-                                                std::wstring(location.key.View())
-                                          : L"?" + std::wstring(section.path.View());
-        CharLowerBuffW(name.data(), static_cast<DWORD>(name.size()));
+        std::wstring name = ResolvedName(section.path);
         const auto [found, isNew] = known.try_emplace(name, keys.size());
         if (!isNew) {
             MergeInto(merged[found->second], std::move(section));
@@ -233,10 +229,29 @@ std::optional<std::vector<ORegistry::ImportedKey>> ORegistry::Gather(const OStri
     return keys;
 }
 
-std::optional<OStringArray> ORegistry::Condense(const OStringArray& lines) const {
+std::wstring ORegistry::ResolvedName(const OString& path) const {
+    const Location location = Resolve(path, Naming::Key);
+    std::wstring name = location.hive ? std::to_wstring(reinterpret_cast<uintptr_t>(location.hive)) + L"\\" +
+                                            std::wstring(location.key.View())
+                                      : L"?" + std::wstring(path.View());
+    CharLowerBuffW(name.data(), static_cast<DWORD>(name.size()));
+    return name;
+}
+
+std::optional<OStringArray> ORegistry::Condense(const OStringArray& lines, const OString& root) const {
     const auto keys = Gather(lines);
     if (!keys)
         return std::nullopt;
+    if (!root.IsEmpty()) {
+        // As IsBelow decides, each key resolved once.
+        const std::wstring within = ResolvedName(root);
+        const std::wstring prefix = within.ends_with(L'\\') ? within : within + L"\\";
+        const auto outside = [&](const ImportedKey& key) {
+            return key.path.Contains(kValueSeparator) || (key.name != within && !key.name.starts_with(prefix));
+        };
+        if (within.starts_with(L"?") || std::ranges::any_of(*keys, outside))
+            return std::nullopt;
+    }
     OStringArray condensed;
     for (const ImportedKey& key : *keys) {
         condensed.Add("[" + key.path + "]");
