@@ -415,7 +415,17 @@ TEST(Monitor, NothingThatItWritesGoesThroughALink) {
     EXPECT_EQ(printer.Xpml("<settings action='unrestrict' />"), "1");
     EXPECT_THAT(printer.Xpml("<settings action='request'>\"Settings\",1;</settings>"),
                 testing::Not(testing::HasSubstr("kept")));
-    // The update empties its keys first: the link goes, as itself, and the settings land in a key of their own.
+    // A client's merge reads what is stored through no link: a guess at what lies behind one gets the answer that any
+    // other guess gets, and changes nothing there.
+    const auto guess = [&](const std::string& value) {
+        return printer.Xpml("<settings action='update'>" + Encoded("[Settings]\0\"Journal\"=text:\"other\"\0"s) +
+                            "<pulled>" + Encoded("[Settings]\0\"Journal\"=text:\""s + value + "\"\0"s) +
+                            "</pulled></settings>");
+    };
+    EXPECT_EQ(guess("kept"), guess("wrong"));
+    EXPECT_EQ(server.GetString("ADMIN:Journal"), "kept");
+    // An update that replaces a key deletes a link that stands there, as itself, and the settings land in a key of
+    // their own.
     EXPECT_EQ(printer.Xpml("<settings action='update'>" + Encoded("[Settings]\0\"Darkness\"=dword:0000001e\0"s) +
                            "</settings>"),
               "1");

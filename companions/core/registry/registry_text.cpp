@@ -337,11 +337,12 @@ bool ORegistry::Merge(const OStringArray& pulled, const OStringArray& changed, O
     for (const ImportedKey& key : *base)
         before.emplace(key.name, std::pair(&key, valuesOf(key)));
     bool merged = true;
-    // The value as it was pulled and as the caller has it now; null for none.
-    const auto take = [&](const OString& path, const OString& name, const Value* was, const Value* now) {
+    // The value as it was pulled and as the caller has it now; null for none. What is stored is read from the key
+    // opened as it is, never through a link: the conflicts would tell whoever planted one what lies behind it.
+    const auto take = [&](const OString& path, HKEY key, const OString& name, const Value* was, const Value* now) {
         if (same(was, now) || name == kChecksumName)
             return;
-        const std::optional<Value> stored = Read(ValuePath(path, name));
+        const std::optional<Value> stored = key ? QueryOpen(key, name) : std::nullopt;
         const Value* here = stored ? &*stored : nullptr;
         if (same(here, now))
             return;
@@ -361,24 +362,26 @@ bool ORegistry::Merge(const OStringArray& pulled, const OStringArray& changed, O
         const auto pulledKey = before.find(key.name);
         const Values none, &was = pulledKey == before.end() ? none : pulledKey->second.second;
         const Values now = valuesOf(key);
+        const UniqueKey open = OpenKey(key.path, KEY_QUERY_VALUE);
         for (const auto& [name, value] : key.values)
-            take(key.path, name, find(was, name), &value);
+            take(key.path, open.get(), name, find(was, name), &value);
         if (pulledKey == before.end())
             continue;
         for (const auto& [name, value] : pulledKey->second.first->values) {
             if (!find(now, name))
-                take(key.path, name, &value, nullptr);
+                take(key.path, open.get(), name, &value, nullptr);
         }
     }
     // A key that the caller deleted goes once nothing is left in it; the keys below it first.
     for (const ImportedKey& key : *base | std::views::reverse) {
         if (kept.contains(key.name))
             continue;
+        const UniqueKey open = OpenKey(key.path, KEY_READ);
         for (const auto& [name, value] : key.values)
-            take(key.path, name, &value, nullptr);
+            take(key.path, open.get(), name, &value, nullptr);
         OStringArray left, below;
-        EnumValues(key.path, left);
-        EnumKeys(key.path, below);
+        ListOpen(open.get(), left, true);
+        ListOpen(open.get(), below, false);
         const bool empty = std::ranges::all_of(left, [](const OString& name) { return name == kChecksumName; });
         if (empty && below.IsEmpty())
             merged &= DeleteKey(key.path);
