@@ -21,6 +21,7 @@
 #include "core/printer/printer_info.h"
 #include "core/printer/printer_model.h"
 #include "core/printer/spooler_interface.h"
+#include "core/printer/user_info.h"
 #include "family/setup/sample_printers.h"
 #include "support/child_test.h"
 #include "ui/locale_source.h"
@@ -376,6 +377,41 @@ TEST(Monitor, AClientsPushTakesOnlyWhatItChanged) {
     EXPECT_EQ(conflicts, OStringArray{"Settings:: Speed"});
     EXPECT_EQ(server.GetInt("Settings:Speed"), 9);
     EXPECT_EQ(server.GetInt("Settings:Tear Off"), 3);
+}
+
+// Two programs of one user on a client: one stores a value in the user's copy and hasn't pushed it yet when the other
+// opens and pulls. The pull takes what the server changed and keeps that value, which the first one's push then
+// brings to the server; where both changed a value, the server's stands. A value that the user may not change comes
+// back as the server has it.
+TEST(Monitor, APullKeepsWhatAnotherProgramHasNotPushedYet) {
+    MonitoredPrinter printer;
+    const PrinterRegistry server = printer.Registry();
+    server.SetInt("Settings:Darkness", 7);
+    server.SetInt("Settings:Speed", 3);
+    server.SetInt("SECURITY:Network Access Level", UserInfo::kUser);
+    printer.MakeClient();
+    const PrinterRegistry client = printer.Registry();
+    const NetworkPolicy first(printer.Name()), second(printer.Name());
+    ASSERT_TRUE(first.CreateShadow());
+
+    client.SetInt("Settings:Speed", 4);
+    client.SetInt("Settings:Tear Off", 5);
+    server.SetInt("Settings:Darkness", 8);
+    server.SetInt("Settings:Tear Off", 6);
+    ASSERT_TRUE(second.CreateShadow());
+    EXPECT_EQ(client.GetInt("Settings:Darkness"), 8);
+    EXPECT_EQ(client.GetInt("Settings:Speed"), 4);
+    EXPECT_EQ(client.GetInt("Settings:Tear Off"), 6);
+    ASSERT_TRUE(first.CommitShadow());
+    EXPECT_EQ(server.GetInt("Settings:Speed"), 4);
+    EXPECT_EQ(server.GetInt("Settings:Darkness"), 8);
+    EXPECT_EQ(server.GetInt("Settings:Tear Off"), 6);
+
+    printer.SetAccessLevel(UserInfo::kPowerUser);
+    client.SetInt("SECURITY:Network Access Level", UserInfo::kGuest);
+    server.SetInt("SECURITY:Local Access Level", UserInfo::kUser);
+    ASSERT_TRUE(second.CreateShadow());
+    EXPECT_EQ(client.GetInt("SECURITY:Network Access Level"), UserInfo::kUser);
 }
 
 TEST(Monitor, GivesAndTakesOnlyWhatIsShared) {

@@ -1,7 +1,7 @@
 // Many writers change one printer at once: the host's imports, which replace the network settings and save as UI
-// objects do, a client of the shared printer pushing what it changed, the monitor taking those pushes, and the
-// server's own writes to the same key. Afterwards every change that was reported stored is stored, and no reader ever
-// missed a value that nobody removed.
+// objects do (pulling and pushing the user's copy on the way), a program of the client pushing what it changed, the
+// monitor taking those pushes, and the server's own writes to the same key. Afterwards every change that was reported
+// stored is stored, and no reader ever missed a value that nobody removed.
 
 #include "comm/policy/network_policy.h"
 #include "core/base/driver_utility.h"
@@ -84,6 +84,7 @@ TEST(ManyWriters, EveryStoredChangeStaysAndNoReaderMissesAValue) {
     const PrinterRegistry server = printer.Registry();
     OStringArray ownNetwork;
     server.SetDWORD("NETWORK:Connection Timeout", 1000);
+    server.SetDWORD("NETWORK:Connection Retries", 2);
     server.Export("NETWORK:", ownNetwork);
     for (int i = 0; i < kOwnValues; ++i)
         server.SetDWORD(OString("Settings:Server ") << i, 0);
@@ -116,6 +117,7 @@ TEST(ManyWriters, EveryStoredChangeStaysAndNoReaderMissesAValue) {
     // What each writer was told it stored, by the value's path on the server.
     std::map<OString, DWORD> stored;
     std::mutex storedLock;
+    std::atomic<int> pushes = 0;
     const auto serverWrites = [&](uint64_t seed, std::atomic<bool>& stop) {
         PrinterRegistry writer(name);
         writer.SetShadow(false);
@@ -126,6 +128,24 @@ TEST(ManyWriters, EveryStoredChangeStaysAndNoReaderMissesAValue) {
             const std::scoped_lock guard(storedLock);
             if (writer.SetDWORD(path, value))
                 stored[path] = value;
+        }
+    };
+
+    // The client's program saves under the printer's lock, as every save does, and pushes.
+    const auto clientPushes = [&](uint64_t seed, std::atomic<bool>& stop) {
+        Random random(seed);
+        while (!stop) {
+            const OString path = OString("Settings:Client ") << Between(random, 0, kOwnValues - 1);
+            const DWORD value = Between(random, 1, 1'000'000);
+            {
+                const OAutoLock lock(client.GetMutex());
+                ASSERT_TRUE(client.SetDWORD(path, value));
+            }
+            if (policy.CommitShadow()) {
+                const std::scoped_lock guard(storedLock);
+                stored[path] = value;
+                ++pushes;
+            }
         }
     };
 
@@ -152,6 +172,9 @@ TEST(ManyWriters, EveryStoredChangeStaysAndNoReaderMissesAValue) {
         {
             std::atomic<bool> stop = false;
             std::thread writer(serverWrites, walk.random(), std::ref(stop));
+            std::optional<std::thread> pusher;
+            if (!kill)
+                pusher.emplace(clientPushes, walk.random(), std::ref(stop));
             UniqueKey admin;
             RegOpenKeyExW(HKEY_LOCAL_MACHINE,
                           (L"SOFTWARE\\Corvanix\\Drivers\\Printers\\" + std::wstring(name.View()) + L"\\Admin").c_str(),
@@ -194,6 +217,8 @@ TEST(ManyWriters, EveryStoredChangeStaysAndNoReaderMissesAValue) {
                 std::max(kill ? longestExportAfterKill : longestExport, seconds);
             stop = true;
             writer.join();
+            if (pusher)
+                pusher->join();
         }
         // A killed import left the settings as they were or as it was to make them.
         PrinterRegistry opened(name);
@@ -211,7 +236,7 @@ TEST(ManyWriters, EveryStoredChangeStaysAndNoReaderMissesAValue) {
         if (kill)
             printer.MakeClient();
 
-        // The client pushes values of the key that the server writes to at the same time.
+        // The client pushes values of the key that the server writes to at the same time, with no import beside.
         {
             std::atomic<bool> stop = false;
             std::thread writer(serverWrites, walk.random(), std::ref(stop));
@@ -222,6 +247,7 @@ TEST(ManyWriters, EveryStoredChangeStaysAndNoReaderMissesAValue) {
                 if (policy.CommitShadow()) {
                     const std::scoped_lock guard(storedLock);
                     stored[path] = value;
+                    ++pushes;
                 }
             }
             stop = true;
@@ -243,8 +269,9 @@ TEST(ManyWriters, EveryStoredChangeStaysAndNoReaderMissesAValue) {
         ADD_FAILURE() << path << " was missing " << count << " times, and nobody removed it";
         misses += count;
     }
-    std::printf(
-        "%d misses in %d reads; %d imports killed, %d left a replacement to finish, %d left the old settings; the "
-        "longest import took %.2f s, the longest export beside them %.2f s, after a killed import %.2f s.\n",
-        misses, reads.load(), kills, finishedRecords, keptByKill, longestImport, longestExport, longestExportAfterKill);
+    std::printf("%d misses in %d reads; %d client pushes; %d imports killed, %d left a replacement to finish, %d left "
+                "the old settings; the "
+                "longest import took %.2f s, the longest export beside them %.2f s, after a killed import %.2f s.\n",
+                misses, reads.load(), pushes.load(), kills, finishedRecords, keptByKill, longestImport, longestExport,
+                longestExportAfterKill);
 }

@@ -105,9 +105,11 @@ public:
     std::optional<OStringArray> Condense(const OStringArray& lines, const OString& root = {}) const;
     // Makes the changes that the lines `changed` make of the lines `pulled`, to the keys as they are now: a value that
     // they give otherwise is written, or deleted when `changed` lacks it, and a key that only `pulled` has goes once
-    // nothing is left in it. A value that is stored otherwise than either says stays as it is, and its path is added
-    // to `conflicts`. Damaged lines change nothing.
-    bool Merge(const OStringArray& pulled, const OStringArray& changed, OStringArray& conflicts) const;
+    // nothing is left in it. A value that is stored otherwise than either says is a conflict: its path is added to
+    // `conflicts`, and it stays as it is, or takes the change. Damaged lines change nothing.
+    enum class Conflict { kStoredStays, kChangeWins };
+    bool Merge(const OStringArray& pulled, const OStringArray& changed, OStringArray& conflicts,
+               Conflict conflict = Conflict::kStoredStays) const;
     // Whether one line of the text form reads as a key's heading, a value or nothing.
     static bool IsSoundLine(const OString& line);
     // As Import, for lines from elsewhere: a key outside `roots` is left out, logged, and makes the result false.

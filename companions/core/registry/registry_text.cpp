@@ -319,7 +319,8 @@ bool ORegistry::Prune(const ImportedKey& key, const std::function<bool(const std
     return pruned;
 }
 
-bool ORegistry::Merge(const OStringArray& pulled, const OStringArray& changed, OStringArray& conflicts) const {
+bool ORegistry::Merge(const OStringArray& pulled, const OStringArray& changed, OStringArray& conflicts,
+                      Conflict conflict) const {
     const auto base = Gather(pulled), mine = Gather(changed);
     if (!base || !mine)
         return false;
@@ -348,7 +349,8 @@ bool ORegistry::Merge(const OStringArray& pulled, const OStringArray& changed, O
             return;
         if (!same(here, was)) {
             conflicts.Add(ValuePath(path, name));
-            return;
+            if (conflict == Conflict::kStoredStays)
+                return;
         }
         merged &= now ? Write(ValuePath(path, name), *now) : DeleteValues(path, {name});
     };

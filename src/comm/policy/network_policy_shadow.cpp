@@ -94,22 +94,25 @@ void KeepPulled(const PrinterRegistry& registry, const OString& key, const OStri
     registry.SetBinary(PulledPath(key), LZ77::Encode(packed.Bytes()));
 }
 
-// The lines of each shadow key, by its path in lower case.
-std::map<OString, OStringArray> LinesByKey(const OStringArray& lines) {
+// The shadow key, in lower case, that a heading lies in; empty for none.
+OString ShadowKeyOf(const OString& heading) {
     OStringArray keys;
     PrinterRegistry::EnumShadowKeys(keys);
+    const OString path = heading.Mid(1, heading.GetLength() - 2);
+    const auto key = std::ranges::find_if(keys, [&](const OString& shadowKey) {
+        return path.EqualsNoCase(shadowKey) || path.StartsWithNoCase(shadowKey + "/");
+    });
+    return key == keys.end() ? OString() : OString(*key).MakeLower();
+}
+
+// The lines of each shadow key, by its path in lower case; those of no shadow key under "".
+std::map<OString, OStringArray> LinesByKey(const OStringArray& lines) {
     std::map<OString, OStringArray> byKey;
-    OStringArray* open = nullptr;
+    OStringArray* open = &byKey[""];
     for (const OString& line : lines) {
-        if (line.StartsWith("[")) {
-            const OString path = line.Mid(1, line.GetLength() - 2);
-            const auto key = std::ranges::find_if(keys, [&](const OString& shadowKey) {
-                return path.EqualsNoCase(shadowKey) || path.StartsWithNoCase(shadowKey + "/");
-            });
-            open = key == keys.end() ? nullptr : &byKey[OString(*key).MakeLower()];
-        }
-        if (open)
-            open->Add(line);
+        if (line.StartsWith("["))
+            open = &byKey[ShadowKeyOf(line)];
+        open->Add(line);
     }
     return byKey;
 }
@@ -175,18 +178,57 @@ void NetworkPolicy::PullShadow(const PrinterRegistry& registry) const {
     OStringArray lines;
     lines.Unpack(OBuffer<char>(LZ77::Decode(answer.Bytes()).value_or(ByteVector())));
     PrinterRegistry::RelativeToAbsolute(lines, kSharedRoot);
+    std::map<OString, OStringArray> sent = LinesByKey(lines);
     const OAutoLock lock(registry.GetMutex());
-    if (!lines.IsEmpty() &&
-        !registry.SafeImport(OEventLog::NewOEventLog(kLogSource), lines, true, {kSharedRoot, "LOCAL:"}))
+    // What another program of the user stored meanwhile, under this lock, counts as a change here too.
+    const std::vector<ExportedKey> now = ExportShadowKeys(registry);
+    const auto changedHere = [&](size_t i) {
+        return keys[i].checksum != keys[i].checksumBefore || now[i].checksum != now[i].checksumBefore;
+    };
+    // A key that changed here since the last exchange, and that the user may change, takes only what the server
+    // changed since, so that what another program of the user stored and hasn't pushed yet stays; where both changed
+    // a value, the server's stands. The server's checksum then makes the next push send what is left. Every other key
+    // that the server sent is replaced whole.
+    const bool sharedRight = MayChange(ORegistry::SharedRoot::kSettings);
+    const bool securityRight = sharedRight && MayChange(ORegistry::SharedRoot::kSecurity);
+    const std::shared_ptr<OEventLog> log = OEventLog::NewOEventLog(kLogSource);
+    OStringArray whole = std::move(sent[""]);
+    for (size_t i = 0; i < now.size(); ++i) {
+        const OString& path = now[i].path;
+        const auto server = sent.find(OString(path).MakeLower());
+        if (server == sent.end())
+            continue;
+        const bool mayMerge = changedHere(i) && (path.EqualsNoCase(kSecurityKey) ? securityRight : sharedRight);
+        const std::optional<OStringArray> before = mayMerge ? PulledLines(registry, path) : std::nullopt;
+        OStringArray conflicts;
+        if (!before || !registry.Merge(*before, server->second, conflicts, ORegistry::Conflict::kChangeWins)) {
+            whole.Append(server->second);
+            continue;
+        }
+        const auto checksum = std::ranges::find_if(server->second, [](const OString& line) {
+            return line.StartsWith(OString("\"") + ORegistry::kChecksumName);
+        });
+        if (checksum != server->second.end())
+            registry.Import({"[" + path + "]", *checksum}, false);
+        for (const OString& conflict : conflicts)
+            log->LogWarningEvent("This computer's copy took the print server's " + conflict +
+                                 ", which was changed here too since the last exchange");
+    }
+    if (!whole.IsEmpty() && !registry.SafeImport(log, whole, true, {kSharedRoot, "LOCAL:"}))
         return;
-    // A key that the server didn't send is as the server has it, unless it changed here since the last exchange:
-    // then it stays without lines as pulled, and its next push is taken whole.
-    const std::map<OString, OStringArray> pulled = LinesByKey(lines);
-    for (const ExportedKey& key : keys) {
-        if (const auto sent = pulled.find(OString(key.path).MakeLower()); sent != pulled.end())
-            KeepPulled(registry, key.path, sent->second);
-        else if (key.checksum == key.checksumBefore && !registry.ValueExists(PulledPath(key.path)))
-            KeepPulled(registry, key.path, key.lines);
+    for (size_t i = 0; i < now.size(); ++i) {
+        const OString& path = now[i].path;
+        if (const auto server = sent.find(OString(path).MakeLower()); server != sent.end()) {
+            KeepPulled(registry, path, server->second);
+            continue;
+        }
+        // A key that the server didn't send is as the server has it, unless it changed here since the last exchange:
+        // then it stays without lines as pulled, and its next push is taken whole. One that changed while the server
+        // was asked keeps the checksum that the server has, so that the next push sends it.
+        if (now[i].checksum != now[i].checksumBefore)
+            registry.SetDWORD(ChecksumPath(path), keys[i].checksum);
+        else if (!changedHere(i) && !registry.ValueExists(PulledPath(path)))
+            KeepPulled(registry, path, now[i].lines);
     }
 }
 
