@@ -303,12 +303,6 @@ std::optional<OStringArray> SectionTree(OStringArray section, const OString& roo
 
 }  // namespace
 
-bool KDS_ImportTree(OStringArray section, const PrinterRegistry& registry, const OString& root, KdsRefusals* refusals) {
-    std::vector<OStringArray> sections;
-    sections.push_back(std::move(section));
-    return KDS_ImportTrees(std::move(sections), registry, root, refusals);
-}
-
 // Each section replaces the tree that those before it made, so they are applied to it in turn here and the tree is
 // stored once: sections by the thousand cost what their values do. What a section keeps is sound, and every key of
 // it one that the table declares below the root, so the replacement refuses none of them.

@@ -82,11 +82,9 @@ CORE_API std::vector<OStringArray> KDS_FindSections(OStringArray&& lines, const 
 
 // A section may instead hold a registry tree, its key paths relative to `root`. False when there is nothing to write.
 CORE_API bool KDS_WriteTree(OFile& file, const KdsSection& frame, const PrinterRegistry& registry, const OString& root);
-// Replaces the tree by that of a section, and no key lands outside `root`. A damaged value goes to `refusals` and keeps
-// the value it had; a damaged key line keeps the whole key as it was.
-CORE_API bool KDS_ImportTree(OStringArray section, const PrinterRegistry& registry, const OString& root,
-                             KdsRefusals* refusals = nullptr);
-// As one section after the other, storing the tree once: true when any section was taken.
+// Replaces the tree by that of each section in turn, storing it once: true when any section was taken. No key lands
+// outside `root`. A damaged value goes to `refusals` and keeps the value that it had; a damaged key line keeps the
+// whole key as it was.
 CORE_API bool KDS_ImportTrees(std::vector<OStringArray> sections, const PrinterRegistry& registry, const OString& root,
                               KdsRefusals* refusals = nullptr);
 

@@ -463,6 +463,19 @@ bool ORegistry::Delete(const OString& path, bool keyOnly) const {
     return DeleteKey(path) && valueGone;
 }
 
+bool ORegistry::DeleteValues(const OString& path, const OStringArray& names) const {
+    if (names.IsEmpty())
+        return true;
+    if (!MayChange(path))
+        return false;
+    const UniqueKey key = OpenKey(path, KEY_SET_VALUE);
+    bool deleted = static_cast<bool>(key);
+    for (const OString& name : names)
+        deleted = deleted && IsGone(RegDeleteValueW(key.get(), name));
+    RegistryReadScope::ValuesChanged();
+    return deleted;
+}
+
 bool ORegistry::DeleteKey(const OString& path) const {
     const Location location = Resolve(path, Naming::Key);
     if (!location.hive || location.key.IsEmpty() || !MayChange(path))

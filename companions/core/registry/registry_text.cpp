@@ -9,7 +9,6 @@
 #include "core/base/crc32.h"
 #include "core/registry/oregistry.h"
 #include "core/registry/registry_path.h"
-#include "core/registry/registry_read_scope.h"
 
 #include <ranges>
 #include <set>
@@ -23,10 +22,6 @@ using Value = ORegistry::Value;
 constexpr int kDwordDigits = 8;
 constexpr std::wstring_view kSpecial = L"\\\"\r\n";
 constexpr std::wstring_view kEscaped = L"\\\"rn";
-
-bool IsGoneStatus(LSTATUS status) {
-    return status == ERROR_SUCCESS || status == ERROR_FILE_NOT_FOUND;
-}
 
 struct Section {
     OString path;
@@ -389,19 +384,6 @@ bool ORegistry::Merge(const OStringArray& pulled, const OStringArray& changed, O
             merged &= DeleteKey(key.path);
     }
     return merged;
-}
-
-bool ORegistry::DeleteValues(const OString& path, const OStringArray& names) const {
-    if (names.IsEmpty())
-        return true;
-    if (!MayChange(path))
-        return false;
-    const UniqueKey key = OpenKey(path, KEY_SET_VALUE);
-    bool deleted = static_cast<bool>(key);
-    for (const OString& name : names)
-        deleted = deleted && IsGoneStatus(RegDeleteValueW(key.get(), name));
-    RegistryReadScope::ValuesChanged();
-    return deleted;
 }
 
 bool ORegistry::IsSoundLine(const OString& line) {
