@@ -81,9 +81,9 @@ struct HostImport {
     uint64_t peakBytes = 0;
 };
 
-HostImport RunHostImport(const OString& path) {
+HostImport RunHost(const OString& verb, const OString& path) {
     const OString line = ProcessUtility::BuildCommandLine(
-        {DriverUtility::GetDriverFile("corvane.exe"), "import", path, "--printer", "Label"});
+        {DriverUtility::GetDriverFile("corvane.exe"), verb, path, "--printer", "Label"});
     // What the host says would cut into the table.
     SECURITY_ATTRIBUTES inherit{sizeof(inherit), nullptr, TRUE};
     const UniqueHandle nowhere(
@@ -107,6 +107,10 @@ HostImport RunHostImport(const OString& path) {
     if (GetProcessMemoryInfo(process.get(), &counters, sizeof counters))
         run.peakBytes = std::max(counters.PeakPagefileUsage, counters.PeakWorkingSetSize);
     return run;
+}
+
+HostImport RunHostImport(const OString& path) {
+    return RunHost("import", path);
 }
 
 OString Megabytes(uint64_t bytes) {
@@ -175,5 +179,29 @@ double NamesRatio() {
 }
 
 const BenchRow names("The host importing 20,000 aliases and refused stocks of distinct names / 2,000", 13, NamesRatio);
+
+// The printer's own file, with headings that change nothing repeated in it: half of them lone "[]" lines in its
+// network section, half driver sections of one value each. Each costs what a value does, not a tree's replacement.
+double RepeatedHeadingsRatio() {
+    const TempFolder folder;
+    const OString own = folder.Path("own.kds");
+    RunHost("export", own);
+    const ByteVector bytes = OFile::ReadAll(own).value_or(ByteVector());
+    std::string text(bytes.begin(), bytes.end());
+    const size_t network = text.find("<network>");
+    if (network == std::string::npos)
+        return 0;
+    std::string headings, sections;
+    for (int i = 0; i < 10'000; ++i) {
+        headings.append("[]\n");
+        sections.append("<settings>\n[]\n\"Escape Character\"=dword:0000005C\n</settings>\n");
+    }
+    text.insert(text.find('\n', network) + 1, headings);
+    const OString repeated = folder.Write("repeated.kds", text + sections);
+    return MedianRatio([&] { RunHostImport(repeated); }, [&] { RunHostImport(own); }, 3);
+}
+
+const BenchRow headings("The host importing 20,000 repeated headings / the printer's own file", 3,
+                        RepeatedHeadingsRatio);
 
 }  // namespace

@@ -97,16 +97,15 @@ bool IsSoundTreeLine(const OString& line) {
     return line.Find(kReplacementCharacter) < 0 && ORegistry::IsSoundLine(line);
 }
 
-// Lays the values of a section over the tree below `root`, as one change, or changes nothing: a value that the section
-// doesn't name keeps the one stored. Every key lands below `root`, whatever the section names. A section without a
-// value is refused.
-bool ImportTreeSection(OStringArray lines, const PrinterRegistry& registry, const OString& tag, const OString& root,
-                       KdsRefusals* refusals) {
-    const OString what = TreeSectionName(tag);
-    const auto refuse = [&](const OString& reason) {
+// The values of a section below `root`, its keys made absolute, or nothing when it is refused. Every key lands below
+// `root`, whatever the section names. A section without a value would change nothing, or, replacing the tree, delete
+// it: so it is refused.
+std::optional<OStringArray> TreeOfSection(OStringArray lines, const PrinterRegistry& registry, const OString& what,
+                                          const OString& root, KdsRefusals* refusals) {
+    const auto refuse = [&](const OString& reason) -> std::optional<OStringArray> {
         if (refusals)
             refusals->push_back({what, reason});
-        return false;
+        return std::nullopt;
     };
     if (lines.IsEmpty() || !lines[0].StartsWith("["))
         return refuse("the section holds no key");
@@ -131,17 +130,36 @@ bool ImportTreeSection(OStringArray lines, const PrinterRegistry& registry, cons
     }
     if (checked.IsEmpty())
         return refuse("the section holds no key that the printer knows");
-    // A heading alone would otherwise come in as a section that changes nothing, or, replacing the tree, as one
-    // that deletes it.
     if (!KDS_TreeHoldsValue(checked))
         return refuse("the section holds no value; none of the " + what + " changed");
-    lines = std::move(checked);
-    PrinterRegistry::RelativeToAbsolute(lines, root);
+    PrinterRegistry::RelativeToAbsolute(checked, root);
+    if (!registry.ReplacementOf(root, checked))
+        return refuse("they could not be stored; none of them changed");
+    return checked;
+}
+
+// Lays the values of each section in turn over the tree below `root`, as one change, or changes nothing: a value that
+// no section names keeps the one stored. The tree is built in memory and stored once, so sections by the thousand cost
+// what their values do, and it is read and written under the printer's lock, so that what another writer stored
+// meanwhile is kept.
+bool ImportTreeSections(std::vector<OStringArray> sections, const PrinterRegistry& registry, const OString& tag,
+                        const OString& root, KdsRefusals* refusals) {
+    const OString what = TreeSectionName(tag);
+    std::vector<OStringArray> taken;
+    for (OStringArray& section : sections) {
+        if (auto lines = TreeOfSection(std::move(section), registry, what, root, refusals))
+            taken.push_back(std::move(*lines));
+    }
+    if (taken.empty())
+        return false;
     const OAutoLock lock(registry.GetMutex());
     OStringArray current;
     registry.Export(root, current);
-    return registry.ReplaceTree(root, KDS_MergeSection(current, lines, what, refusals)) ||
-           refuse("they could not be stored; none of them changed");
+    if (registry.ReplaceTree(root, KDS_MergeSections(current, taken, what, refusals)))
+        return true;
+    if (refusals)
+        refusals->push_back({what, "they could not be stored; none of them changed"});
+    return false;
 }
 
 // The tags of every section that an export writes, or that a file of an earlier version holds.
@@ -504,19 +522,16 @@ bool prtui::ImportNetworkSettings(OFile& file, KdsRefusals* refusals) {
             return line;
         return ownPort == current.end() ? std::nullopt : std::optional(*ownPort);
     };
-    bool imported = false;
-    for (OStringArray& section : ReadTreeSections(KDS_ReadLines(file), kNetworkTag, withOwnPort, refusals))
-        imported |= ImportTreeSection(std::move(section), GetRegistry(), kNetworkTag, kNetworkRoot, refusals);
+    const bool imported = ImportTreeSections(ReadTreeSections(KDS_ReadLines(file), kNetworkTag, withOwnPort, refusals),
+                                             GetRegistry(), kNetworkTag, kNetworkRoot, refusals);
     if (imported)
         RestartNetworkOnNewPort(portBefore);
     return imported;
 }
 
 bool prtui::ImportSecuritySettings(OFile& file, KdsRefusals* refusals) {
-    bool imported = false;
-    for (OStringArray& section : ReadTreeSections(KDS_ReadLines(file), kSecurityTag, KeepLine, refusals))
-        imported |= ImportTreeSection(std::move(section), GetRegistry(), kSecurityTag, kSecurityRoot, refusals);
-    return imported;
+    return ImportTreeSections(ReadTreeSections(KDS_ReadLines(file), kSecurityTag, KeepLine, refusals), GetRegistry(),
+                              kSecurityTag, kSecurityRoot, refusals);
 }
 
 void prtui::RestartNetworkOnNewPort(unsigned long portBefore) {

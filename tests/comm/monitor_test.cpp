@@ -26,6 +26,7 @@
 #include "core/printer/printer_info.h"
 #include "core/printer/printer_model.h"
 #include "core/printer/spooler_interface.h"
+#include "core/printer/user_info.h"
 #include "family/setup/sample_printers.h"
 #include "support/child_test.h"
 #include "ui/locale_source.h"
@@ -272,6 +273,88 @@ TEST(Monitor, SharedSettingsTravelBothWays) {
     EXPECT_EQ(server.GetInt("Settings:Darkness"), 8);
 }
 
+// The server and a client change values of one key at once: each keeps the other's change. Where both changed one
+// value, the server's stays, the client is told and has it back at once.
+TEST(Monitor, AClientsPushTakesOnlyWhatItChanged) {
+    MonitoredPrinter printer;
+    const PrinterRegistry server = printer.Registry();
+    printer.MakeClient();
+    const PrinterRegistry client = printer.Registry();
+    const NetworkPolicy policy(printer.Name());
+    server.SetInt("Settings:Darkness", 7);
+    server.SetInt("Settings:Speed", 3);
+    server.SetString("Presets:Shipping/Name", "Shipping");
+    ASSERT_TRUE(policy.CreateShadow());
+    ASSERT_EQ(client.GetInt("Settings:Darkness"), 7);
+
+    server.SetInt("Settings:Darkness", 8);
+    client.SetInt("Settings:Speed", 4);
+    client.Delete("Presets:Shipping");
+    ASSERT_TRUE(policy.CommitShadow());
+    EXPECT_EQ(server.GetInt("Settings:Darkness"), 8);
+    EXPECT_EQ(server.GetInt("Settings:Speed"), 4);
+    EXPECT_FALSE(server.KeyExists("Presets:Shipping"));
+
+    server.SetInt("Settings:Speed", 5);
+    client.SetInt("Settings:Speed", 6);
+    client.SetInt("Settings:Tear Off", 2);
+    ASSERT_TRUE(policy.CommitShadow());
+    EXPECT_EQ(server.GetInt("Settings:Speed"), 5);
+    EXPECT_EQ(server.GetInt("Settings:Tear Off"), 2);
+    EXPECT_EQ(client.GetInt("Settings:Speed"), 5);
+    EXPECT_EQ(client.GetInt("Settings:Darkness"), 8);
+
+    // The answer names each value that the server kept.
+    server.SetInt("Settings:Speed", 9);
+    const std::string answer = printer.Xpml(
+        "<settings action='update'>" + Encoded("[Settings]\0\"Speed\"=dword:00000006\0\"Tear Off\"=dword:00000003\0"s) +
+        "<pulled>" + Encoded("[Settings]\0\"Speed\"=dword:00000005\0\"Tear Off\"=dword:00000002\0"s) +
+        "</pulled></settings>");
+    ASSERT_TRUE(answer.starts_with("1,")) << answer;
+    const auto packed = Base64::Decode(answer.substr(2));
+    ASSERT_TRUE(packed);
+    OStringArray conflicts;
+    conflicts.Unpack(OBuffer<char>(*packed));
+    EXPECT_EQ(conflicts, OStringArray{"Settings:: Speed"});
+    EXPECT_EQ(server.GetInt("Settings:Speed"), 9);
+    EXPECT_EQ(server.GetInt("Settings:Tear Off"), 3);
+}
+
+// Two programs of one user on a client: one stores a value in the user's copy and hasn't pushed it yet when the other
+// opens and pulls. The pull takes what the server changed and keeps that value, which the first one's push then
+// brings to the server; where both changed a value, the server's stands. A value that the user may not change comes
+// back as the server has it.
+TEST(Monitor, APullKeepsWhatAnotherProgramHasNotPushedYet) {
+    MonitoredPrinter printer;
+    const PrinterRegistry server = printer.Registry();
+    server.SetInt("Settings:Darkness", 7);
+    server.SetInt("Settings:Speed", 3);
+    server.SetInt("SECURITY:Network Access Level", UserInfo::kUser);
+    printer.MakeClient();
+    const PrinterRegistry client = printer.Registry();
+    const NetworkPolicy first(printer.Name()), second(printer.Name());
+    ASSERT_TRUE(first.CreateShadow());
+
+    client.SetInt("Settings:Speed", 4);
+    client.SetInt("Settings:Tear Off", 5);
+    server.SetInt("Settings:Darkness", 8);
+    server.SetInt("Settings:Tear Off", 6);
+    ASSERT_TRUE(second.CreateShadow());
+    EXPECT_EQ(client.GetInt("Settings:Darkness"), 8);
+    EXPECT_EQ(client.GetInt("Settings:Speed"), 4);
+    EXPECT_EQ(client.GetInt("Settings:Tear Off"), 6);
+    ASSERT_TRUE(first.CommitShadow());
+    EXPECT_EQ(server.GetInt("Settings:Speed"), 4);
+    EXPECT_EQ(server.GetInt("Settings:Darkness"), 8);
+    EXPECT_EQ(server.GetInt("Settings:Tear Off"), 6);
+
+    printer.SetAccessLevel(UserInfo::kPowerUser);
+    client.SetInt("SECURITY:Network Access Level", UserInfo::kGuest);
+    server.SetInt("SECURITY:Local Access Level", UserInfo::kUser);
+    ASSERT_TRUE(second.CreateShadow());
+    EXPECT_EQ(client.GetInt("SECURITY:Network Access Level"), UserInfo::kUser);
+}
+
 TEST(Monitor, GivesAndTakesOnlyWhatIsShared) {
     const MonitoredPrinter printer;
     const PrinterRegistry& server = printer.Registry();
@@ -309,7 +392,17 @@ TEST(Monitor, NothingThatItWritesGoesThroughALink) {
     EXPECT_EQ(printer.Xpml("<settings action='unrestrict' />"), "1");
     EXPECT_THAT(printer.Xpml("<settings action='request'>\"Settings\",1;</settings>"),
                 testing::Not(testing::HasSubstr("kept")));
-    // The update empties its keys first: the link goes, as itself, and the settings land in a key of their own.
+    // A client's merge reads what is stored through no link: a guess at what lies behind one gets the answer that any
+    // other guess gets, and changes nothing there.
+    const auto guess = [&](const std::string& value) {
+        return printer.Xpml("<settings action='update'>" + Encoded("[Settings]\0\"Journal\"=text:\"other\"\0"s) +
+                            "<pulled>" + Encoded("[Settings]\0\"Journal\"=text:\""s + value + "\"\0"s) +
+                            "</pulled></settings>");
+    };
+    EXPECT_EQ(guess("kept"), guess("wrong"));
+    EXPECT_EQ(server.GetString("ADMIN:Journal"), "kept");
+    // An update that replaces a key deletes a link that stands there, as itself, and the settings land in a key of
+    // their own.
     EXPECT_EQ(printer.Xpml("<settings action='update'>" + Encoded("[Settings]\0\"Darkness\"=dword:0000001e\0"s) +
                            "</settings>"),
               "1");

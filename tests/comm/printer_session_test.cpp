@@ -228,4 +228,38 @@ TEST_F(PrinterSessionTest, OneCommandHoldsOnlyAFewThousandRequestsAndABrokenOneC
     EXPECT_EQ(Answer(type, 0), "USB");
 }
 
+// Another process turns monitoring on, and then off, and no request comes: the session polls within an interval of
+// the first change, and not after an interval of the second.
+TEST_F(PrinterSessionTest, FollowsSettingsThatAnotherProcessChangesWithinAnInterval) {
+    constexpr long kInterval = 1000;
+    const auto store = [&](int mode) {
+        const PrinterRegistry elsewhere(printer.Name());
+        DriverSettings settings;
+        settings.Load(elsewhere);
+        settings.SetStatusMonitoringMode(mode);
+        settings.SetIdlePollingInterval(kInterval);
+        settings.Save(elsewhere);
+    };
+    const auto awaitMode = [&](int mode) {
+        while (session.GetMonitoringMode() != mode) {
+            Advance(kInterval);
+            Sleep(5);
+        }
+    };
+    const int before = wire.Sent(kStatusCommand);
+    store(PrinterSession::kContinuous);
+    awaitMode(PrinterSession::kContinuous);
+    Advance(kInterval);
+    wire.AwaitSent(kStatusCommand, before + 1);
+
+    store(PrinterSession::kDisabled);
+    awaitMode(PrinterSession::kDisabled);
+    const int polls = wire.Sent(kStatusCommand);
+    for (int i = 0; i < 5; ++i) {
+        Advance(kInterval);
+        Sleep(20);
+    }
+    EXPECT_EQ(wire.Sent(kStatusCommand), polls);
+}
+
 }  // namespace

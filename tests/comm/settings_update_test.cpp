@@ -82,3 +82,36 @@ TEST(SettingsUpdate, ACallersLevelIsTheOneThatThePipesTokensGive) {
     EXPECT_EQ(registry.GetInt("SECURITY:Local Access Level"), 1);
     PrinterRegistry().Delete("LOCAL_MACHINE:SOFTWARE/Corvanix/Drivers/Printers/Update Rights", true);
 }
+
+// The keys as the caller pulled them pass the checks that what it sends passes: they decide nothing that a caller
+// couldn't change with a whole update, and lines from elsewhere refuse the update.
+TEST(SettingsUpdate, TheKeysAsPulledAreHeldToTheSameRules) {
+    const PrinterRegistry registry("Update Rights");
+    registry.SetInt("SECURITY:Local Access Level", UserInfo::kUser);
+    const std::string changed = "[Settings]\0\"Darkness\"=dword:0000001e\0"s;
+    struct Case {
+        const char* what;
+        int callerLevel;
+        std::string pulled;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"as pulled", UserInfo::kPowerUser, "[Settings]\0\"Darkness\"=dword:00000007\0"s, true},
+        {"a guest", UserInfo::kGuest, "[Settings]\0\"Darkness\"=dword:00000007\0"s, false},
+        {"security by a power user", UserInfo::kPowerUser, "[Security]\0\"Local Access Level\"=dword:00000001\0"s,
+         false},
+        {"outside the shadow keys", UserInfo::kPowerUser, "[Private]\0\"Darkness\"=dword:00000007\0"s, false},
+        {"a value's path as a key", UserInfo::kPowerUser, "[Settings:: Darkness]\0"s, false},
+        {"outside its range", UserInfo::kPowerUser, "[Settings/Status]\0\"Response Timeout\"=dword:00000000\0"s, false},
+    };
+    for (const Case& each : cases) {
+        registry.SetInt("Settings:Darkness", 7);
+        registry.SetInt("DATA:Private/Darkness", 7);
+        const CallerRights caller{"S-1-5-21-1-2-3-1001", "caller", true, true, each.callerLevel};
+        const std::optional<TakenChanges> taken = TakeChanges(registry, caller, changed, each.pulled);
+        EXPECT_EQ(taken.has_value(), each.taken) << each.what;
+        EXPECT_EQ(registry.GetInt("Settings:Darkness"), each.taken ? 30 : 7) << each.what;
+        EXPECT_EQ(registry.GetInt("DATA:Private/Darkness"), 7) << each.what;
+    }
+    PrinterRegistry().Delete("LOCAL_MACHINE:SOFTWARE/Corvanix/Drivers/Printers/Update Rights", true);
+}

@@ -223,7 +223,7 @@ TEST(Registry, AReadScopeDeletesFromAKeyThatAnotherProcessRemade) {
         EXPECT_TRUE(shadow.Delete("Settings:Pulled"));
         EXPECT_EQ(rawValue(HKEY_CURRENT_USER, pulled, L"(CRC32)"), std::optional<DWORD>(0xC0FFEE));
 
-        // An import that replaces the key deletes it first, on its own road.
+        // An import that replaces the key keeps the checksum too.
         EXPECT_EQ(shadow.GetLong("Settings:Pulled/Darkness", -1), -1);
         remake(HKEY_CURRENT_USER, pulled, L"(CRC32)", REG_BINARY, 0xBEEF);
         EXPECT_TRUE(shadow.Import({"[Settings:Pulled]", "\"Darkness\"=dword:00000003", ""}, true));
@@ -280,6 +280,99 @@ TEST(Registry, AReadScopeTakesTheKeysBelowAKeyWithoutSubkeysForMissing) {
     EXPECT_TRUE(reader.EnumKeys("Settings:Scoped/Bare", names));
     EXPECT_EQ(names, OStringArray({"B", "Made"}));
     EXPECT_TRUE(writer.Delete("Settings:Scoped"));
+}
+
+// Another process deletes a key that a scope holds open and makes it again with the same value: the scope reads the
+// key as it is now, its value and its list.
+TEST(Registry, AReadScopeReadsAKeyThatAnotherProcessDeletedAndMadeAgain) {
+    const PrinterRegistry registry("Bench");
+    registry.Delete("Settings:Remade");
+    registry.SetLong("Settings:Remade/Darkness", 1234);
+    const wchar_t* const raw = L"SOFTWARE\\Corvanix\\Drivers\\Printers\\Bench\\Data\\Settings\\Remade";
+    const RegistryReadScope reads;
+    EXPECT_EQ(registry.GetLong("Settings:Remade/Darkness", -1), 1234);
+    ASSERT_EQ(RegDeleteTreeW(HKEY_LOCAL_MACHINE, raw), ERROR_SUCCESS);
+    UniqueKey remade;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, raw, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, remade.put(), nullptr),
+              ERROR_SUCCESS);
+    const DWORD value = 1234;
+    ASSERT_EQ(
+        RegSetValueExW(remade.get(), L"Darkness", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value),
+        ERROR_SUCCESS);
+    EXPECT_EQ(registry.GetLong("Settings:Remade/Darkness", -1), 1234);
+    OStringArray names;
+    EXPECT_TRUE(registry.EnumValues("Settings:Remade", names));
+    EXPECT_EQ(names, OStringArray{"Darkness"});
+    EXPECT_TRUE(registry.Delete("Settings:Remade"));
+}
+
+// One thread replaces a tree again and again with the same lines, as an import, the monitor's update and the shadow's
+// pull do, while others read it, plainly and through read scopes: none of them ever misses a key or a value.
+TEST(Registry, AReplacedTreeNeverShowsAReaderAMissingValue) {
+    const PrinterRegistry writer("Bench");
+    writer.Delete("Settings:Replaced");
+    const OStringArray lines{
+        "[Settings:Replaced]",        "\"Darkness\"=dword:000004d2",           "\"Gone\"=dword:00000001",
+        "[Settings:Replaced/Status]", "\"Local Access Level\"=dword:00000003", ""};
+    ASSERT_TRUE(writer.Import(lines, true));
+    // What goes goes, and only once everything that stays is written.
+    OStringArray kept = lines;
+    kept.RemoveAt(2);
+    std::atomic<bool> done = false;
+    std::atomic<int> misses = 0, reads = 0;
+    const auto read = [&](bool scoped) {
+        const PrinterRegistry reader("Bench");
+        while (!done) {
+            std::optional<RegistryReadScope> scope;
+            if (scoped)
+                scope.emplace();
+            for (int i = 0; i < 4; ++i) {
+                misses += reader.GetLong("Settings:Replaced/Darkness", -1) != 1234;
+                misses += reader.GetLong("Settings:Replaced/Status/Local Access Level", -1) != 3;
+                reads += 2;
+            }
+        }
+    };
+    std::thread plain(read, false), scoped(read, true);
+    bool replaced = true;
+    for (int round = 0; round < 150; ++round)
+        replaced &= writer.Import(round % 2 ? kept : lines, true);
+    done = true;
+    plain.join();
+    scoped.join();
+    EXPECT_TRUE(replaced);
+    EXPECT_GT(reads.load(), 0);
+    EXPECT_EQ(misses.load(), 0) << "of " << reads.load() << " reads";
+    EXPECT_EQ(writer.GetLong("Settings:Replaced/Gone", -1), -1);
+    EXPECT_TRUE(writer.Delete("Settings:Replaced"));
+}
+
+// A key's headings, however often and in whatever words the lines repeat them, make one key whose values are all
+// theirs; a replacement deletes what none of them gives, and the keys below that no heading names.
+TEST(Registry, RepeatedHeadingsMakeOneKey) {
+    const PrinterRegistry registry("Bench");
+    registry.Delete("Settings:Repeated");
+    registry.SetLong("Settings:Repeated/Stale", 1);
+    registry.SetLong("Settings:Repeated/Old/Darkness", 1);
+    registry.SetLong("Settings:Repeated/Kept/Deep/Darkness", 1);
+    OStringArray lines{"[Settings:Repeated]", "\"A\"=dword:00000001"};
+    for (int i = 0; i < 2000; ++i)
+        lines.Add(i % 2 ? "[Settings:Repeated]" : "[Settings:/repeated/]");
+    lines.Append(
+        {"\"B\"=dword:00000002", "[Settings:Repeated/Kept/Deep]", "[SETTINGS:Repeated]", "\"a\"=dword:00000003"});
+    const std::optional<OStringArray> condensed = registry.Condense(lines);
+    ASSERT_TRUE(condensed);
+    EXPECT_EQ(*condensed, OStringArray({"[Settings:Repeated]", "\"a\"=dword:00000003", "\"B\"=dword:00000002", "",
+                                        "[Settings:Repeated/Kept/Deep]", ""}));
+    ASSERT_TRUE(registry.Import(lines, true));
+    OStringArray names;
+    EXPECT_TRUE(registry.EnumValues("Settings:Repeated", names));
+    EXPECT_EQ(names, OStringArray({"a", "B"}));
+    EXPECT_EQ(registry.GetLong("Settings:Repeated/a"), 3);
+    EXPECT_TRUE(registry.EnumKeys("Settings:Repeated", names));
+    EXPECT_EQ(names, OStringArray{"Kept"});
+    EXPECT_TRUE(registry.KeyExists("Settings:Repeated/Kept/Deep"));
+    EXPECT_TRUE(registry.Delete("Settings:Repeated"));
 }
 
 TEST(Registry, AnExportMakesAnotherPrinterEqual) {

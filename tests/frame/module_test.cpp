@@ -154,7 +154,7 @@ TEST(Module, KeepsItsOwnRulesOutOfTheCore) {
     ASSERT_THAT(imported, testing::Contains(testing::HasSubstr("KDS_CanImport")));
     for (const char* rule : {
              "KDS_WriteTree",          // the network and security sections
-             "KDS_ImportTree",         //
+             "KDS_ImportTrees",        //
              "KDS_FindSections",       //
              "IsDefaultSection",       // the current settings' section
              "6Preset9WriteData",      //

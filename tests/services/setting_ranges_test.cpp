@@ -432,6 +432,30 @@ TEST_F(SettingRanges, ANameThatTheTableDoesNotKnowIsNamedAndNotStored) {
     EXPECT_THAT(folder.Read("again.kds"), testing::Not(testing::HasSubstr("Charactr")));
 }
 
+// Each driver section replaces the tree that those before it made: a value outside its range keeps the one that the
+// section before gave it, and what the last section lacks is gone. Headings repeated by the thousand change nothing.
+TEST_F(SettingRanges, RepeatedSectionsReplaceTheTreeInTurn) {
+    std::string text = ExportWith("Escape Character", Dword('~'));
+    const size_t network = text.find("<network>\r\n") + std::string("<network>\r\n").size();
+    for (int i = 0; i < 2000; ++i)
+        text.insert(network, "[]\r\n");
+    for (int i = 0; i < 2000; ++i)
+        text += "<settings>\r\n[]\r\n\"Escape Character\"=dword:0000007E\r\n[Status]\r\n\"Response Timeout\"=dword:"
+                "000004D2\r\n</settings>\r\n";
+    text += "<settings>\r\n[Status]\r\n\"Response Timeout\"=dword:00000000\r\n[]\r\n\"Escape Character\"=dword:"
+            "00000021\r\n</settings>\r\n";
+    printer.Registry().SetLong("Settings:Status/Response Timeout", 5000);
+    printer.Registry().SetDWORD("NETWORK:Connection Timeout", 77);
+    const SettingsImport imported = Import(text);
+    EXPECT_TRUE(imported.result.driverSettings);
+    EXPECT_EQ(printer.Registry().GetLong("Settings:Escape Character", 0), '!');
+    EXPECT_EQ(printer.Registry().GetLong("Settings:Status/Response Timeout", 0), 1234);
+    EXPECT_FALSE(printer.Registry().ValueExists("Settings:Fix Bar Code Fonts In Office"));
+    EXPECT_TRUE(imported.result.networkSettings);
+    EXPECT_NE(printer.Registry().GetDWORD("NETWORK:Connection Timeout"), 77u);
+    EXPECT_TRUE(printer.Registry().ValueExists("NETWORK:TCP Enabled"));
+}
+
 // A level past the administrators', as an older import stored it, shuts out no administrator of the computer: a power
 // user is refused and told so, an administrator imports, and the file's own level then holds.
 TEST_F(SettingRanges, AStoredLockIsOpenedByAnAdministratorsImport) {

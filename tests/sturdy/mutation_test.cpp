@@ -582,9 +582,17 @@ bool PlantLinks() {
            PlantLink("Data\\Stock\\Shortcut", "Admin") && PlantLink("Data\\Presets", "Secrets");
 }
 
+std::string Encoded(std::string_view lines) {
+    return "<encode in='base64;lz77'>" + Base64::Encode(LZ77::Encode(AsBytes(lines))) + "</encode>";
+}
+
 std::string Update(std::string_view lines) {
-    return "<settings action='update'><encode in='base64;lz77'>" + Base64::Encode(LZ77::Encode(AsBytes(lines))) +
-           "</encode></settings>";
+    return "<settings action='update'>" + Encoded(lines) + "</settings>";
+}
+
+// An update that says how the keys were pulled, so that only what changed since is taken.
+std::string Merge(std::string_view lines, std::string_view pulled) {
+    return "<settings action='update'>" + Encoded(lines) + "<pulled>" + Encoded(pulled) + "</pulled></settings>";
 }
 
 // Updates and unrestricts of every kind, through the links too.
@@ -595,6 +603,8 @@ std::vector<std::string> SettingsChanges() {
             Update("[Settings]\0\"Darkness\"=dword:00000002\0[Security]\0\"Network Access Level\"=dword:00000000\0"s),
             Update("[Presets]\0\"Key\"=text:\"planted\"\0[Stock/Shortcut]\0\"Journal\"=text:\"planted\"\0"s),
             Update("[Links]\0\"Key\"=text:\"planted\"\0[]\0\"Version\"=dword:00000009\0"s),
+            Merge("[Presets]\0\"Key\"=text:\"planted\"\0[Stock]\0"s,
+                  "[Presets]\0\"Key\"=text:\"secret\"\0[Stock/Shortcut]\0\"Journal\"=text:\"kept\"\0"s),
             "<settings action='unrestrict' />",
             "<settings action='request'>\"Presets\",1;\"Stock\",1;</settings>"};
 }

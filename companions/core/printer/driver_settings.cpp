@@ -78,24 +78,23 @@ void DriverSettings::Export(OFile& file, const OString& modelName) const {
 }
 
 bool DriverSettings::Import(OFile& file, const OString& modelName, const OString& prefix) {
-    bool imported = false;
-    for (OStringArray& section : KDS_FindSections(KDS_ReadLines(file), kSectionTag))
-        imported |= KDS_CanImport(section[0], modelName, prefix) && KDS_ImportTree(std::move(section), source, kRoot);
+    std::vector<OStringArray> sections = KDS_FindSections(KDS_ReadLines(file), kSectionTag);
+    std::erase_if(sections, [&](const OStringArray& section) { return !KDS_CanImport(section[0], modelName, prefix); });
+    const bool imported = !sections.empty() && KDS_ImportTrees(std::move(sections), source, kRoot);
     if (imported)
         Load(source);
     return imported;
 }
 
 bool DriverSettings::Import(OFile& file, const PrinterModel& model, KdsRefusals* refusals) {
-    bool imported = false;
-    for (OStringArray& section : KDS_FindSections(KDS_ReadLines(file), kSectionTag, refusals)) {
-        if (const OString why = KDS_WhyNotImport(section[0], model); !why.IsEmpty()) {
-            if (refusals)
-                refusals->push_back({"driver settings", why});
-        } else {
-            imported |= KDS_ImportTree(std::move(section), source, kRoot, refusals);
-        }
-    }
+    std::vector<OStringArray> sections = KDS_FindSections(KDS_ReadLines(file), kSectionTag, refusals);
+    std::erase_if(sections, [&](const OStringArray& section) {
+        const OString why = KDS_WhyNotImport(section[0], model);
+        if (!why.IsEmpty() && refusals)
+            refusals->push_back({"driver settings", why});
+        return !why.IsEmpty();
+    });
+    const bool imported = !sections.empty() && KDS_ImportTrees(std::move(sections), source, kRoot, refusals);
     if (imported)
         Load(source);
     return imported;

@@ -89,24 +89,20 @@ OString ValueStart(const OString& line) {
     return line.StartsWith("\"") && end > 0 && line.Find(kReplacementCharacter) < 0 ? line.Left(end + 2) : OString();
 }
 
-// A value whose data is damaged keeps its current line, or stays absent. Any other damaged line leaves the section
-// unreadable, since nobody can tell which value it meant: then nothing.
-std::optional<OStringArray> KeepCurrentForDamaged(OStringArray lines, const OStringArray& current,
-                                                  const std::vector<bool>& refused, const OString& what,
-                                                  KdsRefusals* refusals) {
+// The lines of a section less each value that is damaged or out of its range, which a merge then leaves as it is
+// stored. A damaged key line refuses the whole section.
+std::optional<OStringArray> DropDamaged(OStringArray lines, const std::vector<bool>& refused, const OString& what,
+                                        KdsRefusals* refusals) {
     const auto refuse = [&](const OString& reason) {
         if (refusals)
             refusals->push_back({what, reason});
     };
     OStringArray kept;
     kept.Reserve(lines.GetCount());
-    OString heading;
     for (int i = 0; i < lines.GetCount(); ++i) {
         OString& line = lines[i];
         const bool sound = IsSoundTreeLine(line);
         if (sound && !refused[i]) {
-            if (line.StartsWith("["))
-                heading = line;
             kept.Add(std::move(line));
             continue;
         }
@@ -117,12 +113,6 @@ std::optional<OStringArray> KeepCurrentForDamaged(OStringArray lines, const OStr
         }
         if (!sound)
             refuse("the value " + start.Left(start.GetLength() - 1) + " is damaged and keeps the one it had");
-        const auto key = std::ranges::find(current, heading);
-        const auto end = std::find_if(key == current.end() ? key : key + 1, current.end(),
-                                      [](const OString& other) { return other.StartsWith("["); });
-        if (const auto own = std::find_if(key, end, [&](const OString& old) { return old.StartsWith(start); });
-            own != end)
-            kept.Add(*own);
     }
     // What is left of the lines is let go before the tree is written.
     lines = {};
@@ -240,14 +230,22 @@ bool KDS_WriteTree(OFile& file, const KdsSection& frame, const PrinterRegistry& 
     return WriteTree(file, frame.GetHead(), frame.GetFoot(), registry, root);
 }
 
-bool KDS_ImportTree(OStringArray section, const PrinterRegistry& registry, const OString& root, KdsRefusals* refusals) {
+namespace {
+
+OString SectionName(const OStringArray& section) {
     // The driver's own section is "<settings>"; the others are named by their tag.
     const OString tag = section[0].Mid(1, section[0].FindOneOf(" >") - 1);
-    const OString what = (tag == "settings" ? OString("driver") : tag) + " settings";
+    return (tag == "settings" ? OString("driver") : tag) + " settings";
+}
+
+// The checked lines of a section, with absolute key paths, without a damaged value or one out of its range, which so
+// keeps the value that it had. Nothing for a section that changes nothing.
+std::optional<OStringArray> SectionTree(OStringArray section, const OString& root, KdsRefusals* refusals) {
+    const OString what = SectionName(section);
     if (section.GetCount() < 2 || !section[1].StartsWith("[")) {
         if (refusals)
             refusals->push_back({what, "the section holds no key"});
-        return false;
+        return std::nullopt;
     }
     // The table names keys as the file does, relative to the root. A name that it doesn't know is left out; a value
     // outside its range keeps the one it had, as a damaged one does.
@@ -289,15 +287,34 @@ bool KDS_ImportTree(OStringArray section, const PrinterRegistry& registry, const
             refusals->push_back({what, checked.IsEmpty()
                                            ? "the section holds no key that the printer knows"
                                            : "the section holds no value; none of the " + what + " changed"});
-        return false;
+        return std::nullopt;
     }
     PrinterRegistry::RelativeToAbsolute(checked, root);
-    // Read and written under one lock, so that what another writer stored meanwhile is not lost.
+    return DropDamaged(std::move(checked), outOfRange, what, refusals);
+}
+
+}  // namespace
+
+// Each section is laid over the tree that those before it made, in memory, and the tree is stored once: sections by
+// the thousand cost what their values do. What a section keeps is sound, and every key of it one that the table
+// declares below the root, so the replacement refuses none of them. The tree is read and written under the printer's
+// lock, so that what another writer stored meanwhile and no section names is not lost.
+bool KDS_ImportTrees(std::vector<OStringArray> sections, const PrinterRegistry& registry, const OString& root,
+                     KdsRefusals* refusals) {
+    if (sections.empty())
+        return false;
+    const OString what = SectionName(sections.front());
+    std::vector<OStringArray> kept;
+    for (OStringArray& section : sections) {
+        if (auto tree = SectionTree(std::move(section), root, refusals))
+            kept.push_back(std::move(*tree));
+    }
+    if (kept.empty())
+        return false;
     const OAutoLock lock(registry.GetMutex());
     OStringArray current;
     registry.Export(root, current);
-    const auto kept = KeepCurrentForDamaged(std::move(checked), current, outOfRange, what, refusals);
-    return kept && registry.ReplaceTree(root, KDS_MergeSection(current, *kept, what, refusals));
+    return registry.ReplaceTree(root, KDS_MergeSections(current, kept, what, refusals));
 }
 
 void KDS_RefuseUnknownSections(const OStringArray& lines, const std::vector<OString>& known, KdsRefusals& refusals) {

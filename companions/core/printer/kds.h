@@ -84,11 +84,12 @@ CORE_API std::vector<OStringArray> KDS_FindSections(OStringArray&& lines, const 
 
 // A section may instead hold a registry tree, its key paths relative to `root`. False when there is nothing to write.
 CORE_API bool KDS_WriteTree(OFile& file, const KdsSection& frame, const PrinterRegistry& registry, const OString& root);
-// Lays the values of a section over the tree, and no key lands outside `root`: a value that the section doesn't name
-// keeps the one stored. A damaged value, or one named twice in its key, goes to `refusals` and keeps the value it had;
-// a damaged key line keeps the whole key as it was, and a section without a value changes nothing.
-CORE_API bool KDS_ImportTree(OStringArray section, const PrinterRegistry& registry, const OString& root,
-                             KdsRefusals* refusals = nullptr);
+// Lays the values of each section in turn over the tree, storing it once: true when any section was taken. No key lands
+// outside `root`, and a value that no section names keeps the one stored. A damaged value, or one named twice in its
+// key, goes to `refusals` and keeps the value it had; a damaged key line, or a section without a value, changes
+// nothing.
+CORE_API bool KDS_ImportTrees(std::vector<OStringArray> sections, const PrinterRegistry& registry, const OString& root,
+                              KdsRefusals* refusals = nullptr);
 
 // Each opening line that no tag of `known` opens goes to `refusals`: as an unknown section, or as a damaged one when
 // it starts with a known tag and the import of that tag's group has not refused it already.

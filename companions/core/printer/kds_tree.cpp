@@ -66,52 +66,78 @@ bool KDS_TreeHoldsValue(const OStringArray& lines) {
     return std::ranges::any_of(lines, [](const OString& line) { return !KDS_ValueStart(line).IsEmpty(); });
 }
 
-OStringArray KDS_MergeTree(const OStringArray& stored, const OStringArray& given,
-                           std::vector<std::pair<OString, OString>>* twice) {
-    // Which values the given lines name more than once, by heading and name.
-    std::unordered_map<std::wstring, int> times;
-    const auto forEachValue = [](const OStringArray& lines, const auto& use) {
-        OString heading;
-        for (const OString& line : lines) {
-            if (line.StartsWith("["))
-                heading = line;
-            else if (const OString start = KDS_ValueStart(line); !start.IsEmpty() && !heading.IsEmpty())
-                use(heading, line, Lower(heading) + L"\n" + Lower(start));
-        }
-    };
-    forEachValue(given, [&](const OString&, const OString&, const std::wstring& id) { ++times[id]; });
+namespace {
 
-    Tree merged;
+// Which values the lines name more than once, by heading and name, in lower case.
+template <class Use>
+void ForEachValue(const OStringArray& lines, const Use& use) {
+    OString heading;
+    for (const OString& line : lines) {
+        if (line.StartsWith("["))
+            heading = line;
+        else if (const OString start = KDS_ValueStart(line); !start.IsEmpty() && !heading.IsEmpty())
+            use(heading, line, Lower(heading) + L"\n" + Lower(start));
+    }
+}
+
+Tree TreeOf(const OStringArray& stored) {
+    Tree tree;
     OString heading;
     for (const OString& line : stored) {
         if (line.StartsWith("["))
-            merged.At(heading = line);
+            tree.At(heading = line);
         else if (!KDS_ValueStart(line).IsEmpty() && !heading.IsEmpty())
-            Tree::Set(merged.At(heading), line);
+            Tree::Set(tree.At(heading), line);
     }
-    std::unordered_set<std::wstring> told;
+    return tree;
+}
+
+void LayOver(Tree& tree, const OStringArray& given, std::vector<std::pair<OString, OString>>* twice) {
+    std::unordered_map<std::wstring, int> times;
+    ForEachValue(given, [&](const OString&, const OString&, const std::wstring& id) { ++times[id]; });
     for (const OString& line : given) {
         if (line.StartsWith("["))
-            merged.At(line);
+            tree.At(line);
     }
-    forEachValue(given, [&](const OString& at, const OString& line, const std::wstring& id) {
+    std::unordered_set<std::wstring> told;
+    ForEachValue(given, [&](const OString& at, const OString& line, const std::wstring& id) {
         if (times[id] == 1)
-            Tree::Set(merged.At(at), line);
+            Tree::Set(tree.At(at), line);
         else if (twice && told.insert(id).second)
             twice->emplace_back(at, line);
     });
-    return merged.Lines();
 }
 
-OStringArray KDS_MergeSection(const OStringArray& stored, const OStringArray& given, const OString& what,
-                              KdsRefusals* refusals) {
-    std::vector<std::pair<OString, OString>> twice;
-    OStringArray merged = KDS_MergeTree(stored, given, &twice);
+void RefuseTwice(const std::vector<std::pair<OString, OString>>& twice, const OString& what, KdsRefusals* refusals) {
     for (const auto& [heading, line] : twice) {
         const OString start = KDS_ValueStart(line);
         if (refusals)
             refusals->push_back({what, "the value " + start.Left(start.GetLength() - 1) +
                                            " is given more than once in its key and keeps the one it had"});
     }
-    return merged;
+}
+
+}  // namespace
+
+OStringArray KDS_MergeTree(const OStringArray& stored, const OStringArray& given,
+                           std::vector<std::pair<OString, OString>>* twice) {
+    Tree merged = TreeOf(stored);
+    LayOver(merged, given, twice);
+    return merged.Lines();
+}
+
+OStringArray KDS_MergeSection(const OStringArray& stored, const OStringArray& given, const OString& what,
+                              KdsRefusals* refusals) {
+    return KDS_MergeSections(stored, {given}, what, refusals);
+}
+
+OStringArray KDS_MergeSections(const OStringArray& stored, const std::vector<OStringArray>& given, const OString& what,
+                               KdsRefusals* refusals) {
+    Tree merged = TreeOf(stored);
+    for (const OStringArray& section : given) {
+        std::vector<std::pair<OString, OString>> twice;
+        LayOver(merged, section, &twice);
+        RefuseTwice(twice, what, refusals);
+    }
+    return merged.Lines();
 }

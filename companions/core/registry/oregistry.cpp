@@ -201,21 +201,38 @@ LSTATUS DeleteTree(HKEY hive, const OString& path) {
 // A key opened for reading: kept by the thread's read scope, or else owned here.
 class ReadKey {
 public:
-    ReadKey(HKEY hive, const OString& path, REGSAM access) {
+    ReadKey(HKEY hive, const OString& path, REGSAM access) : hive(hive), path(path), access(access) { Open(); }
+    HKEY get() const { return key; }
+    explicit operator bool() const { return key != nullptr; }
+
+    // After a read through the key ended in `status`: when another process had deleted the key, perhaps to make it
+    // anew, the scope lets it go and the key is opened as it is now. True when the read is worth another try.
+    bool Reopened(LSTATUS status) {
+        if (status != ERROR_KEY_DELETED || !hive)
+            return false;
+        RegistryReadScope::KeyChanged(hive, path);
+        Open();
+        return true;
+    }
+
+private:
+    void Open() {
+        owned.reset();
+        key = nullptr;
         if (!hive || RegistryReadScope::Find(hive, path, key))
             return;
         RegOpenKeyExW(hive, path, 0, access, owned.put());
         key = owned.get();
     }
-    HKEY get() const { return key; }
-    explicit operator bool() const { return key != nullptr; }
 
-private:
+    HKEY hive;
+    const OString& path;
+    REGSAM access;
     UniqueKey owned;
     HKEY key = nullptr;
 };
 
-std::optional<ORegistry::Value> Query(HKEY key, const OString& name) {
+std::optional<ORegistry::Value> Query(HKEY key, const OString& name, LSTATUS* result = nullptr) {
     // Most settings are never stored, and their keys missing.
     if (!key)
         return std::nullopt;
@@ -227,7 +244,17 @@ std::optional<ORegistry::Value> Query(HKEY key, const OString& name) {
         status = RegQueryValueExW(key, name, nullptr, &value.type, value.bytes.data(), &size);
         value.bytes.resize(size);
     }
+    if (result)
+        *result = status;
     return status == ERROR_SUCCESS ? std::optional(std::move(value)) : std::nullopt;
+}
+
+// A value of the key as it is now, even when the scope kept the key and another process has made it anew since.
+std::optional<ORegistry::Value> QueryFresh(HKEY hive, const OString& path, const OString& name) {
+    ReadKey key(hive, path, KEY_QUERY_VALUE);
+    LSTATUS status = ERROR_SUCCESS;
+    auto value = Query(key.get(), name, &status);
+    return key.Reopened(status) ? Query(key.get(), name) : value;
 }
 
 OString AllText(const ORegistry::Value& value) {
@@ -239,17 +266,30 @@ bool IsGone(LSTATUS status) {
 }
 
 template <class Enumerate>
-bool ListNames(HKEY key, OStringArray& names, Enumerate enumerate) {
+bool ListNames(HKEY key, OStringArray& names, Enumerate enumerate, LSTATUS* result = nullptr) {
     names.RemoveAll();
     std::vector<wchar_t> name(kMaxNameLength + 1);
     for (DWORD index = 0; key; ++index) {
         DWORD length = static_cast<DWORD>(name.size());
-        if (enumerate(key, index, name.data(), &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+        const LSTATUS status = enumerate(key, index, name.data(), &length, nullptr, nullptr, nullptr, nullptr);
+        if (status != ERROR_SUCCESS) {
+            if (result)
+                *result = status;
             break;
+        }
         names.Add(OString(name.data(), static_cast<int>(length)));
     }
     names.Sort();
     return key != nullptr;
+}
+
+// As ListNames, through the key as it is now.
+template <class Enumerate>
+bool ListFresh(HKEY hive, const OString& path, OStringArray& names, Enumerate enumerate) {
+    ReadKey key(hive, path, KEY_READ);
+    LSTATUS status = ERROR_SUCCESS;
+    const bool listed = ListNames(key.get(), names, enumerate, &status);
+    return key.Reopened(status) ? ListNames(key.get(), names, enumerate) : listed;
 }
 
 }  // namespace
@@ -309,7 +349,7 @@ bool ORegistry::KeyIsMissing(const OString& path) const {
 
 std::optional<ORegistry::Value> ORegistry::Read(const OString& path) const {
     const Location location = Resolve(path, Naming::Value);
-    return Query(ReadKey(location.hive, location.key, KEY_QUERY_VALUE).get(), location.value);
+    return QueryFresh(location.hive, location.key, location.value);
 }
 
 // A key that holds a root, as "DATA:" holds "SECURITY:", is changed with it by a delete or a new access list.
@@ -352,7 +392,7 @@ OString ORegistry::GetString(const OString& path, const OString& fallback) const
     auto value = Read(path);
     if (!value) {
         const Location key = Resolve(path, Naming::Key);
-        value = Query(ReadKey(key.hive, key.key, KEY_QUERY_VALUE).get(), "");
+        value = QueryFresh(key.hive, key.key, "");
     }
     if (!value || (value->type != REG_SZ && value->type != REG_EXPAND_SZ))
         return fallback;
@@ -423,6 +463,19 @@ bool ORegistry::Delete(const OString& path, bool keyOnly) const {
     return DeleteKey(path) && valueGone;
 }
 
+bool ORegistry::DeleteValues(const OString& path, const OStringArray& names) const {
+    if (names.IsEmpty())
+        return true;
+    if (!MayChange(path))
+        return false;
+    const UniqueKey key = OpenKey(path, KEY_SET_VALUE);
+    bool deleted = static_cast<bool>(key);
+    for (const OString& name : names)
+        deleted = deleted && IsGone(RegDeleteValueW(key.get(), name));
+    RegistryReadScope::ValuesChanged();
+    return deleted;
+}
+
 bool ORegistry::DeleteKey(const OString& path) const {
     const Location location = Resolve(path, Naming::Key);
     if (!location.hive || location.key.IsEmpty() || !MayChange(path))
@@ -438,12 +491,12 @@ bool ORegistry::DeleteKey(const OString& path) const {
 
 bool ORegistry::EnumKeys(const OString& path, OStringArray& names) const {
     const Location location = Resolve(path, Naming::Key);
-    return ListNames(ReadKey(location.hive, location.key, KEY_READ).get(), names, RegEnumKeyExW);
+    return ListFresh(location.hive, location.key, names, RegEnumKeyExW);
 }
 
 bool ORegistry::EnumValues(const OString& path, OStringArray& names) const {
     const Location location = Resolve(path, Naming::Key);
-    return ListNames(ReadKey(location.hive, location.key, KEY_READ).get(), names, RegEnumValueW);
+    return ListFresh(location.hive, location.key, names, RegEnumValueW);
 }
 
 bool ORegistry::SetKeySecurity(const OString& path, DWORD access) const {

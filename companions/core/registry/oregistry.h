@@ -81,6 +81,8 @@ public:
     bool CanWriteKey(const OString& path) const {
         return MayChange(path) && (OpenKey(path, KEY_WRITE) || CreateKey(path, KEY_WRITE));
     }
+    // The key opened to be watched for changes, as RegistryWatch does; null when it is missing or a link.
+    UniqueKey OpenToWatch(const OString& path) const { return OpenKey(path, KEY_NOTIFY); }
     // Whether the key, or one on the way to it, is a registry link. No change goes through one, and no walk of a
     // tree goes into one.
     bool IsLinkKey(const OString& path) const;
@@ -94,8 +96,20 @@ public:
 
     // Appends a key and all below it as text. For each key: "[path]", one line for each value, an empty line.
     void Export(const OString& path, OStringArray& lines, int options = 0) const;
-    // With `replace`, a key loses what the lines don't have. Lines that are damaged anywhere change nothing.
+    // With `replace`, a key loses what the lines don't have: its other values and the keys below it that no heading
+    // names. The new values are written before anything goes, so a reader never misses a value that stays. A key's
+    // headings, given more than once or in other words, make one key. Lines that are damaged anywhere change nothing.
     bool Import(const OStringArray& lines, bool replace) const;
+    // The lines that make the same change as these, each key's heading once and each value once; nothing for damaged
+    // lines, and, given a `root`, for a key outside it or a heading that names a value.
+    std::optional<OStringArray> Condense(const OStringArray& lines, const OString& root = {}) const;
+    // Makes the changes that the lines `changed` make of the lines `pulled`, to the keys as they are now: a value that
+    // they give otherwise is written, or deleted when `changed` lacks it, and a key that only `pulled` has goes once
+    // nothing is left in it. A value that is stored otherwise than either says is a conflict: its path is added to
+    // `conflicts`, and it stays as it is, or takes the change. Damaged lines change nothing.
+    enum class Conflict { kStoredStays, kChangeWins };
+    bool Merge(const OStringArray& pulled, const OStringArray& changed, OStringArray& conflicts,
+               Conflict conflict = Conflict::kStoredStays) const;
     // Whether one line of the text form reads as a key's heading, a value or nothing.
     static bool IsSoundLine(const OString& line);
     // As Import, for lines from elsewhere: a key outside `roots` is left out, logged, and makes the result false.
@@ -146,6 +160,20 @@ private:
     bool Write(const OString& path, const Value& value) const;
     bool DeleteKey(const OString& path) const;
     bool IsBelow(const OString& path, const OString& root) const;
+    // One key of imported lines: its path as the lines give it, its name as the registry resolves it, in lower case
+    // below its hive, and its values.
+    struct ImportedKey {
+        OString path;
+        std::wstring name;
+        std::vector<std::pair<OString, Value>> values;
+    };
+    std::optional<std::vector<ImportedKey>> Gather(const OStringArray& lines) const;
+    // A key's path as the registry resolves it, in lower case below its hive; "?" and the path for no known root.
+    std::wstring ResolvedName(const OString& path) const;
+    // Deletes those values of the key, and no key.
+    bool DeleteValues(const OString& path, const OStringArray& names) const;
+    // Deletes the key's values that the lines don't give, and the keys below it that `kept` doesn't name.
+    bool Prune(const ImportedKey& key, const std::function<bool(const std::wstring&)>& kept) const;
     // Exports the open key, named `path`, and the keys below it, each opened from its parent as it is.
     static void ExportKey(HKEY key, const OString& path, OStringArray& lines);
     // The key `name` below an open one, opened as it is: a link is logged and opens nothing.

@@ -62,17 +62,27 @@ bool PrinterRegistry::ProtectKeys() const {
     return SetKeySecurity(kAdminRoot, kUsersRead) && SetKeySecurity(kSecretsRoot, kAdministratorsOnly);
 }
 
+std::optional<OStringArray> PrinterRegistry::ReplacementOf(const OString& root, const OStringArray& lines) const {
+    if (!IsReplaceable(root))
+        return std::nullopt;
+    // The root's heading first makes it lose its own values too when the lines give none.
+    OStringArray whole{"[" + root + "]"};
+    whole.Append(lines);
+    return Condense(whole, root);
+}
+
 bool PrinterRegistry::ReplaceTree(const OString& root, const OStringArray& lines) const {
     // Refused before its record is made, which would otherwise be finished by the next one to open the registry.
-    if (!IsReplaceable(root) || !MayChange(root))
+    const std::optional<OStringArray> tree = MayChange(root) ? ReplacementOf(root, lines) : std::nullopt;
+    if (!tree)
         return false;
     const OString record = OString(kPendingPath) + "/" + RecordName(root);
     const OAutoLock lock(GetMutex());
     // A client's copy of the shared settings lies where the user may write, but the record may not; it is replaced
-    // in place, as it always was. So is a tree of a user who may not write the record.
-    const bool recorded = !shadow && SetBinary(record, RecordOf(root, lines));
-    // The first import proves the lines sound before anything is deleted.
-    const bool replaced = SafeImport(nullptr, lines, false, {root}) && ApplyReplacement(root, lines);
+    // in place, as it always was. So is a tree of a user who may not write the record. The record holds each key and
+    // value once, so finishing it costs what its values do, however many headings the lines repeated.
+    const bool recorded = !shadow && SetBinary(record, RecordOf(root, *tree));
+    const bool replaced = Import(*tree, true);
     if (recorded)
         DeleteRecord(record);
     return replaced;
@@ -86,10 +96,6 @@ void PrinterRegistry::DeleteRecord(const OString& record) const {
         Delete(kPendingPath, true);
 }
 
-bool PrinterRegistry::ApplyReplacement(const OString& root, const OStringArray& lines) const {
-    return Delete(root, true) && SafeImport(nullptr, lines, true, {root});
-}
-
 void PrinterRegistry::FinishReplacements() const {
     if (printerName.IsEmpty() || !KeyExists(kPendingPath))
         return;
@@ -100,8 +106,11 @@ void PrinterRegistry::FinishReplacements() const {
         const OString record = OString(kPendingPath) + "/" + name;
         const std::optional<ByteVector> bytes = GetBinary(record);
         const auto pending = bytes ? ReadRecord(*bytes) : std::nullopt;
-        if (pending && IsReplaceable(pending->first) && RecordName(pending->first).EqualsNoCase(name))
-            ApplyReplacement(pending->first, pending->second);
+        const auto tree = pending && RecordName(pending->first).EqualsNoCase(name)
+                              ? ReplacementOf(pending->first, pending->second)
+                              : std::nullopt;
+        if (tree)
+            Import(*tree, true);
         DeleteRecord(record);
     }
 }

@@ -39,10 +39,12 @@ public:
     bool ProtectKeys() const;
 
     // Replaces the keys below `root`, one of the roots that a settings file replaces whole, with those of exported
-    // lines, as one change. The lines are first kept whole in a single value, so that a replacement that is cut off,
-    // by a process that is killed, say, is finished by whoever opens the printer's registry next. False, and nothing
-    // changed, for damaged lines or another root.
+    // lines, as one change: a value that stays is there all along. The lines are first kept in a single value, so
+    // that a replacement that is cut off, by a process that is killed, say, is finished by whoever opens the printer's
+    // registry next. False, and nothing changed, for damaged lines, a key outside `root` or another root.
     bool ReplaceTree(const OString& root, const OStringArray& lines) const;
+    // The lines that ReplaceTree would store, each key and value once; nothing when it would refuse them.
+    std::optional<OStringArray> ReplacementOf(const OString& root, const OStringArray& lines) const;
 
     // Takes `root` off the key paths of exported lines, and puts it back. Whatever the lines say, every path lies
     // below `root` afterwards.
@@ -54,7 +56,6 @@ private:
 
     // Of the replacements that were cut off.
     void FinishReplacements() const;
-    bool ApplyReplacement(const OString& root, const OStringArray& lines) const;
     void DeleteRecord(const OString& record) const;
 
     bool client = false;

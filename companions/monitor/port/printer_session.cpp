@@ -16,6 +16,8 @@ namespace {
 constexpr auto kPatience = 6s;
 constexpr auto kPatienceAfterFailure = 500ms;
 constexpr long kShortestPollInterval = 100;
+// Where every setting that the session follows lies.
+constexpr const char* kSettingsRoot = "Settings:";
 
 // What of a driver's record decides the session's family, port and monitor; empty when it can't be read.
 std::wstring DriverFiles(HANDLE printer) {
@@ -65,6 +67,7 @@ PrinterSession::PrinterSession(const PrinterInfo& printer, std::wstring driverFi
       archivePath(DriverUtility::GetDriverFile(printer.GetFamilyName() + ".ddz")),
       archiveStamp(OResourceFile::StampOf(archivePath)),
       port(std::move(openPort)),
+      settingsWatch(Registry(), kSettingsRoot),
       link(name, printer.GetPortName(), *port,
            {.answerXpml = [this, answerXpml](std::string_view command) { return answerXpml(*this, command); },
             .sendTimeout = [this] { return sendTimeout.load(); },
@@ -153,11 +156,13 @@ PrinterSession::Status PrinterSession::FreshStatus(ULONGLONG deadline) {
 bool PrinterSession::AwaitWork() {
     std::unique_lock guard(lock);
     const auto called = [&] { return woken || pollsWanted != pollsDone; };
-    if (mode == kContinuous)
-        AwaitUntil(guard, Now() + pollInterval, called);
-    else
-        changed.wait(guard, called);
+    // In any mode the thread looks at the settings once an interval: another process may have changed them.
+    AwaitUntil(guard, Now() + pollInterval, called);
     woken = false;
+    return IsPollDue();
+}
+
+bool PrinterSession::IsPollDue() const {
     return mode == kContinuous || pollsWanted != pollsDone;
 }
 
@@ -186,7 +191,13 @@ void PrinterSession::Work() {
         return GetTickCount64() + kXpmlTimeout + ULONGLONG{responseTimeout} * PrinterLink::kLongestAnswerInTimeouts;
     };
     while (!stopping) {
-        const bool poll = AwaitWork();
+        bool poll = AwaitWork();
+        // Monitoring that another process has just turned off polls no more.
+        if (settingsWatch.Changed()) {
+            ReloadSettings();
+            const std::scoped_lock guard(lock);
+            poll = poll && IsPollDue();
+        }
         for (bool ran = true; ran && !stopping;) {
             letCommandsGoFirst();
             const OLockDeadline bounded(lockDeadline());

@@ -9,6 +9,7 @@
 #include "core/base/resource_file.h"
 #include "core/printer/printer_info.h"
 #include "core/registry/printer_registry.h"
+#include "core/registry/registry_watch.h"
 #include "monitor/port/printer_link.h"
 #include "monitor/port/query_queue.h"
 
@@ -112,6 +113,8 @@ private:
     }
     void Work();
     bool AwaitWork();
+    // With `lock` held.
+    bool IsPollDue() const;
     void Poll();
 
     const Clock clock;
@@ -121,6 +124,8 @@ private:
     const OString archivePath;
     const std::optional<OResourceFile::Stamp> archiveStamp;
     const std::unique_ptr<PrinterPort> port;
+    // Looked at by the thread alone.
+    RegistryWatch settingsWatch;
     std::atomic<int> mode = kDisabled;
     std::atomic<DWORD> sendTimeout = 0;
     std::atomic<DWORD> responseTimeout = 0;

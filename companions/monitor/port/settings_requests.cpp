@@ -1,5 +1,6 @@
 // The print server's side of the settings shadow. Only the shadow keys go out or come in.
 
+#include "core/base/base64.h"
 #include "monitor/port/requests.h"
 #include "monitor/port/settings_update.h"
 
@@ -64,6 +65,17 @@ std::string AnswerSettings(Exchange& exchange, const XpmlElement& request) {
         return DifferingKeys(exchange, registry, request.text);
     if (request["action"] != "update")
         return {};
-    const std::optional<bool> taken = TakeUpdate(registry, exchange.caller, request.text);
-    return taken ? YesOrNo(*taken) : "";
+    // A caller that sends its keys as it pulled them has only what it changed taken, and is told the values that
+    // stayed as they are here; older ones send no such child, and their keys are replaced whole.
+    const auto pulled = std::ranges::find(request.children, "pulled", &XpmlElement::name);
+    if (pulled == request.children.end()) {
+        const std::optional<bool> taken = TakeUpdate(registry, exchange.caller, request.text);
+        return taken ? YesOrNo(*taken) : "";
+    }
+    const std::optional<TakenChanges> taken = TakeChanges(registry, exchange.caller, request.text, pulled->text);
+    if (!taken)
+        return {};
+    OBuffer<char> conflicts;
+    taken->conflicts.Pack(conflicts);
+    return YesOrNo(taken->whole) + (taken->conflicts.IsEmpty() ? "" : "," + Base64::Encode(conflicts.Bytes()));
 }

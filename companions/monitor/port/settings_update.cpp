@@ -4,6 +4,9 @@
 
 #include "core/printer/setting_values.h"
 #include "core/printer/user_info.h"
+#include "core/registry/registry_path.h"
+
+#include <set>
 
 namespace {
 
@@ -49,9 +52,12 @@ bool AllInRange(const OStringArray& lines) {
 
 }  // namespace
 
-std::optional<bool> TakeUpdate(PrinterRegistry registry, const CallerRights& caller, const std::string& packed) {
-    OStringArray shadowKeys, lines;
-    registry.EnumShadowKeys(shadowKeys);
+namespace {
+
+// The lines, made absolute, when the caller may change all that they name and each value lies in its range.
+std::optional<OStringArray> PermittedLines(const PrinterRegistry& registry, const CallerRights& caller,
+                                           const std::string& packed) {
+    OStringArray lines;
     lines.Unpack(OBuffer<char>(packed));
     // A value outside its range would be stored as the system, and then misread by the printer or the monitor.
     if (!Permits(registry, caller, ORegistry::SharedRoot::kSettings) || !AllInRange(lines))
@@ -64,11 +70,80 @@ std::optional<bool> TakeUpdate(PrinterRegistry registry, const CallerRights& cal
             !Permits(registry, caller, ORegistry::SharedRoot::kSecurity))
             return std::nullopt;
     }
-    // And the registry asks the same of every change, whatever the lines turn out to name.
-    const auto guard = std::make_shared<const ORegistry::WriteGuard>(
-        [&](ORegistry::SharedRoot root) { return Permits(registry, caller, root); });
+    return lines;
+}
+
+// The registry asks the same of every change, whatever the lines turn out to name.
+std::shared_ptr<const ORegistry::WriteGuard> Guard(PrinterRegistry& registry, const CallerRights& caller) {
+    auto guard = std::make_shared<const ORegistry::WriteGuard>(
+        [&registry, &caller](ORegistry::SharedRoot root) { return Permits(registry, caller, root); });
     registry.SetWriteGuard(guard);
-    return registry.SafeImport(OEventLog::NewOEventLog("Corvane Network Policy V3"), lines, true, shadowKeys);
+    return guard;
+}
+
+// The shadow key that a heading of absolute lines lies in; empty for none.
+OString ShadowKeyOf(const OString& line, const OStringArray& shadowKeys) {
+    const OString heading = OString(line).Trim(), path = heading.Mid(1, heading.GetLength() - 2);
+    // A value's path would name another key.
+    if (path.Contains(kValueSeparator))
+        return {};
+    for (const OString& key : shadowKeys) {
+        if (path.EqualsNoCase(key) || path.StartsWithNoCase(key + "/"))
+            return key;
+    }
+    return {};
+}
+
+}  // namespace
+
+std::optional<bool> TakeUpdate(PrinterRegistry registry, const CallerRights& caller, const std::string& packed) {
+    OStringArray shadowKeys;
+    registry.EnumShadowKeys(shadowKeys);
+    const std::optional<OStringArray> lines = PermittedLines(registry, caller, packed);
+    if (!lines)
+        return std::nullopt;
+    const auto guard = Guard(registry, caller);
+    return registry.SafeImport(OEventLog::NewOEventLog("Corvane Network Policy V3"), *lines, true, shadowKeys);
+}
+
+std::optional<TakenChanges> TakeChanges(PrinterRegistry registry, const CallerRights& caller, const std::string& packed,
+                                        const std::string& pulled) {
+    OStringArray shadowKeys;
+    registry.EnumShadowKeys(shadowKeys);
+    const std::optional<OStringArray> lines = PermittedLines(registry, caller, packed),
+                                      base = PermittedLines(registry, caller, pulled);
+    if (!lines || !base)
+        return std::nullopt;
+    // A key is merged when the caller says how it pulled it; one that it doesn't is replaced whole, as before.
+    std::set<OString> pulledKeys;
+    OStringArray merged, replaced;
+    bool inside = true;
+    for (const OString& line : *base) {
+        if (line.StartsWith("[")) {
+            const OString key = ShadowKeyOf(line, shadowKeys);
+            inside = !key.IsEmpty();
+            pulledKeys.insert(OString(key).MakeLower());
+        }
+        // What the caller pulled from elsewhere would decide nothing here.
+        if (!inside)
+            return std::nullopt;
+    }
+    bool toMerged = true;
+    for (const OString& line : *lines) {
+        if (line.StartsWith("["))
+            toMerged = pulledKeys.contains(OString(ShadowKeyOf(line, shadowKeys)).MakeLower());
+        (toMerged ? merged : replaced).Add(line);
+    }
+    const auto guard = Guard(registry, caller);
+    TakenChanges taken;
+    const std::shared_ptr<OEventLog> log = OEventLog::NewOEventLog("Corvane Network Policy V3");
+    taken.whole = (replaced.IsEmpty() || registry.SafeImport(log, replaced, true, shadowKeys)) &&
+                  registry.Merge(*base, merged, taken.conflicts);
+    for (OString& conflict : taken.conflicts) {
+        if (conflict.StartsWithNoCase(kSharedRoot))
+            conflict.Delete(0, OString(kSharedRoot).GetLength());
+    }
+    return taken;
 }
 
 std::optional<bool> TakeUnrestrict(PrinterRegistry registry, const CallerRights& caller) {

@@ -1,0 +1,277 @@
+// Many writers change one printer at once: the host's imports, which replace the network settings and save as UI
+// objects do (pulling and pushing the user's copy on the way), a program of the client pushing what it changed, the
+// monitor taking those pushes, and the server's own writes to the same key. Afterwards every change that was reported
+// stored is stored, and no reader ever missed a value that nobody removed.
+
+#include "comm/policy/network_policy.h"
+#include "core/base/driver_utility.h"
+#include "core/base/process_utility.h"
+#include "frame/settings_file.h"
+#include "sturdy/campaign.h"
+#include "support/monitored_printer.h"
+#include "support/temp_folder.h"
+
+#include <atomic>
+#include <chrono>
+#include <map>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+constexpr int kOwnValues = 3;
+
+int Between(Random& random, int low, int high) {
+    return std::uniform_int_distribution<int>(low, high)(random);
+}
+
+OString Hex(DWORD value) {
+    return OString::Hex(value, 8);
+}
+
+// A settings file of the network section alone: the printer's own values with two of them changed, each heading
+// repeated `headings` times.
+std::string NetworkFile(const OStringArray& own, DWORD timeout, DWORD retries, int headings) {
+    std::string text = std::string(kSettingsFileHeader) + "\n\n<network>\n";
+    for (int i = 0; i < headings; ++i)
+        text += "[]\n";
+    for (const OString& line : own) {
+        if (!line.StartsWith("\"Connection ") && !line.StartsWith("\"(CRC32)") && line.StartsWith("\""))
+            text += line.ToUTF8() + "\n";
+    }
+    text += ("\"Connection Timeout\"=dword:" + Hex(timeout) + "\n\"Connection Retries\"=dword:" + Hex(retries) + "\n")
+                .ToUTF8();
+    return text + "</network>\n";
+}
+
+// A host command as a process of its own.
+struct Command {
+    UniqueHandle process;
+    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+
+    Command(const OString& verb, const OString& path, const OString& printerName) {
+        const OString line = ProcessUtility::BuildCommandLine(
+            {DriverUtility::GetDriverFile("corvane.exe"), verb, path, "--printer", printerName});
+        EXPECT_TRUE(ProcessUtility::RunCommandLine(line, SW_HIDE, process.put()));
+    }
+    // Its exit code, once it has ended, and how long it took.
+    DWORD Finish(double& seconds) {
+        WaitForSingleObject(process.get(), INFINITE);
+        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        DWORD code = 1;
+        GetExitCodeProcess(process.get(), &code);
+        return code;
+    }
+};
+
+// The number of lines that a replacement cut off left to be finished; nothing when none was left.
+std::optional<uint32_t> PendingLines(const OString& printerName, const OString& root) {
+    PrinterRegistry unopened;
+    unopened.SetPrinterName(printerName);
+    const std::optional<ByteVector> record = unopened.GetBinary("ADMIN:Pending Replacements/" + root);
+    if (!record)
+        return std::nullopt;
+    ByteReader reader(*record);
+    reader.Bytes(size_t{reader.U32()} * sizeof(wchar_t));
+    return reader.U32();
+}
+
+}  // namespace
+
+TEST(ManyWriters, EveryStoredChangeStaysAndNoReaderMissesAValue) {
+    MonitoredPrinter printer;
+    const OString name = printer.Name();
+    const PrinterRegistry server = printer.Registry();
+    OStringArray ownNetwork;
+    server.SetDWORD("NETWORK:Connection Timeout", 1000);
+    server.SetDWORD("NETWORK:Connection Retries", 2);
+    server.Export("NETWORK:", ownNetwork);
+    for (int i = 0; i < kOwnValues; ++i)
+        server.SetDWORD(OString("Settings:Server ") << i, 0);
+    printer.MakeClient();
+    const PrinterRegistry client = printer.Registry();
+    const NetworkPolicy policy(name);
+    ASSERT_TRUE(policy.CreateShadow());
+
+    // Readers of the server's own values, which a writer changes and never removes.
+    std::atomic<bool> done = false;
+    std::atomic<int> reads = 0;
+    std::mutex missedLock;
+    std::map<std::string, int> missed;
+    const auto read = [&] {
+        PrinterRegistry reader(name);
+        reader.SetShadow(false);
+        while (!done) {
+            for (const OString& path : {OString("NETWORK:Connection Timeout"), OString("Settings:Server 0"),
+                                        OString("Settings:Server 1"), OString("Settings:Server 2")}) {
+                ++reads;
+                if (!reader.ValueExists(path)) {
+                    const std::scoped_lock guard(missedLock);
+                    ++missed[path.ToUTF8()];
+                }
+            }
+        }
+    };
+    std::thread readers[] = {std::thread(read), std::thread(read)};
+
+    // What each writer was told it stored, by the value's path on the server.
+    std::map<OString, DWORD> stored;
+    std::mutex storedLock;
+    std::atomic<int> pushes = 0;
+    const auto serverWrites = [&](uint64_t seed, std::atomic<bool>& stop) {
+        PrinterRegistry writer(name);
+        writer.SetShadow(false);
+        Random random(seed);
+        while (!stop) {
+            const OString path = OString("Settings:Server ") << Between(random, 0, kOwnValues - 1);
+            const DWORD value = Between(random, 1, 1'000'000);
+            const std::scoped_lock guard(storedLock);
+            if (writer.SetDWORD(path, value))
+                stored[path] = value;
+        }
+    };
+
+    // The client's program saves under the printer's lock, as every save does, and pushes.
+    const auto clientPushes = [&](uint64_t seed, std::atomic<bool>& stop) {
+        Random random(seed);
+        while (!stop) {
+            const OString path = OString("Settings:Client ") << Between(random, 0, kOwnValues - 1);
+            const DWORD value = Between(random, 1, 1'000'000);
+            {
+                const OAutoLock lock(client.GetMutex());
+                ASSERT_TRUE(client.SetDWORD(path, value));
+            }
+            if (policy.CommitShadow()) {
+                const std::scoped_lock guard(storedLock);
+                stored[path] = value;
+                ++pushes;
+            }
+        }
+    };
+
+    const TempFolder folder;
+    double longestImport = 0, longestExport = 0, longestExportAfterKill = 0;
+    int kills = 0, finishedRecords = 0, keptByKill = 0;
+    DWORD lastTimeout = server.GetDWORD("NETWORK:Connection Timeout"),
+          lastRetries = server.GetDWORD("NETWORK:Connection Retries");
+    Walk walk("many writers", Rounds(2, 40));
+    while (walk.Next()) {
+        const DWORD timeout = Between(walk.random, 1, 1'440'000), retries = Between(walk.random, 0, 10'000);
+        const OString first = folder.Write("first.kds", NetworkFile(ownNetwork, timeout, retries, 1)),
+                      second = folder.Write("second.kds",
+                                            NetworkFile(ownNetwork, timeout, retries, Between(walk.random, 1, 2000)));
+
+        // The host's imports and an export, while the server writes to its settings. Now and then only the second
+        // import runs, and is killed as it begins to replace the tree.
+        const bool kill = Between(walk.random, 0, 3) == 0;
+        // A client's copy is replaced in place, without a record to finish, so the printer is no client while
+        // an import is killed.
+        if (kill) {
+            ASSERT_TRUE(server.Delete(PrinterRegistry::kClientPath));
+        }
+        {
+            std::atomic<bool> stop = false;
+            std::thread writer(serverWrites, walk.random(), std::ref(stop));
+            std::optional<std::thread> pusher;
+            if (!kill)
+                pusher.emplace(clientPushes, walk.random(), std::ref(stop));
+            UniqueKey admin;
+            RegOpenKeyExW(HKEY_LOCAL_MACHINE,
+                          (L"SOFTWARE\\Corvanix\\Drivers\\Printers\\" + std::wstring(name.View()) + L"\\Admin").c_str(),
+                          0, KEY_NOTIFY, admin.put());
+            const UniqueHandle recording(CreateEventW(nullptr, FALSE, FALSE, nullptr));
+            RegNotifyChangeKeyValue(admin.get(), TRUE, REG_NOTIFY_CHANGE_LAST_SET | REG_NOTIFY_CHANGE_NAME,
+                                    recording.get(), TRUE);
+            std::vector<Command> imports;
+            if (!kill)
+                imports.emplace_back("import", first, name);
+            imports.emplace_back("import", second, name);
+            std::optional<Command> exported;
+            if (!kill)
+                exported.emplace("export", folder.Path("exported.kds"), name);
+            if (kill) {
+                const HANDLE either[] = {recording.get(), imports.back().process.get()};
+                WaitForMultipleObjects(2, either, FALSE, INFINITE);
+                Sleep(Between(walk.random, 0, 1));
+                TerminateProcess(imports.back().process.get(), 9);
+                ++kills;
+            }
+            for (Command& import : imports) {
+                double seconds = 0;
+                const DWORD code = import.Finish(seconds);
+                EXPECT_TRUE(kill || code == 0) << "An import failed";
+                if (!kill)
+                    longestImport = std::max(longestImport, seconds);
+            }
+            // A replacement that a killed import left holds each key and value once, however many headings its file
+            // repeated, so the next command, which finishes it, spends no more on it than the import's own values.
+            if (const std::optional<uint32_t> pending = PendingLines(name, "NETWORK")) {
+                ++finishedRecords;
+                EXPECT_LT(*pending, 3u + ownNetwork.GetCount()) << "The record repeats the file's headings";
+            }
+            if (kill)
+                exported.emplace("export", folder.Path("exported.kds"), name);
+            double seconds = 0;
+            EXPECT_EQ(exported->Finish(seconds), 0u) << "An export failed";
+            (kill ? longestExportAfterKill : longestExport) =
+                std::max(kill ? longestExportAfterKill : longestExport, seconds);
+            stop = true;
+            writer.join();
+            if (pusher)
+                pusher->join();
+        }
+        // A killed import left the settings as they were or as it was to make them.
+        PrinterRegistry opened(name);
+        opened.SetShadow(false);
+        const DWORD timeoutNow = opened.GetDWORD("NETWORK:Connection Timeout"),
+                    retriesNow = opened.GetDWORD("NETWORK:Connection Retries");
+        if (kill && timeoutNow == lastTimeout && retriesNow == lastRetries) {
+            ++keptByKill;
+        } else {
+            EXPECT_EQ(timeoutNow, timeout);
+            EXPECT_EQ(retriesNow, retries);
+            lastTimeout = timeoutNow;
+            lastRetries = retriesNow;
+        }
+        if (kill)
+            printer.MakeClient();
+
+        // The client pushes values of the key that the server writes to at the same time, with no import beside.
+        {
+            std::atomic<bool> stop = false;
+            std::thread writer(serverWrites, walk.random(), std::ref(stop));
+            for (int push = 0; push < 4; ++push) {
+                const OString path = OString("Settings:Client ") << Between(walk.random, 0, kOwnValues - 1);
+                const DWORD value = Between(walk.random, 1, 1'000'000);
+                ASSERT_TRUE(client.SetDWORD(path, value));
+                if (policy.CommitShadow()) {
+                    const std::scoped_lock guard(storedLock);
+                    stored[path] = value;
+                    ++pushes;
+                }
+            }
+            stop = true;
+            writer.join();
+        }
+        PrinterRegistry now(name);
+        now.SetShadow(false);
+        for (const auto& [path, value] : stored)
+            EXPECT_EQ(now.GetDWORD(path), value) << path.ToUTF8() << " is not as it was stored";
+        if (testing::Test::HasFailure())
+            break;
+    }
+    done = true;
+    for (std::thread& reader : readers)
+        reader.join();
+    EXPECT_GT(reads.load(), 0);
+    int misses = 0;
+    for (const auto& [path, count] : missed) {
+        ADD_FAILURE() << path << " was missing " << count << " times, and nobody removed it";
+        misses += count;
+    }
+    std::printf("%d misses in %d reads; %d client pushes; %d imports killed, %d left a replacement to finish, %d left "
+                "the old settings; the "
+                "longest import took %.2f s, the longest export beside them %.2f s, after a killed import %.2f s.\n",
+                misses, reads.load(), pushes.load(), kills, finishedRecords, keptByKill, longestImport, longestExport,
+                longestExportAfterKill);
+}
