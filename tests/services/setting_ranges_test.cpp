@@ -432,9 +432,10 @@ TEST_F(SettingRanges, ANameThatTheTableDoesNotKnowIsNamedAndNotStored) {
     EXPECT_THAT(folder.Read("again.kds"), testing::Not(testing::HasSubstr("Charactr")));
 }
 
-// Each driver section replaces the tree that those before it made: a value outside its range keeps the one that the
-// section before gave it, and what the last section lacks is gone. Headings repeated by the thousand change nothing.
-TEST_F(SettingRanges, RepeatedSectionsReplaceTheTreeInTurn) {
+// Each driver section is laid over the tree that those before it made: a value outside its range keeps the one that the
+// section before gave it, and what no section names keeps its stored value. Headings repeated by the thousand change
+// nothing.
+TEST_F(SettingRanges, RepeatedSectionsAreLaidOverTheTreeInTurn) {
     std::string text = ExportWith("Escape Character", Dword('~'));
     const size_t network = text.find("<network>\r\n") + std::string("<network>\r\n").size();
     for (int i = 0; i < 2000; ++i)
@@ -450,7 +451,7 @@ TEST_F(SettingRanges, RepeatedSectionsReplaceTheTreeInTurn) {
     EXPECT_TRUE(imported.result.driverSettings);
     EXPECT_EQ(printer.Registry().GetLong("Settings:Escape Character", 0), '!');
     EXPECT_EQ(printer.Registry().GetLong("Settings:Status/Response Timeout", 0), 1234);
-    EXPECT_FALSE(printer.Registry().ValueExists("Settings:Fix Bar Code Fonts In Office"));
+    EXPECT_TRUE(printer.Registry().ValueExists("Settings:Fix Bar Code Fonts In Office"));
     EXPECT_TRUE(imported.result.networkSettings);
     EXPECT_NE(printer.Registry().GetDWORD("NETWORK:Connection Timeout"), 77u);
     EXPECT_TRUE(printer.Registry().ValueExists("NETWORK:TCP Enabled"));
