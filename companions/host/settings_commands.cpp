@@ -161,8 +161,14 @@ void ImportSettings(const Invocation& invocation) {
     proxy.DAL_Settings_Save(context);
     for (const KdsRefusal& refusal : imported.refused)
         PrintError((L"corvane: refused " + refusal.section + ": " + refusal.reason).View());
+    // What another writer changed while the import ran, and the file changes too, keeps the other's.
+    const KdsConflicts conflicts = ui->GetSaveConflicts();
+    for (const KdsConflict& conflict : conflicts)
+        PrintError((L"corvane: kept " + conflict.item +
+                    L" as another program changed it while the import ran; the file's was not stored")
+                       .View());
     const std::wstring summary = Summary(imported);
-    if (!imported.refused.empty())
+    if (!imported.refused.empty() || !conflicts.empty())
         throw CommandError{summary};
     PrintError(summary);
 }

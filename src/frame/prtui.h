@@ -181,6 +181,13 @@ public:
     void SaveDefaultDevMode();
     void Settings_Load();
     void Settings_Save();
+    // The font lists that the Fonts page shows.
+    void SaveFonts();
+    // A save stores what this object changed, merged into what other windows and processes stored meanwhile. What
+    // another writer changed that this object changed too keeps the other's, and is listed here until it is settled:
+    // by keeping this object's changes, which saves them again, or the other's, which reads those lists anew.
+    KdsConflicts GetSaveConflicts() const;
+    void SettleSaveConflicts(bool keepOwn);
 
     // Saving these is the business of their pages.
     RFIDSettings& GetRFIDSettings();
@@ -362,6 +369,14 @@ private:
         unsigned long storedCrc = 0;
     };
 
+    struct ConflictingList {
+        KdsConflicts conflicts;
+        std::function<void()> keepOwn, takeTheirs;
+    };
+    void Told(KdsConflicts found, std::function<void()> keepOwn, std::function<void()> takeTheirs);
+    template <class Fonts>
+    void SaveFontList(Fonts& fonts);
+
     void MergeDevModes(const PrinterInfo& printer, const DEVMODEW* callerDevMode);
     // As the public form once networking is on, for what the spooler has just told of the printer.
     void ValidateNetworkConnection(const PrinterInfo& printer, bool interactive);
@@ -440,6 +455,7 @@ private:
     std::unique_ptr<DataFontManager> dataFonts;
     std::unique_ptr<DownloadedFontManager> downloadedFonts;
     std::unique_ptr<OptionalFontManager> optionalFonts;
+    std::vector<ConflictingList> conflictingLists;
 
     std::unique_ptr<Corvane::PrintTicketLib::TraceLog> printTicketLog;
     std::unique_ptr<PrintPropertyControlFactory> controlFactory;

@@ -13,6 +13,10 @@ namespace {
 
 constexpr const char* kStoragePath = "Presets:List";
 
+KdsStoredList StoredList() {
+    return {kStoragePath, {Preset::kSectionTag}, {}};
+}
+
 }  // namespace
 
 unsigned long Preset::GetCRC32(unsigned long seed) const {
@@ -50,6 +54,7 @@ PresetList& PresetList::operator=(const PresetList& other) {
     if (this == &other)
         return *this;
     dependencies = other.dependencies;
+    baseline = other.baseline;
     DeleteAll();
     for (const Preset* preset : other)
         AddTail(new Preset(*preset));
@@ -70,11 +75,11 @@ void PresetList::Load(const PrinterModel* model) {
     const auto sections = model ? KDS_Load(model->GetRegistry(), kStoragePath, Preset::kSectionTag) : std::nullopt;
     if (sections && dependencies)
         Merge(Read(*sections, *model, nullptr, nullptr));
+    baseline.Reset(StoredList(), sections.value_or(std::vector<KdsSection>()), ToSections());
 }
 
-void PresetList::Save(const PrinterModel* model) const {
-    if (model)
-        KDS_Store(model->GetRegistry(), kStoragePath, ToSections());
+KdsConflicts PresetList::Save(const PrinterModel* model) {
+    return model ? baseline.Merge(model->GetRegistry(), StoredList(), ToSections()) : KdsConflicts();
 }
 
 Preset* PresetList::Find(const DevMode& settings) const {

@@ -139,6 +139,8 @@ StockList& StockList::operator=(const StockList& other) {
     if (this == &other)
         return *this;
     Initialize(other.model, other.type);
+    loadedKinds = other.loadedKinds;
+    std::ranges::copy(other.baselines, baselines);
     DeleteAll();
     for (const Stock* stock : other)
         AddTail(new Stock(*stock));
@@ -150,8 +152,19 @@ void StockList::Initialize(const PrinterModel* printerModel, typeStock listType)
     type = listType;
 }
 
+namespace {
+
+// What a list loaded, as a read scope keeps it.
+struct LoadedStocks {
+    std::vector<Stock> stocks;
+    KdsBaseline baselines[2];
+};
+
+}  // namespace
+
 void StockList::Load(unsigned long kinds) {
     DeleteAll();
+    loadedKinds = kinds;
     if (!model)
         return;
     // Setting up a printer's settings asks for its stocks several times, which then read the same values.
@@ -159,38 +172,99 @@ void StockList::Load(unsigned long kinds) {
         (OString("Stocks\\") << model->GetRegistry().GetPrinterName() << "\\" << model->GetModelName() << "\\"
                              << model->GetOEM() << "\\" << static_cast<long>(type) << "\\" << static_cast<long>(kinds))
             .c_str();
-    if (const auto kept = RegistryReadScope::FindMade<std::vector<Stock>>(name)) {
-        for (const Stock& stock : *kept)
+    if (const auto kept = RegistryReadScope::FindMade<LoadedStocks>(name)) {
+        for (const Stock& stock : kept->stocks)
             AddTail(new Stock(stock));
+        std::ranges::copy(kept->baselines, baselines);
         return;
     }
     const auto stored = [&](bool user) {
         return KDS_Load(model->GetRegistry(), StoragePath(type, user), Stock::kSectionTag);
     };
-    AddTail(new Stock(MakeUserStock(*model)));
-    if (const auto sections = kinds & kUserStocks ? stored(true) : std::nullopt)
+    const Stock user = MakeUserStock(*model);
+    AddTail(new Stock(user));
+    // What the list read of each kind, or what an absent one means.
+    std::vector<KdsSection> read[2] = {{}, {user.ToSection()}};
+    if (const auto sections = kinds & kUserStocks ? stored(true) : std::nullopt) {
         Merge(ParseStocks(*sections, *model), false);
+        read[true] = *sections;
+    }
     if (kinds & kGlobalStocks) {
         const auto sections = stored(false);
-        Merge(sections ? ParseStocks(*sections, *model) : PredefinedStocks(*model), false);
+        std::vector<Stock> stocks = sections ? ParseStocks(*sections, *model) : PredefinedStocks(*model);
+        read[false] = sections ? *sections : std::vector<KdsSection>();
+        for (const Stock& stock : sections ? std::vector<Stock>() : stocks)
+            read[false].push_back(stock.ToSection());
+        Merge(std::move(stocks), false);
     }
-    auto loaded = std::make_shared<std::vector<Stock>>();
+    for (const bool user : {false, true})
+        baselines[user].Reset(KdsStoredList{StoragePath(type, user), {Stock::kSectionTag}}, read[user], Sections(user));
+    auto loaded = std::make_shared<LoadedStocks>();
     for (const Stock* stock : *this)
-        loaded->push_back(*stock);
-    RegistryReadScope::KeepMade<std::vector<Stock>>(name, std::move(loaded));
+        loaded->stocks.push_back(*stock);
+    std::ranges::copy(baselines, loaded->baselines);
+    RegistryReadScope::KeepMade<LoadedStocks>(name, std::move(loaded));
 }
 
-void StockList::Save() const {
-    if (!model)
-        return;
-    for (const bool user : {false, true}) {
-        std::vector<KdsSection> sections;
-        for (const Stock* stock : *this) {
-            if (stock->is_user() == user)
-                sections.push_back(stock->ToSection());
-        }
-        KDS_Store(model->GetRegistry(), StoragePath(type, user), sections);
+std::vector<KdsSection> StockList::Sections(bool user) const {
+    std::vector<KdsSection> sections;
+    for (const Stock* stock : *this) {
+        if (stock->is_user() == user)
+            sections.push_back(stock->ToSection());
     }
+    return sections;
+}
+
+KdsStoredList StockList::StoredList(bool user) const {
+    KdsStoredList list{StoragePath(type, user), {Stock::kSectionTag}, {}};
+    if (!model)
+        return list;
+    if (user)
+        list.whenAbsent.push_back(MakeUserStock(*model).ToSection());
+    for (const Stock& stock : user ? std::vector<Stock>() : PredefinedStocks(*model))
+        list.whenAbsent.push_back(stock.ToSection());
+    return list;
+}
+
+KdsConflicts StockList::Save() {
+    KdsConflicts conflicts;
+    if (!model)
+        return conflicts;
+    for (const bool user : {false, true}) {
+        if (!(loadedKinds & (user ? kUserStocks : kGlobalStocks)))
+            continue;
+        const auto renumber = [&](const KdsSection& added, const std::vector<KdsSection>& stored) {
+            return Renumbered(added, stored);
+        };
+        KdsConflicts found = baselines[user].Merge(model->GetRegistry(), StoredList(user), Sections(user), renumber);
+        std::ranges::move(found, std::back_inserter(conflicts));
+    }
+    return conflicts;
+}
+
+void StockList::KeepOwnChanges() {
+    for (KdsBaseline& baseline : baselines)
+        baseline.KeepOwnChanges();
+}
+
+// Documents know a stock by its number, so a new one gives way to one that another writer stored meanwhile.
+KdsSection StockList::Renumbered(const KdsSection& added, const std::vector<KdsSection>& stored) {
+    const OString name = added.Find("Name").value_or(OString());
+    Stock* stock = Find(name);
+    IdSet used = UsedIds(*this);
+    bool taken = false;
+    for (const KdsSection& section : stored) {
+        const long id = section.FindNumber("ID").value_or(0);
+        if (id > 0 && id <= Stock::kLastId && !section.Find("Name").value_or(OString()).EqualsNoCase(name)) {
+            taken |= stock && id == stock->GetID();
+            used.set(id);
+        }
+    }
+    const short free = taken ? FirstFreeId(used) : -1;
+    if (!stock || stock->is_user() || free < 0)
+        return added;
+    stock->SetID(free);
+    return stock->ToSection();
 }
 
 bool StockList::LoadInitialPrinterSpecificStocks() {

@@ -194,10 +194,8 @@ bool ppFonts::Notify(WORD id, UINT code, NMHDR* header) {
 
 void ppFonts::Apply() {
     const PrinterModel* model = GetModel();
-    ui->GetDataFontManager().Save(model);
-    ui->GetAliasFontManager().Save(model);
-    ui->GetOptionalFontManager().Save(model);
-    ui->GetCustomCharSetManager().Save(model);
+    ui->SaveFonts();
+    SettleSaveConflicts();
     if (model->SupportsOptionalFonts()) {
         OStringArray groups;
         for (const OptionalFontInfo* font : ui->GetOptionalFontManager().GetPredefinedOptionalFonts())
