@@ -1,0 +1,70 @@
+#include "core/fonts/alias_font.h"
+#include "core/media/preset.h"
+#include "support/sample_ui.h"
+
+#include <gmock/gmock.h>
+
+using ManyWriters = SampleUITest;
+
+namespace {
+
+long StoredWidth(const SamplePrinter& printer, const char* stock) {
+    return MakeUI(printer)->GetStocks().Find(OString(stock))->GetWidth();
+}
+
+}  // namespace
+
+// Two programs hold UI objects of one printer: what one adds stays when the other, which never saw it, saves.
+TEST_F(ManyWriters, EachUIObjectSavesOnlyWhatItChanged) {
+    const auto first = MakeUI(printer), second = MakeUI(printer);
+    for (SampleUI* ui : {first.get(), second.get()})
+        ui->Settings_Load();
+    AliasFont alias;
+    alias.SourceName = "Warehouse";
+    alias.TargetName = "Courier New";
+    second->GetAliasFontManager().Add(std::make_unique<AliasFont>(alias));
+    auto* preset = new Preset(second->GetPrtConfigDependencies());
+    preset->SetName("Night shift");
+    preset->SetDevMode(second->GetWorkingDevMode());
+    second->GetPresets().AddTail(preset);
+    second->GetStocks().Find("4 x 4")->SetWidth(60000);
+    second->Settings_Save();
+
+    delete first->GetStocks().Find("4 x 6");
+    first->Settings_Save();
+    EXPECT_TRUE(first->GetSaveConflicts().empty());
+
+    const auto after = MakeUI(printer);
+    EXPECT_GE(after->GetAliasFontManager().FindItem(alias.GetItemName()), 0);
+    EXPECT_NE(after->GetPresets().FindName("Night shift"), nullptr);
+    EXPECT_EQ(after->GetStocks().Find("4 x 4")->GetWidth(), 60000);
+    EXPECT_EQ(after->GetStocks().Find("4 x 6"), nullptr);
+}
+
+// What both changed keeps the change that was stored first, and the later writer is told, saves it no matter how often
+// it saves, until it keeps its own or takes the other's.
+TEST_F(ManyWriters, WhatBothChangedIsToldUntilOneIsKept) {
+    const auto first = MakeUI(printer), second = MakeUI(printer);
+    for (SampleUI* ui : {first.get(), second.get()})
+        ui->Settings_Load();
+    second->GetStocks().Find("4 x 4")->SetWidth(60000);
+    second->Settings_Save();
+    first->GetStocks().Find("4 x 4")->SetWidth(50000);
+    first->Settings_Save();
+    const KdsConflicts conflicts = first->GetSaveConflicts();
+    ASSERT_EQ(conflicts.size(), 1u);
+    EXPECT_EQ(conflicts[0].item, "stock \"4 x 4\"");
+    first->Settings_Save();
+    EXPECT_EQ(StoredWidth(printer, "4 x 4"), 60000);
+
+    first->SettleSaveConflicts(true);
+    EXPECT_TRUE(first->GetSaveConflicts().empty());
+    EXPECT_EQ(StoredWidth(printer, "4 x 4"), 50000);
+
+    second->GetStocks().Find("4 x 4")->SetWidth(70000);
+    second->Settings_Save();
+    ASSERT_EQ(second->GetSaveConflicts().size(), 1u);
+    second->SettleSaveConflicts(false);
+    EXPECT_EQ(second->GetStocks().Find("4 x 4")->GetWidth(), 50000);
+    EXPECT_EQ(StoredWidth(printer, "4 x 4"), 50000);
+}
