@@ -126,6 +126,15 @@ void prtui::InitControls() {
     DeclareControls(configurationType);
 }
 
+void prtui::KeepModelCurrent() {
+    if (!model || model->IsCurrent())
+        return;
+    model->FlushDataCache();
+    // The controls took their ranges from the facts. A sheet's pages hold theirs until the sheet closes.
+    if (flags & kNoSheet)
+        DeclareControls(configurationType);
+}
+
 void prtui::InitEx() {
     if (acceptedBytes.empty())
         AcceptWorkingDevMode();

@@ -181,6 +181,9 @@ public:
     void SaveDefaultDevMode();
     void Settings_Load();
     void Settings_Save();
+    // An administrator may restate the model's facts while this object is open: each request and each save answers
+    // from the facts as they are stored now.
+    void KeepModelCurrent();
     // The font lists that the Fonts page shows.
     void SaveFonts();
     // A save stores what this object changed, merged into what other windows and processes stored meanwhile. What
@@ -383,7 +386,7 @@ private:
     // Has every change of the shared settings, through the registry that this object hands out and its copies, ask
     // Permits first: the one place where a road that has no check of its own is still refused.
     void GuardRegistry();
-    // Fills isAdmin and isRestricted.
+    // Fills isAdmin and isRestricted: the user's level once, the printer's as it is stored now.
     void DecideRights() const;
     void InitControls();
     // Makes the working DEVMODE the accepted one.
@@ -429,6 +432,7 @@ private:
     std::unique_ptr<NetworkPolicy> networkPolicy;
     // What the registry's guard asks, and the guard itself, after them: it outlives every member that follows, whose
     // copies of the registry may write as they go, and once it has gone those copies change nothing that it guards.
+    mutable std::optional<int> userLevel;
     mutable std::optional<bool> isAdmin, isRestricted;
     std::shared_ptr<const void> registryGuard;
     bool shadowDisabled = false;

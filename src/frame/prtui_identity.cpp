@@ -27,14 +27,16 @@ bool UsesNetwork(const PrinterInfo& printer) {
 
 }  // namespace
 
-// The user's level, which a test may limit, makes the administrator: the one that the security right asks for. Both
-// are decided together, once for the object's life.
+// The user's level, which a test may limit, is the token's and decided once; the level that the printer asks for is
+// read at each decision, since an administrator may change it while the object is open, as the monitor's sessions
+// read theirs at each request.
 void prtui::DecideRights() const {
-    if (isAdmin && isRestricted)
-        return;
     const DWORD error = GetLastError();
-    isAdmin = IsAdministrator();
-    isRestricted = !HasUserRight(*networkPolicy, UserRight::kSharedSettings);
+    if (!userLevel) {
+        userLevel = UserInfo().GetAccessLevel();
+        isAdmin = IsAdministrator(*userLevel);
+    }
+    isRestricted = !HasUserRight(*networkPolicy, UserRight::kSharedSettings, *userLevel);
     SetLastError(error);
 }
 

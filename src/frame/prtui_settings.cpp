@@ -179,6 +179,7 @@ void prtui::Settings_Load() {
 void prtui::Settings_Save() {
     if (!model)
         return;
+    KeepModelCurrent();
     SavePresets();
     SaveStocks();
     SaveFontList(*downloadedFonts);

@@ -1,5 +1,7 @@
 #include "core/fonts/alias_font.h"
+#include "comm/policy/network_policy.h"
 #include "core/media/preset.h"
+#include "core/printer/user_info.h"
 #include "support/sample_ui.h"
 
 #include <gmock/gmock.h>
@@ -67,4 +69,22 @@ TEST_F(ManyWriters, WhatBothChangedIsToldUntilOneIsKept) {
     second->SettleSaveConflicts(false);
     EXPECT_EQ(second->GetStocks().Find("4 x 4")->GetWidth(), 50000);
     EXPECT_EQ(StoredWidth(printer, "4 x 4"), 50000);
+}
+
+// A power user's UI object is open when an administrator raises the printer's access level: from then on the open
+// object is restricted as a new one is, and its save stores none of its changes.
+TEST_F(ManyWriters, AnOpenUIObjectHasTheRightsAsTheyAreNow) {
+    printer.SetAccessLevel(UserInfo::kPowerUser);
+    NetworkPolicy(printer.Name()).SetLocalAccessLevel(UserInfo::kUser);
+    const auto open = MakeUI(printer);
+    open->Settings_Load();
+    EXPECT_FALSE(open->IsRestricted());
+
+    NetworkPolicy(printer.Name()).SetLocalAccessLevel(UserInfo::kAdministrator);
+    EXPECT_TRUE(MakeUI(printer)->IsRestricted());
+    EXPECT_TRUE(open->IsRestricted());
+    EXPECT_FALSE(open->Permits(UserRight::kSharedSettings));
+    open->GetStocks().Find("4 x 4")->SetWidth(60000);
+    open->Settings_Save();
+    EXPECT_NE(StoredWidth(printer, "4 x 4"), 60000);
 }
