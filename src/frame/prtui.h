@@ -181,8 +181,8 @@ public:
     void SaveDefaultDevMode();
     void Settings_Load();
     void Settings_Save();
-    // An administrator may restate the model's facts while this object is open: each request and each save answers
-    // from the facts as they are stored now.
+    // An administrator may restate the model's facts while this object is open: each request of a ticket context and
+    // each save answers from the facts as they are stored now.
     void KeepModelCurrent();
     // The font lists that the Fonts page shows.
     void SaveFonts();
@@ -386,8 +386,9 @@ private:
     // Has every change of the shared settings, through the registry that this object hands out and its copies, ask
     // Permits first: the one place where a road that has no check of its own is still refused.
     void GuardRegistry();
-    // Fills isAdmin and isRestricted: the user's level once, the printer's as it is stored now.
-    void DecideRights() const;
+    // Fills isAdmin and isRestricted: the user's level once, the printer's as it is stored now, when first asked and
+    // then at each decision made `afresh`.
+    void DecideRights(bool afresh) const;
     void InitControls();
     // Makes the working DEVMODE the accepted one.
     void AcceptWorkingDevMode();

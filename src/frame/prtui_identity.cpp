@@ -27,10 +27,13 @@ bool UsesNetwork(const PrinterInfo& printer) {
 
 }  // namespace
 
-// The user's level, which a test may limit, is the token's and decided once; the level that the printer asks for is
-// read at each decision, since an administrator may change it while the object is open, as the monitor's sessions
-// read theirs at each request.
-void prtui::DecideRights() const {
+// The user's level, which a test may limit, is the token's and decided once. The level that the printer asks for may
+// change while the object is open: every decision that lets a change or an action through (Permits, which the
+// registry's guard asks at each write) reads it as it is stored now, as the monitor's sessions read theirs at each
+// request; what a page shows (IsRestricted) follows the last such decision.
+void prtui::DecideRights(bool afresh) const {
+    if (!afresh && isRestricted)
+        return;
     const DWORD error = GetLastError();
     if (!userLevel) {
         userLevel = UserInfo().GetAccessLevel();
@@ -41,18 +44,19 @@ void prtui::DecideRights() const {
 }
 
 bool prtui::IsUserAdmin() const {
-    DecideRights();
+    DecideRights(false);
     return *isAdmin;
 }
 
 bool prtui::IsRestricted() const {
-    DecideRights();
+    DecideRights(false);
     return *isRestricted;
 }
 
 // So the security right never stands without the shared one that it includes.
 bool prtui::Permits(UserRight right) const {
-    const bool granted = !IsRestricted() && (right != UserRight::kSecuritySettings || IsUserAdmin());
+    DecideRights(true);
+    const bool granted = !*isRestricted && (right != UserRight::kSecuritySettings || IsUserAdmin());
     if (!granted)
         SetLastError(ERROR_ACCESS_DENIED);
     return granted;

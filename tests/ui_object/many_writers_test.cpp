@@ -71,8 +71,8 @@ TEST_F(ManyWriters, WhatBothChangedIsToldUntilOneIsKept) {
     EXPECT_EQ(StoredWidth(printer, "4 x 4"), 50000);
 }
 
-// A power user's UI object is open when an administrator raises the printer's access level: from then on the open
-// object is restricted as a new one is, and its save stores none of its changes.
+// A power user's UI object is open when an administrator raises the printer's access level: its next save stores none
+// of its changes, and from then on it is restricted as a new one is.
 TEST_F(ManyWriters, AnOpenUIObjectHasTheRightsAsTheyAreNow) {
     printer.SetAccessLevel(UserInfo::kPowerUser);
     NetworkPolicy(printer.Name()).SetLocalAccessLevel(UserInfo::kUser);
@@ -82,9 +82,9 @@ TEST_F(ManyWriters, AnOpenUIObjectHasTheRightsAsTheyAreNow) {
 
     NetworkPolicy(printer.Name()).SetLocalAccessLevel(UserInfo::kAdministrator);
     EXPECT_TRUE(MakeUI(printer)->IsRestricted());
-    EXPECT_TRUE(open->IsRestricted());
-    EXPECT_FALSE(open->Permits(UserRight::kSharedSettings));
     open->GetStocks().Find("4 x 4")->SetWidth(60000);
     open->Settings_Save();
     EXPECT_NE(StoredWidth(printer, "4 x 4"), 60000);
+    EXPECT_FALSE(open->Permits(UserRight::kSharedSettings));
+    EXPECT_TRUE(open->IsRestricted()) << "what the pages show follows";
 }
