@@ -7,6 +7,7 @@
 #include "core/printer/printer_info.h"
 #include "core/printer/user_info.h"
 #include "core/registry/printer_registry.h"
+#include "core/registry/registry_read_scope.h"
 #include "frame/module/module.h"
 #include "comm/pages/network_error_ids.h"
 #include "frame/common_ids.h"
@@ -39,7 +40,14 @@ void prtui::DecideRights(bool afresh) const {
         userLevel = UserInfo().GetAccessLevel();
         isAdmin = IsAdministrator(*userLevel);
     }
-    isRestricted = !HasUserRight(*networkPolicy, UserRight::kSharedSettings, *userLevel);
+    // One call into the library decides by one reading, which any change through the registry drops.
+    const std::wstring name = (OString("Access level\\") << printerName).c_str();
+    auto granted = RegistryReadScope::FindMade<bool>(name);
+    if (!granted) {
+        granted = std::make_shared<const bool>(HasUserRight(*networkPolicy, UserRight::kSharedSettings, *userLevel));
+        RegistryReadScope::KeepMade<bool>(name, granted);
+    }
+    isRestricted = !*granted;
     SetLastError(error);
 }
 

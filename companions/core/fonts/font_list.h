@@ -89,7 +89,8 @@ protected:
         std::vector<KdsSection> made;
         for (int i = first; i < GetCount(); ++i)
             made.push_back(GetAt(i)->ToSection());
-        read.baseline.Add(StoredList(path, read), stored, made);
+        read.baseline.Add(
+            StoredList(path, read), [stored] { return stored; }, [made = std::move(made)] { return made; });
     }
 
     // Stores what changed since the list was loaded of the records with the tag, or of all of them, merged into the

@@ -75,7 +75,10 @@ void PresetList::Load(const PrinterModel* model) {
     const auto sections = model ? KDS_Load(model->GetRegistry(), kStoragePath, Preset::kSectionTag) : std::nullopt;
     if (sections && dependencies)
         Merge(Read(*sections, *model, nullptr, nullptr));
-    baseline.Reset(StoredList(), sections.value_or(std::vector<KdsSection>()), ToSections());
+    auto read = std::make_shared<const std::vector<KdsSection>>(sections.value_or(std::vector<KdsSection>()));
+    baseline.Reset(
+        StoredList(), [read] { return *read; },
+        [loaded = std::make_shared<const PresetList>(*this)] { return loaded->ToSections(); });
 }
 
 KdsConflicts PresetList::Save(const PrinterModel* model) {

@@ -156,9 +156,18 @@ namespace {
 
 // What a list loaded, as a read scope keeps it.
 struct LoadedStocks {
-    std::vector<Stock> stocks;
+    std::shared_ptr<const std::vector<Stock>> stocks;
     KdsBaseline baselines[2];
 };
+
+std::vector<KdsSection> SectionsOf(const std::vector<Stock>& stocks, bool user) {
+    std::vector<KdsSection> sections;
+    for (const Stock& stock : stocks) {
+        if (stock.is_user() == user)
+            sections.push_back(stock.ToSection());
+    }
+    return sections;
+}
 
 }  // namespace
 
@@ -173,7 +182,7 @@ void StockList::Load(unsigned long kinds) {
                              << model->GetOEM() << "\\" << static_cast<long>(type) << "\\" << static_cast<long>(kinds))
             .c_str();
     if (const auto kept = RegistryReadScope::FindMade<LoadedStocks>(name)) {
-        for (const Stock& stock : kept->stocks)
+        for (const Stock& stock : *kept->stocks)
             AddTail(new Stock(stock));
         std::ranges::copy(kept->baselines, baselines);
         return;
@@ -183,25 +192,34 @@ void StockList::Load(unsigned long kinds) {
     };
     const Stock user = MakeUserStock(*model);
     AddTail(new Stock(user));
-    // What the list read of each kind, or what an absent one means.
-    std::vector<KdsSection> read[2] = {{}, {user.ToSection()}};
-    if (const auto sections = kinds & kUserStocks ? stored(true) : std::nullopt) {
+    // What the list read of each kind: its sections, or else the stocks that an absent list means.
+    std::shared_ptr<const std::vector<KdsSection>> read[2];
+    std::shared_ptr<const std::vector<Stock>> meant[2] = {std::make_shared<const std::vector<Stock>>(),
+                                                          std::make_shared<const std::vector<Stock>>(1, user)};
+    if (auto sections = kinds & kUserStocks ? stored(true) : std::nullopt) {
         Merge(ParseStocks(*sections, *model), false);
-        read[true] = *sections;
+        read[true] = std::make_shared<const std::vector<KdsSection>>(std::move(*sections));
     }
     if (kinds & kGlobalStocks) {
-        const auto sections = stored(false);
+        auto sections = stored(false);
         std::vector<Stock> stocks = sections ? ParseStocks(*sections, *model) : PredefinedStocks(*model);
-        read[false] = sections ? *sections : std::vector<KdsSection>();
-        for (const Stock& stock : sections ? std::vector<Stock>() : stocks)
-            read[false].push_back(stock.ToSection());
+        if (sections)
+            read[false] = std::make_shared<const std::vector<KdsSection>>(std::move(*sections));
+        else
+            meant[false] = std::make_shared<const std::vector<Stock>>(stocks);
         Merge(std::move(stocks), false);
     }
-    for (const bool user : {false, true})
-        baselines[user].Reset(KdsStoredList{StoragePath(type, user), {Stock::kSectionTag}}, read[user], Sections(user));
     auto loaded = std::make_shared<LoadedStocks>();
+    auto stocks = std::make_shared<std::vector<Stock>>();
     for (const Stock* stock : *this)
-        loaded->stocks.push_back(*stock);
+        stocks->push_back(*stock);
+    loaded->stocks = stocks;
+    for (const bool user : {false, true}) {
+        baselines[user].Reset(
+            KdsStoredList{StoragePath(type, user), {Stock::kSectionTag}},
+            [read = read[user], meant = meant[user], user] { return read ? *read : SectionsOf(*meant, user); },
+            [stocks = loaded->stocks, user] { return SectionsOf(*stocks, user); });
+    }
     std::ranges::copy(baselines, loaded->baselines);
     RegistryReadScope::KeepMade<LoadedStocks>(name, std::move(loaded));
 }

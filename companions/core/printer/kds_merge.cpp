@@ -45,24 +45,33 @@ std::vector<KdsSection> KDS_LoadList(const ORegistry& registry, const KdsStoredL
     return sections;
 }
 
-void KdsBaseline::Reset(const KdsStoredList& list, const std::vector<KdsSection>& stored,
-                        const std::vector<KdsSection>& made) {
+void KdsBaseline::Reset(const KdsStoredList& list, Sections stored, Sections made) {
     items.clear();
-    Add(list, stored, made);
+    pending.clear();
+    Add(list, std::move(stored), std::move(made));
 }
 
-void KdsBaseline::Add(const KdsStoredList& list, const std::vector<KdsSection>& stored,
-                      const std::vector<KdsSection>& made) {
-    ForEachFirst(list, stored, [&](const OString& identity, size_t i) { items[identity].stored = TextOf(stored[i]); });
-    ForEachFirst(list, made, [&](const OString& identity, size_t i) { items[identity].made = TextOf(made[i]); });
+void KdsBaseline::Add(const KdsStoredList& list, Sections stored, Sections made) {
+    pending.push_back({list, std::move(stored), std::move(made)});
+}
+
+std::map<OString, KdsBaseline::Item>& KdsBaseline::Items() const {
+    for (const Pending& loaded : std::exchange(pending, {})) {
+        const std::vector<KdsSection> stored = loaded.stored(), made = loaded.made();
+        ForEachFirst(loaded.list, stored,
+                     [&](const OString& identity, size_t i) { items[identity].stored = TextOf(stored[i]); });
+        ForEachFirst(loaded.list, made,
+                     [&](const OString& identity, size_t i) { items[identity].made = TextOf(made[i]); });
+    }
+    return items;
 }
 
 bool KdsBaseline::HasConflicts() const {
-    return std::ranges::any_of(items, [](const auto& item) { return item.second.conflicted; });
+    return std::ranges::any_of(Items(), [](const auto& item) { return item.second.conflicted; });
 }
 
 void KdsBaseline::KeepOwnChanges() {
-    for (auto& [identity, item] : items)
+    for (auto& [identity, item] : Items())
         item.conflicted = false;
 }
 
@@ -75,7 +84,7 @@ KdsConflicts KdsBaseline::Merge(const PrinterRegistry& registry, const KdsStored
         own.emplace_back(identity, mine[i]);
         listed.insert(identity);
     });
-    for (const auto& [identity, item] : items) {
+    for (const auto& [identity, item] : Items()) {
         if (item.made && !listed.contains(identity))
             own.emplace_back(identity, std::nullopt);
     }

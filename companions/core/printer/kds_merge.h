@@ -41,10 +41,14 @@ using KdsAdding = std::function<KdsSection(const KdsSection& added, const std::v
 // one did. An item that both changed waits, unwritten, until the writer settles it.
 class CORE_API KdsBaseline {
 public:
+    // Sections that a load gives, made only when a save or a question needs them: most lists that are loaded are
+    // never saved.
+    using Sections = std::function<std::vector<KdsSection>()>;
+
     // `stored` as read (or what an absent list means), and `made` as this writer's list would store it then.
-    void Reset(const KdsStoredList& list, const std::vector<KdsSection>& stored, const std::vector<KdsSection>& made);
+    void Reset(const KdsStoredList& list, Sections stored, Sections made);
     // The same for more items, such as those of another tag.
-    void Add(const KdsStoredList& list, const std::vector<KdsSection>& stored, const std::vector<KdsSection>& made);
+    void Add(const KdsStoredList& list, Sections stored, Sections made);
     bool HasConflicts() const;
     // The next merge stores this writer's items that were in conflict, unless another writer changed them again.
     void KeepOwnChanges();
@@ -61,5 +65,13 @@ private:
         std::optional<OString> stored, made;
         bool conflicted = false;
     };
-    std::map<OString, Item> items;
+    struct Pending {
+        KdsStoredList list;
+        Sections stored, made;
+    };
+    // Takes in what was loaded but not yet looked at.
+    std::map<OString, Item>& Items() const;
+
+    mutable std::vector<Pending> pending;
+    mutable std::map<OString, Item> items;
 };
