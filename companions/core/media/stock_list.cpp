@@ -95,6 +95,15 @@ IdSet UsedIds(const StockList& stocks) {
     return ids;
 }
 
+IdSet IdsOf(const std::vector<KdsSection>& sections) {
+    IdSet ids;
+    for (const KdsSection& section : sections) {
+        if (const long id = section.FindNumber("ID").value_or(0); id > 0 && id <= Stock::kLastId)
+            ids.set(id);
+    }
+    return ids;
+}
+
 short FirstFreeId(const IdSet& used, int from = Stock::kFirstId) {
     while (from <= Stock::kLastId && used[from])
         ++from;
@@ -251,8 +260,21 @@ KdsConflicts StockList::Save() {
     for (const bool user : {false, true}) {
         if (!(loadedKinds & (user ? kUserStocks : kGlobalStocks)))
             continue;
+        // The numbers of the stored stocks, read once, and those of this list too.
+        std::optional<IdSet> storedIds;
+        IdSet used;
         const auto renumber = [&](const KdsSection& added, const std::vector<KdsSection>& stored) {
-            return Renumbered(added, stored);
+            if (!storedIds) {
+                storedIds = IdsOf(stored);
+                used = *storedIds | UsedIds(*this);
+            }
+            KdsSection section = Renumbered(added, *storedIds, used);
+            const long id = section.FindNumber("ID").value_or(0);
+            if (id > 0 && id <= Stock::kLastId) {
+                storedIds->set(id);
+                used.set(id);
+            }
+            return section;
         };
         KdsConflicts found = baselines[user].Merge(model->GetRegistry(), StoredList(user), Sections(user), renumber);
         std::ranges::move(found, std::back_inserter(conflicts));
@@ -266,19 +288,12 @@ void StockList::KeepOwnChanges() {
 }
 
 // Documents know a stock by its number, so a new one gives way to one that another writer stored meanwhile.
-KdsSection StockList::Renumbered(const KdsSection& added, const std::vector<KdsSection>& stored) {
-    const OString name = added.Find("Name").value_or(OString());
-    Stock* stock = Find(name);
-    IdSet used = UsedIds(*this);
-    bool taken = false;
-    for (const KdsSection& section : stored) {
-        const long id = section.FindNumber("ID").value_or(0);
-        if (id > 0 && id <= Stock::kLastId && !section.Find("Name").value_or(OString()).EqualsNoCase(name)) {
-            taken |= stock && id == stock->GetID();
-            used.set(id);
-        }
-    }
-    const short free = taken ? FirstFreeId(used) : -1;
+KdsSection StockList::Renumbered(const KdsSection& added, const IdSet& stored, const IdSet& used) {
+    const long id = added.FindNumber("ID").value_or(0);
+    if (id <= 0 || id > Stock::kLastId || !stored[id])
+        return added;
+    Stock* stock = Find(added.Find("Name").value_or(OString()));
+    const short free = FirstFreeId(used);
     if (!stock || stock->is_user() || free < 0)
         return added;
     stock->SetID(free);

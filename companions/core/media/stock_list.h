@@ -8,6 +8,7 @@
 #include "core/printer/kds.h"
 #include "core/printer/kds_merge.h"
 
+#include <bitset>
 #include <vector>
 
 class OFile;
@@ -67,7 +68,8 @@ private:
 
     std::vector<KdsSection> Sections(bool user) const;
     KdsStoredList StoredList(bool user) const;
-    KdsSection Renumbered(const KdsSection& added, const std::vector<KdsSection>& stored);
+    using IdSet = std::bitset<Stock::kLastId + 1>;
+    KdsSection Renumbered(const KdsSection& added, const IdSet& stored, const IdSet& used);
 
     const PrinterModel* model = nullptr;
     typeStock type = kShared;

@@ -95,42 +95,44 @@ KdsConflicts KdsBaseline::Merge(const PrinterRegistry& registry, const KdsStored
     std::map<OString, size_t> storedAt;
     ForEachFirst(list, stored, [&](const OString& identity, size_t i) { storedAt.emplace(identity, i); });
     std::set<size_t> deleted;
+    // Added once the deleted items have gone, so that a stock renamed keeps its number.
+    std::vector<std::pair<Item*, KdsSection>> added;
     bool changed = false;
     for (auto& [identity, section] : own) {
         Item& item = items[identity];
-        std::optional<OString> text = section ? std::optional(TextOf(*section)) : std::nullopt;
+        const std::optional<OString> text = section ? std::optional(TextOf(*section)) : std::nullopt;
         if (text == item.made || item.conflicted)
             continue;
         const auto at = storedAt.find(identity);
-        const std::optional<KdsSection> theirs =
-            at == storedAt.end() ? std::nullopt : std::optional(stored[at->second]);
+        const KdsSection* theirs = at == storedAt.end() ? nullptr : &stored[at->second];
         const std::optional<OString> theirText = theirs ? std::optional(TextOf(*theirs)) : std::nullopt;
         if (theirText != item.stored && theirText != text) {
-            conflicts.push_back({(section ? *section : *theirs).Describe(), theirs, section});
+            conflicts.push_back(
+                {(section ? *section : *theirs).Describe(), theirs ? std::optional(*theirs) : std::nullopt, section});
             item.stored = theirText;
             item.conflicted = true;
             continue;
         }
-        if (section && !theirs && adding) {
-            section = adding(*section, stored);
-            text = TextOf(*section);
-        }
+        changed |= theirText != text;
+        item.stored = item.made = text;
         if (section && theirs)
             stored[at->second] = *section;
         else if (section)
-            stored.push_back(*section);
+            added.emplace_back(&item, std::move(*section));
         else if (theirs)
             deleted.insert(at->second);
-        changed |= theirText != text;
-        item.stored = item.made = text;
     }
     if (!changed)
         return conflicts;
     std::vector<KdsSection> kept;
-    kept.reserve(stored.size());
+    kept.reserve(stored.size() + added.size());
     for (size_t i = 0; i < stored.size(); ++i) {
         if (!deleted.contains(i))
             kept.push_back(std::move(stored[i]));
+    }
+    for (auto& [item, section] : added) {
+        kept.push_back(adding ? adding(section, kept) : std::move(section));
+        item->stored = item->made = TextOf(kept.back());
     }
     KDS_Store(registry, list.path, kept);
     return conflicts;

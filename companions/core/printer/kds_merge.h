@@ -33,7 +33,7 @@ CORE_API OString KDS_TagOf(const KdsSection& section);
 CORE_API std::vector<KdsSection> KDS_LoadList(const ORegistry& registry, const KdsStoredList& list);
 
 // May change an item that the stored list lacks before it is added (a stock's number that another writer took), from
-// the list as it will be stored; returns the item to add.
+// the list as it will be stored, which holds the items added before it; returns the item to add.
 using KdsAdding = std::function<KdsSection(const KdsSection& added, const std::vector<KdsSection>& stored)>;
 
 // What a writer read of a stored list: for each item, known by its tag and name in any case, the stored text, which
