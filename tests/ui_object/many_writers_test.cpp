@@ -33,6 +33,9 @@ TEST_F(ManyWriters, EachUIObjectSavesOnlyWhatItChanged) {
     second->Settings_Save();
 
     delete first->GetStocks().Find("4 x 6");
+    Stock* renamed = first->GetStocks().Find("100 x 50 mm");
+    const short number = renamed->GetID();
+    renamed->SetName("Crate");
     first->Settings_Save();
     EXPECT_TRUE(first->GetSaveConflicts().empty());
 
@@ -41,6 +44,9 @@ TEST_F(ManyWriters, EachUIObjectSavesOnlyWhatItChanged) {
     EXPECT_NE(after->GetPresets().FindName("Night shift"), nullptr);
     EXPECT_EQ(after->GetStocks().Find("4 x 4")->GetWidth(), 60000);
     EXPECT_EQ(after->GetStocks().Find("4 x 6"), nullptr);
+    ASSERT_NE(after->GetStocks().Find("Crate"), nullptr);
+    EXPECT_EQ(after->GetStocks().Find("Crate")->GetID(), number) << "a renamed stock keeps its number";
+    EXPECT_EQ(after->GetStocks().Find("100 x 50 mm"), nullptr);
 }
 
 // What both changed keeps the change that was stored first, and the later writer is told, saves it no matter how often
