@@ -389,6 +389,8 @@ private:
     // Fills isAdmin and isRestricted: the user's level once, the printer's as it is stored now, when first asked and
     // then at each decision made `afresh`.
     void DecideRights(bool afresh) const;
+    // As Permits, or by the last decision for all but one made `afresh`.
+    bool Granted(UserRight right, bool afresh) const;
     void InitControls();
     // Makes the working DEVMODE the accepted one.
     void AcceptWorkingDevMode();

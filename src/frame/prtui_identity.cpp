@@ -29,9 +29,10 @@ bool UsesNetwork(const PrinterInfo& printer) {
 }  // namespace
 
 // The user's level, which a test may limit, is the token's and decided once. The level that the printer asks for may
-// change while the object is open: every decision that lets a change or an action through (Permits, which the
-// registry's guard asks at each write) reads it as it is stored now, as the monitor's sessions read theirs at each
-// request; what a page shows (IsRestricted) follows the last such decision.
+// change while the object is open: each request or save that lets a change or an action through (Permits, and each of
+// the object's saves) reads it as it is stored now, as the monitor's sessions read theirs at each request. The
+// registry's guard, asked at every write of such a whole operation, and what a page shows (IsRestricted) follow the
+// last such decision.
 void prtui::DecideRights(bool afresh) const {
     if (!afresh && isRestricted)
         return;
@@ -61,9 +62,13 @@ bool prtui::IsRestricted() const {
     return *isRestricted;
 }
 
-// So the security right never stands without the shared one that it includes.
 bool prtui::Permits(UserRight right) const {
-    DecideRights(true);
+    return Granted(right, true);
+}
+
+// So the security right never stands without the shared one that it includes.
+bool prtui::Granted(UserRight right, bool afresh) const {
+    DecideRights(afresh);
     const bool granted = !*isRestricted && (right != UserRight::kSecuritySettings || IsUserAdmin());
     if (!granted)
         SetLastError(ERROR_ACCESS_DENIED);
@@ -72,8 +77,9 @@ bool prtui::Permits(UserRight right) const {
 
 void prtui::GuardRegistry() {
     const auto guard = std::make_shared<const ORegistry::WriteGuard>([this](ORegistry::SharedRoot root) {
-        return Permits(root == ORegistry::SharedRoot::kSecurity ? UserRight::kSecuritySettings
-                                                                : UserRight::kSharedSettings);
+        return Granted(
+            root == ORegistry::SharedRoot::kSecurity ? UserRight::kSecuritySettings : UserRight::kSharedSettings,
+            false);
     });
     registryGuard = guard;
     GetRegistry().SetWriteGuard(guard);

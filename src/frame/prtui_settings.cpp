@@ -49,6 +49,7 @@ void prtui::LoadPresets() {
 void prtui::SavePresets() {
     if (!presetsLoaded)
         return;
+    DecideRights(true);
     Told(
         presets->Save(model),
         [this] {
@@ -105,6 +106,7 @@ void prtui::SaveStocks() {
     StockSlot& slot = stockLists[activeStockList];
     if (!slot.loaded)
         return;
+    DecideRights(true);
     const StockList::typeStock type = activeStockList;
     const auto inList = [this, type](void (prtui::*use)()) {
         const StockList::typeStock active = std::exchange(activeStockList, type);
@@ -180,6 +182,7 @@ void prtui::Settings_Save() {
     if (!model)
         return;
     KeepModelCurrent();
+    DecideRights(true);
     SavePresets();
     SaveStocks();
     SaveFontList(*downloadedFonts);
@@ -200,6 +203,7 @@ void prtui::SaveFonts() {
 
 template <class Fonts>
 void prtui::SaveFontList(Fonts& fonts) {
+    DecideRights(true);
     Told(
         fonts.Save(model),
         [this, &fonts] {

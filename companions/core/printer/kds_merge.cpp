@@ -78,15 +78,16 @@ void KdsBaseline::KeepOwnChanges() {
 KdsConflicts KdsBaseline::Merge(const PrinterRegistry& registry, const KdsStoredList& list,
                                 const std::vector<KdsSection>& mine, const KdsAdding& adding) {
     // This writer's items in its own order, then those that it deleted.
-    std::vector<std::pair<OString, std::optional<KdsSection>>> own;
+    // A deleted one has no section.
+    std::vector<std::pair<OString, const KdsSection*>> own;
     std::set<OString> listed;
     ForEachFirst(list, mine, [&](const OString& identity, size_t i) {
-        own.emplace_back(identity, mine[i]);
+        own.emplace_back(identity, &mine[i]);
         listed.insert(identity);
     });
     for (const auto& [identity, item] : Items()) {
         if (item.made && !listed.contains(identity))
-            own.emplace_back(identity, std::nullopt);
+            own.emplace_back(identity, nullptr);
     }
 
     KdsConflicts conflicts;
@@ -98,7 +99,7 @@ KdsConflicts KdsBaseline::Merge(const PrinterRegistry& registry, const KdsStored
     // Added once the deleted items have gone, so that a stock renamed keeps its number.
     std::vector<std::pair<Item*, KdsSection>> added;
     bool changed = false;
-    for (auto& [identity, section] : own) {
+    for (const auto& [identity, section] : own) {
         Item& item = items[identity];
         const std::optional<OString> text = section ? std::optional(TextOf(*section)) : std::nullopt;
         if (text == item.made || item.conflicted)
@@ -107,8 +108,9 @@ KdsConflicts KdsBaseline::Merge(const PrinterRegistry& registry, const KdsStored
         const KdsSection* theirs = at == storedAt.end() ? nullptr : &stored[at->second];
         const std::optional<OString> theirText = theirs ? std::optional(TextOf(*theirs)) : std::nullopt;
         if (theirText != item.stored && theirText != text) {
-            conflicts.push_back(
-                {(section ? *section : *theirs).Describe(), theirs ? std::optional(*theirs) : std::nullopt, section});
+            conflicts.push_back({(section ? *section : *theirs).Describe(),
+                                 theirs ? std::optional(*theirs) : std::nullopt,
+                                 section ? std::optional(*section) : std::nullopt});
             item.stored = theirText;
             item.conflicted = true;
             continue;
@@ -118,7 +120,7 @@ KdsConflicts KdsBaseline::Merge(const PrinterRegistry& registry, const KdsStored
         if (section && theirs)
             stored[at->second] = *section;
         else if (section)
-            added.emplace_back(&item, std::move(*section));
+            added.emplace_back(&item, *section);
         else if (theirs)
             deleted.insert(at->second);
     }
