@@ -163,9 +163,16 @@ void ImportSettings(const Invocation& invocation) {
     proxy.DAL_Settings_Save(context);
     for (const KdsRefusal& refusal : imported.refused)
         PrintError((L"corvane: refused " + refusal.section + ": " + refusal.reason).View());
+    // What another writer changed while the import ran, and the file changes too, keeps the other's.
+    const KdsConflicts conflicts = ui->GetSaveConflicts();
+    for (const KdsConflict& conflict : conflicts)
+        PrintError((L"corvane: kept " + conflict.item +
+                    L" as another program changed it while the import ran; the file's was not stored")
+                       .View());
     const std::wstring summary = Summary(imported);
     // A file that brought nothing in did not do what its user meant, whether or not it held anything refused.
-    if (!imported.refused.empty() || (imported.result == KDSettingsResult() && !imported.securitySettings))
+    if (!imported.refused.empty() || !conflicts.empty() ||
+        (imported.result == KDSettingsResult() && !imported.securitySettings))
         throw CommandError{summary};
     PrintError(summary);
 }

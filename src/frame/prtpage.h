@@ -129,6 +129,8 @@ public:
     // Runs Cancel for IDCANCEL, but never Apply.
     void CloseDialog(int result);
     int Message(const UStringResource& text, const UStringResource& caption, long type = MB_OK);
+    // After a save: asks whether to keep this window's changes of what another writer changed too, or the other's.
+    void SettleSaveConflicts();
     // For VerifyOkay: shows the message, puts the focus on the control at fault, and returns false.
     bool Refuse(int id, const UStringResource& text, const UStringResource& caption, long type = MB_ICONHAND);
     bool DoStringRequest(const UStringResource& title, const UStringResource& prompt, OString& value);

@@ -2,9 +2,13 @@
 #include "frame/page_ids.h"
 #include "frame/page_table.h"
 #include "frame/prtpage.h"
+#include "frame/prtui.h"
+#include "frame/prtui_ids.h"
 #include "ui/activation_context.h"
 #include "ui/edit.h"
 #include "ui/simple_controls.h"
+
+#include <ranges>
 
 namespace {
 
@@ -104,6 +108,22 @@ void prtpage::CloseDialog(int result) {
 int prtpage::Message(const UStringResource& text, const UStringResource& caption, long type) {
     const ActivationContextScope context;
     return MessageBoxW(GetDialog(), text.Load(this), caption.Load(this), type);
+}
+
+void prtpage::SettleSaveConflicts() {
+    // A message box shows a few lines well; the rest are counted.
+    constexpr int kShown = 8;
+    const KdsConflicts conflicts = ui->GetSaveConflicts();
+    if (conflicts.empty())
+        return;
+    OStringArray items;
+    for (const KdsConflict& conflict : conflicts | std::views::take(kShown))
+        items.Add(conflict.item);
+    if (conflicts.size() > kShown)
+        items.Add(FormatString(IDS_SAVE_CONFLICT_MORE, {OString::FromNumber(conflicts.size() - kShown)}));
+    const int answer = Message(FormatString(IDS_SAVE_CONFLICT, {items.Join("\n")}), IDS_SAVE_CONFLICT_TITLE,
+                               MB_YESNO | MB_ICONWARNING);
+    ui->SettleSaveConflicts(answer == IDYES);
 }
 
 bool prtpage::Refuse(int id, const UStringResource& text, const UStringResource& caption, long type) {

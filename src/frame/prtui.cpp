@@ -126,6 +126,17 @@ void prtui::InitControls() {
     DeclareControls(configurationType);
 }
 
+// A replaced archive brings a new description, which a new object reads; the facts that administrators restate are
+// read again here.
+void prtui::KeepModelCurrent() {
+    if (!model || model->AreRestatedFactsCurrent())
+        return;
+    model->FlushDataCache();
+    // The controls took their ranges from the facts. A sheet's pages hold theirs until the sheet closes.
+    if (flags & kNoSheet)
+        DeclareControls(configurationType);
+}
+
 void prtui::InitEx() {
     if (acceptedBytes.empty())
         AcceptWorkingDevMode();

@@ -181,6 +181,16 @@ public:
     void SaveDefaultDevMode();
     void Settings_Load();
     void Settings_Save();
+    // An administrator may restate the model's facts while this object is open: each request of a ticket context and
+    // each save answers from the facts as they are stored now.
+    void KeepModelCurrent();
+    // The font lists that the Fonts page shows.
+    void SaveFonts();
+    // A save stores what this object changed, merged into what other windows and processes stored meanwhile. What
+    // another writer changed that this object changed too keeps the other's, and is listed here until it is settled:
+    // by keeping this object's changes, which saves them again, or the other's, which reads those lists anew.
+    KdsConflicts GetSaveConflicts() const;
+    void SettleSaveConflicts(bool keepOwn);
 
     // Saving these is the business of their pages.
     RFIDSettings& GetRFIDSettings();
@@ -362,14 +372,25 @@ private:
         unsigned long storedCrc = 0;
     };
 
+    struct ConflictingList {
+        KdsConflicts conflicts;
+        std::function<void()> keepOwn, takeTheirs;
+    };
+    void Told(KdsConflicts found, std::function<void()> keepOwn, std::function<void()> takeTheirs);
+    template <class Fonts>
+    void SaveFontList(Fonts& fonts);
+
     void MergeDevModes(const PrinterInfo& printer, const DEVMODEW* callerDevMode);
     // As the public form once networking is on, for what the spooler has just told of the printer.
     void ValidateNetworkConnection(const PrinterInfo& printer, bool interactive);
     // Has every change of the shared settings, through the registry that this object hands out and its copies, ask
     // Permits first: the one place where a road that has no check of its own is still refused.
     void GuardRegistry();
-    // Fills isAdmin and isRestricted.
-    void DecideRights() const;
+    // Fills isAdmin and isRestricted: the user's level once, the printer's as it is stored now, when first asked and
+    // then at each decision made `afresh`.
+    void DecideRights(bool afresh) const;
+    // As Permits, or by the last decision for all but one made `afresh`.
+    bool Granted(UserRight right, bool afresh) const;
     void InitControls();
     // Makes the working DEVMODE the accepted one.
     void AcceptWorkingDevMode();
@@ -414,6 +435,7 @@ private:
     std::unique_ptr<NetworkPolicy> networkPolicy;
     // What the registry's guard asks, and the guard itself, after them: it outlives every member that follows, whose
     // copies of the registry may write as they go, and once it has gone those copies change nothing that it guards.
+    mutable std::optional<int> userLevel;
     mutable std::optional<bool> isAdmin, isRestricted;
     std::shared_ptr<const void> registryGuard;
     bool shadowDisabled = false;
@@ -440,6 +462,7 @@ private:
     std::unique_ptr<DataFontManager> dataFonts;
     std::unique_ptr<DownloadedFontManager> downloadedFonts;
     std::unique_ptr<OptionalFontManager> optionalFonts;
+    std::vector<ConflictingList> conflictingLists;
 
     std::unique_ptr<Corvane::PrintTicketLib::TraceLog> printTicketLog;
     std::unique_ptr<PrintPropertyControlFactory> controlFactory;

@@ -7,6 +7,7 @@
 #include "core/printer/printer_info.h"
 #include "core/printer/user_info.h"
 #include "core/registry/printer_registry.h"
+#include "core/registry/registry_read_scope.h"
 #include "frame/module/module.h"
 #include "comm/pages/network_error_ids.h"
 #include "frame/common_ids.h"
@@ -27,30 +28,48 @@ bool UsesNetwork(const PrinterInfo& printer) {
 
 }  // namespace
 
-// The user's level, which a test may limit, makes the administrator: the one that the security right asks for. Both
-// are decided together, once for the object's life.
-void prtui::DecideRights() const {
-    if (isAdmin && isRestricted)
+// The user's level, which a test may limit, is the token's and decided once. The level that the printer asks for may
+// change while the object is open: each request or save that lets a change or an action through (Permits, and each of
+// the object's saves) reads it as it is stored now, as the monitor's sessions read theirs at each request. The
+// registry's guard, asked at every write of such a whole operation, and what a page shows (IsRestricted) follow the
+// last such decision.
+void prtui::DecideRights(bool afresh) const {
+    if (!afresh && isRestricted)
         return;
     const DWORD error = GetLastError();
-    isAdmin = IsAdministrator();
-    isRestricted = !HasUserRight(*networkPolicy, UserRight::kSharedSettings);
+    if (!userLevel) {
+        userLevel = UserInfo().GetAccessLevel();
+        isAdmin = IsAdministrator(*userLevel);
+    }
+    // One call into the library decides by one reading, which any change through the registry drops.
+    const std::wstring name = (OString("Access level\\") << printerName).c_str();
+    auto granted = RegistryReadScope::FindMade<bool>(name);
+    if (!granted) {
+        granted = std::make_shared<const bool>(HasUserRight(*networkPolicy, UserRight::kSharedSettings, *userLevel));
+        RegistryReadScope::KeepMade<bool>(name, granted);
+    }
+    isRestricted = !*granted;
     SetLastError(error);
 }
 
 bool prtui::IsUserAdmin() const {
-    DecideRights();
+    DecideRights(false);
     return *isAdmin;
 }
 
 bool prtui::IsRestricted() const {
-    DecideRights();
+    DecideRights(false);
     return *isRestricted;
 }
 
-// So the security right never stands without the shared one that it includes.
 bool prtui::Permits(UserRight right) const {
-    const bool granted = !IsRestricted() && (right != UserRight::kSecuritySettings || IsUserAdmin());
+    return Granted(right, true);
+}
+
+// So the security right never stands without the shared one that it includes.
+bool prtui::Granted(UserRight right, bool afresh) const {
+    DecideRights(afresh);
+    const bool granted = !*isRestricted && (right != UserRight::kSecuritySettings || IsUserAdmin());
     if (!granted)
         SetLastError(ERROR_ACCESS_DENIED);
     return granted;
@@ -58,8 +77,9 @@ bool prtui::Permits(UserRight right) const {
 
 void prtui::GuardRegistry() {
     const auto guard = std::make_shared<const ORegistry::WriteGuard>([this](ORegistry::SharedRoot root) {
-        return Permits(root == ORegistry::SharedRoot::kSecurity ? UserRight::kSecuritySettings
-                                                                : UserRight::kSharedSettings);
+        return Granted(
+            root == ORegistry::SharedRoot::kSecurity ? UserRight::kSecuritySettings : UserRight::kSharedSettings,
+            false);
     });
     registryGuard = guard;
     GetRegistry().SetWriteGuard(guard);

@@ -4,6 +4,7 @@
 #include "core/encoders/mifare_security.h"
 #include "core/encoders/rfid_settings.h"
 #include "core/fonts/alias_font.h"
+#include "core/fonts/custom_char_set.h"
 #include "core/fonts/data_font.h"
 #include "core/fonts/downloaded_font.h"
 #include "core/fonts/optional_font.h"
@@ -46,8 +47,21 @@ void prtui::LoadPresets() {
 }
 
 void prtui::SavePresets() {
-    if (presetsLoaded)
-        presets->Save(model);
+    if (!presetsLoaded)
+        return;
+    DecideRights(true);
+    Told(
+        presets->Save(model),
+        [this] {
+            presets->KeepOwnChanges();
+            SavePresets();
+        },
+        [this] {
+            const bool standard = presets->GetCurrentSettings() != nullptr;
+            LoadPresets();
+            if (standard)
+                AddStandardPresets();
+        });
 }
 
 void prtui::AddStandardPresets() {
@@ -89,10 +103,24 @@ void prtui::LoadStocks() {
 }
 
 void prtui::SaveStocks() {
-    if (StockSlot& slot = stockLists[activeStockList]; slot.loaded) {
-        slot.list.Save();
-        slot.storedCrc = slot.list.GetCRC32();
-    }
+    StockSlot& slot = stockLists[activeStockList];
+    if (!slot.loaded)
+        return;
+    DecideRights(true);
+    const StockList::typeStock type = activeStockList;
+    const auto inList = [this, type](void (prtui::*use)()) {
+        const StockList::typeStock active = std::exchange(activeStockList, type);
+        (this->*use)();
+        activeStockList = active;
+    };
+    Told(
+        slot.list.Save(),
+        [this, &slot, inList] {
+            slot.list.KeepOwnChanges();
+            inList(&prtui::SaveStocks);
+        },
+        [inList] { inList(&prtui::LoadStocks); });
+    slot.storedCrc = slot.list.GetCRC32();
 }
 
 bool prtui::HasUnsavedStocks() {
@@ -153,13 +181,52 @@ void prtui::Settings_Load() {
 void prtui::Settings_Save() {
     if (!model)
         return;
+    KeepModelCurrent();
+    DecideRights(true);
     SavePresets();
     SaveStocks();
-    downloadedFonts->Save(model);
-    dataFonts->Save(model);
-    aliasFonts->Save(model);
-    optionalFonts->Save(model);
+    SaveFontList(*downloadedFonts);
+    SaveFontList(*dataFonts);
+    SaveFontList(*aliasFonts);
+    SaveFontList(*optionalFonts);
     SaveDefaultDevMode();
     if (!shadowDisabled)
         networkPolicy->CommitShadow();
+}
+
+void prtui::SaveFonts() {
+    SaveFontList(*dataFonts);
+    SaveFontList(*aliasFonts);
+    SaveFontList(*optionalFonts);
+    SaveFontList(*customCharSets);
+}
+
+template <class Fonts>
+void prtui::SaveFontList(Fonts& fonts) {
+    DecideRights(true);
+    Told(
+        fonts.Save(model),
+        [this, &fonts] {
+            fonts.KeepOwnChanges();
+            SaveFontList(fonts);
+        },
+        [this, &fonts] { fonts.Load(model); });
+}
+
+void prtui::Told(KdsConflicts found, std::function<void()> keepOwn, std::function<void()> takeTheirs) {
+    if (!found.empty())
+        conflictingLists.push_back({std::move(found), std::move(keepOwn), std::move(takeTheirs)});
+}
+
+KdsConflicts prtui::GetSaveConflicts() const {
+    KdsConflicts all;
+    for (const ConflictingList& list : conflictingLists)
+        all.insert(all.end(), list.conflicts.begin(), list.conflicts.end());
+    return all;
+}
+
+void prtui::SettleSaveConflicts(bool keepOwn) {
+    // Saving again may find new conflicts, which are told anew.
+    for (ConflictingList& list : std::exchange(conflictingLists, {}))
+        (keepOwn ? list.keepOwn : list.takeTheirs)();
 }

@@ -14,7 +14,10 @@ bool IsAdministratorLevel(int level) {
 }  // namespace
 
 bool HasUserRight(const NetworkPolicy& policy, UserRight right) {
-    const int level = UserInfo().GetAccessLevel();
+    return HasUserRight(policy, right, UserInfo().GetAccessLevel());
+}
+
+bool HasUserRight(const NetworkPolicy& policy, UserRight right, int level) {
     bool granted = level >= policy.GetAccessLevel();
     if (right == UserRight::kSecuritySettings)
         granted = granted && IsAdministratorLevel(level);
@@ -25,4 +28,8 @@ bool HasUserRight(const NetworkPolicy& policy, UserRight right) {
 
 bool IsAdministrator() {
     return IsAdministratorLevel(UserInfo().GetAccessLevel());
+}
+
+bool IsAdministrator(int level) {
+    return IsAdministratorLevel(level);
 }

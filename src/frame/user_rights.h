@@ -15,5 +15,8 @@ enum class UserRight {
 
 // False, with ERROR_ACCESS_DENIED as the thread's last error, for a user who lacks the right.
 bool HasUserRight(const NetworkPolicy& policy, UserRight right);
+// The same for a user of this access level, as a caller that knows it asks.
+bool HasUserRight(const NetworkPolicy& policy, UserRight right, int level);
 // Whether the user counts as an administrator: the one level that may change the security settings.
 bool IsAdministrator();
+bool IsAdministrator(int level);

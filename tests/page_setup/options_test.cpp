@@ -147,7 +147,11 @@ TEST_F(AdvancedOptions, CopiesAndLinesGoIntoTheDevMode) {
 TEST_F(AdvancedOptions, TheOnlyStockCannotBeHidden) {
     StockList onlyUserDefined;
     onlyUserDefined.Initialize(Printer().Model(), StockList::kPrinterSpecific);
-    onlyUserDefined.Load(StockList::kUserStocks);
+    onlyUserDefined.Load();
+    for (Stock* stock : std::vector<Stock*>(onlyUserDefined.begin(), onlyUserDefined.end())) {
+        if (!stock->is_user())
+            delete stock;
+    }
     onlyUserDefined.Save();
     TestSheet& page = OpenPage("*:ADVANCED/DRIVER_OPTIONS");
     page.Check(IDC_OPTIONS_NO_USER_SIZE);

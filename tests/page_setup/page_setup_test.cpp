@@ -267,3 +267,40 @@ TEST_F(PageSetup, AdvancedOptionsShowStocksStoredMeanwhileAndLightApply) {
     EXPECT_STREQ(reinterpret_cast<const char*>(UI().GetPrtConfig()), "start");
     EXPECT_TRUE(page.CanApply());
 }
+
+// Another window stores a stock and a preset while the page is open, and the user changes only the orientation: both
+// stay. When both changed one stock, Apply asks which change to keep.
+TEST_F(PageSetup, ApplyKeepsWhatAnotherWindowStoredMeanwhile) {
+    TestSheet& page = Open();
+    const auto other = MakeUI(Printer());
+    Stock* crate = new Stock(*other->GetStocks().Find(OString("4 x 6")));
+    crate->SetName("Crate");
+    crate->SetID(other->GetStocks().GetNextAvailableStockID());
+    ASSERT_TRUE(other->GetStocks().AddStock(crate));
+    auto* preset = new Preset(other->GetPrtConfigDependencies());
+    preset->SetName("Night shift");
+    preset->SetDevMode(other->GetWorkingDevMode());
+    other->GetPresets().AddTail(preset);
+    other->Settings_Save();
+
+    page.Check(IDC_SETUP_LANDSCAPE);
+    page.Apply();
+    EXPECT_NE(MakeUI(Printer())->GetStocks().Find("Crate"), nullptr);
+    EXPECT_NE(MakeUI(Printer())->GetPresets().FindName("Night shift"), nullptr);
+
+    struct Case {
+        int answer, orientation;
+        long theirs, mine, kept;
+    };
+    for (const Case& both :
+         {Case{IDNO, IDC_SETUP_PORTRAIT, 60000, 55000, 60000}, Case{IDYES, IDC_SETUP_LANDSCAPE, 40000, 50000, 50000}}) {
+        other->GetStocks().Find("4 x 4")->SetWidth(both.theirs);
+        other->Settings_Save();
+        StockNamed("4 x 4").SetWidth(both.mine);
+        page.Check(both.orientation);
+        ExpectMessage("stock \"4 x 4\"", both.answer);
+        page.Apply();
+        EXPECT_EQ(MakeUI(Printer())->GetStocks().Find("4 x 4")->GetWidth(), both.kept);
+        EXPECT_EQ(StockNamed("4 x 4").GetWidth(), both.kept);
+    }
+}

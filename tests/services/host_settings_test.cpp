@@ -10,20 +10,32 @@
 
 #include <gmock/gmock.h>
 
+#include <set>
+
 namespace {
 
 struct HostSettings : SampleUITest {
-    static DWORD Host(const OString& command, const OString& path) {
-        UniqueHandle process;
-        DWORD code = STILL_ACTIVE;
-        const OString line =
-            ProcessUtility::BuildCommandLine({DriverUtility::GetDriverFile("corvane.exe"), command, path});
-        if (ProcessUtility::RunCommandLine(line, SW_HIDE, process.put())) {
-            WaitForSingleObject(process.get(), INFINITE);
-            GetExitCodeProcess(process.get(), &code);
+    // The host's commands, run at once; their exit codes.
+    static std::vector<DWORD> HostAtOnce(const OString& command, const std::vector<OString>& paths) {
+        std::vector<UniqueHandle> processes(paths.size());
+        for (size_t i = 0; i < paths.size(); ++i) {
+            const OString line =
+                ProcessUtility::BuildCommandLine({DriverUtility::GetDriverFile("corvane.exe"), command, paths[i]});
+            ProcessUtility::RunCommandLine(line, SW_HIDE, processes[i].put());
         }
-        return code;
+        std::vector<DWORD> codes;
+        for (const UniqueHandle& process : processes) {
+            DWORD code = STILL_ACTIVE;
+            if (process) {
+                WaitForSingleObject(process.get(), INFINITE);
+                GetExitCodeProcess(process.get(), &code);
+            }
+            codes.push_back(code);
+        }
+        return codes;
     }
+
+    static DWORD Host(const OString& command, const OString& path) { return HostAtOnce(command, {path})[0]; }
 
     // The host run for a plain user, its standard output and error going to `errors`.
     static DWORD HostAsPlainUser(const OString& command, const OString& path, const OString& errors) {
@@ -65,6 +77,52 @@ TEST_F(HostSettings, WhatOneProcessSavesTheNextExportsAndImports) {
     ASSERT_EQ(Host("import", folder.Path("all.kds")), 0u);
     EXPECT_NE(NextUI().GetStocks().Find("Pallet"), nullptr);
     EXPECT_NE(UI().GetPresets().FindName("Night shift"), nullptr);
+}
+
+// Two administrators import new stocks into one printer at once: each import stores its own, and neither loses the
+// other's, however their saves interleave. Stocks that both files number alike are told apart by their numbers.
+TEST_F(HostSettings, TwoImportsAtOnceKeepEachOthersStocks) {
+    const auto fileOf = [&](const char* prefix) {
+        StockList& stocks = UI().GetStocks();
+        for (int i = 1; i <= 5; ++i) {
+            auto* stock = new Stock(*stocks.Find(OString("4 x 4")));
+            stock->SetName(OString(prefix) << static_cast<long>(i));
+            stock->SetID(stocks.GetNextAvailableStockID());
+            EXPECT_TRUE(stocks.AddStock(stock));
+        }
+        UI().Settings_Save();
+        const OString path = folder.Path(OString(prefix) + ".kds");
+        EXPECT_EQ(Host("export", path), 0u);
+        UI().Settings_Reset(kSettingsAll);
+        return path;
+    };
+    const std::vector<OString> files{fileOf("Crate "), fileOf("Pallet ")};
+    const auto expectBoth = [&](int round) {
+        std::set<short> ids;
+        const StockList& stored = NextUI().GetStocks();
+        for (const char* prefix : {"Crate ", "Pallet "}) {
+            for (int i = 1; i <= 5; ++i) {
+                const Stock* stock = stored.Find(OString(prefix) << static_cast<long>(i));
+                ASSERT_NE(stock, nullptr) << prefix << i << " in round " << round;
+                EXPECT_TRUE(ids.insert(stock->GetID()).second) << prefix << i << " shares its number";
+            }
+        }
+    };
+    // The second reads the list before the first stores its import.
+    const auto first = MakeUI(printer), second = MakeUI(printer);
+    first->GetStocks();
+    second->GetStocks();
+    for (const auto& [ui, file] : {std::pair{first.get(), files[0]}, {second.get(), files[1]}}) {
+        EXPECT_TRUE(ui->ImportSettings(file, kSettingsAll).refused.empty());
+        ui->Settings_Save();
+        EXPECT_TRUE(ui->GetSaveConflicts().empty());
+    }
+    expectBoth(-1);
+    for (int round = 0; round < 8; ++round) {
+        NextUI().Settings_Reset(kSettingsAll);
+        EXPECT_THAT(HostAtOnce("import", files), testing::Each(0u)) << "round " << round;
+        expectBoth(round);
+    }
 }
 
 TEST_F(HostSettings, AFileThatWillNotDoFails) {

@@ -91,3 +91,23 @@ TEST(Contexts, AnswerAlikeOnFourThreadsWhileOthersComeAndGo) {
         });
     }
 }
+
+// An administrator restates a fact of the model while an application's context is open: the open context answers its
+// next request from the fact as it is now, as a new context does.
+TEST(Contexts, AnswerFromTheModelAsItIsNow) {
+    SamplePrinter printer;
+    const auto copiesOf = [&](PrintTicketXmlProxy& proxy) {
+        DevmodeWrapper devmode;
+        EXPECT_TRUE(proxy.PrintTicketToDevmode(XmlDocument(TicketText(Copies(500))), devmode));
+        return devmode.GetConstDevmode()->dmCopies;
+    };
+    PrintTicketXmlProxy open;
+    ASSERT_TRUE(open.AttachToDriver(printer.Name().View(), kSampleModule));
+    EXPECT_EQ(copiesOf(open), 500);
+
+    printer.SetFact("MaxCopies", "7");
+    PrintTicketXmlProxy fresh;
+    ASSERT_TRUE(fresh.AttachToDriver(printer.Name().View(), kSampleModule));
+    EXPECT_EQ(copiesOf(fresh), 7);
+    EXPECT_EQ(copiesOf(open), 7);
+}

@@ -46,9 +46,11 @@ void AliasFontManager::Load(const PrinterModel* model) {
     LoadKind(model, kStoredSubstitutions, Blank(AliasFont::kSubstitution));
 }
 
-void AliasFontManager::Save(const PrinterModel* model) const {
-    Store(model, kStoredAliases, Blank(AliasFont::kAlias).GetTag());
-    Store(model, kStoredSubstitutions, Blank(AliasFont::kSubstitution).GetTag());
+KdsConflicts AliasFontManager::Save(const PrinterModel* model) const {
+    KdsConflicts conflicts = Store(model, kStoredAliases, Blank(AliasFont::kAlias).GetTag());
+    std::ranges::move(Store(model, kStoredSubstitutions, Blank(AliasFont::kSubstitution).GetTag()),
+                      std::back_inserter(conflicts));
+    return conflicts;
 }
 
 int AliasFontManager::ExportAliasFont(OFile& file, const PrinterModel*) const {

@@ -37,7 +37,8 @@ private:
 class CORE_API AliasFontManager : public FontList<AliasFont> {
 public:
     void Load(const PrinterModel* model);
-    void Save(const PrinterModel* model) const;
+    // What another writer changed meanwhile that this list changed too is kept and told.
+    KdsConflicts Save(const PrinterModel* model) const;
     int ExportAliasFont(OFile& file, const PrinterModel* model) const;
     int ExportFontSubstitution(OFile& file, const PrinterModel* model) const;
     int ImportAliasFont(OFile& file, const PrinterModel* model, KdsRefusals* refusals = nullptr);

@@ -15,8 +15,8 @@ void CustomCharSetManager::Load(const PrinterModel* model) {
     LoadKind<CustomCharSetInfo>(model, kStoredSets);
 }
 
-void CustomCharSetManager::Save(const PrinterModel* model) const {
-    Store(model, kStoredSets);
+KdsConflicts CustomCharSetManager::Save(const PrinterModel* model) const {
+    return Store(model, kStoredSets);
 }
 
 EncodingTable CustomCharSetManager::GetEncodingTable(const OString& name) const {

@@ -24,7 +24,8 @@ private:
 class CORE_API CustomCharSetManager : public FontList<CustomCharSetInfo> {
 public:
     void Load(const PrinterModel* model);
-    void Save(const PrinterModel* model) const;
+    // What another writer changed meanwhile that this list changed too is kept and told.
+    KdsConflicts Save(const PrinterModel* model) const;
 
     // Always 256 characters; all unmapped for an unknown name.
     EncodingTable GetEncodingTable(const OString& name) const;

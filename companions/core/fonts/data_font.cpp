@@ -23,8 +23,8 @@ void DataFontManager::Load(const PrinterModel* model) {
     LoadKind<DataFont_MagStripe>(model, kStoredFonts);
 }
 
-void DataFontManager::Save(const PrinterModel* model) const {
-    Store(model, kStoredFonts);
+KdsConflicts DataFontManager::Save(const PrinterModel* model) const {
+    return Store(model, kStoredFonts);
 }
 
 int DataFontManager::ExportBarFont(OFile& file, const PrinterModel*) const {

@@ -41,7 +41,8 @@ public:
     DataFont* AddTail(std::unique_ptr<DataFont> font) { return Add(std::move(font)); }
 
     void Load(const PrinterModel* model);
-    void Save(const PrinterModel* model) const;
+    // What another writer changed meanwhile that this list changed too is kept and told.
+    KdsConflicts Save(const PrinterModel* model) const;
     int ExportBarFont(OFile& file, const PrinterModel* model) const;
     int ExportRFID(OFile& file, const PrinterModel* model) const;
     int ExportMagStripe(OFile& file, const PrinterModel* model) const;

@@ -73,8 +73,8 @@ void DownloadedFontManager::Load(const PrinterModel* model) {
     LoadKind<DownloadedFont>(model, kStoredFonts);
 }
 
-void DownloadedFontManager::Save(const PrinterModel* model) const {
-    Store(model, kStoredFonts);
+KdsConflicts DownloadedFontManager::Save(const PrinterModel* model) const {
+    return Store(model, kStoredFonts);
 }
 
 int DownloadedFontManager::ExportDownloadedFont(OFile& file, const PrinterModel*) const {

@@ -71,7 +71,8 @@ private:
 class CORE_API DownloadedFontManager : public FontList<DownloadedFont> {
 public:
     void Load(const PrinterModel* model);
-    void Save(const PrinterModel* model) const;
+    // What another writer changed meanwhile that this list changed too is kept and told.
+    KdsConflicts Save(const PrinterModel* model) const;
     int ExportDownloadedFont(OFile& file, const PrinterModel* model) const;
     int ImportDownloadedFont(OFile& file, const PrinterModel* model, KdsRefusals* refusals = nullptr);
     // Lists the fonts that the factory put into the printer, and returns how many.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/printer/kds_merge.h"
 #include "core/printer/kds_record.h"
 #include "core/printer/printer_model.h"
 
@@ -22,6 +23,7 @@ public:
         for (const Font* font : other.All())
             copies.push_back(font->Clone());
         fonts = std::move(copies);
+        reads = other.reads;
         return *this;
     }
 
@@ -53,6 +55,12 @@ public:
     void DeleteItem(const OString& name) { DeleteAt(FindItem(name)); }
     void Clear() { fonts.clear(); }
 
+    // The next save stores this list's records that were in conflict with another writer's.
+    void KeepOwnChanges() {
+        for (auto& [path, read] : reads)
+            read.baseline.KeepOwnChanges();
+    }
+
     unsigned long GetCRC32(unsigned long seed = 0) const {
         for (const Font* font : All())
             seed = font->GetCRC32(seed);
@@ -63,16 +71,38 @@ protected:
     // Appends the stored records of one kind. A damaged one is skipped.
     template <class Kind>
     void LoadKind(const PrinterModel* model, const OString& path, const Kind& blank = {}) {
-        for (const KdsSection& section :
-             KDS_Load(model->GetRegistry(), path, blank.GetTag()).value_or(std::vector<KdsSection>())) {
+        const OString tag = blank.GetTag();
+        const std::vector<KdsSection> stored =
+            KDS_Load(model->GetRegistry(), path, tag).value_or(std::vector<KdsSection>());
+        const int first = GetCount();
+        for (const KdsSection& section : stored) {
             if (auto font = Read(section, blank))
                 Add(std::move(font));
         }
+        // A kind read again starts what this list read of the path anew.
+        Reading& read = reads[path];
+        if (read.namers.contains(tag))
+            read = {};
+        read.namers[tag] = [blank](const KdsSection& section) {
+            const auto font = Read(section, blank);
+            return font ? font->GetItemName() : OString();
+        };
+        std::vector<KdsSection> made;
+        for (int i = first; i < GetCount(); ++i)
+            made.push_back(GetAt(i)->ToSection());
+        read.baseline.Add(
+            StoredList(path, read), [stored] { return stored; }, [made = std::move(made)] { return made; });
     }
 
-    // Stores the records with the tag, or all of them.
-    void Store(const PrinterModel* model, const OString& path, std::wstring_view tag = {}) const {
-        KDS_Store(model->GetRegistry(), path, Sections(tag));
+    // Stores what changed since the list was loaded of the records with the tag, or of all of them, merged into the
+    // records stored now. A record that another writer changed meanwhile keeps that writer's, and is told.
+    KdsConflicts Store(const PrinterModel* model, const OString& path, std::wstring_view tag = {}) const {
+        Reading& read = reads[path];
+        const std::vector<KdsSection> mine = Sections(tag);
+        // A kind that was never loaded from the path is known by its Name.
+        for (const KdsSection& section : mine)
+            read.namers.try_emplace(KDS_TagOf(section), nullptr);
+        return read.baseline.Merge(model->GetRegistry(), StoredList(path, read), mine);
     }
 
     int ExportKind(OFile& file, std::wstring_view tag) const {
@@ -124,6 +154,24 @@ protected:
     }
 
 private:
+    // What the list read of one stored path: the tags loaded from it, each with how a record of it is named.
+    struct Reading {
+        std::map<OString, std::function<OString(const KdsSection&)>> namers;
+        KdsBaseline baseline;
+    };
+
+    static KdsStoredList StoredList(const OString& path, const Reading& read) {
+        KdsStoredList list{path};
+        for (const auto& [tag, namer] : read.namers)
+            list.tags.push_back(tag);
+        list.identity = [namers = read.namers](const KdsSection& section) {
+            const auto namer = namers.find(KDS_TagOf(section));
+            return namer != namers.end() && namer->second ? namer->second(section)
+                                                          : section.Find("Name").value_or(OString());
+        };
+        return list;
+    }
+
     static void ReportRefusal(KdsRefusals* refusals, KdsRefusal refusal) {
         if (refusals)
             refusals->push_back(std::move(refusal));
@@ -163,4 +211,6 @@ private:
     }
 
     std::vector<std::unique_ptr<Font>> fonts;
+    // Changed by a save, which then knows what it stored.
+    mutable std::map<OString, Reading, LessNoCase> reads;
 };

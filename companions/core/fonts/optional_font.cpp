@@ -51,8 +51,8 @@ void OptionalFontManager::Load(const PrinterModel* model) {
     LoadKind<OptionalFontInfo>(model, kStoredFonts);
 }
 
-void OptionalFontManager::Save(const PrinterModel* model) const {
-    Store(model, kStoredFonts);
+KdsConflicts OptionalFontManager::Save(const PrinterModel* model) const {
+    return Store(model, kStoredFonts);
 }
 
 int OptionalFontManager::ExportOptionalFont(OFile& file, const PrinterModel*) const {

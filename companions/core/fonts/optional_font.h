@@ -52,7 +52,8 @@ private:
 class CORE_API OptionalFontManager : public FontList<OptionalFontInfo> {
 public:
     void Load(const PrinterModel* model);
-    void Save(const PrinterModel* model) const;
+    // What another writer changed meanwhile that this list changed too is kept and told.
+    KdsConflicts Save(const PrinterModel* model) const;
     int ExportOptionalFont(OFile& file, const PrinterModel* model) const;
     int ImportOptionalFont(OFile& file, const PrinterModel* model, KdsRefusals* refusals = nullptr);
 

@@ -14,6 +14,10 @@ namespace {
 
 constexpr const char* kStoragePath = "Presets:List";
 
+KdsStoredList StoredList() {
+    return {kStoragePath, {Preset::kSectionTag}, {}};
+}
+
 }  // namespace
 
 unsigned long Preset::GetCRC32(unsigned long seed) const {
@@ -51,6 +55,7 @@ PresetList& PresetList::operator=(const PresetList& other) {
     if (this == &other)
         return *this;
     dependencies = other.dependencies;
+    baseline = other.baseline;
     DeleteAll();
     for (const Preset* preset : other)
         AddTail(new Preset(*preset));
@@ -71,11 +76,14 @@ void PresetList::Load(const PrinterModel* model) {
     const auto sections = model ? KDS_Load(model->GetRegistry(), kStoragePath, Preset::kSectionTag) : std::nullopt;
     if (sections && dependencies)
         Merge(Read(*sections, *model, nullptr, nullptr));
+    auto read = std::make_shared<const std::vector<KdsSection>>(sections.value_or(std::vector<KdsSection>()));
+    baseline.Reset(
+        StoredList(), [read] { return *read; },
+        [loaded = std::make_shared<const PresetList>(*this)] { return loaded->ToSections(); });
 }
 
-void PresetList::Save(const PrinterModel* model) const {
-    if (model)
-        KDS_Store(model->GetRegistry(), kStoragePath, ToSections());
+KdsConflicts PresetList::Save(const PrinterModel* model) {
+    return model ? baseline.Merge(model->GetRegistry(), StoredList(), ToSections()) : KdsConflicts();
 }
 
 Preset* PresetList::Find(const DevMode& settings) const {

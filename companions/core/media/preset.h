@@ -6,6 +6,7 @@
 #include "core/core_api.h"
 #include "core/printer/devmode.h"
 #include "core/printer/kds.h"
+#include "core/printer/kds_merge.h"
 
 #include <cstddef>
 #include <span>
@@ -69,7 +70,10 @@ public:
 
     void Sort();
     void Load(const PrinterModel* model);
-    void Save(const PrinterModel* model) const;
+    // Stores what this list changed since it was loaded, merged into the presets stored now. A preset that another
+    // writer changed meanwhile keeps that writer's, and is told, until KeepOwnChanges.
+    KdsConflicts Save(const PrinterModel* model);
+    void KeepOwnChanges() { baseline.KeepOwnChanges(); }
 
     // The stored preset with these settings, preferring the one that they name; null when there is none.
     Preset* Find(const DevMode& settings) const;
@@ -91,4 +95,5 @@ private:
     std::vector<KdsSection> ToSections() const;
 
     const PrtConfigDependencies* dependencies = nullptr;
+    KdsBaseline baseline;
 };

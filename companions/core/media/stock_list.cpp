@@ -96,6 +96,15 @@ IdSet UsedIds(const StockList& stocks) {
     return ids;
 }
 
+IdSet IdsOf(const std::vector<KdsSection>& sections) {
+    IdSet ids;
+    for (const KdsSection& section : sections) {
+        if (const long id = section.FindNumber("ID").value_or(0); id > 0 && id <= Stock::kLastId)
+            ids.set(id);
+    }
+    return ids;
+}
+
 short FirstFreeId(const IdSet& used, int from = Stock::kFirstId) {
     while (from <= Stock::kLastId && used[from])
         ++from;
@@ -172,6 +181,8 @@ StockList& StockList::operator=(const StockList& other) {
     if (this == &other)
         return *this;
     Initialize(other.model, other.type);
+    loadedKinds = other.loadedKinds;
+    std::ranges::copy(other.baselines, baselines);
     DeleteAll();
     for (const Stock* stock : other)
         AddTail(new Stock(*stock));
@@ -183,8 +194,28 @@ void StockList::Initialize(const PrinterModel* printerModel, typeStock listType)
     type = listType;
 }
 
+namespace {
+
+// What a list loaded, as a read scope keeps it.
+struct LoadedStocks {
+    std::shared_ptr<const std::vector<Stock>> stocks;
+    KdsBaseline baselines[2];
+};
+
+std::vector<KdsSection> SectionsOf(const std::vector<Stock>& stocks, bool user) {
+    std::vector<KdsSection> sections;
+    for (const Stock& stock : stocks) {
+        if (stock.is_user() == user)
+            sections.push_back(stock.ToSection());
+    }
+    return sections;
+}
+
+}  // namespace
+
 void StockList::Load(unsigned long kinds) {
     DeleteAll();
+    loadedKinds = kinds;
     if (!model)
         return;
     // Setting up a printer's settings asks for its stocks several times, which then read the same values.
@@ -192,38 +223,114 @@ void StockList::Load(unsigned long kinds) {
         (OString("Stocks\\") << model->GetRegistry().GetPrinterName() << "\\" << model->GetModelName() << "\\"
                              << model->GetOEM() << "\\" << static_cast<long>(type) << "\\" << static_cast<long>(kinds))
             .c_str();
-    if (const auto kept = RegistryReadScope::FindMade<std::vector<Stock>>(name)) {
-        for (const Stock& stock : *kept)
+    if (const auto kept = RegistryReadScope::FindMade<LoadedStocks>(name)) {
+        for (const Stock& stock : *kept->stocks)
             AddTail(new Stock(stock));
+        std::ranges::copy(kept->baselines, baselines);
         return;
     }
     const auto stored = [&](bool user) {
         return KDS_Load(model->GetRegistry(), StoragePath(type, user), Stock::kSectionTag);
     };
-    AddTail(new Stock(MakeUserStock(*model)));
-    if (const auto sections = kinds & kUserStocks ? stored(true) : std::nullopt)
+    const Stock user = MakeUserStock(*model);
+    AddTail(new Stock(user));
+    // What the list read of each kind: its sections, or else the stocks that an absent list means.
+    std::shared_ptr<const std::vector<KdsSection>> read[2];
+    std::shared_ptr<const std::vector<Stock>> meant[2] = {std::make_shared<const std::vector<Stock>>(),
+                                                          std::make_shared<const std::vector<Stock>>(1, user)};
+    if (auto sections = kinds & kUserStocks ? stored(true) : std::nullopt) {
         Merge(ParseStocks(*sections, *model), false);
-    if (kinds & kGlobalStocks) {
-        const auto sections = stored(false);
-        Merge(sections ? ParseStocks(*sections, *model) : PredefinedStocks(*model), false);
+        read[true] = std::make_shared<const std::vector<KdsSection>>(std::move(*sections));
     }
-    auto loaded = std::make_shared<std::vector<Stock>>();
+    if (kinds & kGlobalStocks) {
+        auto sections = stored(false);
+        std::vector<Stock> stocks = sections ? ParseStocks(*sections, *model) : PredefinedStocks(*model);
+        if (sections)
+            read[false] = std::make_shared<const std::vector<KdsSection>>(std::move(*sections));
+        else
+            meant[false] = std::make_shared<const std::vector<Stock>>(stocks);
+        Merge(std::move(stocks), false);
+    }
+    auto loaded = std::make_shared<LoadedStocks>();
+    auto stocks = std::make_shared<std::vector<Stock>>();
     for (const Stock* stock : *this)
-        loaded->push_back(*stock);
-    RegistryReadScope::KeepMade<std::vector<Stock>>(name, std::move(loaded));
+        stocks->push_back(*stock);
+    loaded->stocks = stocks;
+    for (const bool user : {false, true}) {
+        baselines[user].Reset(
+            KdsStoredList{StoragePath(type, user), {Stock::kSectionTag}},
+            [read = read[user], meant = meant[user], user] { return read ? *read : SectionsOf(*meant, user); },
+            [stocks = loaded->stocks, user] { return SectionsOf(*stocks, user); });
+    }
+    std::ranges::copy(baselines, loaded->baselines);
+    RegistryReadScope::KeepMade<LoadedStocks>(name, std::move(loaded));
 }
 
-void StockList::Save() const {
-    if (!model)
-        return;
-    for (const bool user : {false, true}) {
-        std::vector<KdsSection> sections;
-        for (const Stock* stock : *this) {
-            if (stock->is_user() == user)
-                sections.push_back(stock->ToSection());
-        }
-        KDS_Store(model->GetRegistry(), StoragePath(type, user), sections);
+std::vector<KdsSection> StockList::Sections(bool user) const {
+    std::vector<KdsSection> sections;
+    for (const Stock* stock : *this) {
+        if (stock->is_user() == user)
+            sections.push_back(stock->ToSection());
     }
+    return sections;
+}
+
+KdsStoredList StockList::StoredList(bool user) const {
+    KdsStoredList list{StoragePath(type, user), {Stock::kSectionTag}, {}};
+    if (!model)
+        return list;
+    if (user)
+        list.whenAbsent.push_back(MakeUserStock(*model).ToSection());
+    for (const Stock& stock : user ? std::vector<Stock>() : PredefinedStocks(*model))
+        list.whenAbsent.push_back(stock.ToSection());
+    return list;
+}
+
+KdsConflicts StockList::Save() {
+    KdsConflicts conflicts;
+    if (!model)
+        return conflicts;
+    for (const bool user : {false, true}) {
+        if (!(loadedKinds & (user ? kUserStocks : kGlobalStocks)))
+            continue;
+        // The numbers of the stored stocks, read once, and those of this list too.
+        std::optional<IdSet> storedIds;
+        IdSet used;
+        const auto renumber = [&](const KdsSection& added, const std::vector<KdsSection>& stored) {
+            if (!storedIds) {
+                storedIds = IdsOf(stored);
+                used = *storedIds | UsedIds(*this);
+            }
+            KdsSection section = Renumbered(added, *storedIds, used);
+            const long id = section.FindNumber("ID").value_or(0);
+            if (id > 0 && id <= Stock::kLastId) {
+                storedIds->set(id);
+                used.set(id);
+            }
+            return section;
+        };
+        KdsConflicts found = baselines[user].Merge(model->GetRegistry(), StoredList(user), Sections(user), renumber);
+        std::ranges::move(found, std::back_inserter(conflicts));
+    }
+    return conflicts;
+}
+
+void StockList::KeepOwnChanges() {
+    for (KdsBaseline& baseline : baselines)
+        baseline.KeepOwnChanges();
+}
+
+// Documents know a stock by its number, so a new one gives way to one that another writer stored meanwhile.
+KdsSection StockList::Renumbered(const KdsSection& added, const IdSet& stored, const IdSet& used) {
+    const long id = added.FindNumber("ID").value_or(0);
+    if (id <= 0 || id > Stock::kLastId || !stored[id])
+        return added;
+    Stock* stock = Find(added.Find("Name").value_or(OString()));
+    const short free = FirstFreeId(used);
+    if (!stock || stock->is_user() || free < 0)
+        return added;
+    stock->SetID(free);
+    return stock->ToSection();
 }
 
 bool StockList::LoadInitialPrinterSpecificStocks() {

@@ -6,7 +6,9 @@
 #include "core/core_api.h"
 #include "core/media/stock.h"
 #include "core/printer/kds.h"
+#include "core/printer/kds_merge.h"
 
+#include <bitset>
 #include <vector>
 
 class OFile;
@@ -28,7 +30,11 @@ public:
 
     void Initialize(const PrinterModel* printerModel, typeStock listType);
     void Load(unsigned long kinds = kAllStocks);
-    void Save() const;
+    // Stores what this list changed since it was loaded, merged into the stocks stored now; the kinds that it didn't
+    // load stay as they are. A stock that another writer changed meanwhile keeps that writer's, and is told, until
+    // KeepOwnChanges. A new stock whose number another writer took meanwhile takes a free one.
+    KdsConflicts Save();
+    void KeepOwnChanges();
     // Adds the model's stocks that the list lacks; true when there were any.
     bool LoadInitialPrinterSpecificStocks();
 
@@ -60,6 +66,14 @@ public:
 private:
     int Merge(std::vector<Stock> stocks, bool keepExisting, KdsRefusals* refusals = nullptr);
 
+    std::vector<KdsSection> Sections(bool user) const;
+    KdsStoredList StoredList(bool user) const;
+    using IdSet = std::bitset<Stock::kLastId + 1>;
+    KdsSection Renumbered(const KdsSection& added, const IdSet& stored, const IdSet& used);
+
     const PrinterModel* model = nullptr;
     typeStock type = kShared;
+    // What was stored of the global stocks and of the user-defined one when the list was loaded.
+    unsigned long loadedKinds = kAllStocks;
+    KdsBaseline baselines[2];
 };

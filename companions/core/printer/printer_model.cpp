@@ -332,7 +332,11 @@ void PrinterModel::FlushDataCache() const {
 }
 
 bool PrinterModel::IsCurrent() const {
-    return state->archive.IsCurrent() && RestatedFacts(state->registry) == state->restated;
+    return state->archive.IsCurrent() && AreRestatedFactsCurrent();
+}
+
+bool PrinterModel::AreRestatedFactsCurrent() const {
+    return RestatedFacts(state->registry) == state->restated;
 }
 
 bool PrinterModel::Flag(const OString& fact) const {

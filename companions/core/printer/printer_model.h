@@ -93,6 +93,8 @@ public:
     // Whether the family's archive and the facts that the administrators restated are still those that the model was
     // made from. A model that a process keeps for long is made again when they are not.
     bool IsCurrent() const;
+    // The facts alone, which an object that stays open reads again (FlushDataCache) when they changed.
+    bool AreRestatedFactsCurrent() const;
 
     // Identity
     const OString& GetPrinterName() const;

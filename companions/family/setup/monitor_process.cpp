@@ -11,6 +11,8 @@ namespace {
 
 constexpr DWORD kPollInterval = 10;
 constexpr DWORD kStartTimeout = 60000;
+// A monitor that ends at once, time after time, won't start: it is started this many times at most.
+constexpr int kMostStarts = 4;
 constexpr DWORD kStopTimeout = 10000;
 // Only the system, administrators and whoever starts the monitor may stop it.
 constexpr const wchar_t* kStopPermissions = L"D:P(A;;GA;;;SY)(A;;GA;;;BA)(A;;GA;;;OW)";
@@ -30,21 +32,25 @@ UniqueHandle CreateStopEvent(const OString& name) {
 
 }  // namespace
 
+// Two processes may start at once: the monitor that loses ends, and the winner's pipe may not be up yet, or its owner
+// may end and take it along. So a monitor is started again until one answers or the time is up.
 MonitorProcess::MonitorProcess() {
-    if (IsXpmlPipeServed())
-        return;
     const OString owner = OString::FromNumber(GetCurrentProcessId());
     const OString stopName = "Corvane:Monitor:Stop:" + owner;
-    stop = CreateStopEvent(stopName);
     const OString commandLine = ProcessUtility::BuildCommandLine({DriverUtility::GetXPMLServerFile(), owner, stopName});
-    if (!stop || !ProcessUtility::RunCommandLine(commandLine, SW_HIDE, process.put()))
-        throw OException::FromLastError("Can't start the port monitor");
-
     const ULONGLONG deadline = GetTickCount64() + kStartTimeout;
+    int starts = 0;
     while (!IsXpmlPipeServed()) {
-        // It also ends when another monitor was quicker.
-        const bool ended = WaitForSingleObject(process.get(), kPollInterval) != WAIT_TIMEOUT;
-        if ((ended || GetTickCount64() > deadline) && !IsXpmlPipeServed()) {
+        if (!process && starts++ < kMostStarts) {
+            stop = CreateStopEvent(stopName);
+            if (!stop || !ProcessUtility::RunCommandLine(commandLine, SW_HIDE, process.put()))
+                throw OException::FromLastError("Can't start the port monitor");
+        }
+        if (!process || WaitForSingleObject(process.get(), kPollInterval) != WAIT_TIMEOUT) {
+            process.reset();
+            stop.reset();
+        }
+        if ((GetTickCount64() > deadline || (!process && starts >= kMostStarts)) && !IsXpmlPipeServed()) {
             Stop();
             throw OException("The port monitor doesn't answer");
         }

@@ -16,6 +16,16 @@ void HandOver(std::string_view document, unsigned char** result, unsigned long* 
     *resultSize = document.size();
 }
 
+// Each request answers from the model as it is now, which an administrator may have restated since the context opened.
+PrinterInstanceContext* Current(PrinterInstanceContext* context) {
+    if (context && context->opened)
+        ExceptionBoundary("KeepModelCurrent", [&] {
+            context->ui->KeepModelCurrent();
+            return true;
+        });
+    return context;
+}
+
 }  // namespace
 
 PrinterInstanceContextManager::PrinterInstanceContextManager() = default;
@@ -55,7 +65,7 @@ prtui* PrinterInstanceContextManager::DestroyPrinterInstanceContext(void* handle
 int PrinterInstanceContextManager::GetSupportedPrinterFeatures(void* handle, unsigned char* buffer,
                                                                unsigned long bufferSize, unsigned long* needed) {
     const RegistryReadScope reads;
-    const PrinterInstanceContext* const context = contexts.Find(handle);
+    const PrinterInstanceContext* const context = Current(contexts.Find(handle));
     return context && context->opened &&
            context->ui->GetModel()->GetSupportedPrinterFeaturesXml(buffer, bufferSize, needed);
 }
@@ -66,7 +76,7 @@ int PrinterInstanceContextManager::ExecutePrintTicketRequest(void* handle, unsig
                                                              unsigned long devmodeInSize, unsigned char** devmodeOut,
                                                              unsigned long* devmodeOutSize) {
     const RegistryReadScope reads;
-    PrinterInstanceContext* const context = contexts.Find(handle);
+    PrinterInstanceContext* const context = Current(contexts.Find(handle));
     return context && context->bridge &&
            ExecuteTicketRequest(*context->bridge, code, status,
                                 {ticket, ticketOut, devmodeIn, devmodeInSize, devmodeOut, devmodeOutSize});
@@ -75,7 +85,7 @@ int PrinterInstanceContextManager::ExecutePrintTicketRequest(void* handle, unsig
 int PrinterInstanceContextManager::GetPrinterStatus(void* handle, const wchar_t* language, unsigned char** result,
                                                     unsigned long* resultSize, unsigned long) {
     const RegistryReadScope reads;
-    const PrinterInstanceContext* const context = contexts.Find(handle);
+    const PrinterInstanceContext* const context = Current(contexts.Find(handle));
     if (!context || !context->opened || !result || !resultSize)
         return 0;
     return ExceptionBoundary("GetPrinterStatus", [&] {
@@ -90,7 +100,7 @@ int PrinterInstanceContextManager::ExecuteCommandScript(void* handle, const unsi
                                                         unsigned long scriptSize, unsigned char** result,
                                                         unsigned long* resultSize, unsigned long flags) {
     const RegistryReadScope reads;
-    const PrinterInstanceContext* const context = contexts.Find(handle);
+    const PrinterInstanceContext* const context = Current(contexts.Find(handle));
     if (!context || !context->opened || scriptSize == 0 || !result || !resultSize)
         return 0;
     return ExceptionBoundary("ExecuteCommandScript", [&] {

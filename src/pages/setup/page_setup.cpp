@@ -207,5 +207,11 @@ void ppPageSetup::Apply() {
     }
     ui->SetActiveStockList(active);
     ui->SavePresets();
+    // Keeping the other writer's changes reads the lists anew.
+    if (!ui->GetSaveConflicts().empty()) {
+        SettleSaveConflicts();
+        stockList.InvalidateContent();
+        FillPresets();
+    }
     prtpage::Apply();
 }

@@ -228,8 +228,10 @@ void ppAdministration::ShowSummary(const KDSettingsResult& result, bool security
 
 void ppAdministration::Apply() {
     ui->GetPresets().Sort();
-    RememberLists();
     ui->Settings_Save();
+    SettleSaveConflicts();
+    // As stored, with what the saves know of the stored lists.
+    RememberLists();
     registry.SetLong(kFilterPath, filter);
     prtpage::Apply();
 }

@@ -194,10 +194,13 @@ bool ppFonts::Notify(WORD id, UINT code, NMHDR* header) {
 
 void ppFonts::Apply() {
     const PrinterModel* model = GetModel();
-    ui->GetDataFontManager().Save(model);
-    ui->GetAliasFontManager().Save(model);
-    ui->GetOptionalFontManager().Save(model);
-    ui->GetCustomCharSetManager().Save(model);
+    ui->SaveFonts();
+    // Keeping the other writer's changes reads the lists anew, which the rows point into.
+    if (!ui->GetSaveConflicts().empty()) {
+        SettleSaveConflicts();
+        RebuildRows();
+        FillList();
+    }
     if (model->SupportsOptionalFonts()) {
         OStringArray groups;
         for (const OptionalFontInfo* font : ui->GetOptionalFontManager().GetPredefinedOptionalFonts())

@@ -1,0 +1,96 @@
+#include "core/fonts/alias_font.h"
+#include "comm/policy/network_policy.h"
+#include "core/media/preset.h"
+#include "core/printer/user_info.h"
+#include "support/sample_ui.h"
+
+#include <gmock/gmock.h>
+
+using ManyWriters = SampleUITest;
+
+namespace {
+
+long StoredWidth(const SamplePrinter& printer, const char* stock) {
+    return MakeUI(printer)->GetStocks().Find(OString(stock))->GetWidth();
+}
+
+}  // namespace
+
+// Two programs hold UI objects of one printer: what one adds stays when the other, which never saw it, saves.
+TEST_F(ManyWriters, EachUIObjectSavesOnlyWhatItChanged) {
+    const auto first = MakeUI(printer), second = MakeUI(printer);
+    for (SampleUI* ui : {first.get(), second.get()})
+        ui->Settings_Load();
+    AliasFont alias;
+    alias.SourceName = "Warehouse";
+    alias.TargetName = "Courier New";
+    second->GetAliasFontManager().Add(std::make_unique<AliasFont>(alias));
+    auto* preset = new Preset(second->GetPrtConfigDependencies());
+    preset->SetName("Night shift");
+    preset->SetDevMode(second->GetWorkingDevMode());
+    second->GetPresets().AddTail(preset);
+    second->GetStocks().Find("4 x 4")->SetWidth(60000);
+    second->Settings_Save();
+
+    delete first->GetStocks().Find("4 x 6");
+    Stock* renamed = first->GetStocks().Find("100 x 50 mm");
+    const short number = renamed->GetID();
+    renamed->SetName("Crate");
+    first->Settings_Save();
+    EXPECT_TRUE(first->GetSaveConflicts().empty());
+
+    const auto after = MakeUI(printer);
+    EXPECT_GE(after->GetAliasFontManager().FindItem(alias.GetItemName()), 0);
+    EXPECT_NE(after->GetPresets().FindName("Night shift"), nullptr);
+    EXPECT_EQ(after->GetStocks().Find("4 x 4")->GetWidth(), 60000);
+    EXPECT_EQ(after->GetStocks().Find("4 x 6"), nullptr);
+    ASSERT_NE(after->GetStocks().Find("Crate"), nullptr);
+    EXPECT_EQ(after->GetStocks().Find("Crate")->GetID(), number) << "a renamed stock keeps its number";
+    EXPECT_EQ(after->GetStocks().Find("100 x 50 mm"), nullptr);
+}
+
+// What both changed keeps the change that was stored first, and the later writer is told, saves it no matter how often
+// it saves, until it keeps its own or takes the other's.
+TEST_F(ManyWriters, WhatBothChangedIsToldUntilOneIsKept) {
+    const auto first = MakeUI(printer), second = MakeUI(printer);
+    for (SampleUI* ui : {first.get(), second.get()})
+        ui->Settings_Load();
+    second->GetStocks().Find("4 x 4")->SetWidth(60000);
+    second->Settings_Save();
+    first->GetStocks().Find("4 x 4")->SetWidth(50000);
+    first->Settings_Save();
+    const KdsConflicts conflicts = first->GetSaveConflicts();
+    ASSERT_EQ(conflicts.size(), 1u);
+    EXPECT_EQ(conflicts[0].item, "stock \"4 x 4\"");
+    first->Settings_Save();
+    EXPECT_EQ(StoredWidth(printer, "4 x 4"), 60000);
+
+    first->SettleSaveConflicts(true);
+    EXPECT_TRUE(first->GetSaveConflicts().empty());
+    EXPECT_EQ(StoredWidth(printer, "4 x 4"), 50000);
+
+    second->GetStocks().Find("4 x 4")->SetWidth(70000);
+    second->Settings_Save();
+    ASSERT_EQ(second->GetSaveConflicts().size(), 1u);
+    second->SettleSaveConflicts(false);
+    EXPECT_EQ(second->GetStocks().Find("4 x 4")->GetWidth(), 50000);
+    EXPECT_EQ(StoredWidth(printer, "4 x 4"), 50000);
+}
+
+// A power user's UI object is open when an administrator raises the printer's access level: its next save stores none
+// of its changes, and from then on it is restricted as a new one is.
+TEST_F(ManyWriters, AnOpenUIObjectHasTheRightsAsTheyAreNow) {
+    printer.SetAccessLevel(UserInfo::kPowerUser);
+    NetworkPolicy(printer.Name()).SetLocalAccessLevel(UserInfo::kUser);
+    const auto open = MakeUI(printer);
+    open->Settings_Load();
+    EXPECT_FALSE(open->IsRestricted());
+
+    NetworkPolicy(printer.Name()).SetLocalAccessLevel(UserInfo::kAdministrator);
+    EXPECT_TRUE(MakeUI(printer)->IsRestricted());
+    open->GetStocks().Find("4 x 4")->SetWidth(60000);
+    open->Settings_Save();
+    EXPECT_NE(StoredWidth(printer, "4 x 4"), 60000);
+    EXPECT_FALSE(open->Permits(UserRight::kSharedSettings));
+    EXPECT_TRUE(open->IsRestricted()) << "what the pages show follows";
+}
