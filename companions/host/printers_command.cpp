@@ -193,6 +193,17 @@ void RequireModule(const OString& path) {
         Fail(path + " is no model module: it lacks " + missing.Join(", "));
 }
 
+// Whether the file is a model module, read without running it: a module that another spooler's printers used, or whose
+// printers are gone, may be replaced; a file of the library's own is none.
+bool IsModelModule(const OString& path) {
+    if (DllMachine(path) != IMAGE_FILE_MACHINE_AMD64)
+        return false;
+    const UniqueModule module(LoadLibraryExW(FullPath(path), nullptr, DONT_RESOLVE_DLL_REFERENCES));
+    return module && std::ranges::all_of(kModuleExports, [&](const char* name) {
+               return GetProcAddress(module.get(), name) != nullptr;
+           });
+}
+
 // The printers of the spooler, by name.
 OStringArray LocalPrinters() {
     DWORD count = 0;
@@ -223,17 +234,21 @@ OString Printers(const OStringArray& names) {
 
 // A module's files and its model have names that are its own: they replace no file of the library's and no model of
 // another family, and its printers keep the models that they use. Each is asked before anything is replaced.
-void RequireOwnNames(const OString& family, const OString& model, const OString& printer, const OString& archive) {
+void RequireOwnNames(const OString& family, const OString& model, const OString& printer, const OString& module,
+                     const OString& archive) {
     const std::map<OString, OString, std::less<>> drivers = DriverFamilies();
     const auto familyOf = [&](const OString& name) {
         const auto found = drivers.find(OString(name).MakeUpper());
         return found == drivers.end() ? OString() : found->second;
     };
-    // A file beside the library is a module's when some driver of the spooler names it; any other is the library's.
-    const bool known = std::ranges::any_of(drivers, [&](const auto& driver) {
-        return driver.second.EqualsNoCase(family) && !family.EqualsNoCase(SamplePrinters::kFamily);
-    });
-    for (const OString& file : {family + ".dll", family + ".ddz"}) {
+    // A file beside the library is a module's when some driver of the spooler names it, or when it is a model module
+    // (and its archive beside it); any other is the library's.
+    const bool known =
+        !family.EqualsNoCase(SamplePrinters::kFamily) &&
+        (std::ranges::any_of(drivers, [&](const auto& driver) { return driver.second.EqualsNoCase(family); }) ||
+         IsModelModule(DriverUtility::GetDriverFile(family + ".dll")));
+    for (const OString& given : {module, archive}) {
+        const OString file = FileUtility::FilePart(given);
         if (family.EqualsNoCase(SamplePrinters::kFamily) ||
             (!known && OFile::Exists(DriverUtility::GetDriverFile(file))))
             Fail(file + " is the name of one of the library's own files; a model module needs a name of its own");
@@ -359,7 +374,7 @@ void AddModulePrinter(const Invocation& invocation) {
     if (!family.EqualsNoCase(Stem(invocation.archive)))
         Fail("the archive must be named after the module, " + family + ".ddz");
     const OString model = CheckedModelOf(invocation.archive);
-    RequireOwnNames(family, model, name, invocation.archive);
+    RequireOwnNames(family, model, name, invocation.module, invocation.archive);
     CheckModelTickets(FullPath(invocation.module), invocation.archive, model);
     const OStringArray sharing = PrintersOf(family, name);
     BesideLibrary moduleFile(invocation.module);
