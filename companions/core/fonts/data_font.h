@@ -25,8 +25,13 @@ public:
     int GetFontRatio() const { return ratio; }
     void SetFontRatio(int percent) { ratio = static_cast<int16_t>(percent); }
 
+    // Why a field means nothing that the font pages let it mean; empty when none. Each kind adds its own fields.
+    OString Fault() const override;
+
 protected:
     void Exchange(KdsFields& fields) override;
+    // "its Track 4 is outside 1 to 3"; empty when the value lies inside.
+    static OString WhyNotWithin(const OString& key, long value, long lowest, long highest);
 
 private:
     OString name;
