@@ -332,9 +332,11 @@ TEST_F(SettingsMeaning, WhatAnImportLeavesOutItNames) {
         {"barfont", "Rotation=3", ""},
         {"barfont", "HumanReadable=3", "its HumanReadable 3 is outside 0 to 2"},
         {"barfont", "HumanReadable=2", ""},
-        {"barfont", "Mils=251", "its Mils 251 is outside 1 to 250"},
+        {"barfont", "Mils=251", "its Mils 251 is outside 0 to 250"},
         {"barfont", "Mils=250", ""},
-        {"barfont", "Mils=0", "its Mils 0 is outside 1 to 250"},
+        {"barfont", "Mils=-1", "its Mils -1 is outside 0 to 250"},
+        // Past 2000 dots per inch a dot is less than a mil, which the page offers as 0.
+        {"barfont", "Mils=0", ""},
         {"magstripefont", "Track=4", "magstripefont \"Gothic\": its Track 4 is outside 1 to 3"},
         {"magstripefont", "Track=3", ""},
         {"magstripefont", "TrackFormat=2", "its TrackFormat 2 is outside 0 to 1"},

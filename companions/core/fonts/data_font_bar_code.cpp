@@ -202,7 +202,7 @@ OString DataFont_BarCode::Fault() const {
     for (const auto& [key, value, lowest, highest] :
          {std::tuple{"Rotation", long{rotation}, 0L, long{kLastQuarterTurn}},
           {"HumanReadable", long{humanReadable}, long{kNoText}, long{kTextAbove}},
-          {"Mils", mils, 1L, kWidestMils}}) {
+          {"Mils", mils, 0L, kWidestMils}}) {
         if (OString why = WhyNotWithin(key, value, lowest, highest); !why.IsEmpty())
             return why;
     }
