@@ -327,6 +327,8 @@ TEST_F(SettingsMeaning, WhatAnImportLeavesOutItNames) {
         {"optionalfont", "Weight=1000", ""},
         {"barfont", "Name=Gothic Bar Code Font 1", "barfont \"Gothic Bar Code Font 1\": its Name is longer than 20"},
         {"barfont", "Name=Gothic Bar Code Font", ""},
+        {"rfidfont", "FontRatio=15", "rfidfont \"Gothic\": its FontRatio 15 is none of -99, -25, -20, -10, 0, 10, 20"},
+        {"rfidfont", "FontRatio=-99", ""},
         {"barfont", "Symbology=9999", "barfont \"Gothic\": its Symbology 9999 is none that the driver knows"},
         {"barfont", "Rotation=4", "barfont \"Gothic\": its Rotation 4 is outside 0 to 3"},
         {"barfont", "Rotation=3", ""},

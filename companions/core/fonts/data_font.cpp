@@ -19,6 +19,12 @@ void DataFont::Exchange(KdsFields& fields) {
 OString DataFont::Fault() const {
     if (name.GetLength() > kMaxNameLength)
         return OString("its Name is longer than ") << kMaxNameLength << " characters";
+    if (std::ranges::count(kDataFontRatios, ratio) == 0) {
+        OStringArray ratios;
+        for (const int percent : kDataFontRatios)
+            ratios.Add(OString::FromNumber(percent));
+        return OString("its FontRatio ") << ratio << " is none of " << ratios.Join(", ");
+    }
     return {};
 }
 

@@ -2,6 +2,11 @@
 
 #include "core/fonts/font_list.h"
 
+#include <array>
+
+// The widths that a data font's page offers, in percent more than usual.
+inline constexpr std::array<int, 7> kDataFontRatios = {-99, -25, -20, -10, 0, 10, 20};
+
 // A pseudo-font: text set in it is not drawn but turned into a bar code or handed to an encoder.
 class CORE_API DataFont : public KdsRecord {
 public:
@@ -21,7 +26,7 @@ public:
     bool IsUnicode() const { return codePage == CP_UTF7 || codePage == CP_UTF8; }
     uint8_t GetFontCharSet() const { return charSet; }
     void SetFontCharSet(uint8_t set) { charSet = set; }
-    // By how many percent applications take the text to be wider than usual.
+    // By how many percent applications take the text to be wider than usual: one of kDataFontRatios.
     int GetFontRatio() const { return ratio; }
     void SetFontRatio(int percent) { ratio = static_cast<int16_t>(percent); }
 
