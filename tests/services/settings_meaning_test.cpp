@@ -1,4 +1,5 @@
 #include "core/base/ofile.h"
+#include "core/printer/setting_values.h"
 #include "core/printer/user_info.h"
 #include "frame/settings_file.h"
 #include "support/sample_ui.h"
@@ -153,6 +154,53 @@ TEST_F(SettingsMeaning, AStoredValueOutsideItsRangeIsExportedAsItIsRead) {
     }
 }
 
+// A sensor level goes out as the page reads it, and bytes longer than the table allows are left out, so that the
+// import keeps what the printer holds: either way the export imports whole and reads as the stored value did.
+TEST_F(SettingsMeaning, AStoredTextOrBytesOutsideItsRangeIsExportedAsItIsRead) {
+    const OString levelPath = "Settings:See Through Sensor Level";
+    const SettingValue& levels = SettingValueOf("Settings:", "", "See Through Sensor Level");
+    const auto readLevel = [&] { return levels.NearestText(printer.Registry().GetString(levelPath, levels.fallback)); };
+    const struct LevelCase {
+        const char* planted;
+        const char* read;
+    } kLevels[] = {
+        {"9.9", "1.5"}, {"3.4", "1.5"}, {"3.3", "3.3"}, {"1.55", "1.5"}, {".5", "0.5"}, {"-1", "1.5"}, {"0", "0"},
+    };
+    for (const LevelCase& test : kLevels) {
+        SCOPED_TRACE(test.planted);
+        printer.Registry().SetString(levelPath, test.planted);
+        EXPECT_EQ(readLevel(), test.read);
+        const SettingsImport imported = Import(Export());
+        EXPECT_EQ(Reasons(imported), "");
+        EXPECT_EQ(readLevel(), test.read);
+    }
+    // A level stored as a number is no text: the page reads its default.
+    printer.Registry().SetDWORD(levelPath, 5);
+    EXPECT_EQ(Reasons(Import(Export())), "");
+    EXPECT_EQ(printer.Registry().GetString(levelPath), levels.fallback);
+    EXPECT_EQ(readLevel(), levels.fallback);
+
+    const struct BytesCase {
+        const char* key;
+        const char* name;
+    } kBytes[] = {{"", "Current DevMode"}, {"Encoders", "pjm"}};
+    for (const BytesCase& test : kBytes) {
+        SCOPED_TRACE(test.name);
+        const OString path = OString("Settings:") + test.key + (*test.key ? "/" : "") + test.name;
+        const SettingValue& row = SettingValueOf("Settings:", test.key, test.name);
+        for (const long size : {row.maximum + 1, row.maximum}) {
+            SCOPED_TRACE(size);
+            const ByteVector planted(static_cast<size_t>(size), uint8_t{0x5A});
+            printer.Registry().SetBinary(path, planted);
+            const std::string exported = Export();
+            EXPECT_EQ(exported.find("\"" + std::string(test.name) + "\"=") != std::string::npos, size <= row.maximum);
+            const SettingsImport imported = Import(exported);
+            EXPECT_EQ(Reasons(imported), "");
+            EXPECT_EQ(printer.Registry().GetBinary(path), planted);
+        }
+    }
+}
+
 // An export that would be larger than any import reads is refused and leaves no file; one of the bound exactly is
 // written.
 TEST_F(SettingsMeaning, AnExportOverTheImportsBoundIsRefused) {
@@ -263,29 +311,65 @@ TEST_F(SettingsMeaning, WhatAnImportLeavesOutItNames) {
         EXPECT_EQ(imported.result.aliasFonts, test.aliases);
         UI().Settings_Reset(kSettingsAll);
     }
-    // An optional font's fields mean what the pages let them mean too.
-    const struct OptionalCase {
+    // The fields of the other fonts mean what the pages let them mean too.
+    const struct FontCase {
+        const char* tag;
         const char* fields;
         const char* reason;
-    } kOptional[] = {
-        {"Type=3", "optionalfont \"Gothic\": its Type 3 is neither 1 nor 2"},
-        {"Type=2", ""},
-        {"ScaleY=0.02", "optionalfont \"Gothic\": its ScaleY of 2% is outside 2.5% to 4000%"},
-        {"ScaleY=0.025", ""},
-        {"BasePointSize=0", "optionalfont \"Gothic\": its BasePointSize is not above 0"},
-        {"BasePointSize=0.5", ""},
-        {"Weight=1001", "its Weight 1001 is outside 0 to 1000"},
-        {"Weight=1000", ""},
+    } kFonts[] = {
+        {"optionalfont", "Type=3", "optionalfont \"Gothic\": its Type 3 is neither 1 nor 2"},
+        {"optionalfont", "Type=2", ""},
+        {"optionalfont", "ScaleY=0.02", "optionalfont \"Gothic\": its ScaleY of 2% is outside 2.5% to 4000%"},
+        {"optionalfont", "ScaleY=0.025", ""},
+        {"optionalfont", "BasePointSize=0", "optionalfont \"Gothic\": its BasePointSize is not above 0"},
+        {"optionalfont", "BasePointSize=0.5", ""},
+        {"optionalfont", "Weight=1001", "its Weight 1001 is outside 0 to 1000"},
+        {"optionalfont", "Weight=1000", ""},
+        {"barfont", "Name=Gothic Bar Code Font 1", "barfont \"Gothic Bar Code Font 1\": its Name is longer than 20"},
+        {"barfont", "Name=Gothic Bar Code Font", ""},
+        {"rfidfont", "FontRatio=15", "rfidfont \"Gothic\": its FontRatio 15 is none of -99, -25, -20, -10, 0, 10, 20"},
+        {"rfidfont", "FontRatio=-99", ""},
+        {"barfont", "Symbology=9999", "barfont \"Gothic\": its Symbology 9999 is none that the driver knows"},
+        {"barfont", "Rotation=4", "barfont \"Gothic\": its Rotation 4 is outside 0 to 3"},
+        {"barfont", "Rotation=3", ""},
+        {"barfont", "HumanReadable=3", "its HumanReadable 3 is outside 0 to 2"},
+        {"barfont", "HumanReadable=2", ""},
+        {"barfont", "Mils=251", "its Mils 251 is outside 0 to 250"},
+        {"barfont", "Mils=250", ""},
+        {"barfont", "Mils=-1", "its Mils -1 is outside 0 to 250"},
+        // Past 2000 dots per inch a dot is less than a mil, which the page offers as 0.
+        {"barfont", "Mils=0", ""},
+        {"magstripefont", "Track=4", "magstripefont \"Gothic\": its Track 4 is outside 1 to 3"},
+        {"magstripefont", "Track=3", ""},
+        {"magstripefont", "TrackFormat=2", "its TrackFormat 2 is outside 0 to 1"},
+        {"magstripefont", "TrackFormat=1", ""},
+        {"magstripefont", "InputEncoding=2", "its InputEncoding 2 is outside 0 to 1"},
+        {"rfidfont", "InputEncoding=3", "rfidfont \"Gothic\": its InputEncoding 3 is outside 0 to 2"},
+        {"rfidfont", "InputEncoding=2", ""},
+        {"downloadedfont", "Type=3", "its Type 3 is neither 1 nor 2"},
+        {"downloadedfont", "Type=2", ""},
+        {"downloadedfont", "Status=4", "its Status 4 is outside 0 to 3"},
+        {"downloadedfont", "Status=3", ""},
+        {"downloadedfont", "Weight=1001", "its Weight 1001 is outside 0 to 1000"},
+        {"downloadedfont", "PointSize=19", "its PointSize 19 is outside 20 to 3600 tenths of a point"},
+        {"downloadedfont", "PointSize=20", ""},
+        {"downloadedfont", "PointSize=3601", "its PointSize 3601 is outside"},
+        {"downloadedfont", "PointSize=3600", ""},
     };
-    for (const OptionalCase& test : kOptional) {
-        SCOPED_TRACE(test.fields);
-        const SettingsImport imported =
-            Import(File("<optionalfont>\r\nName=Gothic\r\n" + std::string(test.fields) + "\r\n</optionalfont>\r\n"));
+    for (const FontCase& test : kFonts) {
+        SCOPED_TRACE(std::string(test.tag) + " " + test.fields);
+        const std::string name = test.tag == std::string("downloadedfont")       ? "FaceName=Gothic\r\nFullName=Gothic"
+                                 : std::string(test.fields).starts_with("Name=") ? ""
+                                                                                 : "Name=Gothic";
+        const std::string tag = test.tag;
+        const SettingsImport imported = Import(
+            File("<" + tag + ">\r\n" + name + (name.empty() ? "" : "\r\n") + test.fields + "\r\n</" + tag + ">\r\n"));
         if (*test.reason)
             EXPECT_THAT(Reasons(imported), HasSubstr(test.reason));
         else
             EXPECT_EQ(Reasons(imported), "");
-        EXPECT_EQ(imported.result.optionalFonts, *test.reason ? 0 : 1);
+        const KDSettingsResult& result = imported.result;
+        EXPECT_EQ(result.optionalFonts + result.dataFonts + result.downloadedFonts, *test.reason ? 0 : 1);
         UI().Settings_Reset(kSettingsAll);
     }
 }

@@ -16,6 +16,24 @@ void DataFont::Exchange(KdsFields& fields) {
     fields.Field(L"FontRatio", ratio);
 }
 
+OString DataFont::Fault() const {
+    if (name.GetLength() > kMaxNameLength)
+        return OString("its Name is longer than ") << kMaxNameLength << " characters";
+    if (std::ranges::count(kDataFontRatios, ratio) == 0) {
+        OStringArray ratios;
+        for (const int percent : kDataFontRatios)
+            ratios.Add(OString::FromNumber(percent));
+        return OString("its FontRatio ") << ratio << " is none of " << ratios.Join(", ");
+    }
+    return {};
+}
+
+OString DataFont::WhyNotWithin(const OString& key, long value, long lowest, long highest) {
+    if (value >= lowest && value <= highest)
+        return {};
+    return OString("its ") << key << " " << value << " is outside " << lowest << " to " << highest;
+}
+
 void DataFontManager::Load(const PrinterModel* model) {
     Clear();
     LoadKind<DataFont_BarCode>(model, kStoredFonts);

@@ -2,6 +2,11 @@
 
 #include "core/fonts/font_list.h"
 
+#include <array>
+
+// The widths that a data font's page offers, in percent more than usual.
+inline constexpr std::array<int, 7> kDataFontRatios = {-99, -25, -20, -10, 0, 10, 20};
+
 // A pseudo-font: text set in it is not drawn but turned into a bar code or handed to an encoder.
 class CORE_API DataFont : public KdsRecord {
 public:
@@ -21,12 +26,17 @@ public:
     bool IsUnicode() const { return codePage == CP_UTF7 || codePage == CP_UTF8; }
     uint8_t GetFontCharSet() const { return charSet; }
     void SetFontCharSet(uint8_t set) { charSet = set; }
-    // By how many percent applications take the text to be wider than usual.
+    // By how many percent applications take the text to be wider than usual: one of kDataFontRatios.
     int GetFontRatio() const { return ratio; }
     void SetFontRatio(int percent) { ratio = static_cast<int16_t>(percent); }
 
+    // Why a field means nothing that the font pages let it mean; empty when none. Each kind adds its own fields.
+    OString Fault() const override;
+
 protected:
     void Exchange(KdsFields& fields) override;
+    // "its Track 4 is outside 1 to 3"; empty when the value lies inside.
+    static OString WhyNotWithin(const OString& key, long value, long lowest, long highest);
 
 private:
     OString name;

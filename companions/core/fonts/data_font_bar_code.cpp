@@ -2,6 +2,8 @@
 
 #include "core/base/math_utility.h"
 
+#include <tuple>
+
 namespace {
 
 constexpr long kMilsPerInch = 1000;
@@ -189,6 +191,30 @@ void DataFont_BarCode::Validate(const PrinterModel* model) {
         if (row.symbology == symbology && !valid)
             SetParameter(row.number, row.initial);
     }
+}
+
+OString DataFont_BarCode::Fault() const {
+    if (OString why = DataFont::Fault(); !why.IsEmpty())
+        return why;
+    if (!FindSymbology(symbology))
+        return OString("its Symbology ") << symbology << " is none that the driver knows";
+    constexpr int kLastQuarterTurn = 3;
+    for (const auto& [key, value, lowest, highest] :
+         {std::tuple{"Rotation", long{rotation}, 0L, long{kLastQuarterTurn}},
+          {"HumanReadable", long{humanReadable}, long{kNoText}, long{kTextAbove}},
+          {"Mils", mils, 0L, kWidestMils}}) {
+        if (OString why = WhyNotWithin(key, value, lowest, highest); !why.IsEmpty())
+            return why;
+    }
+    for (const ParameterRow& row : kParameters) {
+        const int value = GetParameter(row.number);
+        if (row.symbology != symbology || (row.allowsAutomatic && value == kAutomatic))
+            continue;
+        if (OString why = WhyNotWithin("Parameter" + OString::FromNumber(row.number), value, row.lowest, row.highest);
+            !why.IsEmpty())
+            return why;
+    }
+    return {};
 }
 
 void DataFont_BarCode::ResetOptions() {

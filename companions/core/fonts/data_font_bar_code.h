@@ -57,6 +57,9 @@ public:
     bool Code128_GetUCCEANMode() const { return uccEanMode; }
     void Code128_SetUCCEANMode(bool on) { uccEanMode = on; }
 
+    // A symbology that the driver knows, the turns, text positions and widths that the page offers, and parameters
+    // within their symbology's range; what the model can't print, Validate replaces.
+    OString Fault() const override;
     // Replaces what the model can't print, and values that the symbology doesn't have, by ones that work.
     void Validate(const PrinterModel* model);
 

@@ -2,6 +2,8 @@
 
 #include "core/fonts/data_font.h"
 
+#include <tuple>
+
 class CORE_API DataFont_MagStripe : public DataFont {
 public:
     enum TrackFormat { kIso = 0, kJis2 = 1 };
@@ -24,6 +26,19 @@ public:
         trackNumber = std::clamp(trackNumber, 1, int{kTracks});
         inputEncoding = std::clamp<int>(inputEncoding, kText, kHexadecimal);
         SetMultiline(false);
+    }
+
+    // The tracks, formats and input encodings that the page's lists offer.
+    OString Fault() const override {
+        OString why = DataFont::Fault();
+        for (const auto& [key, value, lowest, highest] :
+             {std::tuple{"Track", trackNumber, 1, int{kTracks}},
+              {"TrackFormat", trackFormat, int{kIso}, int{kJis2}},
+              {"InputEncoding", inputEncoding, int{kText}, int{kHexadecimal}}}) {
+            if (why.IsEmpty())
+                why = WhyNotWithin(key, value, lowest, highest);
+        }
+        return why;
     }
 
 private:

@@ -37,6 +37,11 @@ void DataFont_RFID::ValidateRFIDData(const PrinterModel* model) {
     SetMultiline(false);
 }
 
+OString DataFont_RFID::Fault() const {
+    const OString why = DataFont::Fault();
+    return why.IsEmpty() ? WhyNotWithin("InputEncoding", inputEncoding, kText, kFormatted) : why;
+}
+
 void DataFont_RFID::Exchange(KdsFields& fields) {
     DataFont::Exchange(fields);
     fields.Field(L"TagType", tagType);

@@ -35,6 +35,8 @@ public:
     bool GetWriteProtect() const { return writeProtect; }
     void SetWriteProtect(bool on) { writeProtect = on; }
 
+    // The input encodings that the page offers; what the model can't do, its validation replaces.
+    OString Fault() const override;
     // Replaces what the model can't do by what it can.
     void ValidateRFIDData(const PrinterModel* model);
 

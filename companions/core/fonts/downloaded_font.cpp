@@ -36,6 +36,20 @@ void DownloadedFont::SetFilePath(const OString& path) {
     SetField<char>(info.filePath, path.Narrow());
 }
 
+OString DownloadedFont::Fault() const {
+    // 0 is a record whose type is not chosen yet.
+    if (info.type > kBitmapFont)
+        return OString("its Type ") << info.type << " is neither " << int{kScalableFont} << " nor " << int{kBitmapFont};
+    if (info.status > kResident)
+        return OString("its Status ") << info.status << " is outside 0 to " << int{kResident};
+    if (info.weight > FontUtility::kHeaviestWeight)
+        return OString("its Weight ") << info.weight << " is outside 0 to " << FontUtility::kHeaviestWeight;
+    if (info.pointSize < kSmallestPointSize || info.pointSize > kLargestPointSize)
+        return OString("its PointSize ") << info.pointSize << " is outside " << kSmallestPointSize << " to "
+                                         << kLargestPointSize << " tenths of a point";
+    return {};
+}
+
 void DownloadedFont::Exchange(KdsFields& fields) {
     const auto text = [&](std::wstring_view key, OString value, void (DownloadedFont::*set)(const OString&)) {
         fields.Field(key, value);

@@ -58,6 +58,12 @@ public:
     OString GetFilePath() const { return info.filePath; }
     void SetFilePath(const OString& path);
 
+    // The types, statuses, weights and sizes that the download page gives a font; empty when they are all met.
+    OString Fault() const override;
+    // A size in tenths of a point, as the download page takes it.
+    static constexpr int kSmallestPointSize = 20;
+    static constexpr int kLargestPointSize = 3600;
+
 private:
     void Exchange(KdsFields& fields) override;
 

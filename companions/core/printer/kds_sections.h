@@ -117,10 +117,11 @@ inline bool WriteTree(OFile& file, const OString& head, const OString& foot, con
     for (const OString& line : lines) {
         if (line.StartsWith("["))
             heading = line;
-        // A stored value that no import would take goes out as the driver reads it.
-        if (const std::optional<OString> nearest = NearestSettingLine(root, heading, line))
-            file << *nearest << OCore::endl;
-        else if (!line.IsEmpty())
+        // A stored value that no import would take goes out as the driver reads it, or not at all.
+        if (const std::optional<OString> nearest = NearestSettingLine(root, heading, line)) {
+            if (!nearest->IsEmpty())
+                file << *nearest << OCore::endl;
+        } else if (!line.IsEmpty())
             file << line << OCore::endl;
     }
     file << foot << OCore::endl << OCore::endl;

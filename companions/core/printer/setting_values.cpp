@@ -67,6 +67,7 @@ constexpr long kLastMediaSensor = 1;
 // A sensor level is a voltage in tenths, typed as "3.3".
 constexpr long kHighestSensorLevel = 33;
 constexpr int kLongestSensorLevel = 3;
+constexpr const char* kDefaultSensorLevel = "1.5";
 // A DEVMODE is its public part and its private one, each at most a WORD long.
 constexpr long kLargestDevMode = 2 * 0xFFFF;
 // An encoder's record without its secrets, which are kept apart.
@@ -141,7 +142,17 @@ constexpr SettingValue kTable[] = {
     {kSettings, "", "Horizontal Offset", kNumber, -kFarthestOffset, kFarthestOffset, kMicrons},
     {kSettings, "", "Vertical Offset", kNumber, -kFarthestOffset, kFarthestOffset, kMicrons},
     {kSettings, "", "Media Sensor", kNumber, 0, kLastMediaSensor},
-    {kSettings, "", "Reflect Sensor Level", kDecimal, 0, kHighestSensorLevel, "volts", {}, false, kLongestSensorLevel},
+    {kSettings,
+     "",
+     "Reflect Sensor Level",
+     kDecimal,
+     0,
+     kHighestSensorLevel,
+     "volts",
+     {},
+     false,
+     kLongestSensorLevel,
+     kDefaultSensorLevel},
     {kSettings,
      "",
      "See Through Sensor Level",
@@ -151,7 +162,8 @@ constexpr SettingValue kTable[] = {
      "volts",
      {},
      false,
-     kLongestSensorLevel},
+     kLongestSensorLevel,
+     kDefaultSensorLevel},
     {kSettings, "", "Share Settings Between Users", kFlag},
     {kSettings, "", "Share Settings Between Documents", kFlag},
     {kSettings, "", "TcpIp Status Port", kNumber, 1, kLargestPort, "", {}, true},
@@ -326,6 +338,19 @@ std::optional<ByteVector> BytesOf(const OString& data, DWORD type) {
 }
 
 // The text of a `text:"1.5"` value, its escapes read as the registry's text reads them.
+// A text as a tree line gives it: text:"..." with its specials escaped, as `TextOf` reads them.
+OString TextLine(const OString& text) {
+    constexpr std::wstring_view kSpecial = L"\\\"\r\n", kEscaped = L"\\\"rn";
+    OString line = "text:\"";
+    for (const wchar_t c : text) {
+        if (const size_t special = kSpecial.find(c); special != std::wstring_view::npos)
+            line << L'\\' << kEscaped[special];
+        else
+            line << c;
+    }
+    return line << L'"';
+}
+
 std::optional<OString> TextOf(const OString& data) {
     constexpr std::wstring_view kSpecial = L"\\\"\r\n", kEscaped = L"\\\"rn";
     constexpr int kStart = 6;
@@ -433,6 +458,16 @@ long SettingValue::Nearest(long value) const {
     }
 }
 
+OString SettingValue::NearestText(OString text) const {
+    if (text.GetLength() > 1 && text[0] == L'.')
+        text.Insert(0, "0");
+    // A text that holds no number reads as 0.
+    const double level = text.ToDouble();
+    const bool inside = level >= static_cast<double>(minimum) / kTenthsPerUnit &&
+                        level <= static_cast<double>(maximum) / kTenthsPerUnit;
+    return inside ? text.Left(longest) : OString(fallback);
+}
+
 int StoredLocalAccessLevel(const ORegistry& registry, int fallback) {
     const SettingValue& levels = SettingValueOf(kSecurity, "", "Local Access Level");
     return static_cast<int>(levels.Clamp(registry.GetLong("SECURITY:Local Access Level", fallback)));
@@ -510,8 +545,15 @@ std::optional<OString> NearestSettingLine(const OString& root, const OString& he
     const OString tidy = TidyHeading(heading), key = tidy.Mid(1, tidy.GetLength() - 2);
     const int end = line.Find("\"=");
     const SettingValue* row = FindSettingValue(root, key, line.Mid(1, end - 1));
-    const std::optional<long> number = DwordOf(line.Mid(end + 2));
-    if (!row || !row->IsNumber() || !number)
+    if (!row)
+        return std::nullopt;
+    const OString data = line.Mid(end + 2);
+    if (row->type == kBytes)
+        return OString();
+    if (row->type == kDecimal)
+        return line.Left(end + 2) + TextLine(row->NearestText(TextOf(data).value_or(row->fallback)));
+    const std::optional<long> number = DwordOf(data);
+    if (!row->IsNumber() || !number)
         return std::nullopt;
     return line.Left(end + 2) + "dword:" + OString::Hex(static_cast<uint32_t>(row->Nearest(*number)), 8);
 }

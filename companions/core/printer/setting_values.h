@@ -37,6 +37,8 @@ struct CORE_API SettingValue {
     bool zeroMeansModel = false;
     // The most characters of a decimal text.
     int longest = 0;
+    // What a decimal text outside its range reads as.
+    const char* fallback = "";
 
     // Whether the value is stored as a number, which `Allows` and `Clamp` then judge.
     bool IsNumber() const;
@@ -46,6 +48,9 @@ struct CORE_API SettingValue {
     // The nearest value that the row allows: a flag's nonzero is 1, a number outside its range its nearest end, and
     // the nearest choice of a choice.
     long Nearest(long value) const;
+    // A decimal text as it is read: ".5" is "0.5", a text inside the range keeps its first `longest` characters, and
+    // any other reads as the fallback.
+    OString NearestText(OString text) const;
     // How a refusal states the range: "1 to 65535", "0 or 1", "one of 0, 94, 126", "at most 131070 bytes".
     OString DescribeRange() const;
 };
@@ -71,7 +76,8 @@ struct SettingFault {
 };
 CORE_API std::optional<SettingFault> CheckSettingLine(const OString& root, const OString& heading, const OString& line);
 
-// A line of a stored number outside its range, as the nearest value that the row allows gives it: what the driver reads
-// of a local access level past the administrators', and what an import of the line then takes. Nothing for any other
-// line.
+// A stored line that the table refuses, as the driver reads it, which an import of the line then takes: a number
+// outside its range as the nearest value that the row allows (a local access level past the administrators' is theirs),
+// and a decimal as `NearestText` reads it, or its fallback when it is no text. Empty for bytes longer than the row
+// allows, which the export leaves out, so that an import keeps what the printer holds. Nothing for any other line.
 CORE_API std::optional<OString> NearestSettingLine(const OString& root, const OString& heading, const OString& line);

@@ -78,10 +78,13 @@ protected:
     UCheckBox multiline;
 
 private:
+    static constexpr auto& kRatios = kDataFontRatios;
     static constexpr UChoice<int> kWidths[] = {
-        {IDS_RATIO_MINIMAL, -99}, {IDS_RATIO_MINUS_25, -25}, {IDS_RATIO_MINUS_20, -20}, {IDS_RATIO_MINUS_10, -10},
-        {IDS_RATIO_NORMAL, 0},    {IDS_RATIO_PLUS_10, 10},   {IDS_RATIO_PLUS_20, 20},
+        {IDS_RATIO_MINIMAL, kRatios[0]},  {IDS_RATIO_MINUS_25, kRatios[1]}, {IDS_RATIO_MINUS_20, kRatios[2]},
+        {IDS_RATIO_MINUS_10, kRatios[3]}, {IDS_RATIO_NORMAL, kRatios[4]},   {IDS_RATIO_PLUS_10, kRatios[5]},
+        {IDS_RATIO_PLUS_20, kRatios[6]},
     };
+    static_assert(std::size(kWidths) == std::size(kRatios));
     static constexpr int kInsteadOfMinimal = -20;
 
     bool MakeRoomForName() {

@@ -240,7 +240,7 @@ void ppDownloadFont::UpdateIdentity() {
 
 // Takes a change of something that the font's file is named after.
 bool ppDownloadFont::ChangeIdentity(WORD id, WORD code) {
-    constexpr double kSmallest = 20, kLargest = 3600;
+    constexpr double kSmallest = DownloadedFont::kSmallestPointSize, kLargest = DownloadedFont::kLargestPointSize;
     if ((id == IDC_DOWNLOAD_TRUE_TYPE || id == IDC_DOWNLOAD_BITMAP) && code == BN_CLICKED) {
         font->SetType(type.GetCurSelData());
         FillTypefaces();

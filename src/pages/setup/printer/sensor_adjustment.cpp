@@ -10,22 +10,9 @@ namespace {
 constexpr char kConfigSetKey[] = "Settings:Config Set";
 constexpr char kSensorKey[] = "Settings:Media Sensor";
 constexpr const char* kLevelKeys[] = {"Settings:See Through Sensor Level", "Settings:Reflect Sensor Level"};
-constexpr char kDefaultLevel[] = "1.5";
-// Both levels share one range, stored in tenths of a volt.
+// Both levels share one range and one reading, stored in tenths of a volt.
 const SettingValue& kLevels = SettingValueOf("Settings:", "", "See Through Sensor Level");
-constexpr double kTenthsPerVolt = 10;
-const double kHighestLevel = static_cast<double>(kLevels.maximum) / kTenthsPerVolt;
 const int kLongestLevel = kLevels.longest;
-
-bool IsInRange(const OString& level) {
-    return level.ToDouble() >= 0 && level.ToDouble() <= kHighestLevel;
-}
-
-OString CorrectLevel(OString typed) {
-    if (typed.GetLength() > 1 && typed[0] == L'.')
-        typed.Insert(0, "0");
-    return IsInRange(typed) ? typed.Left(kLongestLevel) : kDefaultLevel;
-}
 
 // The level goes into a configuration that the printer saves, so only digits and one point may go, even unfinished.
 bool IsNumberText(const OString& level) {
@@ -44,7 +31,7 @@ void ppSensorAdjustment::Init() {
     stored.configSet = registry.GetWORD(kConfigSetKey, stored.configSet);
     stored.sensor = registry.GetWORD(kSensorKey, stored.sensor);
     for (int sensor = 0; sensor < kSensorCount; ++sensor)
-        stored.levels[sensor] = registry.GetString(kLevelKeys[sensor], kDefaultLevel);
+        stored.levels[sensor] = registry.GetString(kLevelKeys[sensor], kLevels.fallback);
     working = stored;
 }
 
@@ -78,7 +65,7 @@ bool ppSensorAdjustment::Command(WORD id, WORD code, long) {
 }
 
 void ppSensorAdjustment::TakeLevel() {
-    const OString corrected = CorrectLevel(level.GetText());
+    const OString corrected = kLevels.NearestText(level.GetText());
     if (corrected != level.GetText()) {
         level.SetText(corrected);
         level.SetSel(kLongestLevel, kLongestLevel);
