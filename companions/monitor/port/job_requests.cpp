@@ -57,8 +57,7 @@ bool Purge(const OString& printerName) {
 
 std::string AnswerClock(Exchange& exchange, const XpmlElement& request) {
     return YesOrNo(exchange.WithLink([&](PrinterLink& link) {
-        link.AnswersGoTo(exchange.caller.sender);
-        return SetClock(link, request);
+        return link.AnswersGoTo(exchange.caller.sender, exchange.deadline) && SetClock(link, request);
     }));
 }
 
@@ -69,8 +68,7 @@ std::string AnswerJob(Exchange& exchange, const XpmlElement& request) {
     if (request["action"] != "print")
         return {};
     const bool printed = exchange.WithLink([&](PrinterLink& link) {
-        link.AnswersGoTo(exchange.caller.sender);
-        return Print(link, request);
+        return link.AnswersGoTo(exchange.caller.sender, exchange.deadline) && Print(link, request);
     });
     if (session.GetMonitoringMode() == PrinterSession::kDuringJobs)
         exchange.FreshStatus();

@@ -159,6 +159,11 @@ std::string PrinterLink::AwaitAnswer(const std::atomic<bool>& cancelled) {
             break;
         }
     }
+    // An answer that never began, or that was cut off before its end, may go on coming after the next one's write.
+    if (answer.empty() || cancelled || answer.size() == kLargestAnswer || services.now() >= deadline) {
+        lateAnswerEnd = services.now() + responseTimeout;
+        lateAnswerOwner = listener;
+    }
     return answer;
 }
 
@@ -181,9 +186,7 @@ std::optional<STATUS_RESPONSE_2> PrinterLink::PollStatus() {
     SetCommand(command, nullptr);
     // The plug-ins make their models afresh as a poll begins, before the protocol is asked for to drop what is left.
     Announce(kEventPreStatus, kProtocolPreStatus);
-    DropUnreadAnswers();
-    listener.clear();
-    const std::string answer = Send(command) ? AwaitAnswer(false) : "";
+    const std::string answer = TakeTurn("", false, 0) && Send(command) ? AwaitAnswer(false) : "";
     const bool understood = statusTable.InterpretResponse(&statusContext, answer.data(), SizeOf(answer), &record) != 0;
     Announce(kEventPostStatus, kProtocolPostStatus);
     return understood ? std::optional(record) : std::nullopt;
@@ -199,11 +202,7 @@ std::optional<std::string> PrinterLink::Ask(const Query& query, const std::strin
     }
     SetCommand(query.data, query.parameters.c_str());
     Announce(kEventPreQuery, kProtocolPreQuery);
-    if (writes) {
-        DropUnreadAnswers();
-        listener = sender;
-    }
-    const bool sent = !writes || Send(query.data);
+    const bool sent = !writes || (TakeTurn(sender, cancelled, 0) && Send(query.data));
     if (sent)
         Announce(kEventQueryCommandSent, kProtocolQueryCommandSent);
     const std::string answer = sent && reads ? AwaitAnswer(cancelled) : "";
@@ -219,6 +218,26 @@ void PrinterLink::DropUnreadAnswers() {
             break;
         dropped += arrived;
     }
+}
+
+// The port becomes the sender's, whose write comes next. A late answer to another's request comes before the answer to
+// that write, as the printer answers in turn, and nothing on the wire tells whose it is: so it is drained and dropped
+// until a response timeout has passed since that request gave up, and reaches nobody but its sender. The sender's own
+// late answer is kept, for a query that listens to hear.
+bool PrinterLink::TakeTurn(const std::string& sender, const std::atomic<bool>& cancelled, ULONGLONG deadline) {
+    while (sender != lateAnswerOwner && services.now() < lateAnswerEnd) {
+        if (cancelled || services.isStopping() || (deadline != 0 && services.now() >= deadline))
+            return false;
+        DropUnreadAnswers();
+        services.pause(kReadInterval);
+    }
+    DropUnreadAnswers();
+    listener = sender;
+    return true;
+}
+
+bool PrinterLink::AnswersGoTo(const std::string& sender, ULONGLONG deadline) {
+    return TakeTurn(sender, false, deadline);
 }
 
 bool PrinterLink::SetClock(const SYSTEMTIME& time) {

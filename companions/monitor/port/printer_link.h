@@ -47,8 +47,9 @@ public:
     // anybody else's, or the monitor's poll, it fails without reading.
     std::optional<std::string> Ask(const Query& query, const std::string& sender, const std::atomic<bool>& cancelled);
     bool Send(std::string_view data);
-    // What the printer answers from now on is for `sender`, whose job or command goes to it.
-    void AnswersGoTo(std::string sender) { listener = std::move(sender); }
+    // What the printer answers from now on is for `sender`, whose job or command goes to it. False when the rest of
+    // another's answer may still come at the tick count `deadline` (0 for none): then the port is not the sender's.
+    bool AnswersGoTo(const std::string& sender, ULONGLONG deadline);
     bool SetClock(const SYSTEMTIME& time);
     void Announce(PlugInEvent event);
 
@@ -59,6 +60,7 @@ private:
     bool UsesProtocol();
     std::string Receive();
     void DropUnreadAnswers();
+    bool TakeTurn(const std::string& sender, const std::atomic<bool>& cancelled, ULONGLONG deadline);
     std::string AwaitAnswer(const std::atomic<bool>& cancelled);
     DWORD Control(DWORD code, const void* input, void* output, DWORD outputSize) const;
 
@@ -73,4 +75,7 @@ private:
     std::string lastCommand;
     // Whose request, job or command wrote last, and so may hear what the printer answers now; empty for the monitor's.
     std::string listener;
+    // Until when the rest of an answer that its request gave up on may still come, and whose request that was.
+    ULONGLONG lateAnswerEnd = 0;
+    std::string lateAnswerOwner;
 };
