@@ -160,10 +160,8 @@ std::string PrinterLink::AwaitAnswer(const std::atomic<bool>& cancelled) {
         }
     }
     // An answer that never began, or that was cut off before its end, may go on coming after the next one's write.
-    if (answer.empty() || cancelled || answer.size() == kLargestAnswer || services.now() >= deadline) {
+    if (answer.empty() || cancelled || answer.size() == kLargestAnswer || services.now() >= deadline)
         lateAnswerEnd = services.now() + responseTimeout;
-        lateAnswerOwner = listener;
-    }
     return answer;
 }
 
@@ -220,12 +218,12 @@ void PrinterLink::DropUnreadAnswers() {
     }
 }
 
-// The port becomes the sender's, whose write comes next. A late answer to another's request comes before the answer to
-// that write, as the printer answers in turn, and nothing on the wire tells whose it is: so it is drained and dropped
-// until a response timeout has passed since that request gave up, and reaches nobody but its sender. The sender's own
-// late answer is kept, for a query that listens to hear.
+// The port becomes the sender's, whose write comes next. A late answer to an earlier request comes before the answer
+// to that write, as the printer answers in turn, and nothing on the wire tells whose it is: so it is drained and
+// dropped until a response timeout has passed since that request gave up, and reaches no other request. A query that
+// listens writes nothing, and so still hears its own sender's.
 bool PrinterLink::TakeTurn(const std::string& sender, const std::atomic<bool>& cancelled, ULONGLONG deadline) {
-    while (sender != lateAnswerOwner && services.now() < lateAnswerEnd) {
+    while (services.now() < lateAnswerEnd) {
         if (cancelled || services.isStopping() || (deadline != 0 && services.now() >= deadline))
             return false;
         DropUnreadAnswers();

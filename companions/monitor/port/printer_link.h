@@ -75,7 +75,6 @@ private:
     std::string lastCommand;
     // Whose request, job or command wrote last, and so may hear what the printer answers now; empty for the monitor's.
     std::string listener;
-    // Until when the rest of an answer that its request gave up on may still come, and whose request that was.
+    // Until when the rest of an answer that its request gave up on may still come.
     ULONGLONG lateAnswerEnd = 0;
-    std::string lateAnswerOwner;
 };
