@@ -122,10 +122,10 @@ TEST_F(PrinterLinkTest, AStatusReplyWithoutItsEndIsReadOnceAndEndsWhenThePrinter
     EXPECT_LE(wire.reads, kReadsOfTheReply);
 }
 
-// An administrator's query gives up on an answer that comes late. Its sender's listening still hears it; another
-// sender's job, whose command's time ends first, doesn't take the port; another sender's query waits for it, drops it
-// and hears only its own. Before, the late answer came first in the next sender's response, as the rest of a drip
-// came first in the answer to its sender's next question (above).
+// An administrator's query gives up on an answer that comes late. Its sender's listening still hears it; after another
+// sender's job, that sender's listening hears nothing until it may have come, and not it after; another sender's
+// query waits for it, drops it and hears only its own. Before, the late answer came first in the next sender's
+// response, as the rest of a drip came first in the answer to its sender's next question (above).
 TEST_F(PrinterLinkTest, AnAnswerThatComesLateReachesNobodyButItsSender) {
     wire.answers = {{"PIN\r\n", "1234\r\n"}, {"PING\r\n", "pong\r\n"}};
     const PrinterLink::Query listen{"", "write=false;"};
@@ -135,8 +135,14 @@ TEST_F(PrinterLinkTest, AnAnswerThatComesLateReachesNobodyButItsSender) {
 
     EXPECT_FALSE(link.Ask({"PIN\r\n", ""}, "administrator", notCancelled));
     wire.delay = 0;
-    EXPECT_FALSE(link.AnswersGoTo("user", now + 100));
+    link.AnswersGoTo("user");
     EXPECT_FALSE(link.Ask(listen, "user", notCancelled));
+    now += kResponseTimeout;
+    EXPECT_FALSE(link.Ask(listen, "user", notCancelled));
+
+    wire.delay = kResponseTimeout + 200;
+    EXPECT_FALSE(link.Ask({"PIN\r\n", ""}, "administrator", notCancelled));
+    wire.delay = 0;
     EXPECT_EQ(link.Ask({"PING\r\n", ""}, "user", notCancelled), "pong\r\n");
     EXPECT_FALSE(link.Ask(listen, "administrator", notCancelled));
 }

@@ -57,7 +57,8 @@ bool Purge(const OString& printerName) {
 
 std::string AnswerClock(Exchange& exchange, const XpmlElement& request) {
     return YesOrNo(exchange.WithLink([&](PrinterLink& link) {
-        return link.AnswersGoTo(exchange.caller.sender, exchange.deadline) && SetClock(link, request);
+        link.AnswersGoTo(exchange.caller.sender);
+        return SetClock(link, request);
     }));
 }
 
@@ -68,7 +69,8 @@ std::string AnswerJob(Exchange& exchange, const XpmlElement& request) {
     if (request["action"] != "print")
         return {};
     const bool printed = exchange.WithLink([&](PrinterLink& link) {
-        return link.AnswersGoTo(exchange.caller.sender, exchange.deadline) && Print(link, request);
+        link.AnswersGoTo(exchange.caller.sender);
+        return Print(link, request);
     });
     if (session.GetMonitoringMode() == PrinterSession::kDuringJobs)
         exchange.FreshStatus();

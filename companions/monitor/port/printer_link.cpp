@@ -184,7 +184,9 @@ std::optional<STATUS_RESPONSE_2> PrinterLink::PollStatus() {
     SetCommand(command, nullptr);
     // The plug-ins make their models afresh as a poll begins, before the protocol is asked for to drop what is left.
     Announce(kEventPreStatus, kProtocolPreStatus);
-    const std::string answer = TakeTurn("", false, 0) && Send(command) ? AwaitAnswer(false) : "";
+    DropUnreadAnswers();
+    listener.clear();
+    const std::string answer = Send(command) ? AwaitAnswer(false) : "";
     const bool understood = statusTable.InterpretResponse(&statusContext, answer.data(), SizeOf(answer), &record) != 0;
     Announce(kEventPostStatus, kProtocolPostStatus);
     return understood ? std::optional(record) : std::nullopt;
@@ -194,13 +196,17 @@ std::optional<std::string> PrinterLink::Ask(const Query& query, const std::strin
                                             const std::atomic<bool>& cancelled) {
     const bool writes = Writes(query);
     const bool reads = !HasParameter(query.parameters, "read=false");
-    if (!writes && reads && sender != listener) {
+    if (!writes && reads && (sender != listener || services.now() < mixedUntil)) {
         DropUnreadAnswers();
         return std::nullopt;
     }
+    if (!writes && mixedUntil != 0) {
+        DropUnreadAnswers();
+        mixedUntil = 0;
+    }
     SetCommand(query.data, query.parameters.c_str());
     Announce(kEventPreQuery, kProtocolPreQuery);
-    const bool sent = !writes || (TakeTurn(sender, cancelled, 0) && Send(query.data));
+    const bool sent = !writes || (TakeTurn(sender, cancelled) && Send(query.data));
     if (sent)
         Announce(kEventQueryCommandSent, kProtocolQueryCommandSent);
     const std::string answer = sent && reads ? AwaitAnswer(cancelled) : "";
@@ -218,24 +224,29 @@ void PrinterLink::DropUnreadAnswers() {
     }
 }
 
-// The port becomes the sender's, whose write comes next. A late answer to an earlier request comes before the answer
+// The port becomes the sender's, whose query writes next. A late answer to an earlier request comes before the answer
 // to that write, as the printer answers in turn, and nothing on the wire tells whose it is: so it is drained and
 // dropped until a response timeout has passed since that request gave up, and reaches no other request. A query that
 // listens writes nothing, and so still hears its own sender's.
-bool PrinterLink::TakeTurn(const std::string& sender, const std::atomic<bool>& cancelled, ULONGLONG deadline) {
+bool PrinterLink::TakeTurn(const std::string& sender, const std::atomic<bool>& cancelled) {
     while (services.now() < lateAnswerEnd) {
-        if (cancelled || services.isStopping() || (deadline != 0 && services.now() >= deadline))
+        if (cancelled || services.isStopping())
             return false;
         DropUnreadAnswers();
         services.pause(kReadInterval);
     }
     DropUnreadAnswers();
     listener = sender;
+    mixedUntil = 0;
     return true;
 }
 
-bool PrinterLink::AnswersGoTo(const std::string& sender, ULONGLONG deadline) {
-    return TakeTurn(sender, false, deadline);
+// A job or the clock, which waits for no answer, doesn't wait for a late one either: until it may have come, what
+// the printer answers is nobody's, and a query that listens then fails; after, it first drops what came meanwhile.
+void PrinterLink::AnswersGoTo(std::string sender) {
+    listener = std::move(sender);
+    if (services.now() < lateAnswerEnd)
+        mixedUntil = lateAnswerEnd;
 }
 
 bool PrinterLink::SetClock(const SYSTEMTIME& time) {
