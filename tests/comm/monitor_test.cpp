@@ -1132,6 +1132,35 @@ TEST(Monitor, AnAdministratorsQueryHasItsTurnAmongAPlainUsersQueries) {
     child.ExpectPassed();
 }
 
+// An administrator's query gives up on a slow answer; a plain user's query, the next to write, hears its own answer
+// and none of the administrator's. Before, the printer's late answer came first and was the plain user's response.
+TEST(Monitor, AnAnswerThatComesLateReachesNobodyButItsSender) {
+    MonitoredPrinter printer;
+    printer.SetMonitoring(kDisabled, 3000);
+    printer.Machine().SetAnswer("PIN", "1234\r\n");
+    printer.Machine().SetAnswer("PING", "pong\r\n");
+    printer.Machine().SetAnswerDelay(5000);
+    ASSERT_EQ(printer.Xpml(kPin), "1");
+    const std::string pinStatus = "<request query='pin' id='pin' get='status' />";
+    ASSERT_EQ(printer.AwaitXpml(pinStatus, "1"), "1");
+    // The PIN is on the wire, and its answer on its way: the plain user's own is quick.
+    Sleep(200);
+    printer.Machine().SetAnswerDelay(0);
+    ChildTest child("DISABLED_PlainUser.AsksAfterAnAdministrator", PlainUserToken().get());
+    EXPECT_EQ(printer.AwaitXpml(pinStatus, "4"), "4");
+    EXPECT_EQ(printer.Xpml("<request query='pin' id='pin' get='response' />"), "");
+    child.ExpectPassed();
+}
+
+TEST(DISABLED_PlainUser, AsksAfterAnAdministrator) {
+    ASSERT_EQ(AskAsPlainUser("<query id='mine' name='Test'>" + Request("ping", "PING\r\n") + "</query>"), "1");
+    const std::string status = "<request query='mine' id='ping' get='status' />";
+    for (int looks = 0; looks < 1000 && AskAsPlainUser(status) < "2"; ++looks)
+        Sleep(20);
+    EXPECT_EQ(AskAsPlainUser(status), "2");
+    EXPECT_EQ(AskAsPlainUser("<request query='mine' id='ping' get='response' />"), "pong\r\n");
+}
+
 TEST(DISABLED_PlainUser, DoesItsWorst) {
     wchar_t name[256] = {};
     ASSERT_TRUE(GetEnvironmentVariableW(kWorstCase, name, std::size(name)));

@@ -3,6 +3,7 @@
 
 #include <gmock/gmock.h>
 
+#include <deque>
 #include <map>
 
 #include "core/printer/printer_info.h"
@@ -18,12 +19,14 @@ constexpr DWORD kResponseTimeout = 500;
 constexpr const char* kStatusCommand = "^STATUS\r\n";
 constexpr char kStatusStart = '\x02', kStatusEnd = '\x03';
 
-// A bidirectional USB wire whose printer answers each line it knows at once, or a byte every `trickle` ms.
+// A bidirectional USB wire whose printer answers each line it knows in turn, `delay` ms after it, all at once or a
+// byte every `trickle` ms.
 class ScriptedWire : public PrinterPort {
 public:
     explicit ScriptedWire(const ULONGLONG& now) : now(now) {}
 
     std::map<std::string, std::string, std::less<>> answers;
+    ULONGLONG delay = 0;
     ULONGLONG trickle = 0;
     int reads = 0;
 
@@ -33,28 +36,30 @@ public:
     bool IsBidirectional() const override { return true; }
     std::string DeviceId() const override { return ""; }
     bool Write(std::string_view data) override {
-        const auto answer = answers.find(data);
-        pending = answer == answers.end() ? "" : answer->second;
-        nextByte = now;
+        if (const auto answer = answers.find(data); answer != answers.end())
+            pending.push_back({now + delay, answer->second});
         return true;
     }
     std::string Read(size_t limit) override {
         ++reads;
-        if (pending.empty() || now < nextByte)
+        if (pending.empty() || now < pending.front().first)
             return {};
+        auto& [nextByte, bytes] = pending.front();
         if (trickle != 0) {
             limit = 1;
             nextByte = now + trickle;
         }
-        std::string arrived = pending.substr(0, limit);
-        pending.erase(0, limit);
+        std::string arrived = bytes.substr(0, limit);
+        bytes.erase(0, limit);
+        if (bytes.empty())
+            pending.pop_front();
         return arrived;
     }
 
 private:
     const ULONGLONG& now;
-    std::string pending;
-    ULONGLONG nextByte = 0;
+    // The answers on their way, each with the tick count of its next byte.
+    std::deque<std::pair<ULONGLONG, std::string>> pending;
 };
 
 class PrinterLinkTest : public testing::Test {
@@ -115,6 +120,31 @@ TEST_F(PrinterLinkTest, AStatusReplyWithoutItsEndIsReadOnceAndEndsWhenThePrinter
     wire.reads = 0;
     EXPECT_TRUE(link.PollStatus());
     EXPECT_LE(wire.reads, kReadsOfTheReply);
+}
+
+// An administrator's query gives up on an answer that comes late. Its sender's listening still hears it; after another
+// sender's job, that sender's listening hears nothing until it may have come, and not it after; another sender's
+// query waits for it, drops it and hears only its own. Before, the late answer came first in the next sender's
+// response, as the rest of a drip came first in the answer to its sender's next question (above).
+TEST_F(PrinterLinkTest, AnAnswerThatComesLateReachesNobodyButItsSender) {
+    wire.answers = {{"PIN\r\n", "1234\r\n"}, {"PING\r\n", "pong\r\n"}};
+    const PrinterLink::Query listen{"", "write=false;"};
+    wire.delay = kResponseTimeout + 200;
+    EXPECT_FALSE(link.Ask({"PIN\r\n", ""}, "administrator", notCancelled));
+    EXPECT_EQ(link.Ask(listen, "administrator", notCancelled), "1234\r\n");
+
+    EXPECT_FALSE(link.Ask({"PIN\r\n", ""}, "administrator", notCancelled));
+    wire.delay = 0;
+    link.AnswersGoTo("user");
+    EXPECT_FALSE(link.Ask(listen, "user", notCancelled));
+    now += kResponseTimeout;
+    EXPECT_FALSE(link.Ask(listen, "user", notCancelled));
+
+    wire.delay = kResponseTimeout + 200;
+    EXPECT_FALSE(link.Ask({"PIN\r\n", ""}, "administrator", notCancelled));
+    wire.delay = 0;
+    EXPECT_EQ(link.Ask({"PING\r\n", ""}, "user", notCancelled), "pong\r\n");
+    EXPECT_FALSE(link.Ask(listen, "administrator", notCancelled));
 }
 
 }  // namespace

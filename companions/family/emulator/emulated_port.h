@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <optional>
 
 #include "core/monitor/printer_port.h"
@@ -18,6 +19,10 @@ public:
 
 private:
     std::optional<EmulatedPrinter> printer;
-    std::string answers;
-    ULONGLONG arrival = 0;
+    struct Answer {
+        ULONGLONG arrival;
+        std::string bytes;
+    };
+    // What the printer has yet to give back, oldest first, each from the tick count that it arrives.
+    std::deque<Answer> answers;
 };

@@ -159,6 +159,9 @@ std::string PrinterLink::AwaitAnswer(const std::atomic<bool>& cancelled) {
             break;
         }
     }
+    // An answer that never began, or that was cut off before its end, may go on coming after the next one's write.
+    if (answer.empty() || cancelled || answer.size() == kLargestAnswer || services.now() >= deadline)
+        lateAnswerEnd = services.now() + responseTimeout;
     return answer;
 }
 
@@ -193,17 +196,17 @@ std::optional<std::string> PrinterLink::Ask(const Query& query, const std::strin
                                             const std::atomic<bool>& cancelled) {
     const bool writes = Writes(query);
     const bool reads = !HasParameter(query.parameters, "read=false");
-    if (!writes && reads && sender != listener) {
+    if (!writes && reads && (sender != listener || services.now() < mixedUntil)) {
         DropUnreadAnswers();
         return std::nullopt;
     }
+    if (!writes && mixedUntil != 0) {
+        DropUnreadAnswers();
+        mixedUntil = 0;
+    }
     SetCommand(query.data, query.parameters.c_str());
     Announce(kEventPreQuery, kProtocolPreQuery);
-    if (writes) {
-        DropUnreadAnswers();
-        listener = sender;
-    }
-    const bool sent = !writes || Send(query.data);
+    const bool sent = !writes || (TakeTurn(sender, cancelled) && Send(query.data));
     if (sent)
         Announce(kEventQueryCommandSent, kProtocolQueryCommandSent);
     const std::string answer = sent && reads ? AwaitAnswer(cancelled) : "";
@@ -219,6 +222,31 @@ void PrinterLink::DropUnreadAnswers() {
             break;
         dropped += arrived;
     }
+}
+
+// The port becomes the sender's, whose query writes next. A late answer to an earlier request comes before the answer
+// to that write, as the printer answers in turn, and nothing on the wire tells whose it is: so it is drained and
+// dropped until a response timeout has passed since that request gave up, and reaches no other request. A query that
+// listens writes nothing, and so still hears its own sender's.
+bool PrinterLink::TakeTurn(const std::string& sender, const std::atomic<bool>& cancelled) {
+    while (services.now() < lateAnswerEnd) {
+        if (cancelled || services.isStopping())
+            return false;
+        DropUnreadAnswers();
+        services.pause(kReadInterval);
+    }
+    DropUnreadAnswers();
+    listener = sender;
+    mixedUntil = 0;
+    return true;
+}
+
+// A job or the clock, which waits for no answer, doesn't wait for a late one either: until it may have come, what
+// the printer answers is nobody's, and a query that listens then fails; after, it first drops what came meanwhile.
+void PrinterLink::AnswersGoTo(std::string sender) {
+    listener = std::move(sender);
+    if (services.now() < lateAnswerEnd)
+        mixedUntil = lateAnswerEnd;
 }
 
 bool PrinterLink::SetClock(const SYSTEMTIME& time) {

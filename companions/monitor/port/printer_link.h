@@ -44,11 +44,12 @@ public:
     std::optional<STATUS_RESPONSE_2> PollStatus();
     // The printer's answer, which is empty for "read=false"; nothing when it fails or `cancelled` is set. A query that
     // listens for an answer hears only one to its sender's own request, job or command, the last that wrote: after
-    // anybody else's, or the monitor's poll, it fails without reading.
+    // anybody else's, or the monitor's poll, it fails without reading, as it does while an answer that an earlier
+    // request gave up on may still come after its sender's job or command. A query that writes hears none such.
     std::optional<std::string> Ask(const Query& query, const std::string& sender, const std::atomic<bool>& cancelled);
     bool Send(std::string_view data);
     // What the printer answers from now on is for `sender`, whose job or command goes to it.
-    void AnswersGoTo(std::string sender) { listener = std::move(sender); }
+    void AnswersGoTo(std::string sender);
     bool SetClock(const SYSTEMTIME& time);
     void Announce(PlugInEvent event);
 
@@ -59,6 +60,7 @@ private:
     bool UsesProtocol();
     std::string Receive();
     void DropUnreadAnswers();
+    bool TakeTurn(const std::string& sender, const std::atomic<bool>& cancelled);
     std::string AwaitAnswer(const std::atomic<bool>& cancelled);
     DWORD Control(DWORD code, const void* input, void* output, DWORD outputSize) const;
 
@@ -73,4 +75,8 @@ private:
     std::string lastCommand;
     // Whose request, job or command wrote last, and so may hear what the printer answers now; empty for the monitor's.
     std::string listener;
+    // Until when the rest of an answer that its request gave up on may still come.
+    ULONGLONG lateAnswerEnd = 0;
+    // Until when a job's or command's answers may be mixed with such a late answer; 0 once what came meanwhile is gone.
+    ULONGLONG mixedUntil = 0;
 };
