@@ -18,13 +18,18 @@ build() {
     local preset=$1
     shift
     "$root/scripts/setup.sh" || return
-    if [[ ! -f $root/build/$preset/build.ninja ]]; then
-        cmake -S "$root" --preset "$preset" --log-level=WARNING || return
-    fi
-    # CORVANE_JOBS caps the compilers that run at once, for checkouts that build side by side.
-    local ninja=(ninja -C "$root/build/$preset" -k 0 ${CORVANE_JOBS:+-j "$CORVANE_JOBS"})
-    [[ -t 1 ]] || ninja+=(--quiet)
-    "${ninja[@]}" "$@"
+    # Two commands of one checkout that build at once build one after the other: ninja can't share a folder.
+    (
+        exec 9>"$root/build/$preset.lock"
+        flock 9
+        if [[ ! -f $root/build/$preset/build.ninja ]]; then
+            cmake -S "$root" --preset "$preset" --log-level=WARNING 9>&- || exit
+        fi
+        # CORVANE_JOBS caps the compilers that run at once, for checkouts that build side by side.
+        local ninja=(ninja -C "$root/build/$preset" -k 0 ${CORVANE_JOBS:+-j "$CORVANE_JOBS"})
+        [[ -t 1 ]] || ninja+=(--quiet)
+        "${ninja[@]}" "$@" 9>&-
+    )
 }
 
 # The prefix that all others are copied from, since a copy costs neither time nor space.
