@@ -30,7 +30,16 @@ namespace {
 
 // One match, as the start and end of the whole match and then of each group; -1 for a group that took no part.
 using Captures = std::vector<int>;
-using MatchList = std::vector<Captures>;
+
+// The matches of a call one after another, each as the start and end of the whole match, and of its groups when they
+// are kept.
+struct MatchList {
+    size_t width = 2;
+    std::vector<int> bounds;
+
+    size_t Size() const { return bounds.size() / width; }
+    const int* operator[](size_t match) const { return bounds.data() + match * width; }
+};
 
 constexpr size_t kLargestProgram = size_t{1} << 16;
 constexpr int kDeepestNesting = 256;
@@ -763,14 +772,34 @@ struct Prefilter {
             }
             return subject.size();
         }
-        for (;; ++from) {
-            from = FindAny(subject, from);
-            if (from >= subject.size() || word.size() < 2 || subject.substr(from).starts_with(word))
-                return from;
-        }
+        if (word.size() >= 2)
+            return FindWord(subject, from);
+        return FindAny(subject, from);
     }
 
 private:
+    // The first place of `word` from `from` on: a place where its first and last characters are, eight at a time, and
+    // then the rest.
+    size_t FindWord(std::wstring_view subject, size_t from) const {
+        const size_t last = word.size() - 1;
+        const __m128i first = _mm_set1_epi16(static_cast<short>(word.front())),
+                      end = _mm_set1_epi16(static_cast<short>(word.back()));
+        const wchar_t* const data = subject.data();
+        for (; from + last + 8 <= subject.size(); from += 8) {
+            const __m128i starts = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + from));
+            const __m128i ends = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + from + last));
+            unsigned mask = static_cast<unsigned>(
+                _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi16(starts, first), _mm_cmpeq_epi16(ends, end))));
+            for (; mask != 0; mask &= ~(3u << std::countr_zero(mask))) {
+                const size_t at = from + std::countr_zero(mask) / 2;
+                if (subject.substr(at, word.size()) == word)
+                    return at;
+            }
+        }
+        const size_t found = subject.find(word, from);
+        return found == subject.npos ? subject.size() : found;
+    }
+
     // The first of `characters` from `from` on, eight at a time.
     size_t FindAny(std::wstring_view subject, size_t from) const {
         static_assert(sizeof(wchar_t) == 2);
@@ -813,6 +842,20 @@ public:
 
     size_t Size() const { return code.size(); }
     int Slots() const { return slots; }
+    // Whether the program has no choices: a match from a place can only be the one way through it.
+    bool Straight() const {
+        return std::ranges::none_of(code, [](const Instruction& instruction) {
+            switch (instruction.op) {
+            case Instruction::kSplit:
+            case Instruction::kJump:
+            case Instruction::kBackReference:
+            case Instruction::kLook:
+                return true;
+            default:
+                return false;
+            }
+        });
+    }
     int CheckedDepth() const { return checkedDepth; }
     // Whether the pattern needs the backtracking matcher: it has a backreference or a lookaround, or more loops in
     // loops or groups than the side-by-side run keeps track of.
@@ -1187,20 +1230,20 @@ public:
         }
     }
 
-    // The first match that starts at `start` or later (at `start` alone when `anchored`), which must not be empty
-    // when `notEmpty`; nothing when there is none. Each state that the search goes into, and each way that it moves on
-    // by a character, counts against `budget`. With `deadEnds`, the search passes over the states that an earlier
-    // search of the subject found to lead to no match, and adds those that it finds itself.
-    std::optional<Captures> Search(std::wstring_view subject, int start, bool anchored, bool notEmpty, size_t& budget,
-                                   DeadEnds* deadEnds) {
-        std::optional<Captures> found;
+    // Finds in `match` the first match that starts at `start` or later (at `start` alone when `anchored`), which
+    // must not be empty when `notEmpty`; false when there is none. Each state that the search goes into, and each way
+    // that it moves on by a character, counts against `budget`. With `deadEnds`, the search passes over the states
+    // that an earlier search of the subject found to lead to no match, and adds those that it finds itself.
+    bool Search(std::wstring_view subject, int start, bool anchored, bool notEmpty, size_t& budget, DeadEnds* deadEnds,
+                Captures& match) {
+        bool found = false;
         ++searches;
         current.count = next.count = 0;
         dead = deadEnds;
         recordFrom = start;
         explorations = 0;
         const int slots = program.Slots();
-        Captures scratch(slots, -1);
+        scratch.resize(slots);
         const int length = static_cast<int>(subject.size());
         const Prefilter& prefilter = program.Start();
         for (int position = start;; ++position) {
@@ -1227,7 +1270,8 @@ public:
                 if (instruction.op == Instruction::kMatch) {
                     if (notEmpty && position == start)
                         continue;
-                    found.emplace(current.Of(thread), current.Of(thread) + slots);
+                    match.assign(current.Of(thread), current.Of(thread) + slots);
+                    found = true;
                     if (deadEnds && position > recordFrom)
                         deadEnds->Remove(recordFrom + 1, position, consuming);
                     recordFrom = position;
@@ -1354,6 +1398,7 @@ private:
     std::vector<int> consuming;
     std::vector<Step> stack;
     Threads current, next;
+    Captures scratch;
     DeadEnds* dead = nullptr;
     bool recording = false;
     int recordFrom = 0;       // the states after this position are noted as dead ends
@@ -1371,7 +1416,7 @@ public:
           most(std::max(kFewestEntries, kEntriesPerCharacterAndInstruction * (subject.size() + program.Size()))) {}
 
     // As SideBySide::Search.
-    std::optional<Captures> Search(int start, bool anchored, bool notEmpty) {
+    bool Search(int start, bool anchored, bool notEmpty, Captures& match) {
         const int length = static_cast<int>(subject.size());
         const Prefilter& prefilter = program.Start();
         for (int from = start; from <= length; ++from) {
@@ -1385,12 +1430,14 @@ public:
             registers.assign(program.CheckedDepth(), -1);
             stack.clear();
             int position = from;
-            if (Run(0, position, from, notEmpty))
-                return captures;
+            if (Run(0, position, from, notEmpty)) {
+                match = captures;
+                return true;
+            }
             if (anchored)
                 break;
         }
-        return std::nullopt;
+        return false;
     }
 
 private:
@@ -1565,36 +1612,102 @@ private:
     std::vector<int> saved;  // the groups of the lookarounds under way, as they were before
 };
 
+// Runs a program without choices right through from each place where a match can begin.
+class StraightRun {
+public:
+    StraightRun(const Program& program, std::wstring_view subject, size_t& budget)
+        : program(program), subject(subject), budget(budget) {}
+
+    // As SideBySide::Search.
+    bool Search(int start, bool anchored, bool notEmpty, Captures& match) {
+        const int length = static_cast<int>(subject.size());
+        const Prefilter& prefilter = program.Start();
+        match.assign(program.Slots(), -1);
+        for (int from = start; from <= length; ++from) {
+            if (!anchored && prefilter) {
+                from = static_cast<int>(prefilter.Next(subject, from));
+                if (from >= length)
+                    break;
+            }
+            if (budget < program.Size())
+                throw OException("The text is too long to search with this pattern");
+            budget -= program.Size();
+            if (From(from, notEmpty, match))
+                return true;
+            if (anchored)
+                break;
+        }
+        return false;
+    }
+
+private:
+    bool From(int start, bool notEmpty, Captures& match) const {
+        const int length = static_cast<int>(subject.size());
+        int position = start;
+        for (int pc = 0;; ++pc) {
+            const Instruction& instruction = program[pc];
+            switch (instruction.op) {
+            case Instruction::kCharacter:
+            case Instruction::kSet:
+                if (position >= length || !program.Accepts(instruction, subject[position]))
+                    return false;
+                ++position;
+                break;
+            case Instruction::kSave:
+                match[instruction.x] = position;
+                break;
+            case Instruction::kClear:
+                std::fill(match.begin() + instruction.x, match.begin() + instruction.y, -1);
+                break;
+            case Instruction::kMatch:
+                return !notEmpty || position != start;
+            default:
+                if (!Holds(instruction, subject, position))
+                    return false;
+            }
+        }
+    }
+
+    const Program& program;
+    std::wstring_view subject;
+    size_t& budget;
+};
+
 // Every match, or the first: after an empty match, a match that isn't empty at the same place, or else the next
-// match one character on. `search` finds the first match from a position, as SideBySide::Search does.
+// match one character on. `search` finds the first match from a position, as SideBySide::Search does. The groups are
+// kept with `groups`.
 template <class Search>
-MatchList AllMatches(std::wstring_view subject, bool firstOnly, DeadEnds* deadEnds, Search search) {
+MatchList AllMatches(std::wstring_view subject, bool firstOnly, bool groups, size_t slots, DeadEnds* deadEnds,
+                     Search search) {
     MatchList matches;
-    int start = 0;
-    for (;;) {
+    matches.width = groups ? slots : 2;
+    Captures match;
+    bool afterEmpty = false;
+    for (int start = 0;;) {
         if (deadEnds)
             deadEnds->Forget(start);
-        std::optional<Captures> match;
-        if (!matches.empty() && matches.back()[0] == matches.back()[1]) {
+        bool found;
+        if (afterEmpty) {
             if (start == static_cast<int>(subject.size()))
                 break;
-            match = search(start, true, true);
-            if (!match)
-                match = search(++start, false, false);
+            found = search(start, true, true, match);
+            if (!found)
+                found = search(++start, false, false, match);
         } else {
-            match = search(start, false, false);
+            found = search(start, false, false, match);
         }
-        if (!match)
+        if (!found)
             break;
-        start = (*match)[1];
-        matches.push_back(std::move(*match));
+        afterEmpty = match[0] == match[1];
+        start = match[1];
+        matches.bounds.insert(matches.bounds.end(), match.begin(), match.begin() + matches.width);
         if (firstOnly)
             break;
     }
     return matches;
 }
 
-MatchList Matches(const OString& subject, const OString& pattern, int options, bool firstOnly = false) {
+MatchList Matches(const OString& subject, const OString& pattern, int options, bool firstOnly, bool groups) {
     std::optional<Program> program;
     try {
         program.emplace(pattern, options);
@@ -1602,53 +1715,63 @@ MatchList Matches(const OString& subject, const OString& pattern, int options, b
         return {};
     }
     const std::wstring_view text(subject.begin(), subject.end());
-    const size_t length = text.size();
+    const size_t length = text.size(), slots = program->Slots();
     if (program->Backtracks()) {
         size_t budget = std::max(kFewestBacktrackingSteps,
                                  (length + 2) * (program->Size() + 1) * kBacktrackingStepsPerCharacterAndInstruction);
         Backtracker backtracker(*program, text, budget);
-        return AllMatches(text, firstOnly, nullptr, [&](int start, bool anchored, bool notEmpty) {
-            return backtracker.Search(start, anchored, notEmpty);
-        });
+        return AllMatches(text, firstOnly, groups, slots, nullptr,
+                          [&](int start, bool anchored, bool notEmpty, Captures& match) {
+                              return backtracker.Search(start, anchored, notEmpty, match);
+                          });
     }
     size_t budget = (length + 2) * program->Size() * kStepsPerCharacterAndInstruction;
+    if (program->Straight()) {
+        StraightRun straight(*program, text, budget);
+        return AllMatches(text, firstOnly, groups, slots, nullptr,
+                          [&](int start, bool anchored, bool notEmpty, Captures& match) {
+                              return straight.Search(start, anchored, notEmpty, match);
+                          });
+    }
     SideBySide sideBySide(*program);
     std::optional<DeadEnds> deadEnds;
     if (!firstOnly)
         deadEnds.emplace(length, program->Size());
     DeadEnds* const passOver = deadEnds ? &*deadEnds : nullptr;
-    return AllMatches(text, firstOnly, passOver, [&](int start, bool anchored, bool notEmpty) {
-        return sideBySide.Search(text, start, anchored, notEmpty, budget, passOver);
-    });
+    return AllMatches(text, firstOnly, groups, slots, passOver,
+                      [&](int start, bool anchored, bool notEmpty, Captures& match) {
+                          return sideBySide.Search(text, start, anchored, notEmpty, budget, passOver, match);
+                      });
 }
 
 }  // namespace
 
 int RegEx::Count(const OString& subject, const OString& pattern, int options) {
-    return static_cast<int>(Matches(subject, pattern, options).size());
+    return static_cast<int>(Matches(subject, pattern, options, false, false).Size());
 }
 
 bool RegEx::Match(const OString& subject, const OString& pattern, int options) {
-    return !Matches(subject, pattern, options, true).empty();
+    return Matches(subject, pattern, options, true, false).Size() > 0;
 }
 
 bool RegEx::Match(const OString& subject, const OString& pattern, OStringArray& groups, int options) {
-    const auto matches = Matches(subject, pattern, options, true);
+    const MatchList matches = Matches(subject, pattern, options, true, true);
     groups.RemoveAll();
-    if (matches.empty())
+    if (matches.Size() == 0)
         return false;
-    const Captures& match = matches.front();
-    for (size_t group = 0; group < match.size(); group += 2)
+    const int* const match = matches[0];
+    for (size_t group = 0; group < matches.width; group += 2)
         groups.Add(match[group] < 0 ? OString() : subject.Mid(match[group], match[group + 1] - match[group]));
     return true;
 }
 
 int RegEx::Split(const OString& subject, const OString& pattern, OStringArray& parts, int options) {
     parts.RemoveAll();
+    const MatchList matches = Matches(subject, pattern, options, false, false);
     int rest = 0;
-    for (const Captures& match : Matches(subject, pattern, options)) {
-        parts.Add(subject.Mid(rest, match[0] - rest));
-        rest = match[1];
+    for (size_t i = 0; i < matches.Size(); ++i) {
+        parts.Add(subject.Mid(rest, matches[i][0] - rest));
+        rest = matches[i][1];
     }
     if (!subject.IsEmpty())
         parts.Add(subject.Mid(rest));
