@@ -188,3 +188,16 @@ TEST(RegEx, AnswersAsJavaScriptDoes) {
         }
     }
 }
+
+// Groups may nest 256 deep, and no deeper: reading and compiling go a level deeper on the stack for each.
+TEST(RegEx, APatternNestedTooDeeplyIsRefused) {
+    const auto nested = [](int depth) {
+        return OString().PadRight(depth, L'(') + "a" + OString().PadRight(depth, L')');
+    };
+    OStringArray groups;
+    ASSERT_TRUE(RegEx::Match("ba", nested(256), groups));
+    EXPECT_EQ(groups.GetSize(), 257);
+    EXPECT_EQ(groups[256], "a");
+    EXPECT_THROW(RegEx::Match("ba", nested(257)), OException);
+    EXPECT_THROW(RegEx::Match("ba", OString().PadRight(100'000, L'(')), OException);
+}

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
 #include <string>
 
 #include "core/base/exception.h"
@@ -233,3 +235,33 @@ TEST_P(DifferentialShard, RegExAgainstJavaScript) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Split, DifferentialShard, testing::Range(0, kCampaignShards));
+
+// Every UTF-16 unit ignoring case, against itself and the upper and lower case that Windows gives it: a pattern of
+// the unit alone, in a class, and in a negated class. The short run takes every sixteenth unit.
+TEST(RegExDifferential, IgnoringCaseAgainstJavaScriptForEveryUnit) {
+    ReferenceMatcher reference;
+    std::vector<std::pair<std::wstring, std::wstring>> cases;
+    char escape[8];
+    for (int unit = 0; unit < 0x10000; unit += Soaking() ? 1 : 16) {
+        wchar_t upper[2] = {static_cast<wchar_t>(unit)}, lower[2] = {static_cast<wchar_t>(unit)};
+        CharUpperBuffW(upper, 1);
+        CharLowerBuffW(lower, 1);
+        const std::wstring text = {static_cast<wchar_t>(unit), upper[0], lower[0], L'A', L'a'};
+        snprintf(escape, sizeof escape, "\\u%04X", static_cast<unsigned>(unit));
+        const std::wstring pattern(escape, escape + 6);
+        for (const std::wstring& each : {pattern, L"[" + pattern + L"]", L"[^" + pattern + L"]"}) {
+            cases.emplace_back(each, text);
+            reference.Add(each, text, true);
+        }
+    }
+    ASSERT_NO_FATAL_FAILURE(reference.Run());
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const auto& [pattern, text] = cases[i];
+        ASSERT_EQ(reference[i].kind, ReferenceMatcher::Answer::kAnswered);
+        OStringArray parts;
+        RegEx::Split(text, pattern, parts, RegEx::kIgnoreCase);
+        ASSERT_EQ(RegEx::Count(text, pattern, RegEx::kIgnoreCase), reference[i].count)
+            << OString(pattern).ToUTF8() << " on " << Printable(text);
+        ASSERT_EQ(parts, reference[i].parts) << OString(pattern).ToUTF8() << " on " << Printable(text);
+    }
+}

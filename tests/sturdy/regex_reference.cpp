@@ -77,7 +77,9 @@ const context = vm.createContext({ answer });
 const run = new vm.Script("result = answer(pattern, flags, text)");
 const lines = fs.readFileSync(input, "latin1").split("\n").filter(line => line);
 const out = [];
-for (const line of lines) {
+for (const [number, line] of lines.entries()) {
+    // A test that was ended leaves no folder behind, and wants no answers.
+    if (number % 1000 === 0 && !fs.existsSync(input)) process.exit(1);
     const [pattern, flags, text] = line.split(" ");
     Object.assign(context, { pattern: decode(pattern), flags: flags === "-" ? "" : flags, text: decode(text) });
     try {

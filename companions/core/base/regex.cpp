@@ -52,7 +52,7 @@ constexpr size_t kFewestBacktrackingSteps = size_t{1} << 21;
 // The loops nested in each other whose turns may match nothing, that the side-by-side run follows at most, and the
 // captures that it may keep for all its ways together.
 constexpr int kMostCheckedDepth = 4;
-constexpr size_t kMostCaptures = size_t{1} << 22;
+constexpr size_t kMostCaptures = size_t{1} << 20;
 
 // A text that isn't a pattern: it matches nothing.
 struct Invalid {};
@@ -713,7 +713,7 @@ private:
     std::wstring_view pattern;
     size_t at = 0;
     bool ignoreCase;
-    int depth = 0;
+    int depth = -1;  // the groups and lookarounds around what is being read
     int totalGroups = 0;
     int opened = 0;
     bool named = false;
@@ -1217,13 +1217,16 @@ private:
 };
 
 // Runs a program without backreferences or lookarounds over the subject once, with every way through it kept side by
-// side in the order of priority.
+// side in the order of priority. Each way carries the groups only with `groups`, and else the whole match alone.
 class SideBySide {
 public:
-    explicit SideBySide(const Program& program)
-        : program(program), flagBits(program.CheckedDepth()), visited(program.Size() << flagBits, 0) {
-        current.Resize(program.Size(), program.Slots());
-        next.Resize(program.Size(), program.Slots());
+    SideBySide(const Program& program, bool groups)
+        : program(program),
+          flagBits(program.CheckedDepth()),
+          slots(groups ? program.Slots() : 2),
+          visited(program.Size() << flagBits, 0) {
+        current.Resize(program.Size(), slots);
+        next.Resize(program.Size(), slots);
         for (int pc = 0; pc < static_cast<int>(program.Size()); ++pc) {
             if (Consumes(program[pc]))
                 consuming.push_back(pc);
@@ -1242,7 +1245,6 @@ public:
         dead = deadEnds;
         recordFrom = start;
         explorations = 0;
-        const int slots = program.Slots();
         scratch.resize(slots);
         const int length = static_cast<int>(subject.size());
         const Prefilter& prefilter = program.Start();
@@ -1352,12 +1354,14 @@ private:
                 stack.push_back({instruction.x, step.flags});
                 break;
             case Instruction::kSave:
-                stack.push_back({0, 0, instruction.x, captures[instruction.x]});
-                captures[instruction.x] = position;
+                if (instruction.x < slots) {
+                    stack.push_back({0, 0, instruction.x, captures[instruction.x]});
+                    captures[instruction.x] = position;
+                }
                 stack.push_back({step.pc + 1, step.flags});
                 break;
             case Instruction::kClear:
-                for (int slot = instruction.x; slot < instruction.y; ++slot) {
+                for (int slot = instruction.x; slot < std::min(instruction.y, slots); ++slot) {
                     stack.push_back({0, 0, slot, captures[slot]});
                     captures[slot] = -1;
                 }
@@ -1393,6 +1397,7 @@ private:
 
     const Program& program;
     const int flagBits;
+    const int slots;
     std::vector<uint64_t> visited;  // the search and the position that each state was last gone into at
     uint64_t searches = 0;
     std::vector<int> consuming;
@@ -1733,7 +1738,7 @@ MatchList Matches(const OString& subject, const OString& pattern, int options, b
                               return straight.Search(start, anchored, notEmpty, match);
                           });
     }
-    SideBySide sideBySide(*program);
+    SideBySide sideBySide(*program, groups);
     std::optional<DeadEnds> deadEnds;
     if (!firstOnly)
         deadEnds.emplace(length, program->Size());
