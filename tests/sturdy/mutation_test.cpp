@@ -597,7 +597,7 @@ TEST(MutationOf, PrinterReplies) {
 }
 
 // The core's matcher finds what JavaScript's engine finds, groups and all, for the patterns that plug-ins use. Node.js
-// answers every round's cases in one run, before the rounds are run again to compare.
+// answers the cases of many rounds in one run, before the rounds are run again to compare.
 TEST(MutationOf, RegExSubjects) {
     const wchar_t* patterns[] = {L"\x02(\\d+),(\\d+),(\\d+),(\\d+),([^\x03]*)\x03", L"(\\w+)=([^;]*);?",
                                  L"^(OK|ERR)\\s*(\\d{1,3})?", L"[,;]", L"(a|ab)(c|bcd)?(d*)"};
@@ -606,16 +606,18 @@ TEST(MutationOf, RegExSubjects) {
                                              "a=1;b=;c=x y", "OK 200", "ERR", "abcd,abd;ac"};
     const Mutator mutator({"\x02", "\x03", ",", ";", "=", " ", "9"});
     ReferenceMatcher reference;
-    RunCampaign("regular expression subjects for JavaScript", corpus, mutator, Rounds(2000),
-                [&](const std::string& bytes) {
-                    const OString subject = OString::FromUTF8(bytes);
-                    for (const wchar_t* pattern : patterns)
-                        reference.Add(pattern, {subject.begin(), subject.end()}, false);
-                });
-    ASSERT_NO_FATAL_FAILURE(reference.Run());
     size_t next = 0;
-    RunCampaign("regular expression subjects", corpus, mutator, Rounds(2000), [&](const std::string& bytes) {
-        const OString subject = OString::FromUTF8(bytes);
+    const auto gather = [&](Random& random) {
+        const OString subject = OString::FromUTF8(mutator.Mutate(corpus, random));
+        for (const wchar_t* pattern : patterns)
+            reference.Add(pattern, {subject.begin(), subject.end()}, false);
+    };
+    const auto answer = [&] {
+        ASSERT_NO_FATAL_FAILURE(reference.Run());
+        next = 0;
+    };
+    RunBatchedCampaign("regular expression subjects", Rounds(2000), 5000, gather, answer, [&](Random& random) {
+        const OString subject = OString::FromUTF8(mutator.Mutate(corpus, random));
         for (const wchar_t* pattern : patterns) {
             ASSERT_LT(next, reference.Size());
             const ReferenceMatcher::Answer& expected = reference[next++];

@@ -189,17 +189,20 @@ using DifferentialShard = Sharded<testing::Test>;
 // The core's matcher finds what JavaScript's engine finds, for patterns and texts made up at random: as many matches,
 // the same first match with every group, and the same pieces between the matches; and a pattern that JavaScript
 // refuses matches nothing. A refusal of ours is a failure, named with its pattern and text. Node.js answers all the
-// cases of a shard in one run, beforehand; a case that it takes too long over is left out.
+// cases of a thousand rounds in one run, before they are compared; a case that it takes too long over is left out.
 TEST_P(DifferentialShard, RegExAgainstJavaScript) {
-    const int rounds = Rounds(4000, 400000);
     ReferenceMatcher reference;
-    RunCampaign("regular expressions for JavaScript", rounds, [&](Random& random) {
+    size_t next = 0, cases = 0, timedOut = 0;
+    const auto gather = [&](Random& random) {
         for (const Case& c : CasesOf(random))
             reference.Add(c.pattern, c.text, c.options != 0);
-    });
-    ASSERT_NO_FATAL_FAILURE(reference.Run());
-    size_t next = 0, timedOut = 0;
-    RunCampaign("regular expressions", rounds, [&](Random& random) {
+    };
+    const auto answer = [&] {
+        ASSERT_NO_FATAL_FAILURE(reference.Run());
+        cases += reference.Size();
+        next = 0;
+    };
+    RunBatchedCampaign("regular expressions", Rounds(4000, 400000), 1000, gather, answer, [&](Random& random) {
         for (const Case& c : CasesOf(random)) {
             ASSERT_LT(next, reference.Size());
             const ReferenceMatcher::Answer& expected = reference[next++];
@@ -231,7 +234,7 @@ TEST_P(DifferentialShard, RegExAgainstJavaScript) {
         }
     });
     // A few cases may take JavaScript's backtracking too long; most must be compared.
-    EXPECT_LT(timedOut * 50, reference.Size() + 50) << timedOut << " cases left out";
+    EXPECT_LT(timedOut * 50, cases + 50) << timedOut << " of " << cases << " cases left out";
 }
 
 INSTANTIATE_TEST_SUITE_P(Split, DifferentialShard, testing::Range(0, kCampaignShards));

@@ -20,7 +20,10 @@
 // search costs the subject's length times the program's and finds what the backtracking matcher would, groups
 // included. Counting and splitting search on from the end of each match and skip the states that an earlier search
 // saw lead nowhere, so finding every match costs no more than that either. Every state gone into counts against a
-// budget in proportion to the subject's and the program's lengths.
+// budget in proportion to the subject's and the program's lengths. A program without choices has one way through it
+// from each place, and is run straight through from each. Every search skips to the places where a match can begin,
+// when every match begins with a character of a set that isn't nearly all of them: a word, or one of up to four
+// characters, is looked for eight characters at a time.
 //
 // A pattern with a backreference or a lookaround, which no such run can match, is run by a backtracking matcher over
 // the same program, given a budget of steps in proportion to the subject's and the program's lengths: a search that
