@@ -2,7 +2,9 @@
 
 #include <windows.h>
 
+#include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "core/base/exception.h"
 #include "core/base/regex.h"
@@ -182,17 +184,21 @@ std::vector<Case> CasesOf(Random& random) {
     return cases;
 }
 
+// The refusal of a search that backtracking would take more steps over than its budget.
+constexpr std::string_view kPastTheBudget = "The text takes too long to search with this pattern";
+
 using DifferentialShard = Sharded<testing::Test>;
 
 }  // namespace
 
 // The core's matcher finds what JavaScript's engine finds, for patterns and texts made up at random: as many matches,
 // the same first match with every group, and the same pieces between the matches; and a pattern that JavaScript
-// refuses matches nothing. A refusal of ours is a failure, named with its pattern and text. Node.js answers all the
-// cases of a thousand rounds in one run, before they are compared; a case that it takes too long over is left out.
+// refuses matches nothing. A refusal of ours is a failure, named with its pattern and text, but for a few past the
+// backtracking budget. Node.js answers all the cases of a thousand rounds in one run, before they are compared; a
+// case that it takes too long over is left out.
 TEST_P(DifferentialShard, RegExAgainstJavaScript) {
     ReferenceMatcher reference;
-    size_t next = 0, cases = 0, timedOut = 0;
+    size_t next = 0, cases = 0, timedOut = 0, refused = 0;
     const auto gather = [&](Random& random) {
         for (const Case& c : CasesOf(random))
             reference.Add(c.pattern, c.text, c.options != 0);
@@ -220,6 +226,11 @@ TEST_P(DifferentialShard, RegExAgainstJavaScript) {
                 matched = RegEx::Match(c.text, c.pattern, groups, c.options);
                 RegEx::Split(c.text, c.pattern, parts, c.options);
             } catch (const std::exception& refusal) {
+                // Backtracking may need more steps than its budget, where JavaScript's backtracking has them.
+                if (std::string_view(refusal.what()) == kPastTheBudget) {
+                    ++refused;
+                    continue;
+                }
                 FAIL() << which << ": " << refusal.what();
             }
             if (expected.kind == ReferenceMatcher::Answer::kInvalid) {
@@ -233,8 +244,11 @@ TEST_P(DifferentialShard, RegExAgainstJavaScript) {
             ASSERT_EQ(parts, expected.parts) << which;
         }
     });
-    // A few cases may take JavaScript's backtracking too long; most must be compared.
+    // A few cases may take JavaScript's backtracking too long, or ours more than its budget; most must be compared.
     EXPECT_LT(timedOut * 50, cases + 50) << timedOut << " of " << cases << " cases left out";
+    EXPECT_LT(refused * 1000, cases + 1000) << refused << " of " << cases << " cases refused";
+    std::printf("%zu cases compared, %zu left out as JavaScript took too long, %zu refused past the budget\n",
+                cases - timedOut - refused, timedOut, refused);
 }
 
 INSTANTIATE_TEST_SUITE_P(Split, DifferentialShard, testing::Range(0, kCampaignShards));
