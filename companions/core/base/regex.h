@@ -14,10 +14,10 @@
 // locale: 0 to 9, white space and line ends, and Latin letters, digits and _.
 //
 // A text that JavaScript refuses as a pattern matches nothing; so does a group's name of other than ASCII letters,
-// digits, _ and $. A pattern with groups nested more than 256 deep, or one that compiles to more than 65,536 instructions (each
-// turn of a bounded repeat is one copy of its body), is refused with an exception. So is a search that would take
-// more steps than its budget, in proportion to the text's length and the pattern's: that needs backtracking, as a
-// pattern with a backreference or a lookaround can over a text of some length.
+// digits, _ and $. A pattern with groups nested more than 256 deep, or one that compiles to more than 65,536
+// instructions (each turn of a bounded repeat is one copy of its body), is refused with an exception. So is a search
+// that would take more steps than its budget, in proportion to the text's length and the pattern's: that needs
+// backtracking, as a pattern with a backreference or a lookaround can over a text of some length.
 namespace RegEx {
 
 inline constexpr int kIgnoreCase = 1;
