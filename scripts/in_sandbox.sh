@@ -54,6 +54,8 @@ explain_crash() {
 }
 
 export LC_ALL=C.UTF-8 WINEPATH="Z:$build_dir/bin" CORVANE_SCREENS="Z:$root/build/screens"
+# The host's Node.js, that tests compare the pattern matcher with.
+export CORVANE_NODE=${CORVANE_NODE:-$(command -v node || true)}
 mkdir -p "$root/build/screens"
 claim_sandbox
 [[ -f $WINEPREFIX/display ]] || start_sandbox </dev/null >"$WINEPREFIX.log" 2>&1 9>&-

@@ -12,6 +12,8 @@ install_packages() {
     local missing sudo=()
     mapfile -t missing < <(comm -23 <(printf '%s\n' "${packages[@]}" | sort) \
         <(dpkg-query -W -f '${db:Status-Status} ${Package}\n' | sed -n 's/^installed //p' | sort))
+    # The tests compare the pattern matcher with Node.js: any that runs will do, and Debian's where there is none.
+    command -v node >/dev/null || missing+=(nodejs)
     ((${#missing[@]})) || return 0
     ((EUID == 0)) || sudo=(sudo)
     echo "Installing ${missing[*]}"

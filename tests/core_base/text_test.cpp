@@ -7,7 +7,6 @@
 #include "core/base/ostring_array.h"
 #include "core/base/process_utility.h"
 #include "core/base/regex.h"
-#include "support/standard_matches.h"
 
 TEST(OString, KeepsEmbeddedNulsAndNarrowBytes) {
     OString text("a\0\xE9", 3);
@@ -151,108 +150,6 @@ TEST(RegEx, ALongSubjectDoesNotOverflowTheStack) {
     EXPECT_EQ(groups[1].GetLength(), filler.GetLength());
 }
 
-TEST(RegEx, FindsWhatTheStandardMatcherFinds) {
-    const wchar_t* patterns[] = {
-        L"a|ab",
-        L"(a|ab)(c|bcd)(d*)",
-        L"(a*)*b",
-        L"(a*?)(a*)",
-        L"a{2,3}?",
-        L"(x|y){2}z",
-        L"^ab|cd$",
-        L"\\bfoo\\B",
-        L"[^a-c\\d]+",
-        L"[-\\w.]+@",
-        L"(?:ab)+|(b)",
-        L"\\x02(\\d+),([^\\x03]*)\\x03",
-        L"",
-        L"x*",
-        L"\\s*,\\s*",
-        L"[A-Z]+",
-        L"((a)|b)+",
-        L"a.c",
-        L"\\u00e9+",
-        L"(a|b)*?b",
-        L"[]a]",
-        L"[^]",
-        L"\\$\\.",
-        L"(?=a)a",
-        L"(a)\\1",
-        L"(",
-        L"a{3,1}",
-        L"[z-a]",
-        L"[[:digit:]]+",
-        // Every way through these begins with an assertion that fails where the search begins, so a match is found
-        // only further on.
-        L"\\bERR\\b",
-        L"\\b(\\d+)%",
-        L"\\b(?:PAPER|RIBBON) OUT\\b",
-        L"\\bOK$",
-        L"$",
-        L"\\b",
-        L"\\B",
-        L"\\B\\w+|$",
-        // A way that runs on to the end of the text from every place.
-        L".*b|a",
-        L"\\x02[^\\x03]*\\x03|\\x02",
-        L"(?=[abc])[ab]*c",
-        L"a**",
-        // After an empty match, the search for one that isn't empty sees the character before it.
-        L"\\B[A-a]??[^a]*?-?",
-        L"(?=[^])\\B[A-a]??[^a]*?-?",
-        L"(^)A?\\W|\\B(a_)?\\B",
-        L"(?=[^])(^)A?\\W|\\B(a_)?\\B",
-    };
-    const wchar_t* subjects[] = {L"",
-                                 L"abcd",
-                                 L"aaab",
-                                 L"xyzyxz",
-                                 L"foobar foo",
-                                 L"a,b , c",
-                                 L"\x02"
-                                 L"12,ok\x03tail",
-                                 L"Name@host",
-                                 L"ba\u00E9\u00C9bab",
-                                 L"a\nc abc",
-                                 L"AbCd 42",
-                                 L"$.",
-                                 L"aab",
-                                 L"STATUS ERR 12",
-                                 L"INK 45%",
-                                 L"E: PAPER OUT",
-                                 L"READY OK",
-                                 L"a",
-                                 L"aa",
-                                 L" -aa, bab",
-                                 L"\x02\x02\x02",
-                                 L"A_bA",
-                                 L"_A _ _"};
-    // The standard matcher asks the locale what a word character is, and it counts letters such as \u00E9 in; what
-    // \b and \w make of those is shown by ClassEscapesAreTheSameInEveryLocale.
-    const auto localeWords = [](std::wstring_view pattern, std::wstring_view subject) {
-        if (std::ranges::none_of(subject, [](wchar_t c) { return c > 0x7F; }))
-            return false;
-        return std::ranges::any_of(std::initializer_list<std::wstring_view>{L"\\b", L"\\B", L"\\w", L"\\W"},
-                                   [&](std::wstring_view escape) { return pattern.find(escape) != pattern.npos; });
-    };
-    for (const wchar_t* pattern : patterns) {
-        for (const wchar_t* subject : subjects) {
-            if (localeWords(pattern, subject))
-                continue;
-            for (const int options : {0, RegEx::kIgnoreCase}) {
-                const auto [expected, expectedParts] = FindStandardMatches(subject, pattern, options);
-                const std::string which = OString(pattern).ToUTF8() + " in " + OString(subject).ToUTF8();
-                EXPECT_EQ(RegEx::Count(subject, pattern, options), static_cast<int>(expected.size())) << which;
-                OStringArray groups{"stale"}, parts;
-                EXPECT_EQ(RegEx::Match(subject, pattern, groups, options), !expected.empty()) << which;
-                EXPECT_EQ(groups, expected.empty() ? OStringArray() : expected.front()) << which;
-                RegEx::Split(subject, pattern, parts, options);
-                EXPECT_EQ(parts, expectedParts) << which;
-            }
-        }
-    }
-}
-
 // Digits, letters and spaces of other scripts are none of \\d, \\w and \\s, whatever the locale says of them.
 TEST(RegEx, ClassEscapesAreTheSameInEveryLocale) {
     struct Case {
@@ -289,7 +186,7 @@ TEST(RegEx, ClassEscapesAreTheSameInEveryLocale) {
                 {OString("^[\\") + letter + "]$", inside}, {OString("^[^\\") + letter + "]$", !inside},
                 {OString("^[\\") + upper + "]$", !inside}, {OString("^[^\\") + upper + "]$", inside},
                 {OString("^[.\\") + letter + "]$", inside}};
-            // A lookahead leaves a pattern to the standard matcher, which reads the classes the same way.
+            // A lookahead has the backtracking matcher run the pattern, which reads the classes the same way.
             for (const auto& [pattern, expected] : patterns) {
                 for (const OString& either : {pattern, "(?=[^])" + pattern}) {
                     for (const int options : {0, RegEx::kIgnoreCase})
@@ -300,10 +197,6 @@ TEST(RegEx, ClassEscapesAreTheSameInEveryLocale) {
     }
     // A reply whose status is a superscript two is no reply of the printer's.
     EXPECT_FALSE(RegEx::Match(L"\x02\u00B2,5,7,3,job\x03", L"\x02(\\d+),(\\d+),(\\d+),(\\d+),([^\\x03]*)\x03"));
-    // The classes by name are the locale's.
-    EXPECT_TRUE(RegEx::Match(L"\u00E9", "^[[:alpha:]]$"));
-    EXPECT_TRUE(RegEx::Match(L"\u00C9", "^[[:lower:]]$", RegEx::kIgnoreCase));
-    EXPECT_FALSE(RegEx::Match(L"\u00C9", "^[[:lower:]]$"));
 }
 
 // Each match is looked for from the end of the one before, and no search goes again where an earlier one found
@@ -333,10 +226,10 @@ TEST(RegEx, CountingAndSplittingCostTimeInProportionToTheText) {
     EXPECT_EQ(RegEx::Count(nine, "(?:.{0,100}){9}x|a"), nine.GetLength());
 }
 
-// A pattern left to the standard matcher has each search of a count or a split take the steps that matching has, not
-// a share of one budget for all of them.
-TEST(RegEx, CountingWithTheStandardMatcherGivesEachSearchItsShare) {
-    const OString as = OString().PadRight(1000, L'a');
+// A pattern that the backtracking matcher runs has enough steps for a count of searches that each run on to the end
+// of the text, but not for a count whose searches each go back and forth over the rest of it.
+TEST(RegEx, CountingWithTheBacktrackingMatcherKeepsToItsBudget) {
+    const OString as = OString().PadRight(600, L'a');
     EXPECT_EQ(RegEx::Count(as, "(?=.)(?:.*b|a)"), as.GetLength());
     OStringArray parts;
     EXPECT_EQ(RegEx::Split(as, "(?=.)(?:.*b|a)", parts), as.GetLength() + 1);
@@ -344,8 +237,8 @@ TEST(RegEx, CountingWithTheStandardMatcherGivesEachSearchItsShare) {
     EXPECT_THROW(RegEx::Count(as, "(?=.)(?:.*.*b|a)"), OException);
 }
 
-// A pattern left to the standard matcher is searched once for a match, not once for every match there is.
-TEST(RegEx, MatchingWithTheStandardMatcherSearchesOnce) {
+// A pattern that the backtracking matcher runs is searched once for a match, not once for every match there is.
+TEST(RegEx, MatchingWithTheBacktrackingMatcherSearchesOnce) {
     OString subject = "c";
     for (int i = 0; i < 250; ++i)
         subject += "ab";
@@ -380,14 +273,17 @@ TEST(RegEx, ALongUnendedReplyCostsTimeInProportionToItsLength) {
     // A backtracking matcher took a minute for a fourteenth of this, and would take hours for all of it.
     EXPECT_LT(ProcessorTime() - before, 10000u);
 
-    // A pattern that only backtracking can match is refused for so long a text, and still works on a short one.
-    EXPECT_THROW(RegEx::Match(reply, "(x)\\1\\x03"), OException);
+    // So does a pattern that only backtracking can match, where each place fails at once.
+    EXPECT_FALSE(RegEx::Match(reply, "(x)\\1\\x03"));
+    EXPECT_EQ(RegEx::Count(reply, "(x)\\1\\x03"), 0);
     EXPECT_TRUE(RegEx::Match("axxb", "(x)\\1"));
 }
 
-// Before, the first of these took 5 s on 16 characters and ran on for minutes on 20, the second 8 s on 36.
+// Backtracking takes minutes over these, and would take years over a little more; the lookahead has the first and the
+// last run by the backtracking matcher. Without it, the first is a pattern that runs side by side in no time.
 TEST(RegEx, APatternThatNeedsBacktrackingIsRefusedWhenItWouldCostMoreThanItsShare) {
-    const std::pair<const wchar_t*, OString> hostile[] = {{L"(a*)*b", OString().PadRight(24, L'a')},
+    EXPECT_FALSE(RegEx::Match(OString().PadRight(24, L'a'), L"(a*)*b"));
+    const std::pair<const wchar_t*, OString> hostile[] = {{L"(?=a)(a*)*b", OString().PadRight(24, L'a')},
                                                           {L"(a|aa)*\\1b", OString().PadRight(40, L'a')},
                                                           {L"(?=a)((a|a)|(a|a))*c", OString().PadRight(200, L'a')}};
     const auto before = ProcessorTime();

@@ -281,6 +281,36 @@ void RunCampaign(const char* input, int rounds, const std::function<void(Random&
     End();
 }
 
+void RunBatchedCampaign(const char* input, int rounds, int batch, const std::function<void(Random&)>& gather,
+                        const std::function<void()>& answer, const std::function<void(Random&)>& check) {
+    Begin(input, true);
+    const Shard shard = campaignShard;
+    const std::optional<int> only = OnlyRound();
+    const int first = only ? *only : shard.index;
+    const int end = only ? (*only % shard.count == shard.index ? *only + 1 : *only) : rounds;
+    for (int from = first; from < end; from += batch * shard.count) {
+        const int to = std::min(end, from + batch * shard.count);
+        for (int round = from; round < to; round += shard.count) {
+            Random random = RandomFor(round);
+            gather(random);
+        }
+        End();
+        answer();
+        if (testing::Test::HasFailure())
+            return;
+        for (int round = from; round < to; round += shard.count) {
+            StartRound(round);
+            Random random = RandomFor(round);
+            check(random);
+            if (!RoundPassed(round)) {
+                End();
+                return;
+            }
+        }
+    }
+    End();
+}
+
 Walk::Walk(const char* name, int steps) : steps(steps) {
     std::seed_seq sequence{Seed(), static_cast<uint64_t>(std::hash<std::string_view>()(name))};
     random.seed(sequence);

@@ -67,6 +67,12 @@ void RunCampaign(const char* input, const std::vector<std::string>& corpus, cons
 // watchdog.
 void RunCampaign(const char* input, int rounds, const std::function<void(Random&)>& check);
 
+// Runs a campaign in batches of rounds, for a reference that answers many inputs at once: `gather` sees each round of
+// a batch, `answer` then runs once for the batch, and `check` sees each of its rounds again, with the same random
+// numbers; replays, heap checks and the watchdog as above, which leaves `answer` alone.
+void RunBatchedCampaign(const char* input, int rounds, int batch, const std::function<void(Random&)>& gather,
+                        const std::function<void()>& answer, const std::function<void(Random&)>& check);
+
 // A seeded walk, whose steps build on each other: it is replayed whole, with CORVANE_SEED. Crashes, hangs and a
 // damaged heap report as above.
 class Walk {

@@ -4,7 +4,6 @@
 #include <psapi.h>
 
 #include <map>
-#include <regex>
 #include <set>
 
 #include "controls/automation/printer_instance_context_manager.h"
@@ -31,6 +30,7 @@
 #include "graphics/pictures.h"
 #include "printticket/values/property_bag.h"
 #include "sturdy/campaign.h"
+#include "sturdy/regex_reference.h"
 #include "sturdy/stored_settings.h"
 #include "support/ticket_module.h"
 #include "support/child_test.h"
@@ -708,27 +708,37 @@ TEST(MutationOf, PrinterReplies) {
     EXPECT_EQ(printer.AwaitXpml(status, "Ready"), "Ready");
 }
 
-// The core's matcher finds what the standard one finds, groups and all, for the patterns that plug-ins use.
+// The core's matcher finds what JavaScript's engine finds, groups and all, for the patterns that plug-ins use. Node.js
+// answers the cases of many rounds in one run, before the rounds are run again to compare.
 TEST(MutationOf, RegExSubjects) {
     const wchar_t* patterns[] = {L"\x02(\\d+),(\\d+),(\\d+),(\\d+),([^\x03]*)\x03", L"(\\w+)=([^;]*);?",
                                  L"^(OK|ERR)\\s*(\\d{1,3})?", L"[,;]", L"(a|ab)(c|bcd)?(d*)"};
     const std::vector<std::string> corpus = {"\x02"
                                              "12,0,7,3,job one\x03",
                                              "a=1;b=;c=x y", "OK 200", "ERR", "abcd,abd;ac"};
-    RunCampaign("regular expression subjects", corpus, Mutator({"\x02", "\x03", ",", ";", "=", " ", "9"}), Rounds(2000),
-                [&](const std::string& bytes) {
-                    const OString subject = OString::FromUTF8(bytes);
-                    const std::wstring text(subject.begin(), subject.end());
-                    for (const wchar_t* pattern : patterns) {
-                        std::wsmatch match;
-                        const bool found = std::regex_search(text, match, std::wregex(pattern));
-                        OStringArray groups, expected;
-                        for (const auto& group : match)
-                            expected.Add(group.str());
-                        ASSERT_EQ(RegEx::Match(subject, pattern, groups), found) << OString(pattern).ToUTF8();
-                        ASSERT_EQ(groups, found ? expected : OStringArray()) << OString(pattern).ToUTF8();
-                    }
-                });
+    const Mutator mutator({"\x02", "\x03", ",", ";", "=", " ", "9"});
+    ReferenceMatcher reference;
+    size_t next = 0;
+    const auto gather = [&](Random& random) {
+        const OString subject = OString::FromUTF8(mutator.Mutate(corpus, random));
+        for (const wchar_t* pattern : patterns)
+            reference.Add(pattern, {subject.begin(), subject.end()}, false);
+    };
+    const auto answer = [&] {
+        ASSERT_NO_FATAL_FAILURE(reference.Run());
+        next = 0;
+    };
+    RunBatchedCampaign("regular expression subjects", Rounds(2000), 5000, gather, answer, [&](Random& random) {
+        const OString subject = OString::FromUTF8(mutator.Mutate(corpus, random));
+        for (const wchar_t* pattern : patterns) {
+            ASSERT_LT(next, reference.Size());
+            const ReferenceMatcher::Answer& expected = reference[next++];
+            ASSERT_EQ(expected.kind, ReferenceMatcher::Answer::kAnswered) << OString(pattern).ToUTF8();
+            OStringArray groups;
+            ASSERT_EQ(RegEx::Match(subject, pattern, groups), expected.count > 0) << OString(pattern).ToUTF8();
+            ASSERT_EQ(groups, expected.groups) << OString(pattern).ToUTF8();
+        }
+    });
 }
 
 TEST_P(ShardOf, CommandScripts) {

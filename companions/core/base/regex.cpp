@@ -1,232 +1,885 @@
 #include "core/base/regex.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <cctype>
-#include <future>
-#include <locale>
-#include <regex>
+#include <climits>
+#include <memory>
+#include <optional>
+#include <tuple>
+#include <unordered_map>
+#include <variant>
 
 #include "core/base/exception.h"
-#include "core/base/handles.h"
 
-// Patterns are compiled to a small program that runs over the subject once, with every way through the pattern kept
-// side by side in the order that a backtracking matcher would try them. So a search costs the subject's length times
-// the program's, whatever the text, and finds what the standard matcher would find, groups included. Counting and
-// splitting search on from the end of each match, and skip the states that an earlier search saw lead nowhere, so
-// finding every match costs no more than that either, while those states fit the few kept for each character and
-// instruction. Every state gone into counts against a budget in proportion to the subject's and the program's
-// lengths, which a search that would need more is refused with an exception for.
+// A pattern is read by ECMAScript's grammar for patterns without the u flag, with the web's additions, and compiled
+// to one program of instructions. A pattern without backreferences or lookarounds runs over the subject once, with
+// every way through the pattern kept side by side in the order that a backtracking matcher would try them, so that a
+// search costs the subject's length times the program's and finds what the backtracking matcher would, groups
+// included. Counting and splitting search on from the end of each match and skip the states that an earlier search
+// saw lead nowhere, so finding every match costs no more than that either. Every state gone into counts against a
+// budget in proportion to the subject's and the program's lengths. A program without choices has one way through it
+// from each place, and is run straight through from each. Every search skips to the places where a match can begin,
+// when every match begins with a character of a set that isn't nearly all of them: a word, or one of up to four
+// characters, is looked for eight characters at a time.
 //
-// Backreferences, lookaheads and the rarer corners of the syntax can't run that way. Such a pattern is left to the
-// standard matcher, on a subject of at most a kibibyte, and each search of that matcher is given a number of steps in
-// proportion to the subject's and the pattern's lengths, and all the searches of a count or a split sixteen times
-// that: a search that needs more, as backtracking can on a short text, is refused with an exception, and so is a
-// longer subject.
+// A pattern with a backreference or a lookaround, which no such run can match, is run by a backtracking matcher over
+// the same program, given a budget of steps in proportion to the subject's and the program's lengths: a search that
+// would need more, as backtracking can, is refused with an exception.
 
 namespace {
 
 // One match, as the start and end of the whole match and then of each group; -1 for a group that took no part.
 using Captures = std::vector<int>;
-using MatchList = std::vector<Captures>;
 
-constexpr int kLongestShortSubject = 128;
-constexpr int kLongestBacktrackedSubject = 1024;
-constexpr size_t kBaseStack = size_t{1} << 20;
-constexpr size_t kStackPerCharacter = 4096;
-constexpr size_t kLargestProgram = 20000;
+// The matches of a call one after another, each as the start and end of the whole match, and of its groups when they
+// are kept.
+struct MatchList {
+    size_t width = 2;
+    std::vector<int> bounds;
+
+    size_t Size() const { return bounds.size() / width; }
+    const int* operator[](size_t match) const { return bounds.data() + match * width; }
+};
+
+constexpr size_t kLargestProgram = size_t{1} << 16;
+constexpr int kDeepestNesting = 256;
+constexpr int kInfinite = INT_MAX;
 // What all the searches of one call may cost together, in steps per character and instruction.
 constexpr size_t kStepsPerCharacterAndInstruction = 64;
-// The standard matcher's steps, as it looks at and moves over the subject, for each character and pattern character,
-// and at least.
-constexpr size_t kBacktrackingStepsPerCharacter = 64;
-constexpr size_t kFewestBacktrackingSteps = size_t{1} << 17;
-// What all the searches of one count or split may spend together, in the steps that one search may spend.
-constexpr size_t kBacktrackingSearchesPerCall = 16;
+// What all the backtracking searches of one call may cost together, the same way, and at least.
+constexpr size_t kBacktrackingStepsPerCharacterAndInstruction = 64;
+constexpr size_t kFewestBacktrackingSteps = size_t{1} << 21;
+// The loops nested in each other whose turns may match nothing, that the side-by-side run follows at most, and the
+// captures that it may keep for all its ways together.
+constexpr int kMostCheckedDepth = 4;
+constexpr size_t kMostCaptures = size_t{1} << 20;
 
-// A construct that only the standard matcher handles, or that isn't a pattern at all.
-struct Unsupported {};
+// A text that isn't a pattern: it matches nothing.
+struct Invalid {};
 
-const std::ctype<wchar_t>& Ctype() {
-    static const std::locale locale;
-    return std::use_facet<std::ctype<wchar_t>>(locale);
+// The runs of characters whose upper case differs from themselves by `delta`, every `stride` characters from `first`
+// to `last`: scripts/regex_case_table.js makes the table, after checking it against JavaScript's engine.
+struct CaseRun {
+    wchar_t first, last;
+    int delta, stride;
+};
+
+constexpr CaseRun kUpperCase[] = {
+    {0x0061, 0x007A, -32, 1},    {0x00B5, 0x00B5, 743, 1},    {0x00E0, 0x00F6, -32, 1},    {0x00F8, 0x00FE, -32, 1},
+    {0x00FF, 0x00FF, 121, 1},    {0x0101, 0x012F, -1, 2},     {0x0133, 0x0137, -1, 2},     {0x013A, 0x0148, -1, 2},
+    {0x014B, 0x0177, -1, 2},     {0x017A, 0x017E, -1, 2},     {0x0180, 0x0180, 195, 1},    {0x0183, 0x0185, -1, 2},
+    {0x0188, 0x0188, -1, 1},     {0x018C, 0x018C, -1, 1},     {0x0192, 0x0192, -1, 1},     {0x0195, 0x0195, 97, 1},
+    {0x0199, 0x0199, -1, 1},     {0x019A, 0x019A, 163, 1},    {0x019B, 0x019B, 42561, 1},  {0x019E, 0x019E, 130, 1},
+    {0x01A1, 0x01A5, -1, 2},     {0x01A8, 0x01A8, -1, 1},     {0x01AD, 0x01AD, -1, 1},     {0x01B0, 0x01B0, -1, 1},
+    {0x01B4, 0x01B6, -1, 2},     {0x01B9, 0x01B9, -1, 1},     {0x01BD, 0x01BD, -1, 1},     {0x01BF, 0x01BF, 56, 1},
+    {0x01C5, 0x01C5, -1, 1},     {0x01C6, 0x01C6, -2, 1},     {0x01C8, 0x01C8, -1, 1},     {0x01C9, 0x01C9, -2, 1},
+    {0x01CB, 0x01CB, -1, 1},     {0x01CC, 0x01CC, -2, 1},     {0x01CE, 0x01DC, -1, 2},     {0x01DD, 0x01DD, -79, 1},
+    {0x01DF, 0x01EF, -1, 2},     {0x01F2, 0x01F2, -1, 1},     {0x01F3, 0x01F3, -2, 1},     {0x01F5, 0x01F5, -1, 1},
+    {0x01F9, 0x021F, -1, 2},     {0x0223, 0x0233, -1, 2},     {0x023C, 0x023C, -1, 1},     {0x023F, 0x0240, 10815, 1},
+    {0x0242, 0x0242, -1, 1},     {0x0247, 0x024F, -1, 2},     {0x0250, 0x0250, 10783, 1},  {0x0251, 0x0251, 10780, 1},
+    {0x0252, 0x0252, 10782, 1},  {0x0253, 0x0253, -210, 1},   {0x0254, 0x0254, -206, 1},   {0x0256, 0x0257, -205, 1},
+    {0x0259, 0x0259, -202, 1},   {0x025B, 0x025B, -203, 1},   {0x025C, 0x025C, 42319, 1},  {0x0260, 0x0260, -205, 1},
+    {0x0261, 0x0261, 42315, 1},  {0x0263, 0x0263, -207, 1},   {0x0264, 0x0264, 42343, 1},  {0x0265, 0x0265, 42280, 1},
+    {0x0266, 0x0266, 42308, 1},  {0x0268, 0x0268, -209, 1},   {0x0269, 0x0269, -211, 1},   {0x026A, 0x026A, 42308, 1},
+    {0x026B, 0x026B, 10743, 1},  {0x026C, 0x026C, 42305, 1},  {0x026F, 0x026F, -211, 1},   {0x0271, 0x0271, 10749, 1},
+    {0x0272, 0x0272, -213, 1},   {0x0275, 0x0275, -214, 1},   {0x027D, 0x027D, 10727, 1},  {0x0280, 0x0280, -218, 1},
+    {0x0282, 0x0282, 42307, 1},  {0x0283, 0x0283, -218, 1},   {0x0287, 0x0287, 42282, 1},  {0x0288, 0x0288, -218, 1},
+    {0x0289, 0x0289, -69, 1},    {0x028A, 0x028B, -217, 1},   {0x028C, 0x028C, -71, 1},    {0x0292, 0x0292, -219, 1},
+    {0x029D, 0x029D, 42261, 1},  {0x029E, 0x029E, 42258, 1},  {0x0345, 0x0345, 84, 1},     {0x0371, 0x0373, -1, 2},
+    {0x0377, 0x0377, -1, 1},     {0x037B, 0x037D, 130, 1},    {0x03AC, 0x03AC, -38, 1},    {0x03AD, 0x03AF, -37, 1},
+    {0x03B1, 0x03C1, -32, 1},    {0x03C2, 0x03C2, -31, 1},    {0x03C3, 0x03CB, -32, 1},    {0x03CC, 0x03CC, -64, 1},
+    {0x03CD, 0x03CE, -63, 1},    {0x03D0, 0x03D0, -62, 1},    {0x03D1, 0x03D1, -57, 1},    {0x03D5, 0x03D5, -47, 1},
+    {0x03D6, 0x03D6, -54, 1},    {0x03D7, 0x03D7, -8, 1},     {0x03D9, 0x03EF, -1, 2},     {0x03F0, 0x03F0, -86, 1},
+    {0x03F1, 0x03F1, -80, 1},    {0x03F2, 0x03F2, 7, 1},      {0x03F3, 0x03F3, -116, 1},   {0x03F5, 0x03F5, -96, 1},
+    {0x03F8, 0x03F8, -1, 1},     {0x03FB, 0x03FB, -1, 1},     {0x0430, 0x044F, -32, 1},    {0x0450, 0x045F, -80, 1},
+    {0x0461, 0x0481, -1, 2},     {0x048B, 0x04BF, -1, 2},     {0x04C2, 0x04CE, -1, 2},     {0x04CF, 0x04CF, -15, 1},
+    {0x04D1, 0x052F, -1, 2},     {0x0561, 0x0586, -48, 1},    {0x10D0, 0x10FA, 3008, 1},   {0x10FD, 0x10FF, 3008, 1},
+    {0x13F8, 0x13FD, -8, 1},     {0x1C80, 0x1C80, -6254, 1},  {0x1C81, 0x1C81, -6253, 1},  {0x1C82, 0x1C82, -6244, 1},
+    {0x1C83, 0x1C84, -6242, 1},  {0x1C85, 0x1C85, -6243, 1},  {0x1C86, 0x1C86, -6236, 1},  {0x1C87, 0x1C87, -6181, 1},
+    {0x1C88, 0x1C88, 35266, 1},  {0x1C8A, 0x1C8A, -1, 1},     {0x1D79, 0x1D79, 35332, 1},  {0x1D7D, 0x1D7D, 3814, 1},
+    {0x1D8E, 0x1D8E, 35384, 1},  {0x1E01, 0x1E95, -1, 2},     {0x1E9B, 0x1E9B, -59, 1},    {0x1EA1, 0x1EFF, -1, 2},
+    {0x1F00, 0x1F07, 8, 1},      {0x1F10, 0x1F15, 8, 1},      {0x1F20, 0x1F27, 8, 1},      {0x1F30, 0x1F37, 8, 1},
+    {0x1F40, 0x1F45, 8, 1},      {0x1F51, 0x1F57, 8, 2},      {0x1F60, 0x1F67, 8, 1},      {0x1F70, 0x1F71, 74, 1},
+    {0x1F72, 0x1F75, 86, 1},     {0x1F76, 0x1F77, 100, 1},    {0x1F78, 0x1F79, 128, 1},    {0x1F7A, 0x1F7B, 112, 1},
+    {0x1F7C, 0x1F7D, 126, 1},    {0x1FB0, 0x1FB1, 8, 1},      {0x1FBE, 0x1FBE, -7205, 1},  {0x1FD0, 0x1FD1, 8, 1},
+    {0x1FE0, 0x1FE1, 8, 1},      {0x1FE5, 0x1FE5, 7, 1},      {0x214E, 0x214E, -28, 1},    {0x2170, 0x217F, -16, 1},
+    {0x2184, 0x2184, -1, 1},     {0x24D0, 0x24E9, -26, 1},    {0x2C30, 0x2C5F, -48, 1},    {0x2C61, 0x2C61, -1, 1},
+    {0x2C65, 0x2C65, -10795, 1}, {0x2C66, 0x2C66, -10792, 1}, {0x2C68, 0x2C6C, -1, 2},     {0x2C73, 0x2C73, -1, 1},
+    {0x2C76, 0x2C76, -1, 1},     {0x2C81, 0x2CE3, -1, 2},     {0x2CEC, 0x2CEE, -1, 2},     {0x2CF3, 0x2CF3, -1, 1},
+    {0x2D00, 0x2D25, -7264, 1},  {0x2D27, 0x2D27, -7264, 1},  {0x2D2D, 0x2D2D, -7264, 1},  {0xA641, 0xA66D, -1, 2},
+    {0xA681, 0xA69B, -1, 2},     {0xA723, 0xA72F, -1, 2},     {0xA733, 0xA76F, -1, 2},     {0xA77A, 0xA77C, -1, 2},
+    {0xA77F, 0xA787, -1, 2},     {0xA78C, 0xA78C, -1, 1},     {0xA791, 0xA793, -1, 2},     {0xA794, 0xA794, 48, 1},
+    {0xA797, 0xA7A9, -1, 2},     {0xA7B5, 0xA7C3, -1, 2},     {0xA7C8, 0xA7CA, -1, 2},     {0xA7CD, 0xA7DB, -1, 2},
+    {0xA7F6, 0xA7F6, -1, 1},     {0xAB53, 0xAB53, -928, 1},   {0xAB70, 0xABBF, -38864, 1}, {0xFF41, 0xFF5A, -32, 1},
+};
+
+// The character that `c` stands for when case is ignored: its upper case, as the table has it.
+wchar_t Canonical(wchar_t c) {
+    const auto after = std::upper_bound(std::begin(kUpperCase), std::end(kUpperCase), c,
+                                        [](wchar_t c, const CaseRun& run) { return c < run.first; });
+    if (after == std::begin(kUpperCase))
+        return c;
+    const CaseRun& run = *(after - 1);
+    if (c > run.last || (c - run.first) % run.stride != 0)
+        return c;
+    return static_cast<wchar_t>(c + run.delta);
 }
 
-// The classes that \d, \s and \w stand for. They are the same in every locale, and with or without ignoring case: a
-// digit is 0 to 9 alone, a word character a Latin letter, a digit or _, and a space one of the fixed list below.
-enum class Shorthand { kDigit, kSpace, kWord };
+// The characters that stand for the same one when case is ignored, each linked to the next in a ring, and those whose
+// ring has more than one.
+struct CaseRings {
+    std::vector<wchar_t> next;
+    std::vector<wchar_t> folding;
+};
 
-bool IsDigit(wchar_t c) {
-    return c >= L'0' && c <= L'9';
+const CaseRings& Rings() {
+    static const CaseRings rings = [] {
+        CaseRings rings;
+        rings.next.resize(0x10000);
+        std::vector<int> first(0x10000, -1), last(0x10000, -1);
+        for (int c = 0; c < 0x10000; ++c) {
+            const wchar_t canonical = Canonical(static_cast<wchar_t>(c));
+            if (first[canonical] < 0)
+                first[canonical] = c;
+            else
+                rings.next[last[canonical]] = static_cast<wchar_t>(c);
+            last[canonical] = c;
+        }
+        for (int c = 0; c < 0x10000; ++c) {
+            if (first[c] >= 0)
+                rings.next[last[c]] = static_cast<wchar_t>(first[c]);
+        }
+        for (int c = 0; c < 0x10000; ++c) {
+            if (rings.next[c] != c)
+                rings.folding.push_back(static_cast<wchar_t>(c));
+        }
+        return rings;
+    }();
+    return rings;
 }
 
 bool IsWordCharacter(wchar_t c) {
-    return IsDigit(c) || (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || c == L'_';
+    return (c >= L'0' && c <= L'9') || (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || c == L'_';
 }
 
-// White space and line ends: tab, vertical tab, form feed, the space separators, the byte order mark, line feed,
-// carriage return and the line and paragraph separators.
-bool IsSpace(wchar_t c) {
-    switch (c) {
-    case L'\t':
-    case L'\n':
-    case L'\v':
-    case L'\f':
-    case L'\r':
-    case L' ':
-    case L'\u00A0':
-    case L'\u1680':
-    case L'\u2028':
-    case L'\u2029':
-    case L'\u202F':
-    case L'\u205F':
-    case L'\u3000':
-    case L'\uFEFF':
-        return true;
-    default:
-        return c >= L'\u2000' && c <= L'\u200A';
-    }
-}
+// A set of characters, as sorted ranges that neither overlap nor touch, with a map of the ASCII ones.
+class CharacterSet {
+public:
+    using Range = std::pair<wchar_t, wchar_t>;
 
-bool IsIn(Shorthand shorthand, wchar_t c) {
-    switch (shorthand) {
-    case Shorthand::kDigit:
-        return IsDigit(c);
-    case Shorthand::kSpace:
-        return IsSpace(c);
-    default:
-        return IsWordCharacter(c);
-    }
-}
+    void Add(wchar_t first, wchar_t last) { ranges.emplace_back(first, last); }
+    void Add(const CharacterSet& other) { ranges.insert(ranges.end(), other.ranges.begin(), other.ranges.end()); }
 
-struct CharacterClass {
-    bool negated = false;
-    std::vector<wchar_t> characters;
-    std::vector<std::pair<wchar_t, wchar_t>> ranges;
-    // \d, \s, \w, and whether each is negated.
-    std::vector<std::pair<Shorthand, bool>> shorthands;
-
-    bool Contains(wchar_t c, bool ignoreCase) const {
-        const auto& ctype = Ctype();
-        const wchar_t folded = ignoreCase ? ctype.tolower(c) : c;
-        const bool inside = [&] {
-            if (std::ranges::find(characters, folded) != characters.end())
-                return true;
-            for (const auto& [first, last] : ranges) {
-                if (ignoreCase ? (first <= ctype.tolower(c) && ctype.tolower(c) <= last) ||
-                                     (first <= ctype.toupper(c) && ctype.toupper(c) <= last)
-                               : first <= c && c <= last)
-                    return true;
+    // Puts the ranges in order, adds every character that stands for the same as a member when case is ignored, and
+    // then takes the set's complement when negated.
+    void Finish(bool ignoreCase, bool negated) {
+        Normalize();
+        if (ignoreCase) {
+            const CaseRings& rings = Rings();
+            std::vector<Range> added;
+            for (const wchar_t c : rings.folding) {
+                if (Contains(c)) {
+                    for (wchar_t other = rings.next[c]; other != c; other = rings.next[other])
+                        added.emplace_back(other, other);
+                }
             }
-            return std::ranges::any_of(
-                shorthands, [c](const auto& shorthand) { return IsIn(shorthand.first, c) != shorthand.second; });
-        }();
-        return inside != negated;
+            ranges.insert(ranges.end(), added.begin(), added.end());
+            Normalize();
+        }
+        if (negated) {
+            std::vector<Range> complement;
+            int next = 0;
+            for (const auto& [first, last] : ranges) {
+                if (first > next)
+                    complement.emplace_back(static_cast<wchar_t>(next), static_cast<wchar_t>(first - 1));
+                next = last + 1;
+            }
+            if (next <= 0xFFFF)
+                complement.emplace_back(static_cast<wchar_t>(next), L'\xFFFF');
+            ranges = std::move(complement);
+        }
+        ascii = {};
+        for (const auto& [first, last] : ranges) {
+            for (int c = first; c <= last && c < 128; ++c)
+                ascii[c >> 6] |= uint64_t{1} << (c & 63);
+        }
     }
+
+    bool Contains(wchar_t c) const {
+        if (c < 128)
+            return (ascii[c >> 6] >> (c & 63)) & 1;
+        const auto after = std::upper_bound(ranges.begin(), ranges.end(), c,
+                                            [](wchar_t c, const Range& range) { return c < range.first; });
+        return after != ranges.begin() && c <= (after - 1)->second;
+    }
+
+    size_t Size() const {
+        size_t size = 0;
+        for (const auto& [first, last] : ranges)
+            size += last - first + 1;
+        return size;
+    }
+
+    const std::vector<Range>& Ranges() const { return ranges; }
+
+private:
+    void Normalize() {
+        std::ranges::sort(ranges);
+        std::vector<Range> merged;
+        for (const Range& range : ranges) {
+            if (!merged.empty() && range.first <= merged.back().second + 1)
+                merged.back().second = std::max(merged.back().second, range.second);
+            else
+                merged.push_back(range);
+        }
+        ranges = std::move(merged);
+        ascii = {};
+        for (const auto& [first, last] : ranges) {
+            for (int c = first; c <= last && c < 128; ++c)
+                ascii[c >> 6] |= uint64_t{1} << (c & 63);
+        }
+    }
+
+    std::vector<Range> ranges;
+    std::array<uint64_t, 2> ascii{};
 };
+
+// \d, \s and \w: 0 to 9; white space and line ends; Latin letters, digits and _. The same in every locale, and with
+// or without ignoring case.
+CharacterSet Shorthand(wchar_t letter) {
+    CharacterSet set;
+    switch (letter | 0x20) {
+    case L'd':
+        set.Add(L'0', L'9');
+        break;
+    case L'w':
+        set.Add(L'0', L'9');
+        set.Add(L'A', L'Z');
+        set.Add(L'_', L'_');
+        set.Add(L'a', L'z');
+        break;
+    default:
+        for (const wchar_t c : {L'\t', L'\n', L'\v', L'\f', L'\r', L' ', L'\u00A0', L'\u1680', L'\u2028', L'\u2029',
+                                L'\u202F', L'\u205F', L'\u3000', L'\uFEFF'})
+            set.Add(c, c);
+        set.Add(L'\u2000', L'\u200A');
+    }
+    set.Finish(false, letter < L'a');
+    return set;
+}
 
 struct Node {
     enum Kind {
         kSequence,
         kAlternatives,
         kCharacter,
-        kAny,
-        kClass,
+        kSet,
         kBegin,
         kEnd,
         kWordBoundary,
         kNotWordBoundary,
         kGroup,
-        kRepeat
+        kRepeat,
+        kLook,
+        kBackReference
     };
     Kind kind = kSequence;
     wchar_t character = 0;
-    int index = 0;            // of the class, or of the group (-1 for one that doesn't capture)
-    int least = 0, most = 0;  // most -1 for no limit
+    int index = 0;            // of the set; of the group, 0 for one that doesn't capture; of the group referred to
+    int least = 0, most = 0;  // most kInfinite for no limit
     bool lazy = false;
+    bool behind = false, negative = false;  // of a lookaround
+    int firstGroup = 0, groupCount = 0;     // the groups inside a repeat or a lookaround: firstGroup + 1 and on
     std::vector<Node> children = {};
 };
 
-struct Instruction {
-    enum Op { kCharacter, kAny, kClass, kSplit, kJump, kSave, kBegin, kEnd, kWordBoundary, kNotWordBoundary, kMatch };
-    Op op;
-    wchar_t character = 0;
-    int x = 0, y = 0;  // a split's targets by priority; a jump's target, a save's slot or a class's index in x
-};
-
+// Reads a pattern by ECMAScript's grammar without the u flag, as browsers do, octal escapes and all. What the grammar
+// refuses throws Invalid.
 class Parser {
 public:
-    explicit Parser(std::wstring_view pattern) : rest(pattern) {}
+    Parser(std::wstring_view pattern, bool ignoreCase) : pattern(pattern), ignoreCase(ignoreCase) { Survey(); }
 
     Node Pattern() {
         Node node = Alternatives();
-        if (!rest.empty())
-            throw Unsupported();
+        if (at != pattern.size())
+            throw Invalid();
         return node;
     }
 
-    bool ignoreCase = false;
-    int groups = 0;
-    std::vector<CharacterClass> classes;
+    int Groups() const { return totalGroups; }
+    std::vector<CharacterSet> sets;
 
 private:
+    // Counts the groups that capture and notes their names, which a backreference may name before the group.
+    void Survey() {
+        bool inClass = false;
+        for (size_t i = 0; i < pattern.size(); ++i) {
+            const wchar_t c = pattern[i];
+            if (c == L'\\') {
+                ++i;
+            } else if (inClass) {
+                inClass = c != L']';
+            } else if (c == L'[') {
+                inClass = true;
+            } else if (c == L'(') {
+                const std::wstring_view rest = pattern.substr(i + 1);
+                if (!rest.starts_with(L'?')) {
+                    ++totalGroups;
+                } else if (rest.starts_with(L"?<") && !rest.starts_with(L"?<=") && !rest.starts_with(L"?<!")) {
+                    ++totalGroups;
+                    named = true;
+                    const size_t end = rest.find(L'>');
+                    if (end != rest.npos)
+                        names.emplace_back(rest.substr(2, end - 2), totalGroups);
+                }
+            }
+        }
+    }
+
+    bool AtEnd() const { return at >= pattern.size(); }
+    wchar_t Peek(size_t ahead = 0) const { return at + ahead < pattern.size() ? pattern[at + ahead] : 0; }
+    bool Looking(std::wstring_view text) const { return pattern.substr(at).starts_with(text); }
+
     bool Take(wchar_t c) {
-        const bool there = !rest.empty() && rest.front() == c;
+        const bool there = !AtEnd() && pattern[at] == c;
         if (there)
-            rest.remove_prefix(1);
+            ++at;
+        return there;
+    }
+
+    bool Take(std::wstring_view text) {
+        const bool there = Looking(text);
+        if (there)
+            at += text.size();
         return there;
     }
 
     wchar_t Next() {
-        if (rest.empty())
-            throw Unsupported();
-        const wchar_t c = rest.front();
-        rest.remove_prefix(1);
-        return c;
+        if (AtEnd())
+            throw Invalid();
+        return pattern[at++];
     }
 
     Node Alternatives() {
+        if (++depth > kDeepestNesting)
+            throw OException("The pattern is nested too deeply to search with");
         Node alternatives{Node::kAlternatives};
         do
             alternatives.children.push_back(Sequence());
         while (Take(L'|'));
+        --depth;
         return alternatives.children.size() == 1 ? std::move(alternatives.children.front()) : alternatives;
     }
 
     Node Sequence() {
         Node sequence{Node::kSequence};
-        while (!rest.empty() && rest.front() != L'|' && rest.front() != L')')
-            sequence.children.push_back(Quantified());
-        return sequence;
+        while (!AtEnd() && Peek() != L'|' && Peek() != L')')
+            sequence.children.push_back(Term());
+        return sequence.children.size() == 1 ? std::move(sequence.children.front()) : sequence;
     }
 
-    Node Quantified() {
-        Node atom = Atom();
-        int least = 0, most = 0;
+    // A number of a braced quantifier, as large as it may be; nothing where no digit is.
+    std::optional<int> Number() {
+        if (AtEnd() || Peek() < L'0' || Peek() > L'9')
+            return std::nullopt;
+        int64_t number = 0;
+        while (!AtEnd() && Peek() >= L'0' && Peek() <= L'9')
+            number = std::min<int64_t>(number * 10 + (Next() - L'0'), kInfinite);
+        return static_cast<int>(number);
+    }
+
+    // A quantifier here, taken; nothing, and nothing taken, where there is none. A brace that begins no quantifier is
+    // a character.
+    std::optional<std::pair<int, int>> Quantifier() {
         if (Take(L'*'))
-            least = 0, most = -1;
-        else if (Take(L'+'))
-            least = 1, most = -1;
-        else if (Take(L'?'))
-            least = 0, most = 1;
-        else if (Take(L'{'))
-            Bounds(least, most);
+            return std::pair(0, kInfinite);
+        if (Take(L'+'))
+            return std::pair(1, kInfinite);
+        if (Take(L'?'))
+            return std::pair(0, 1);
+        if (Peek() != L'{')
+            return std::nullopt;
+        const size_t start = at++;
+        const auto least = Number();
+        std::optional<int> most = least;
+        if (least && Take(L',')) {
+            most = Number();
+            if (!most)
+                most = kInfinite;
+        }
+        if (!least || !Take(L'}')) {
+            at = start;
+            return std::nullopt;
+        }
+        if (*most < *least)
+            throw Invalid();
+        return std::pair(*least, *most);
+    }
+
+    Node Term() {
+        if (Take(L'^'))
+            return Assertion(Node::kBegin);
+        if (Take(L'$'))
+            return Assertion(Node::kEnd);
+        if (Take(L"\\b"))
+            return Assertion(Node::kWordBoundary);
+        if (Take(L"\\B"))
+            return Assertion(Node::kNotWordBoundary);
+        if (Looking(L"(?<=") || Looking(L"(?<!")) {
+            at += 4;
+            return Assertion(Look(true, pattern[at - 1] == L'!'));
+        }
+        const int groupsBefore = opened;
+        Node atom;
+        if (Take(L"(?=") || Take(L"(?!"))
+            atom = Look(false, pattern[at - 1] == L'!');
         else
+            atom = Atom();
+        const auto quantifier = Quantifier();
+        if (!quantifier)
             return atom;
-        // The standard matcher lets a loop go round once more on nothing, which changes its groups: such a loop is
-        // left to it.
-        if ((atom.kind >= Node::kBegin && atom.kind <= Node::kNotWordBoundary) || (most == -1 && MatchesNothing(atom)))
-            throw Unsupported();
         Node repeat{Node::kRepeat};
-        repeat.least = least;
-        repeat.most = most;
+        std::tie(repeat.least, repeat.most) = *quantifier;
         repeat.lazy = Take(L'?');
+        repeat.firstGroup = groupsBefore;
+        repeat.groupCount = opened - groupsBefore;
         repeat.children.push_back(std::move(atom));
-        if (!rest.empty() && std::wstring_view(L"*+?{").find(rest.front()) != std::wstring_view::npos)
-            throw Unsupported();
         return repeat;
     }
+
+    Node Assertion(Node::Kind kind) { return Assertion(Node{kind}); }
+
+    // An assertion that no quantifier may follow.
+    Node Assertion(Node node) {
+        const size_t start = at;
+        if (Quantifier())
+            throw Invalid();
+        at = start;
+        return node;
+    }
+
+    // A lookaround, its opening taken.
+    Node Look(bool behind, bool negative) {
+        Node look{Node::kLook};
+        look.behind = behind;
+        look.negative = negative;
+        look.firstGroup = opened;
+        look.children.push_back(Alternatives());
+        look.groupCount = opened - look.firstGroup;
+        if (!Take(L')'))
+            throw Invalid();
+        return look;
+    }
+
+    Node Atom() {
+        const wchar_t c = Next();
+        switch (c) {
+        case L'(': {
+            Node group{Node::kGroup};
+            if (Take(L'?')) {
+                if (Take(L'<')) {
+                    const size_t end = pattern.find(L'>', at);
+                    if (end == pattern.npos || !IsGroupName(pattern.substr(at, end - at)))
+                        throw Invalid();
+                    const std::wstring_view name = pattern.substr(at, end - at);
+                    if (std::ranges::count(names, name, &std::pair<std::wstring_view, int>::first) > 1)
+                        throw Invalid();
+                    at = end + 1;
+                    group.index = ++opened;
+                } else if (!Take(L':')) {
+                    throw Invalid();
+                }
+            } else {
+                group.index = ++opened;
+            }
+            group.children.push_back(Alternatives());
+            if (!Take(L')'))
+                throw Invalid();
+            return group;
+        }
+        case L'.': {
+            CharacterSet set;
+            for (const wchar_t end : {L'\n', L'\r', L'\u2028', L'\u2029'})
+                set.Add(end, end);
+            set.Finish(false, true);
+            return SetNode(std::move(set));
+        }
+        case L'[':
+            return Class();
+        case L'\\':
+            return Escape();
+        case L'*':
+        case L'+':
+        case L'?':
+            throw Invalid();
+        case L'{': {
+            --at;
+            if (Quantifier())
+                throw Invalid();
+            ++at;
+            return Character(c);
+        }
+        default:
+            return Character(c);
+        }
+    }
+
+    static bool IsGroupName(std::wstring_view name) {
+        if (name.empty() || (name[0] >= L'0' && name[0] <= L'9'))
+            return false;
+        return std::ranges::all_of(name, [](wchar_t c) { return IsWordCharacter(c) || c == L'$'; });
+    }
+
+    // A character, or when case is ignored the set of those that stand for the same.
+    Node Character(wchar_t c) {
+        if (ignoreCase && Rings().next[c] != c) {
+            CharacterSet set;
+            set.Add(c, c);
+            set.Finish(true, false);
+            return SetNode(std::move(set));
+        }
+        Node node{Node::kCharacter};
+        node.character = c;
+        return node;
+    }
+
+    Node SetNode(CharacterSet set) {
+        Node node{Node::kSet};
+        node.index = static_cast<int>(sets.size());
+        sets.push_back(std::move(set));
+        return node;
+    }
+
+    static int HexDigit(wchar_t c) {
+        return c >= L'0' && c <= L'9'   ? c - L'0'
+               : c >= L'a' && c <= L'f' ? c - L'a' + 10
+               : c >= L'A' && c <= L'F' ? c - L'A' + 10
+                                        : -1;
+    }
+
+    // `digits` hexadecimal digits, taken; nothing, and nothing taken, where they aren't all there.
+    std::optional<wchar_t> Hex(int digits) {
+        int value = 0;
+        for (int i = 0; i < digits; ++i) {
+            const int digit = HexDigit(Peek(i));
+            if (digit < 0)
+                return std::nullopt;
+            value = value * 16 + digit;
+        }
+        at += digits;
+        return static_cast<wchar_t>(value);
+    }
+
+    // An octal escape whose first digit, 0 to 7, is taken: up to three digits, of a value up to 255.
+    wchar_t Octal(wchar_t first) {
+        int value = first - L'0';
+        if (Peek() >= L'0' && Peek() <= L'7') {
+            value = value * 8 + (Next() - L'0');
+            if (first <= L'3' && Peek() >= L'0' && Peek() <= L'7')
+                value = value * 8 + (Next() - L'0');
+        }
+        return static_cast<wchar_t>(value);
+    }
+
+    // An escape that stands for one character, its letter `c` taken, inside a class or outside it.
+    wchar_t CharacterEscape(wchar_t c) {
+        switch (c) {
+        case L'f':
+            return L'\f';
+        case L'n':
+            return L'\n';
+        case L'r':
+            return L'\r';
+        case L't':
+            return L'\t';
+        case L'v':
+            return L'\v';
+        case L'x':
+            return Hex(2).value_or(L'x');
+        case L'u':
+            return Hex(4).value_or(L'u');
+        case L'k':
+            // With named groups, \k is a backreference alone.
+            if (named)
+                throw Invalid();
+            return c;
+        default:
+            if (c >= L'0' && c <= L'7')
+                return Octal(c);
+            return c;
+        }
+    }
+
+    static bool IsAsciiLetter(wchar_t c) { return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z'); }
+
+    // What follows a backslash outside a class.
+    Node Escape() {
+        if (AtEnd())
+            throw Invalid();
+        const wchar_t c = Next();
+        if (std::wstring_view(L"dDsSwW").find(c) != std::wstring_view::npos)
+            return SetNode(Shorthand(c));
+        if (c >= L'1' && c <= L'9') {
+            const size_t start = at - 1;
+            int64_t number = c - L'0';
+            while (Peek() >= L'0' && Peek() <= L'9')
+                number = std::min<int64_t>(number * 10 + (Next() - L'0'), kInfinite);
+            if (number <= totalGroups)
+                return BackReference(static_cast<int>(number));
+            at = start + 1;
+            return Character(c >= L'8' ? c : Octal(c));
+        }
+        if (c == L'k' && named) {
+            if (!Take(L'<'))
+                throw Invalid();
+            const size_t end = pattern.find(L'>', at);
+            if (end == pattern.npos)
+                throw Invalid();
+            const std::wstring_view name = pattern.substr(at, end - at);
+            const auto group = std::ranges::find(names, name, &std::pair<std::wstring_view, int>::first);
+            if (group == names.end())
+                throw Invalid();
+            at = end + 1;
+            return BackReference(group->second);
+        }
+        if (c == L'c') {
+            if (IsAsciiLetter(Peek()))
+                return Character(static_cast<wchar_t>(Next() % 32));
+            // A \c that no letter follows is a backslash, and the c a character of its own.
+            --at;
+            return Character(L'\\');
+        }
+        return Character(CharacterEscape(c));
+    }
+
+    static Node BackReference(int group) {
+        Node node{Node::kBackReference};
+        node.index = group;
+        return node;
+    }
+
+    // A member of a class: a character, or a set for a class escape.
+    std::variant<wchar_t, CharacterSet> ClassAtom() {
+        const wchar_t c = Next();
+        if (c != L'\\')
+            return c;
+        const wchar_t escaped = Next();
+        if (std::wstring_view(L"dDsSwW").find(escaped) != std::wstring_view::npos)
+            return Shorthand(escaped);
+        if (escaped == L'b')
+            return L'\b';
+        if (escaped == L'c') {
+            const wchar_t control = Peek();
+            if (IsAsciiLetter(control) || (control >= L'0' && control <= L'9') || control == L'_')
+                return static_cast<wchar_t>(Next() % 32);
+            --at;
+            return L'\\';
+        }
+        return CharacterEscape(escaped);
+    }
+
+    Node Class() {
+        const bool negated = Take(L'^');
+        CharacterSet set;
+        const auto add = [&set](const std::variant<wchar_t, CharacterSet>& member) {
+            if (const wchar_t* c = std::get_if<wchar_t>(&member))
+                set.Add(*c, *c);
+            else
+                set.Add(std::get<CharacterSet>(member));
+        };
+        while (!Take(L']')) {
+            const auto low = ClassAtom();
+            if (Peek() == L'-' && at + 1 < pattern.size() && Peek(1) != L']') {
+                ++at;
+                const auto high = ClassAtom();
+                // A range with a class escape at either end is its ends and the dash.
+                if (low.index() != 0 || high.index() != 0) {
+                    add(low);
+                    add(L'-');
+                    add(high);
+                } else if (std::get<wchar_t>(high) < std::get<wchar_t>(low)) {
+                    throw Invalid();
+                } else {
+                    set.Add(std::get<wchar_t>(low), std::get<wchar_t>(high));
+                }
+            } else {
+                add(low);
+            }
+        }
+        set.Finish(ignoreCase, negated);
+        return SetNode(std::move(set));
+    }
+
+    std::wstring_view pattern;
+    size_t at = 0;
+    bool ignoreCase;
+    int depth = -1;  // the groups and lookarounds around what is being read
+    int totalGroups = 0;
+    int opened = 0;
+    bool named = false;
+    std::vector<std::pair<std::wstring_view, int>> names;
+};
+
+struct Instruction {
+    enum Op : uint8_t {
+        kCharacter,
+        kSet,
+        kSplit,
+        kJump,
+        kSave,
+        kClear,
+        kMark,
+        kCheck,
+        kBegin,
+        kEnd,
+        kWordBoundary,
+        kNotWordBoundary,
+        kBackReference,
+        kLook,
+        kSucceed,
+        kMatch
+    };
+    Op op;
+    bool backward = false;  // takes the character before the position, in a lookbehind
+    wchar_t character = 0;
+    // A split's targets by priority; a jump's target; a save's slot; the slots that a clear empties, from x up to y;
+    // a mark's or a check's loop; a set's index; the group referred to; a lookaround's next instruction in x and the
+    // slots of its groups from y up to z.
+    int x = 0, y = 0, z = 0;
+    bool negative = false;  // a negative lookaround
+};
+
+bool Consumes(const Instruction& instruction) {
+    return instruction.op == Instruction::kCharacter || instruction.op == Instruction::kSet;
+}
+
+// Where a match can begin: at one of a few characters, the first of a word that the match begins with, or at a
+// character of a set.
+struct Prefilter {
+    std::vector<wchar_t> characters;  // at most four
+    std::wstring word;                // that the match begins with, when it begins with one character
+    std::vector<uint64_t> map;        // of every character, when there are more than four
+
+    explicit operator bool() const { return !characters.empty() || !map.empty(); }
+
+    // The first position from `from` on where a match can begin, or the subject's length.
+    size_t Next(std::wstring_view subject, size_t from) const {
+        if (!map.empty()) {
+            for (; from < subject.size(); ++from) {
+                const wchar_t c = subject[from];
+                if ((map[c >> 6] >> (c & 63)) & 1)
+                    return from;
+            }
+            return subject.size();
+        }
+        if (word.size() >= 2)
+            return FindWord(subject, from);
+        return FindAny(subject, from);
+    }
+
+private:
+    // The first place of `word` from `from` on: a place where its first and last characters are, eight at a time, and
+    // then the rest.
+    size_t FindWord(std::wstring_view subject, size_t from) const {
+        const size_t last = word.size() - 1;
+        const __m128i first = _mm_set1_epi16(static_cast<short>(word.front())),
+                      end = _mm_set1_epi16(static_cast<short>(word.back()));
+        const wchar_t* const data = subject.data();
+        for (; from + last + 8 <= subject.size(); from += 8) {
+            const __m128i starts = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + from));
+            const __m128i ends = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + from + last));
+            unsigned mask = static_cast<unsigned>(
+                _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi16(starts, first), _mm_cmpeq_epi16(ends, end))));
+            for (; mask != 0; mask &= ~(3u << std::countr_zero(mask))) {
+                const size_t at = from + std::countr_zero(mask) / 2;
+                if (subject.substr(at, word.size()) == word)
+                    return at;
+            }
+        }
+        const size_t found = subject.find(word, from);
+        return found == subject.npos ? subject.size() : found;
+    }
+
+    // The first of `characters` from `from` on, eight at a time.
+    size_t FindAny(std::wstring_view subject, size_t from) const {
+        static_assert(sizeof(wchar_t) == 2);
+        const auto at = [&](size_t i) { return static_cast<short>(characters[std::min(i, characters.size() - 1)]); };
+        const __m128i a = _mm_set1_epi16(at(0)), b = _mm_set1_epi16(at(1)), c = _mm_set1_epi16(at(2)),
+                      d = _mm_set1_epi16(at(3));
+        const wchar_t* const data = subject.data();
+        for (; from + 8 <= subject.size(); from += 8) {
+            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + from));
+            const __m128i equal = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(block, a), _mm_cmpeq_epi16(block, b)),
+                                               _mm_or_si128(_mm_cmpeq_epi16(block, c), _mm_cmpeq_epi16(block, d)));
+            if (const int mask = _mm_movemask_epi8(equal))
+                return from + std::countr_zero(static_cast<unsigned>(mask)) / 2;
+        }
+        for (; from < subject.size(); ++from) {
+            if (std::ranges::find(characters, data[from]) != characters.end())
+                return from;
+        }
+        return subject.size();
+    }
+};
+
+class Program {
+public:
+    Program(const OString& pattern, int options) : ignoreCase(options & RegEx::kIgnoreCase) {
+        Parser parser({pattern.begin(), pattern.end()}, ignoreCase);
+        const Node root = parser.Pattern();
+        slots = 2 * (parser.Groups() + 1);
+        sets = std::move(parser.sets);
+        Emit({Instruction::kSave, false, 0, 0});
+        Emit(root, false, 0);
+        Emit({Instruction::kSave, false, 0, 1});
+        Emit({Instruction::kMatch});
+        backtracks = checkedDepth > kMostCheckedDepth || code.size() * slots > kMostCaptures ||
+                     std::ranges::any_of(code, [](const Instruction& i) {
+                         return i.op == Instruction::kBackReference || i.op == Instruction::kLook;
+                     });
+        MakePrefilter();
+    }
+
+    size_t Size() const { return code.size(); }
+    int Slots() const { return slots; }
+    // Whether the program has no choices: a match from a place can only be the one way through it.
+    bool Straight() const {
+        return std::ranges::none_of(code, [](const Instruction& instruction) {
+            switch (instruction.op) {
+            case Instruction::kSplit:
+            case Instruction::kJump:
+            case Instruction::kBackReference:
+            case Instruction::kLook:
+                return true;
+            default:
+                return false;
+            }
+        });
+    }
+    int CheckedDepth() const { return checkedDepth; }
+    // Whether the pattern needs the backtracking matcher: it has a backreference or a lookaround, or more loops in
+    // loops or groups than the side-by-side run keeps track of.
+    bool Backtracks() const { return backtracks; }
+    const Instruction& operator[](int pc) const { return code[pc]; }
+    const Prefilter& Start() const { return prefilter; }
+
+    bool Accepts(const Instruction& instruction, wchar_t c) const {
+        return instruction.op == Instruction::kCharacter ? c == instruction.character : sets[instruction.x].Contains(c);
+    }
+
+    bool Same(wchar_t a, wchar_t b) const { return a == b || (ignoreCase && Canonical(a) == Canonical(b)); }
+
+private:
+    void Emit(const Instruction& instruction) {
+        if (code.size() >= kLargestProgram)
+            throw OException("The pattern is too large to search with");
+        code.push_back(instruction);
+    }
+
+    int Here() const { return static_cast<int>(code.size()); }
 
     // Whether the node can match without taking a character.
     static bool MatchesNothing(const Node& node) {
@@ -236,8 +889,7 @@ private:
         case Node::kAlternatives:
             return std::ranges::any_of(node.children, MatchesNothing);
         case Node::kCharacter:
-        case Node::kAny:
-        case Node::kClass:
+        case Node::kSet:
             return false;
         case Node::kGroup:
             return MatchesNothing(node.children.front());
@@ -248,316 +900,363 @@ private:
         }
     }
 
-    int Number() {
-        int number = 0, digits = 0;
-        for (; !rest.empty() && rest.front() >= L'0' && rest.front() <= L'9'; ++digits) {
-            number = number * 10 + (Next() - L'0');
-            if (number > 1000)
-                throw Unsupported();
-        }
-        if (digits == 0)
-            throw Unsupported();
-        return number;
-    }
-
-    void Bounds(int& least, int& most) {
-        least = most = Number();
-        if (Take(L','))
-            most = !rest.empty() && rest.front() == L'}' ? -1 : Number();
-        if (!Take(L'}') || (most != -1 && most < least))
-            throw Unsupported();
-    }
-
-    Node Atom() {
-        const wchar_t c = Next();
-        switch (c) {
-        case L'(': {
-            Node group{Node::kGroup};
-            if (Take(L'?')) {
-                if (!Take(L':'))
-                    throw Unsupported();
-                group.index = -1;
+    // `depth` counts the loops around the node whose turns are checked for matching nothing.
+    void Emit(const Node& node, bool backward, int depth) {
+        switch (node.kind) {
+        case Node::kSequence:
+            if (backward) {
+                for (auto child = node.children.rbegin(); child != node.children.rend(); ++child)
+                    Emit(*child, backward, depth);
             } else {
-                group.index = ++groups;
+                for (const Node& child : node.children)
+                    Emit(child, backward, depth);
             }
-            group.children.push_back(Alternatives());
-            if (!Take(L')'))
-                throw Unsupported();
-            return group;
+            break;
+        case Node::kAlternatives: {
+            std::vector<int> jumps;
+            for (size_t i = 0; i < node.children.size(); ++i) {
+                const bool last = i + 1 == node.children.size();
+                const int split = Here();
+                if (!last)
+                    Emit({Instruction::kSplit, false, 0, split + 1});
+                Emit(node.children[i], backward, depth);
+                if (!last) {
+                    jumps.push_back(Here());
+                    Emit({Instruction::kJump});
+                    code[split].y = Here();
+                }
+            }
+            for (const int jump : jumps)
+                code[jump].x = Here();
+            break;
         }
-        case L'.':
-            return {Node::kAny};
-        case L'^':
-            return {Node::kBegin};
-        case L'$':
-            return {Node::kEnd};
-        case L'[':
-            return Class();
-        case L'\\':
-            return Escape();
-        default:
-            if (std::wstring_view(L")]{}*+?").find(c) != std::wstring_view::npos)
-                throw Unsupported();
-            return Character(c);
+        case Node::kCharacter:
+            Emit({Instruction::kCharacter, backward, node.character});
+            break;
+        case Node::kSet:
+            Emit({Instruction::kSet, backward, 0, node.index});
+            break;
+        case Node::kBegin:
+            Emit({Instruction::kBegin});
+            break;
+        case Node::kEnd:
+            Emit({Instruction::kEnd});
+            break;
+        case Node::kWordBoundary:
+            Emit({Instruction::kWordBoundary});
+            break;
+        case Node::kNotWordBoundary:
+            Emit({Instruction::kNotWordBoundary});
+            break;
+        case Node::kGroup:
+            if (node.index > 0)
+                Emit({Instruction::kSave, false, 0, 2 * node.index + (backward ? 1 : 0)});
+            Emit(node.children.front(), backward, depth);
+            if (node.index > 0)
+                Emit({Instruction::kSave, false, 0, 2 * node.index + (backward ? 0 : 1)});
+            break;
+        case Node::kRepeat:
+            EmitRepeat(node, backward, depth);
+            break;
+        case Node::kLook: {
+            const int look = Here();
+            Instruction instruction{Instruction::kLook};
+            instruction.negative = node.negative;
+            instruction.y = 2 * (node.firstGroup + 1);
+            instruction.z = 2 * (node.firstGroup + node.groupCount + 1);
+            Emit(instruction);
+            Emit(node.children.front(), node.behind, depth);
+            Emit({Instruction::kSucceed});
+            code[look].x = Here();
+            break;
+        }
+        case Node::kBackReference:
+            Emit({Instruction::kBackReference, backward, 0, node.index});
+            break;
         }
     }
 
-    static Node Character(wchar_t c) {
-        Node node{Node::kCharacter};
-        node.character = c;
-        return node;
+    // A split that prefers going on into the body, or past it when lazy; its target past the body comes later.
+    int EmitChoice() {
+        const int split = Here();
+        Emit({Instruction::kSplit, false, 0, split + 1, split + 1});
+        return split;
     }
 
-    Node ClassNode(CharacterClass characterClass) {
-        Node node{Node::kClass};
-        node.index = static_cast<int>(classes.size());
-        classes.push_back(std::move(characterClass));
-        return node;
-    }
+    void Leave(int split, bool lazy) { (lazy ? code[split].x : code[split].y) = Here(); }
 
-    // \d, \s, \w and their negations; nothing for any other letter.
-    static std::optional<std::pair<Shorthand, bool>> ShorthandEscape(wchar_t c) {
-        const wchar_t lower = c | 0x20;
-        if (c > 0x7F || (lower != L'd' && lower != L's' && lower != L'w'))
-            return std::nullopt;
-        const Shorthand shorthand = lower == L'd'   ? Shorthand::kDigit
-                                    : lower == L's' ? Shorthand::kSpace
-                                                    : Shorthand::kWord;
-        return std::pair(shorthand, c != lower);
-    }
-
-    wchar_t Hex(int digits) {
-        wchar_t value = 0;
-        for (int i = 0; i < digits; ++i) {
-            const wchar_t c = Next();
-            const int digit = c >= L'0' && c <= L'9'   ? c - L'0'
-                              : c >= L'a' && c <= L'f' ? c - L'a' + 10
-                              : c >= L'A' && c <= L'F' ? c - L'A' + 10
-                                                       : -1;
-            if (digit < 0)
-                throw Unsupported();
-            value = static_cast<wchar_t>(value * 16 + digit);
+    // Each turn empties the groups inside the body first. A turn past the least that matches nothing fails, so a
+    // body that can match nothing is marked where such a turn begins and checked where it ends.
+    void EmitTurn(const Node& node, bool backward, int depth, bool checked) {
+        if (node.groupCount > 0)
+            Emit({Instruction::kClear, false, 0, 2 * (node.firstGroup + 1),
+                  2 * (node.firstGroup + node.groupCount + 1)});
+        if (checked) {
+            checkedDepth = std::max(checkedDepth, depth + 1);
+            Emit({Instruction::kMark, false, 0, depth});
         }
-        return value;
+        Emit(node.children.front(), backward, depth + (checked ? 1 : 0));
+        if (checked)
+            Emit({Instruction::kCheck, false, 0, depth});
     }
 
-    // An escape that stands for one character, inside a class or outside it.
-    std::optional<wchar_t> CharacterEscape(wchar_t c, bool inClass) {
-        constexpr std::pair<wchar_t, wchar_t> kControls[] = {{L'0', L'\0'}, {L'f', L'\f'}, {L'n', L'\n'},
-                                                             {L'r', L'\r'}, {L't', L'\t'}, {L'v', L'\v'}};
-        for (const auto& [letter, value] : kControls) {
-            if (c == letter)
-                return value;
+    void EmitRepeat(const Node& node, bool backward, int depth) {
+        const bool checked = MatchesNothing(node.children.front());
+        for (int i = 0; i < node.least && i < node.most; ++i)
+            EmitTurn(node, backward, depth, false);
+        if (node.most == kInfinite) {
+            const int split = EmitChoice();
+            EmitTurn(node, backward, depth, checked);
+            Emit({Instruction::kJump, false, 0, split});
+            Leave(split, node.lazy);
+            return;
         }
-        if (c == L'b' && inClass)
-            return L'\b';
-        if (c == L'x')
-            return Hex(2);
-        if (c == L'u')
-            return Hex(4);
-        // Backreferences, control letters and identity escapes of letters are left alone.
-        if (c < 0x80 && (std::isalnum(static_cast<int>(c)) || c == L'_'))
-            return std::nullopt;
-        return c;
-    }
-
-    Node Escape() {
-        const wchar_t c = Next();
-        if (c == L'b')
-            return {Node::kWordBoundary};
-        if (c == L'B')
-            return {Node::kNotWordBoundary};
-        if (const auto shorthand = ShorthandEscape(c)) {
-            CharacterClass characterClass;
-            characterClass.shorthands.push_back(*shorthand);
-            return ClassNode(std::move(characterClass));
+        std::vector<int> splits;
+        for (int i = node.least; i < node.most; ++i) {
+            splits.push_back(EmitChoice());
+            EmitTurn(node, backward, depth, checked);
         }
-        const auto character = CharacterEscape(c, false);
-        if (!character)
-            throw Unsupported();
-        return Character(*character);
+        for (const int split : splits)
+            Leave(split, node.lazy);
     }
 
-    // A character of a class, or nothing for a class escape, which `characterClass` then has.
-    std::optional<wchar_t> ClassMember(CharacterClass& characterClass) {
-        const wchar_t c = Next();
-        if (c == L'[')
-            throw Unsupported();
-        if (c != L'\\')
-            return c;
-        const wchar_t escaped = Next();
-        if (const auto shorthand = ShorthandEscape(escaped)) {
-            characterClass.shorthands.push_back(*shorthand);
-            return std::nullopt;
-        }
-        const auto character = CharacterEscape(escaped, true);
-        if (!character)
-            throw Unsupported();
-        return character;
-    }
-
-    Node Class() {
-        CharacterClass characterClass;
-        characterClass.negated = Take(L'^');
-        while (!Take(L']')) {
-            const auto low = ClassMember(characterClass);
-            if (rest.size() >= 2 && rest.front() == L'-' && rest[1] != L']') {
-                rest.remove_prefix(1);
-                const auto high = ClassMember(characterClass);
-                if (!low || !high || *high < *low || (!rest.empty() && rest.front() == L'-'))
-                    throw Unsupported();
-                characterClass.ranges.emplace_back(*low, *high);
-            } else if (low) {
-                characterClass.characters.push_back(ignoreCase ? Ctype().tolower(*low) : *low);
-            } else if (!rest.empty() && rest.front() == L'-' && rest.size() >= 2 && rest[1] != L']') {
-                throw Unsupported();
+    // The characters that a match can begin with, when every match takes one: those of the instructions that the
+    // program can first take a character with, passing over assertions.
+    void MakePrefilter() {
+        std::vector<bool> seen(code.size());
+        std::vector<int> stack{0}, first;
+        while (!stack.empty()) {
+            const int pc = stack.back();
+            stack.pop_back();
+            if (seen[pc])
+                continue;
+            seen[pc] = true;
+            const Instruction& instruction = code[pc];
+            switch (instruction.op) {
+            case Instruction::kCharacter:
+            case Instruction::kSet:
+                first.push_back(pc);
+                break;
+            case Instruction::kBackReference:
+            case Instruction::kMatch:
+                return;
+            case Instruction::kSplit:
+                stack.push_back(instruction.y);
+                stack.push_back(instruction.x);
+                break;
+            case Instruction::kJump:
+            case Instruction::kLook:
+                stack.push_back(instruction.x);
+                break;
+            default:
+                stack.push_back(pc + 1);
             }
         }
-        return ClassNode(std::move(characterClass));
+        CharacterSet set;
+        for (const int pc : first) {
+            if (code[pc].op == Instruction::kCharacter)
+                set.Add(code[pc].character, code[pc].character);
+            else
+                set.Add(sets[code[pc].x]);
+        }
+        set.Finish(false, false);
+        const size_t size = set.Size();
+        if (size <= 4) {
+            for (const auto& [low, high] : set.Ranges()) {
+                for (int c = low; c <= high; ++c)
+                    prefilter.characters.push_back(static_cast<wchar_t>(c));
+            }
+            if (first.size() == 1 && code[first[0]].op == Instruction::kCharacter) {
+                for (int pc = first[0]; code[pc].op == Instruction::kCharacter || code[pc].op == Instruction::kSave;
+                     ++pc) {
+                    if (code[pc].op == Instruction::kCharacter)
+                        prefilter.word += code[pc].character;
+                }
+            }
+        } else if (size < 0xF000) {
+            prefilter.map.resize(0x10000 / 64);
+            for (const auto& [low, high] : set.Ranges()) {
+                for (int c = low; c <= high; ++c)
+                    prefilter.map[c >> 6] |= uint64_t{1} << (c & 63);
+            }
+        }
     }
 
-    std::wstring_view rest;
+    bool ignoreCase;
+    bool backtracks = false;
+    int slots = 2;
+    int checkedDepth = 0;
+    std::vector<CharacterSet> sets;
+    std::vector<Instruction> code;
+    Prefilter prefilter;
 };
 
-// The states of the program, at positions in one subject, from which no match can be reached. What follows from a
-// state depends only on the subject and where in it the state is, so once a search has seen a way fail from there, a
-// later search may drop any way that comes to it. The searches of one subject thus together go into each state at
-// each position at most once past the matches' ends, and cost time linear in the subject. A state is looked up only
-// when a way comes to it, so the lookups follow the states that the searches go into. The store holds at most eight
-// states for each character and instruction, or two million for a short subject: once full, it keeps what it has and
-// takes no more, and the searches that follow go where they must within their budget of steps.
+bool AtWordBoundary(std::wstring_view subject, int position) {
+    const bool before = position > 0 && IsWordCharacter(subject[position - 1]);
+    const bool after = position < static_cast<int>(subject.size()) && IsWordCharacter(subject[position]);
+    return before != after;
+}
+
+bool Holds(const Instruction& instruction, std::wstring_view subject, int position) {
+    switch (instruction.op) {
+    case Instruction::kBegin:
+        return position == 0;
+    case Instruction::kEnd:
+        return position == static_cast<int>(subject.size());
+    case Instruction::kWordBoundary:
+        return AtWordBoundary(subject, position);
+    default:
+        return !AtWordBoundary(subject, position);
+    }
+}
+
+// The states of the program that wait for a character, at positions in one subject, from which no match can be
+// reached. What follows from such a state depends only on the subject and where in it the state is, so once a search
+// has seen a way fail from there, a later search may drop any way that comes to it. The searches of one subject thus
+// together go into each state at each position at most once past the matches' ends, and cost time linear in the
+// subject. The states are kept as bits, a page of them for each instruction and kibi-character that has any, up to a
+// number of pages in proportion to the subject's and the program's lengths: once they are all taken, pages behind the
+// searches are taken back, and failing that the store takes no more, and the searches that follow go where they must
+// within their budget of steps.
 class DeadEnds {
 public:
     DeadEnds(size_t length, size_t instructions)
-        : counts(length + 2),
-          most(std::max(kFewestEntries, kEntriesPerCharacterAndInstruction * (length + instructions))) {}
+        : cachedPage(instructions, -1),
+          cachedBits(instructions, nullptr),
+          pagesOf(instructions),
+          most(kFewestPages + kPagesPerPageOfText * (length / kPositions + 1) + instructions) {}
 
-    // The states that may still be added.
-    size_t Room() const { return most - std::min(most, entries); }
+    bool Contains(int position, int pc) {
+        const uint64_t* bits = Page(position, pc, false);
+        return bits && ((bits[(position % kPositions) / 64] >> (position % 64)) & 1);
+    }
 
     void Add(int position, int pc) {
-        if (Room() == 0)
-            return;
-        if (4 * (entries + unused + 1) > 3 * table.size())
-            Rebuild(SlotsFor(entries + 1));
-        if (Insert(Key(position, pc))) {
-            ++entries;
-            ++counts[position];
+        if (uint64_t* bits = Page(position, pc, true))
+            bits[(position % kPositions) / 64] |= uint64_t{1} << (position % 64);
+    }
+
+    // Forgets the states from `from` up to and including `to`, of every instruction in `pcs`.
+    void Remove(int from, int to, const std::vector<int>& pcs) {
+        for (const int pc : pcs) {
+            for (int position = from; position <= to; ++position) {
+                uint64_t* bits = Page(position, pc, false);
+                if (bits)
+                    bits[(position % kPositions) / 64] &= ~(uint64_t{1} << (position % 64));
+                else
+                    position |= kPositions - 1;
+            }
         }
     }
 
-    bool Contains(int position, int pc) const {
-        if (table.empty() || position < behind)
-            return false;
-        const uint64_t key = Key(position, pc);
-        for (size_t slot = Slot(key);; slot = (slot + 1) & (table.size() - 1)) {
-            if (table[slot] == key)
-                return true;
-            if (table[slot] == kEmpty)
-                return false;
-        }
-    }
-
-    // Lets go of the states before `position`, where no later search goes, once they are most of those kept.
-    void Forget(int position) {
-        for (; behind < position && behind < static_cast<int>(counts.size()); ++behind) {
-            entries -= counts[behind];
-            unused += counts[behind];
-            counts[behind] = 0;
-        }
-        if (unused >= kFewestSlots && unused > entries)
-            Rebuild(SlotsFor(entries + 1));
-    }
+    // No search looks before `position` again.
+    void Forget(int position) { behind = position / kPositions; }
 
 private:
-    static constexpr uint64_t kEmpty = ~uint64_t{0};
-    static constexpr size_t kFewestSlots = 1024;
-    static constexpr size_t kEntriesPerCharacterAndInstruction = 8;
-    static constexpr size_t kFewestEntries = size_t{1} << 21;
+    static constexpr int kPositions = 1024;
+    static constexpr size_t kWords = kPositions / 64;
+    static constexpr size_t kFewestPages = 64;
+    static constexpr size_t kPagesPerPageOfText = 32;
+    using Bits = std::array<uint64_t, kWords>;
 
-    static uint64_t Key(int position, int pc) {
-        return (static_cast<uint64_t>(position) << 32) | static_cast<uint32_t>(pc);
-    }
-    int PositionOf(uint64_t key) const { return static_cast<int>(key >> 32); }
-    size_t Slot(uint64_t key) const {
-        return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> (64 - std::countr_zero(table.size())));
+    static uint64_t Key(int page, int pc) { return (static_cast<uint64_t>(page) << 32) | static_cast<uint32_t>(pc); }
+
+    uint64_t* Page(int position, int pc, bool make) {
+        const int page = position / kPositions;
+        if (cachedPage[pc] == page)
+            return cachedBits[pc];
+        if (pagesOf[pc] == 0 && !make)
+            return nullptr;
+        const auto found = index.find(Key(page, pc));
+        Bits* bits = nullptr;
+        if (found != index.end()) {
+            bits = found->second;
+        } else if (!make) {
+            return nullptr;
+        } else {
+            if (free.empty() && index.size() >= most)
+                Reclaim();
+            if (!free.empty()) {
+                bits = free.back();
+                free.pop_back();
+                bits->fill(0);
+            } else if (index.size() < most) {
+                bits = pages.emplace_back(std::make_unique<Bits>()).get();
+            } else {
+                return nullptr;
+            }
+            index.emplace(Key(page, pc), bits);
+            ++pagesOf[pc];
+        }
+        cachedPage[pc] = page;
+        cachedBits[pc] = bits->data();
+        return bits->data();
     }
 
-    bool Insert(uint64_t key) {
-        for (size_t slot = Slot(key);; slot = (slot + 1) & (table.size() - 1)) {
-            if (table[slot] == key)
-                return false;
-            if (table[slot] == kEmpty) {
-                table[slot] = key;
-                return true;
+    // Takes back the pages behind the searches.
+    void Reclaim() {
+        for (auto entry = index.begin(); entry != index.end();) {
+            const int pc = static_cast<int>(entry->first & 0xFFFFFFFF);
+            if (static_cast<int>(entry->first >> 32) < behind) {
+                free.push_back(entry->second);
+                --pagesOf[pc];
+                if (cachedBits[pc] == entry->second->data())
+                    cachedPage[pc] = -1;
+                entry = index.erase(entry);
+            } else {
+                ++entry;
             }
         }
     }
 
-    // A table that holds `count` states at most three quarters full.
-    static size_t SlotsFor(size_t count) { return std::max(kFewestSlots, std::bit_ceil(count + count / 3 + 1)); }
-
-    // Moves the states at `behind` and after into a table of `slots`, a power of two.
-    void Rebuild(size_t slots) {
-        std::vector<uint64_t> old(slots, kEmpty);
-        std::swap(old, table);
-        for (const uint64_t key : old) {
-            if (key != kEmpty && PositionOf(key) >= behind)
-                Insert(key);
-        }
-        unused = 0;
-    }
-
-    std::vector<int> counts;  // the states kept for each position
-    std::vector<uint64_t> table;
+    std::vector<int> cachedPage;
+    std::vector<uint64_t*> cachedBits;
+    std::vector<int> pagesOf;
+    std::unordered_map<uint64_t, Bits*> index;
+    std::vector<std::unique_ptr<Bits>> pages;
+    std::vector<Bits*> free;
     size_t most;
-    size_t entries = 0;  // the states kept at `behind` and after
-    size_t unused = 0;   // the states in the table before `behind`
-    int behind = 0;      // where the states before are no longer looked at
+    int behind = 0;
 };
 
-class Program {
+// Runs a program without backreferences or lookarounds over the subject once, with every way through it kept side by
+// side in the order of priority. Each way carries the groups only with `groups`, and else the whole match alone.
+class SideBySide {
 public:
-    Program(const OString& pattern, int options) : ignoreCase(options & RegEx::kIgnoreCase) {
-        Parser parser({pattern.begin(), pattern.end()});
-        parser.ignoreCase = ignoreCase;
-        const Node root = parser.Pattern();
-        slots = 2 * (parser.groups + 1);
-        classes = std::move(parser.classes);
-        Emit({Instruction::kSave, 0, 0});
-        Emit(root);
-        Emit({Instruction::kSave, 0, 1});
-        Emit({Instruction::kMatch});
-        if (code[1].op == Instruction::kCharacter && !ignoreCase)
-            firstCharacter = code[1].character;
-        current.Resize(code.size(), slots);
-        next.Resize(code.size(), slots);
+    SideBySide(const Program& program, bool groups)
+        : program(program),
+          flagBits(program.CheckedDepth()),
+          slots(groups ? program.Slots() : 2),
+          visited(program.Size() << flagBits, 0) {
+        current.Resize(program.Size(), slots);
+        next.Resize(program.Size(), slots);
+        for (int pc = 0; pc < static_cast<int>(program.Size()); ++pc) {
+            if (Consumes(program[pc]))
+                consuming.push_back(pc);
+        }
     }
 
-    // The first match that starts at `start` or later (at `start` alone when `anchored`), which must not be empty
-    // when `notEmpty`; nothing when there is none. Each state that the search goes into, and each way that it moves on
-    // by a character, counts against `budget`. With `deadEnds`, the search passes over the states that an earlier
-    // search of the subject found to lead to no match, and adds those that it finds itself while there is room.
-    std::optional<Captures> Search(std::wstring_view subject, int start, bool anchored, bool notEmpty, size_t& budget,
-                                   DeadEnds* deadEnds = nullptr) const {
-        std::optional<Captures> found;
-        visited.assign(code.size(), -1);
+    // Finds in `match` the first match that starts at `start` or later (at `start` alone when `anchored`), which
+    // must not be empty when `notEmpty`; false when there is none. Each state that the search goes into, and each way
+    // that it moves on by a character, counts against `budget`. With `deadEnds`, the search passes over the states
+    // that an earlier search of the subject found to lead to no match, and adds those that it finds itself.
+    bool Search(std::wstring_view subject, int start, bool anchored, bool notEmpty, size_t& budget, DeadEnds* deadEnds,
+                Captures& match) {
+        bool found = false;
+        ++searches;
         current.count = next.count = 0;
-        explored.clear();
         dead = deadEnds;
-        recording = deadEnds != nullptr;
-        room = deadEnds ? deadEnds->Room() : 0;
+        recordFrom = start;
         explorations = 0;
-        Captures scratch(slots, -1);
+        scratch.resize(slots);
         const int length = static_cast<int>(subject.size());
+        const Prefilter& prefilter = program.Start();
         for (int position = start;; ++position) {
-            if (current.count == 0 && !found && !anchored && firstCharacter)
-                position = Skip(subject, position);
-            // What was seen before the match is found lies before its end, and leads on to it.
-            if (!found && !anchored) {
-                explored.clear();
-                recording = deadEnds != nullptr;
-            }
+            if (current.count == 0 && !found && !anchored && prefilter)
+                position = static_cast<int>(prefilter.Next(subject, position));
+            // The states past the end of the match found, or all those of a search that may begin in one place
+            // alone, lead nowhere unless a match is found through them.
+            recording = deadEnds && (found || anchored);
             if (!found && (!anchored || position == start)) {
                 std::ranges::fill(scratch, -1);
                 Add(current, 0, subject, position, scratch);
@@ -572,14 +1271,18 @@ public:
             next.count = 0;
             for (size_t thread = 0; thread < current.count; ++thread) {
                 const int pc = current.pcs[thread];
-                const Instruction& instruction = code[pc];
+                const Instruction& instruction = program[pc];
                 if (instruction.op == Instruction::kMatch) {
                     if (notEmpty && position == start)
                         continue;
-                    found.emplace(current.Of(thread), current.Of(thread) + slots);
+                    match.assign(current.Of(thread), current.Of(thread) + slots);
+                    found = true;
+                    if (deadEnds && position > recordFrom)
+                        deadEnds->Remove(recordFrom + 1, position, consuming);
+                    recordFrom = position;
                     break;
                 }
-                if (position < length && Accepts(instruction, subject[position])) {
+                if (position < length && program.Accepts(instruction, subject[position])) {
                     std::copy_n(current.Of(thread), slots, scratch.begin());
                     Add(next, pc + 1, subject, position + 1, scratch);
                 }
@@ -589,23 +1292,14 @@ public:
                 break;
         }
         Spend(budget, 0);
-        // Past the end of the match, only the ways that came before it in priority went on, and each of them failed.
-        if (deadEnds && recording) {
-            const int end = found ? (*found)[1] : start;
-            for (const auto& [position, pc] : explored) {
-                if (position > end)
-                    deadEnds->Add(position, pc);
-            }
-        }
         return found;
     }
-
-    size_t Size() const { return code.size(); }
 
 private:
     struct Step {
         int pc;
-        int slot = -1;  // for a step that puts a capture back as it was
+        unsigned flags = 0;  // the checked loops whose turn began at this position, by depth
+        int slot = -1;       // for a step that puts a capture back as it was
         int value = 0;
     };
 
@@ -621,11 +1315,10 @@ private:
         size_t count = 0;
 
         int* Of(size_t thread) { return captures.data() + thread * slots; }
-        const int* Of(size_t thread) const { return captures.data() + thread * slots; }
     };
 
     // Takes the states gone into since the last time, and `moves`, from `budget`.
-    void Spend(size_t& budget, size_t moves) const {
+    void Spend(size_t& budget, size_t moves) {
         const size_t steps = moves + explorations;
         explorations = 0;
         if (budget < steps)
@@ -633,130 +1326,12 @@ private:
         budget -= steps;
     }
 
-    // Where a match that must begin with `firstCharacter` can next begin; the end when it can't.
-    int Skip(std::wstring_view subject, int position) const {
-        const size_t found = subject.find(*firstCharacter, position);
-        return found == std::wstring_view::npos ? static_cast<int>(subject.size()) : static_cast<int>(found);
-    }
-
-    void Emit(const Instruction& instruction) {
-        if (code.size() >= kLargestProgram)
-            throw Unsupported();
-        code.push_back(instruction);
-    }
-
-    int Here() const { return static_cast<int>(code.size()); }
-
-    void Emit(const Node& node) {
-        switch (node.kind) {
-        case Node::kSequence:
-            for (const Node& child : node.children)
-                Emit(child);
-            break;
-        case Node::kAlternatives: {
-            std::vector<int> jumps;
-            for (size_t i = 0; i < node.children.size(); ++i) {
-                const bool last = i + 1 == node.children.size();
-                const int split = Here();
-                if (!last)
-                    Emit({Instruction::kSplit, 0, split + 1});
-                Emit(node.children[i]);
-                if (!last) {
-                    jumps.push_back(Here());
-                    Emit({Instruction::kJump});
-                    code[split].y = Here();
-                }
-            }
-            for (const int jump : jumps)
-                code[jump].x = Here();
-            break;
-        }
-        case Node::kCharacter:
-            Emit({Instruction::kCharacter, ignoreCase ? Ctype().tolower(node.character) : node.character});
-            break;
-        case Node::kAny:
-            Emit({Instruction::kAny});
-            break;
-        case Node::kClass:
-            Emit({Instruction::kClass, 0, node.index});
-            break;
-        case Node::kBegin:
-            Emit({Instruction::kBegin});
-            break;
-        case Node::kEnd:
-            Emit({Instruction::kEnd});
-            break;
-        case Node::kWordBoundary:
-            Emit({Instruction::kWordBoundary});
-            break;
-        case Node::kNotWordBoundary:
-            Emit({Instruction::kNotWordBoundary});
-            break;
-        case Node::kGroup:
-            if (node.index >= 0)
-                Emit({Instruction::kSave, 0, 2 * node.index});
-            Emit(node.children.front());
-            if (node.index >= 0)
-                Emit({Instruction::kSave, 0, 2 * node.index + 1});
-            break;
-        case Node::kRepeat:
-            EmitRepeat(node);
-            break;
-        }
-    }
-
-    // A split that prefers going on into the body, or past it when lazy; its target past the body comes later.
-    int EmitChoice() {
-        const int split = Here();
-        Emit({Instruction::kSplit, 0, split + 1, split + 1});
-        return split;
-    }
-
-    void Leave(int split, bool lazy) { (lazy ? code[split].x : code[split].y) = Here(); }
-
-    void EmitRepeat(const Node& node) {
-        const Node& body = node.children.front();
-        for (int i = 0; i < node.least; ++i)
-            Emit(body);
-        if (node.most == -1) {
-            const int split = EmitChoice();
-            Emit(body);
-            Emit({Instruction::kJump, 0, split});
-            Leave(split, node.lazy);
-            return;
-        }
-        std::vector<int> splits;
-        for (int i = node.least; i < node.most; ++i) {
-            splits.push_back(EmitChoice());
-            Emit(body);
-        }
-        for (const int split : splits)
-            Leave(split, node.lazy);
-    }
-
-    bool Accepts(const Instruction& instruction, wchar_t c) const {
-        switch (instruction.op) {
-        case Instruction::kCharacter:
-            return (ignoreCase ? Ctype().tolower(c) : c) == instruction.character;
-        case Instruction::kAny:
-            return c != L'\n' && c != L'\r' && c != L'\u2028' && c != L'\u2029';
-        case Instruction::kClass:
-            return classes[instruction.x].Contains(c, ignoreCase);
-        default:
-            return false;
-        }
-    }
-
-    static bool AtWordBoundary(std::wstring_view subject, int position) {
-        const bool before = position > 0 && IsWordCharacter(subject[position - 1]);
-        const bool after = position < static_cast<int>(subject.size()) && IsWordCharacter(subject[position]);
-        return before != after;
-    }
-
     // Follows every jump, split, save and assertion from `pc`, in the order of priority, and adds the threads that
-    // wait for a character or match. Each instruction is added once for a position: a later way to it has a lower
-    // priority and would find nothing new.
-    void Add(Threads& threads, int pc, std::wstring_view subject, int position, Captures& captures) const {
+    // wait for a character or match. Each instruction is added once for a position and the loops whose turn began
+    // there: a later way to it has a lower priority and would find nothing new. An instruction that waits for a
+    // character is added once for a position, whatever the loops: taking the character ends their turns' beginning.
+    void Add(Threads& threads, int pc, std::wstring_view subject, int position, Captures& captures) {
+        const uint64_t stamp = (searches << 32) | static_cast<uint32_t>(position);
         stack.clear();
         stack.push_back({pc});
         while (!stack.empty()) {
@@ -766,43 +1341,56 @@ private:
                 captures[step.slot] = step.value;
                 continue;
             }
-            if (visited[step.pc] == position)
+            const Instruction& instruction = program[step.pc];
+            const bool waits = Consumes(instruction) || instruction.op == Instruction::kMatch;
+            const size_t key = (static_cast<size_t>(step.pc) << flagBits) | (waits ? 0 : step.flags);
+            if (visited[key] == stamp)
                 continue;
-            visited[step.pc] = position;
+            visited[key] = stamp;
             ++explorations;
-            if (dead && dead->Contains(position, step.pc))
-                continue;
-            // A search notes the states nearest its start that the store has room for: any of them may be dropped.
-            if (recording && explored.size() < room)
-                explored.emplace_back(position, step.pc);
-            const Instruction& instruction = code[step.pc];
             switch (instruction.op) {
             case Instruction::kJump:
-                stack.push_back({instruction.x});
+                stack.push_back({instruction.x, step.flags});
                 break;
             case Instruction::kSplit:
-                stack.push_back({instruction.y});
-                stack.push_back({instruction.x});
+                stack.push_back({instruction.y, step.flags});
+                stack.push_back({instruction.x, step.flags});
                 break;
             case Instruction::kSave:
-                stack.push_back({0, instruction.x, captures[instruction.x]});
-                captures[instruction.x] = position;
-                stack.push_back({step.pc + 1});
+                if (instruction.x < slots) {
+                    stack.push_back({0, 0, instruction.x, captures[instruction.x]});
+                    captures[instruction.x] = position;
+                }
+                stack.push_back({step.pc + 1, step.flags});
+                break;
+            case Instruction::kClear:
+                for (int slot = instruction.x; slot < std::min(instruction.y, slots); ++slot) {
+                    stack.push_back({0, 0, slot, captures[slot]});
+                    captures[slot] = -1;
+                }
+                stack.push_back({step.pc + 1, step.flags});
+                break;
+            case Instruction::kMark:
+                stack.push_back({step.pc + 1, step.flags | (1u << instruction.x)});
+                break;
+            case Instruction::kCheck:
+                if (!(step.flags & (1u << instruction.x)))
+                    stack.push_back({step.pc + 1, step.flags});
                 break;
             case Instruction::kBegin:
-                if (position == 0)
-                    stack.push_back({step.pc + 1});
-                break;
             case Instruction::kEnd:
-                if (position == static_cast<int>(subject.size()))
-                    stack.push_back({step.pc + 1});
-                break;
             case Instruction::kWordBoundary:
             case Instruction::kNotWordBoundary:
-                if (AtWordBoundary(subject, position) == (instruction.op == Instruction::kWordBoundary))
-                    stack.push_back({step.pc + 1});
+                if (Holds(instruction, subject, position))
+                    stack.push_back({step.pc + 1, step.flags});
                 break;
             default:
+                if (instruction.op != Instruction::kMatch) {
+                    if (dead && dead->Contains(position, step.pc))
+                        break;
+                    if (recording && position > recordFrom)
+                        dead->Add(position, step.pc);
+                }
                 threads.pcs[threads.count] = step.pc;
                 std::copy(captures.begin(), captures.end(), threads.Of(threads.count));
                 ++threads.count;
@@ -810,266 +1398,388 @@ private:
         }
     }
 
-    bool ignoreCase;
-    std::optional<wchar_t> firstCharacter;
-    int slots = 2;
-    std::vector<CharacterClass> classes;
-    std::vector<Instruction> code;
-    mutable std::vector<int> visited;
-    mutable std::vector<Step> stack;
-    mutable Threads current, next;
-    // The states that the search has gone into, by position, when it notes its dead ends, and how many it may note.
-    mutable const DeadEnds* dead = nullptr;
-    mutable bool recording = false;
-    mutable size_t room = 0;
-    mutable size_t explorations = 0;  // the states gone into since they were last counted
-    mutable std::vector<std::pair<int, int>> explored;
+    const Program& program;
+    const int flagBits;
+    const int slots;
+    std::vector<uint64_t> visited;  // the search and the position that each state was last gone into at
+    uint64_t searches = 0;
+    std::vector<int> consuming;
+    std::vector<Step> stack;
+    Threads current, next;
+    Captures scratch;
+    DeadEnds* dead = nullptr;
+    bool recording = false;
+    int recordFrom = 0;       // the states after this position are noted as dead ends
+    size_t explorations = 0;  // the states gone into since they were last counted
 };
 
-// Every match, found as the standard iterator over matches finds them: after an empty match, a match that isn't
-// empty at the same place, or else the next match one character on.
-MatchList AllMatches(const Program& program, std::wstring_view subject, bool firstOnly) {
-    MatchList matches;
-    size_t budget = (subject.size() + 2) * program.Size() * kStepsPerCharacterAndInstruction;
-    std::optional<DeadEnds> deadEnds;
-    if (!firstOnly)
-        deadEnds.emplace(subject.size(), program.Size());
-    DeadEnds* const passOver = deadEnds ? &*deadEnds : nullptr;
-    int start = 0;
-    for (;;) {
-        if (deadEnds)
-            deadEnds->Forget(start);
-        std::optional<Captures> match;
-        if (!matches.empty() && matches.back()[0] == matches.back()[1]) {
-            if (start == static_cast<int>(subject.size()))
-                break;
-            match = program.Search(subject, start, true, true, budget, passOver);
-            if (!match)
-                match = program.Search(subject, ++start, false, false, budget, passOver);
-        } else {
-            match = program.Search(subject, start, false, false, budget, passOver);
-        }
-        if (!match)
-            break;
-        start = (*match)[1];
-        matches.push_back(std::move(*match));
-        if (firstOnly)
-            break;
-    }
-    return matches;
-}
-
-// The standard matcher's reading of the pattern, with \d, \s and \w, and so \b, the same classes as above rather
-// than the locale's. The classes by name, such as [[:alpha:]], stay the locale's.
-class Traits : public std::regex_traits<wchar_t> {
+// Runs any program by trying its ways one after another, as ECMAScript describes matching, with a step counted for
+// each instruction and each way gone back from, and the ways still to try kept on a stack of its own.
+class Backtracker {
 public:
-    using char_class_type = uint32_t;
+    Backtracker(const Program& program, std::wstring_view subject, size_t& budget)
+        : program(program),
+          subject(subject),
+          budget(budget),
+          most(std::max(kFewestEntries, kEntriesPerCharacterAndInstruction * (subject.size() + program.Size()))) {}
 
-    template <class Iterator>
-    char_class_type lookup_classname(Iterator first, Iterator last, bool icase = false) const {
-        std::string name;
-        for (; first != last; ++first)
-            name += static_cast<char>(*first < 0x80 ? *first | 0x20 : 0);
-        if (name == "d" || name == "s" || name == "w")
-            return Bit(name == "d" ? Shorthand::kDigit : name == "s" ? Shorthand::kSpace : Shorthand::kWord);
-        if (icase && (name == "lower" || name == "upper"))
-            name = "alpha";
-        const auto named = std::ranges::find(kNames, name);
-        return named == std::end(kNames) ? 0 : 1u << (kFirstNamed + (named - std::begin(kNames)));
-    }
-
-    bool isctype(wchar_t c, char_class_type classes) const {
-        static const auto masks = [] {
-            const std::regex_traits<wchar_t> locale;
-            std::array<std::regex_traits<wchar_t>::char_class_type, std::size(kNames)> masks;
-            for (size_t i = 0; i < masks.size(); ++i)
-                masks[i] = locale.lookup_classname(kNames[i].begin(), kNames[i].end());
-            return masks;
-        }();
-        for (const Shorthand shorthand : {Shorthand::kDigit, Shorthand::kSpace, Shorthand::kWord}) {
-            if ((classes & Bit(shorthand)) && IsIn(shorthand, c))
+    // As SideBySide::Search.
+    bool Search(int start, bool anchored, bool notEmpty, Captures& match) {
+        const int length = static_cast<int>(subject.size());
+        const Prefilter& prefilter = program.Start();
+        for (int from = start; from <= length; ++from) {
+            if (!anchored && prefilter) {
+                from = static_cast<int>(prefilter.Next(subject, from));
+                // Every match takes a character.
+                if (from >= length)
+                    break;
+            }
+            captures.assign(program.Slots(), -1);
+            registers.assign(program.CheckedDepth(), -1);
+            stack.clear();
+            int position = from;
+            if (Run(0, position, from, notEmpty)) {
+                match = captures;
                 return true;
-        }
-        for (size_t i = 0; i < masks.size(); ++i) {
-            if ((classes & (1u << (kFirstNamed + i))) && std::regex_traits<wchar_t>::isctype(c, masks[i]))
-                return true;
+            }
+            if (anchored)
+                break;
         }
         return false;
     }
 
 private:
-    static constexpr char_class_type Bit(Shorthand shorthand) { return 1u << static_cast<int>(shorthand); }
+    static constexpr size_t kFewestEntries = size_t{1} << 20;
+    static constexpr size_t kEntriesPerCharacterAndInstruction = 16;
 
-    static constexpr int kFirstNamed = 3;
-    static constexpr std::string_view kNames[] = {"alnum", "alpha", "blank", "cntrl", "digit", "graph",
-                                                  "lower", "print", "punct", "space", "upper", "xdigit"};
+    struct Entry {
+        enum Kind { kWay, kCapture, kRegister };
+        Kind kind;
+        int a, b;  // a way's instruction and position; a capture's or register's index and value before
+    };
+
+    void Spend(size_t steps = 1) {
+        if (budget < steps)
+            throw OException("The text takes too long to search with this pattern");
+        budget -= steps;
+    }
+
+    void Push(Entry::Kind kind, int a, int b) {
+        if (stack.size() >= most)
+            throw OException("The text takes too long to search with this pattern");
+        stack.push_back({kind, a, b});
+    }
+
+    // Goes back to the last way left to try above `base`, putting back what was changed since; false when none is.
+    bool Backtrack(size_t base, int& pc, int& position) {
+        while (stack.size() > base) {
+            const Entry entry = stack.back();
+            stack.pop_back();
+            Spend();
+            switch (entry.kind) {
+            case Entry::kWay:
+                pc = entry.a;
+                position = entry.b;
+                return true;
+            case Entry::kCapture:
+                captures[entry.a] = entry.b;
+                break;
+            case Entry::kRegister:
+                registers[entry.a] = entry.b;
+                break;
+            }
+        }
+        return false;
+    }
+
+    bool Refers(int group, int& position, bool backward) const {
+        const int from = captures[2 * group], to = captures[2 * group + 1];
+        if (from < 0 || to < 0)
+            return true;
+        const int length = to - from;
+        const int at = backward ? position - length : position;
+        if (at < 0 || at + length > static_cast<int>(subject.size()))
+            return false;
+        for (int i = 0; i < length; ++i) {
+            if (!program.Same(subject[from + i], subject[at + i]))
+                return false;
+        }
+        position = backward ? at : at + length;
+        return true;
+    }
+
+    // Runs from `pc` at `position` to the match, or to the end of the lookaround that `pc` is in, and leaves
+    // `position` there; false when no way gets there.
+    bool Run(int pc, int& position, int start, bool notEmpty) {
+        const size_t base = stack.size();
+        const int length = static_cast<int>(subject.size());
+        for (;;) {
+            Spend();
+            const Instruction& instruction = program[pc];
+            bool holds = true;
+            switch (instruction.op) {
+            case Instruction::kCharacter:
+            case Instruction::kSet:
+                if (instruction.backward) {
+                    holds = position > 0 && program.Accepts(instruction, subject[position - 1]);
+                    position -= holds;
+                } else {
+                    holds = position < length && program.Accepts(instruction, subject[position]);
+                    position += holds;
+                }
+                ++pc;
+                break;
+            case Instruction::kSplit:
+                Push(Entry::kWay, instruction.y, position);
+                pc = instruction.x;
+                break;
+            case Instruction::kJump:
+                pc = instruction.x;
+                break;
+            case Instruction::kSave:
+                Push(Entry::kCapture, instruction.x, captures[instruction.x]);
+                captures[instruction.x] = position;
+                ++pc;
+                break;
+            case Instruction::kClear:
+                for (int slot = instruction.x; slot < instruction.y; ++slot) {
+                    Push(Entry::kCapture, slot, captures[slot]);
+                    captures[slot] = -1;
+                }
+                ++pc;
+                break;
+            case Instruction::kMark:
+                Push(Entry::kRegister, instruction.x, registers[instruction.x]);
+                registers[instruction.x] = position;
+                ++pc;
+                break;
+            case Instruction::kCheck:
+                holds = registers[instruction.x] != position;
+                ++pc;
+                break;
+            case Instruction::kBegin:
+            case Instruction::kEnd:
+            case Instruction::kWordBoundary:
+            case Instruction::kNotWordBoundary:
+                holds = Holds(instruction, subject, position);
+                ++pc;
+                break;
+            case Instruction::kBackReference: {
+                const int from = captures[2 * instruction.x], to = captures[2 * instruction.x + 1];
+                Spend(from >= 0 && to >= 0 ? to - from : 0);
+                holds = Refers(instruction.x, position, instruction.backward);
+                ++pc;
+                break;
+            }
+            case Instruction::kLook: {
+                const size_t look = stack.size();
+                const size_t kept = saved.size();
+                saved.insert(saved.end(), captures.begin() + instruction.y, captures.begin() + instruction.z);
+                int at = position;
+                const bool matched = Run(pc + 1, at, start, false);
+                if (matched == instruction.negative) {
+                    // A negative lookaround that matched puts its groups back as they were.
+                    if (matched) {
+                        int ignored = 0, unused = 0;
+                        while (Backtrack(look, ignored, unused)) {
+                        }
+                    }
+                    holds = false;
+                } else if (matched) {
+                    // What the lookaround matched stays, and no way inside it is tried again.
+                    stack.resize(look);
+                    for (int slot = instruction.y; slot < instruction.z; ++slot) {
+                        if (captures[slot] != saved[kept + slot - instruction.y])
+                            Push(Entry::kCapture, slot, saved[kept + slot - instruction.y]);
+                    }
+                }
+                saved.resize(kept);
+                pc = instruction.x;
+                break;
+            }
+            case Instruction::kSucceed:
+                return true;
+            case Instruction::kMatch:
+                if (!notEmpty || position != start)
+                    return true;
+                holds = false;
+                break;
+            }
+            if (!holds && !Backtrack(base, pc, position))
+                return false;
+        }
+    }
+
+    const Program& program;
+    std::wstring_view subject;
+    size_t& budget;
+    size_t most;  // the entries that the stack may hold
+    Captures captures;
+    std::vector<int> registers;
+    std::vector<Entry> stack;
+    std::vector<int> saved;  // the groups of the lookarounds under way, as they were before
 };
 
-using Expression = std::basic_regex<wchar_t, Traits>;
-
-// A position in the subject that counts each look and move of the standard matcher against a budget, and throws
-// StepsSpent once it is gone.
-struct StepsSpent {};
-
-class CountedPosition {
+// Runs a program without choices right through from each place where a match can begin.
+class StraightRun {
 public:
-    using iterator_category = std::bidirectional_iterator_tag;
-    using value_type = wchar_t;
-    using difference_type = std::ptrdiff_t;
-    using pointer = const wchar_t*;
-    using reference = const wchar_t&;
+    StraightRun(const Program& program, std::wstring_view subject, size_t& budget)
+        : program(program), subject(subject), budget(budget) {}
 
-    CountedPosition() = default;
-    CountedPosition(const wchar_t* at, size_t* budget) : at(at), budget(budget) {}
-
-    reference operator*() const { return Spend(), *at; }
-    CountedPosition& operator++() { return Spend(), ++at, *this; }
-    CountedPosition operator++(int) {
-        CountedPosition before = *this;
-        ++*this;
-        return before;
+    // As SideBySide::Search.
+    bool Search(int start, bool anchored, bool notEmpty, Captures& match) {
+        const int length = static_cast<int>(subject.size());
+        const Prefilter& prefilter = program.Start();
+        match.assign(program.Slots(), -1);
+        for (int from = start; from <= length; ++from) {
+            if (!anchored && prefilter) {
+                from = static_cast<int>(prefilter.Next(subject, from));
+                if (from >= length)
+                    break;
+            }
+            if (budget < program.Size())
+                throw OException("The text is too long to search with this pattern");
+            budget -= program.Size();
+            if (From(from, notEmpty, match))
+                return true;
+            if (anchored)
+                break;
+        }
+        return false;
     }
-    CountedPosition& operator--() { return Spend(), --at, *this; }
-    CountedPosition operator--(int) {
-        CountedPosition before = *this;
-        --*this;
-        return before;
-    }
-    bool operator==(const CountedPosition& other) const { return Spend(), at == other.at; }
-    const wchar_t* Get() const { return at; }
 
 private:
-    void Spend() const {
-        if (budget) {
-            if (*budget == 0)
-                throw StepsSpent();
-            --*budget;
+    bool From(int start, bool notEmpty, Captures& match) const {
+        const int length = static_cast<int>(subject.size());
+        int position = start;
+        for (int pc = 0;; ++pc) {
+            const Instruction& instruction = program[pc];
+            switch (instruction.op) {
+            case Instruction::kCharacter:
+            case Instruction::kSet:
+                if (position >= length || !program.Accepts(instruction, subject[position]))
+                    return false;
+                ++position;
+                break;
+            case Instruction::kSave:
+                match[instruction.x] = position;
+                break;
+            case Instruction::kClear:
+                std::fill(match.begin() + instruction.x, match.begin() + instruction.y, -1);
+                break;
+            case Instruction::kMatch:
+                return !notEmpty || position != start;
+            default:
+                if (!Holds(instruction, subject, position))
+                    return false;
+            }
         }
     }
 
-    const wchar_t* at = nullptr;
-    size_t* budget = nullptr;
+    const Program& program;
+    std::wstring_view subject;
+    size_t& budget;
 };
 
-// Every match, or the first, found as AllMatches finds them. The standard iterator over matches would look for a match
-// that isn't empty after an empty one as if the text began there, until it first found one that isn't, so that a ^ or
-// a \B could match where the text doesn't begin: each search here has the character before it in view. Each search
-// may spend `share` steps, and all of them together `budget`.
-MatchList Backtracked(const OString& subject, const Expression& expression, size_t share, size_t budget,
-                      bool firstOnly) {
-    using namespace std::regex_constants;
+// Every match, or the first: after an empty match, a match that isn't empty at the same place, or else the next
+// match one character on. `search` finds the first match from a position, as SideBySide::Search does. The groups are
+// kept with `groups`.
+template <class Search>
+MatchList AllMatches(std::wstring_view subject, bool firstOnly, bool groups, size_t slots, DeadEnds* deadEnds,
+                     Search search) {
     MatchList matches;
-    const wchar_t* const begin = subject.begin();
-    std::match_results<CountedPosition> match;
-    size_t steps = 0;  // what the search under way may still spend
-    const auto search = [&](const wchar_t* from, match_flag_type flags) {
-        const size_t given = steps = std::min(share, budget);
-        const bool found =
-            std::regex_search(CountedPosition(from, &steps), CountedPosition(subject.end(), &steps), match, expression,
-                              flags | (from == begin ? match_default : match_prev_avail));
-        budget -= given - steps;
-        return found;
-    };
-    for (bool found = search(begin, match_default); found;) {
-        Captures captures;
-        for (const auto& group : match) {
-            captures.push_back(group.matched ? static_cast<int>(group.first.Get() - begin) : -1);
-            captures.push_back(group.matched ? static_cast<int>(group.second.Get() - begin) : -1);
+    matches.width = groups ? slots : 2;
+    Captures match;
+    bool afterEmpty = false;
+    for (int start = 0;;) {
+        if (deadEnds)
+            deadEnds->Forget(start);
+        bool found;
+        if (afterEmpty) {
+            if (start == static_cast<int>(subject.size()))
+                break;
+            found = search(start, true, true, match);
+            if (!found)
+                found = search(++start, false, false, match);
+        } else {
+            found = search(start, false, false, match);
         }
-        matches.push_back(std::move(captures));
+        if (!found)
+            break;
+        afterEmpty = match[0] == match[1];
+        start = match[1];
+        matches.bounds.insert(matches.bounds.end(), match.begin(), match.begin() + matches.width);
         if (firstOnly)
             break;
-        const wchar_t* from = match[0].second.Get();
-        if (match[0].first.Get() == from) {
-            if (from == subject.end())
-                break;
-            if (search(from, match_not_null | match_continuous))
-                continue;
-            ++from;
-        }
-        found = search(from, match_default);
     }
     return matches;
 }
 
-// The standard matcher recurses for each character, so a subject that isn't short is searched on a thread whose stack
-// is reserved to suit it.
-MatchList BacktrackedMatches(const OString& subject, const OString& pattern, int options, bool firstOnly) {
-    std::optional<Expression> expression;
-    try {
-        const auto flags =
-            options & RegEx::kIgnoreCase ? std::regex::ECMAScript | std::regex::icase : std::regex::ECMAScript;
-        expression.emplace(pattern.begin(), pattern.end(), flags);
-    } catch (const std::regex_error&) {
-        return {};
-    }
-    if (subject.GetLength() > kLongestBacktrackedSubject)
-        throw OException("The text is too long to search with a pattern that needs backtracking");
-    const size_t share = std::max(kFewestBacktrackingSteps, (subject.GetLength() + 2) * (pattern.GetLength() + 1) *
-                                                                kBacktrackingStepsPerCharacter);
-    const auto search = [&] {
-        try {
-            return Backtracked(subject, *expression, share, share * kBacktrackingSearchesPerCall, firstOnly);
-        } catch (const std::regex_error&) {
-            return MatchList();
-        } catch (const StepsSpent&) {
-            throw OException("The text takes too long to search with a pattern that needs backtracking");
-        }
-    };
-    if (subject.GetLength() <= kLongestShortSubject)
-        return search();
-
-    using Task = std::packaged_task<MatchList()>;
-    Task task(search);
-    const auto run = [](void* task) -> DWORD {
-        (*static_cast<Task*>(task))();
-        return 0;
-    };
-    const size_t stack = kBaseStack + subject.GetLength() * kStackPerCharacter;
-    const UniqueHandle thread(CreateThread(nullptr, stack, run, &task, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr));
-    if (!thread)
-        throw OException::FromLastError("The text is too long to search");
-    WaitForSingleObject(thread.get(), INFINITE);
-    return task.get_future().get();
-}
-
-MatchList Matches(const OString& subject, const OString& pattern, int options, bool firstOnly = false) {
+MatchList Matches(const OString& subject, const OString& pattern, int options, bool firstOnly, bool groups) {
     std::optional<Program> program;
     try {
         program.emplace(pattern, options);
-    } catch (const Unsupported&) {
-        return BacktrackedMatches(subject, pattern, options, firstOnly);
+    } catch (const Invalid&) {
+        return {};
     }
-    return AllMatches(*program, {subject.begin(), subject.end()}, firstOnly);
+    const std::wstring_view text(subject.begin(), subject.end());
+    const size_t length = text.size(), slots = program->Slots();
+    if (program->Backtracks()) {
+        size_t budget = std::max(kFewestBacktrackingSteps,
+                                 (length + 2) * (program->Size() + 1) * kBacktrackingStepsPerCharacterAndInstruction);
+        Backtracker backtracker(*program, text, budget);
+        return AllMatches(text, firstOnly, groups, slots, nullptr,
+                          [&](int start, bool anchored, bool notEmpty, Captures& match) {
+                              return backtracker.Search(start, anchored, notEmpty, match);
+                          });
+    }
+    size_t budget = (length + 2) * program->Size() * kStepsPerCharacterAndInstruction;
+    if (program->Straight()) {
+        StraightRun straight(*program, text, budget);
+        return AllMatches(text, firstOnly, groups, slots, nullptr,
+                          [&](int start, bool anchored, bool notEmpty, Captures& match) {
+                              return straight.Search(start, anchored, notEmpty, match);
+                          });
+    }
+    SideBySide sideBySide(*program, groups);
+    std::optional<DeadEnds> deadEnds;
+    if (!firstOnly)
+        deadEnds.emplace(length, program->Size());
+    DeadEnds* const passOver = deadEnds ? &*deadEnds : nullptr;
+    return AllMatches(text, firstOnly, groups, slots, passOver,
+                      [&](int start, bool anchored, bool notEmpty, Captures& match) {
+                          return sideBySide.Search(text, start, anchored, notEmpty, budget, passOver, match);
+                      });
 }
 
 }  // namespace
 
 int RegEx::Count(const OString& subject, const OString& pattern, int options) {
-    return static_cast<int>(Matches(subject, pattern, options).size());
+    return static_cast<int>(Matches(subject, pattern, options, false, false).Size());
 }
 
 bool RegEx::Match(const OString& subject, const OString& pattern, int options) {
-    return !Matches(subject, pattern, options, true).empty();
+    return Matches(subject, pattern, options, true, false).Size() > 0;
 }
 
 bool RegEx::Match(const OString& subject, const OString& pattern, OStringArray& groups, int options) {
-    const auto matches = Matches(subject, pattern, options, true);
+    const MatchList matches = Matches(subject, pattern, options, true, true);
     groups.RemoveAll();
-    if (matches.empty())
+    if (matches.Size() == 0)
         return false;
-    const Captures& match = matches.front();
-    for (size_t group = 0; group < match.size(); group += 2)
+    const int* const match = matches[0];
+    for (size_t group = 0; group < matches.width; group += 2)
         groups.Add(match[group] < 0 ? OString() : subject.Mid(match[group], match[group + 1] - match[group]));
     return true;
 }
 
 int RegEx::Split(const OString& subject, const OString& pattern, OStringArray& parts, int options) {
     parts.RemoveAll();
+    const MatchList matches = Matches(subject, pattern, options, false, false);
     int rest = 0;
-    for (const Captures& match : Matches(subject, pattern, options)) {
-        parts.Add(subject.Mid(rest, match[0] - rest));
-        rest = match[1];
+    for (size_t i = 0; i < matches.Size(); ++i) {
+        parts.Add(subject.Mid(rest, matches[i][0] - rest));
+        rest = matches[i][1];
     }
     if (!subject.IsEmpty())
         parts.Add(subject.Mid(rest));
