@@ -2,9 +2,7 @@
 
 #include <gmock/gmock.h>
 
-#include <aclapi.h>
 #include <psapi.h>
-#include <sddl.h>
 #include <tlhelp32.h>
 
 #include <functional>
@@ -917,17 +915,10 @@ TEST(Monitor, NoPlainUserMayStopIt) {
     const OString name = "Corvane:Monitor:Stop:" + OString::FromNumber(GetCurrentProcessId());
     const UniqueHandle stop(OpenEventW(READ_CONTROL, FALSE, name));
     ASSERT_TRUE(stop);
-    PSECURITY_DESCRIPTOR descriptor = nullptr;
-    ASSERT_EQ(GetSecurityInfo(stop.get(), SE_KERNEL_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, nullptr,
-                              nullptr, &descriptor),
-              ERROR_SUCCESS);
-    const UniqueLocal<void> owner(descriptor);
-    LPWSTR text = nullptr;
-    ASSERT_TRUE(ConvertSecurityDescriptorToStringSecurityDescriptorW(descriptor, SDDL_REVISION_1,
-                                                                     DACL_SECURITY_INFORMATION, &text, nullptr));
-    const UniqueLocal<wchar_t> permissions(text);
+    const OString list = AccessListOf(stop.get());
+    ASSERT_FALSE(list.IsEmpty());
     for (const char* users : {";WD)", ";AU)", ";BU)", ";IU)"})
-        EXPECT_FALSE(OString(text).Contains(users)) << users;
+        EXPECT_FALSE(list.Contains(users)) << users;
 }
 
 namespace {

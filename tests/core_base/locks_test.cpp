@@ -2,13 +2,11 @@
 
 #include <gmock/gmock.h>
 
-#include <aclapi.h>
-#include <sddl.h>
-
 #include <future>
 
 #include "core/base/exception.h"
 #include "core/base/locks.h"
+#include "support/plain_user.h"
 
 namespace {
 
@@ -60,16 +58,8 @@ TEST(OMutex, UsersMayTakeANamedLockButNotChangeWhoMay) {
     const OMutex mutex(kName);
     const UniqueHandle opened(OpenMutexW(READ_CONTROL, FALSE, kName));
     ASSERT_TRUE(opened);
-    PSECURITY_DESCRIPTOR descriptor = nullptr;
-    ASSERT_EQ(GetSecurityInfo(opened.get(), SE_KERNEL_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, nullptr,
-                              nullptr, &descriptor),
-              ERROR_SUCCESS);
-    const UniqueLocal<void> owner(descriptor);
-    LPWSTR text = nullptr;
-    ASSERT_TRUE(ConvertSecurityDescriptorToStringSecurityDescriptorW(descriptor, SDDL_REVISION_1,
-                                                                     DACL_SECURITY_INFORMATION, &text, nullptr));
-    const UniqueLocal<wchar_t> permissions(text);
-    const OString list(text);
+    const OString list = AccessListOf(opened.get());
+    ASSERT_FALSE(list.IsEmpty());
     EXPECT_TRUE(list.Contains(";;;SY)") && list.Contains(";;;BA)")) << list.ToUTF8();
     for (const char* users : {";;;WD)", ";;;BU)", ";;;IU)"})
         EXPECT_FALSE(list.Contains(users)) << users;

@@ -1,5 +1,6 @@
 #include "support/plain_user.h"
 
+#include <aclapi.h>
 #include <sddl.h>
 
 #include <span>
@@ -76,4 +77,18 @@ OString OwnAccount() {
     UniqueHandle own;
     OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY | TOKEN_DUPLICATE, own.put());
     return PipeCaller({own.get()}).GetUser();
+}
+
+OString AccessListOf(HANDLE object) {
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (GetSecurityInfo(object, SE_KERNEL_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, nullptr, nullptr,
+                        &descriptor) != ERROR_SUCCESS)
+        return {};
+    const UniqueLocal<void> owner(descriptor);
+    LPWSTR text = nullptr;
+    if (!ConvertSecurityDescriptorToStringSecurityDescriptorW(descriptor, SDDL_REVISION_1, DACL_SECURITY_INFORMATION,
+                                                              &text, nullptr))
+        return {};
+    const UniqueLocal<wchar_t> permissions(text);
+    return OString(text);
 }

@@ -15,6 +15,9 @@ struct UsersMay {
     bool operator==(const UsersMay&) const = default;
 };
 UsersMay WhatUsersMay(const ORegistry& registry, const OString& key);
+// The access list of a kernel object (a mutex, an event) as security descriptor text, such as "D:(A;;0x100001;;;AU)";
+// empty when it can't be read.
+OString AccessListOf(HANDLE object);
 
 // This process's token as a plain user's: membership of the administrators and power users counts only to deny.
 UniqueHandle PlainUserToken();
