@@ -181,11 +181,10 @@ void ReferenceMatcher::Run() {
         << GetLastError();
     const UniqueHandle process(child.hProcess), thread(child.hThread);
     // A process of the host's is no Windows process whose end Wine can wait for: its answers are waited for instead.
-    const ULONGLONG deadline = GetTickCount64() + 120'000 + 5 * cases.size();
-    while (GetFileAttributesW(outputFile.c_str()) == INVALID_FILE_ATTRIBUTES) {
-        ASSERT_LT(GetTickCount64(), deadline) << "Node.js gave no answers";
+    // The script writes them, or a line that says why there are none, however it ends; a run that hangs is stopped at
+    // the test's time limit, never by a bound of real time here.
+    while (GetFileAttributesW(outputFile.c_str()) == INVALID_FILE_ATTRIBUTES)
         Sleep(50);
-    }
     std::istringstream lines(folder.Read("answers.txt"));
     for (std::string text; std::getline(lines, text);) {
         if (text == "end")
