@@ -204,10 +204,14 @@ TEST(ManyWriters, EveryStoredChangeStaysAndNoReaderMissesAValue) {
                     longestImport = std::max(longestImport, seconds);
             }
             // A replacement that a killed import left holds each key and value once, however many headings its file
-            // repeated, so the next command, which finishes it, spends no more on it than the import's own values.
+            // repeated, so the next command, which finishes it, spends no more on it than the values of the tree that
+            // the file is laid over.
             if (const std::optional<uint32_t> pending = PendingLines(name, "NETWORK")) {
                 ++finishedRecords;
-                EXPECT_LT(*pending, 3u + ownNetwork.GetCount()) << "The record repeats the file's headings";
+                OStringArray storedNetwork;
+                server.Export("NETWORK:", storedNetwork);
+                EXPECT_LT(*pending, 3u + std::max(ownNetwork.GetCount(), storedNetwork.GetCount()))
+                    << "The record repeats the file's headings";
             }
             if (kill)
                 exported.emplace("export", folder.Path("exported.kds"), name);
