@@ -116,7 +116,7 @@ bool prtpage::WM_Command(WORD id, WORD code, long control) {
     const WORD button = code == BN_CLICKED ? id : 0;
     if (button == IDOK) {
         if (VerifyOkay()) {
-            Apply();
+            ApplyNow();
             EndDialog(GetDialog(), IDOK);
         }
     } else if (button == IDCANCEL) {
@@ -154,7 +154,7 @@ bool prtpage::HandleSheetNotification(UINT code, const NMHDR* header) {
     case PSN_APPLY:
     case PSN_WIZFINISH:
         if (config)
-            Apply();
+            ApplyNow();
         break;
     case PSN_RESET:
         if (config)
@@ -199,6 +199,12 @@ void prtpage::WM_SetChanged(bool changed) {
 bool prtpage::WM_QuerySiblings(WPARAM request, LPARAM value) {
     SendMessageW(sheetPage ? GetParent(GetDialog()) : GetDialog(), PSM_QUERYSIBLINGS, request, value);
     return true;
+}
+
+void prtpage::ApplyNow() {
+    if (ui)
+        ui->DecideRightsNow();
+    Apply();
 }
 
 void prtpage::Apply() {

@@ -261,6 +261,8 @@ private:
     LRESULT Dispatch(UINT message, WPARAM wParam, LPARAM lParam);
     void Start(PROPSHEETPAGEW* record);
     bool HandleSheetNotification(UINT code, const NMHDR* header);
+    // Apply, with the user's rights decided by the printer's level as it is stored now: an Apply is a save.
+    void ApplyNow();
     void HandleSiblingRequest(WPARAM request, LPARAM value);
     void RefreshAndCheck();
     void RouteScroll(HWND control, WPARAM request);

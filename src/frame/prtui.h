@@ -186,6 +186,10 @@ public:
     void KeepModelCurrent();
     // The font lists that the Fonts page shows.
     void SaveFonts();
+    // The printer's downloaded fonts, which the Fonts page saves at each download, removal or check.
+    void SaveDownloadedFonts();
+    // A page's or dialog's Apply is a save: it decides the user's rights by the printer's level as stored now.
+    void DecideRightsNow() const { DecideRights(true); }
     // A save stores what this object changed, merged into what other windows and processes stored meanwhile. What
     // another writer changed that this object changed too keeps the other's, and is listed here until it is settled:
     // by keeping this object's changes, which saves them again, or the other's, which reads those lists anew.
@@ -441,6 +445,9 @@ private:
     bool shadowDisabled = false;
 
     ByteVector workingBytes, acceptedBytes;
+    // The printer's default DEVMODE as this object last read or stored it, the model's defaults where none was stored:
+    // a save that hasn't changed it leaves what another writer stored since.
+    std::optional<ByteVector> defaultDevModeBytes;
     DEVMODEW* workingDevMode = nullptr;
     unsigned long baselineCRC = 0;
 

@@ -122,5 +122,5 @@ void prtui::SetMCSCMPath() {
 
 void prtui::InstallDownloadedFonts() {
     if (model && downloadedFonts->LoadPreDownloadedPrinterFonts(model) > 0)
-        downloadedFonts->Save(model);
+        SaveDownloadedFonts();
 }

@@ -157,14 +157,21 @@ bool prtui::LoadDefaultDevMode() {
     if (stored && stored->size() == workingBytes.size() &&
         DevMode::IsValid(GetPrtConfigDependencies(), AsDevMode(*stored))) {
         std::ranges::copy(*stored, workingBytes.begin());
+        defaultDevModeBytes = *stored;
         return true;
     }
+    // Nothing stored means the model's defaults.
     GetWorkingSettings().Reset(model);
+    defaultDevModeBytes = workingBytes;
     return false;
 }
 
 void prtui::SaveDefaultDevMode() {
-    GetRegistry().SetBinary(kInitialDevModePath, DevModeBytes(workingDevMode));
+    const ByteSpan working = DevModeBytes(workingDevMode);
+    if (defaultDevModeBytes && std::ranges::equal(*defaultDevModeBytes, working))
+        return;
+    if (GetRegistry().SetBinary(kInitialDevModePath, working))
+        defaultDevModeBytes.emplace(working.begin(), working.end());
 }
 
 void prtui::Settings_Load() {
@@ -185,7 +192,7 @@ void prtui::Settings_Save() {
     DecideRights(true);
     SavePresets();
     SaveStocks();
-    SaveFontList(*downloadedFonts);
+    SaveDownloadedFonts();
     SaveFontList(*dataFonts);
     SaveFontList(*aliasFonts);
     SaveFontList(*optionalFonts);
@@ -199,6 +206,10 @@ void prtui::SaveFonts() {
     SaveFontList(*aliasFonts);
     SaveFontList(*optionalFonts);
     SaveFontList(*customCharSets);
+}
+
+void prtui::SaveDownloadedFonts() {
+    SaveFontList(*downloadedFonts);
 }
 
 template <class Fonts>

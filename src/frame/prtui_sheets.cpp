@@ -127,6 +127,7 @@ long prtui::ReasonGetInfoHeader(PROPSHEETUI_INFO*, PROPSHEETUI_INFO_HEADER* head
 void prtui::Apply(HWND sheet) {
     if (flags & kNoSheet)
         return;
+    DecideRights(true);
     if (workingDevMode && !acceptedBytes.empty() && CRC32(workingDevMode, DevModeSize(workingDevMode)) != baselineCRC) {
         if (IsRestricted() && networkPolicy->GetShareSettingsBetweenUsers())
             RefuseChanges(sheet);

@@ -164,16 +164,21 @@ TEST_F(Policy, PushesAChangedKeyOnceAndRepeatsAFailedPush) {
     printer.Registry().SetInt("Presets:Count", 2);
     monitor.Answer("action='update'", std::nullopt);
     EXPECT_FALSE(policy.CommitShadow());
-    monitor.Answer("action='update'", "");
+    // A server that answers that it couldn't store every change ("0"), or refuses them (nothing), has them again.
+    for (const char* untaken : {"0", ""}) {
+        monitor.Answer("action='update'", untaken);
+        EXPECT_FALSE(policy.CommitShadow()) << untaken;
+    }
+    monitor.Answer("action='update'", "1");
     EXPECT_TRUE(policy.CommitShadow());
     EXPECT_TRUE(policy.CommitShadow());
-    EXPECT_THAT(Pushes(), ElementsAre("[Presets]", "[Presets]"));
+    EXPECT_THAT(Pushes(), ElementsAre("[Presets]", "[Presets]", "[Presets]", "[Presets]"));
 }
 
 TEST_F(Policy, PushesOnlyWhatTheUserMayChange) {
     printer.MakeClient();
     ASSERT_TRUE(policy.CreateShadow());
-    monitor.Answer("action='update'", "");
+    monitor.Answer("action='update'", "1");
     // Each user plants an access level in their own copy of the server's settings, and changes the presets.
     struct Row {
         int level, planted;
@@ -198,7 +203,7 @@ TEST_F(Policy, PushesOnlyWhatTheUserMayChange) {
 TEST_F(Policy, AGuardedPolicyPushesWhatItsGuardAllows) {
     printer.MakeClient();
     ASSERT_TRUE(policy.CreateShadow());
-    monitor.Answer("action='update'", "");
+    monitor.Answer("action='update'", "1");
     printer.SetAccessLevel(UserInfo::kAdministrator);
     const auto guard = std::make_shared<const ORegistry::WriteGuard>(
         [](ORegistry::SharedRoot root) { return root == ORegistry::SharedRoot::kSettings; });
@@ -218,7 +223,7 @@ TEST_F(Policy, EncoderPasswordsStayOnTheirMachine) {
     settings.SetPassword("5EC12E755EC1");
     settings.Save(printer.Registry());
 
-    monitor.Answer("action='update'", "");
+    monitor.Answer("action='update'", "1");
     EXPECT_TRUE(policy.CommitShadow());
     EXPECT_THAT(Pushes(), ElementsAre("[Settings][Settings/Encoders]"));
     // The record travels as binary data, in Base64.
@@ -241,6 +246,7 @@ TEST_F(Policy, ABlockedShadowStaysAsItIs) {
     EXPECT_THAT(monitor.Commands(), IsEmpty());
 
     policy.BlockShadow(false);
+    monitor.Answer("action='update'", "1");
     EXPECT_TRUE(policy.CommitShadow());
     EXPECT_THAT(Pushes(), SizeIs(1));
 }

@@ -1,8 +1,11 @@
+#include "core/base/ofile.h"
 #include "core/fonts/alias_font.h"
 #include "comm/policy/network_policy.h"
 #include "core/media/preset.h"
+#include "core/printer/driver_settings.h"
 #include "core/printer/user_info.h"
 #include "support/sample_ui.h"
+#include "support/temp_folder.h"
 
 #include <gmock/gmock.h>
 
@@ -93,4 +96,34 @@ TEST_F(ManyWriters, AnOpenUIObjectHasTheRightsAsTheyAreNow) {
     EXPECT_NE(StoredWidth(printer, "4 x 4"), 60000);
     EXPECT_FALSE(open->Permits(UserRight::kSharedSettings));
     EXPECT_TRUE(open->IsRestricted()) << "what the pages show follows";
+
+    // The refused change is still this object's own: once the level lets it through, the next save stores it.
+    NetworkPolicy(printer.Name()).SetLocalAccessLevel(UserInfo::kUser);
+    open->Settings_Save();
+    EXPECT_EQ(StoredWidth(printer, "4 x 4"), 60000);
+}
+
+// What a UI object didn't change stays as another writer stored it since: its save writes none of the printer's
+// default settings back, and an export, which stores the driver settings' defaults, stores none over a stored value.
+TEST_F(ManyWriters, ASaveOrAnExportLeavesWhatThisWriterDidNotChange) {
+    const auto first = MakeUI(printer), second = MakeUI(printer);
+    second->GetWorkingSettings().SetCopies(4);
+    second->Settings_Save();
+    first->Settings_Save();
+    const std::optional<ByteVector> stored = printer.Registry().GetBinary("DATA:Initial DevMode");
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(reinterpret_cast<const DEVMODEW*>(stored->data())->dmCopies, 4);
+
+    DriverSettings loaded;
+    loaded.Load(printer.Registry());
+    DriverSettings other;
+    other.Load(printer.Registry());
+    other.SetResponseTimeout(7000);
+    other.Save(printer.Registry());
+    const TempFolder folder;
+    OFile file(folder.Path("settings.kds"), OFile::kCreateWrite);
+    loaded.Export(file, printer.Model()->GetModelName());
+    file.Close();
+    EXPECT_EQ(printer.Registry().GetLong("Settings:Status/Response Timeout"), 7000);
+    EXPECT_THAT(folder.Read("settings.kds"), testing::HasSubstr("\"Response Timeout\"=dword:00001B58"));
 }

@@ -70,8 +70,16 @@ void DriverSettings::Save(const PrinterRegistry& registry) const {
 }
 
 void DriverSettings::Export(OFile& file, const OString& modelName) const {
-    // Defaults are written out too, so that an import puts them back.
-    Save(source);
+    // Defaults are written out too, so that an import puts them back: a value that isn't stored is stored as its
+    // default first. One that is stays as it is: another writer may have stored it since these were loaded.
+    {
+        const OAutoLock lock(source.GetMutex());
+        const DriverSettings defaults;
+        ForEachValue(defaults, [&](const char* name, const auto& value) {
+            if (const OString path = OString(kRoot) + name; !source.ValueExists(path))
+                Write(source, path, value);
+        });
+    }
     KdsSection frame(kSectionTag);
     frame.AddAttribute("model", modelName);
     KDS_WriteTree(file, frame, source, kRoot);

@@ -219,11 +219,11 @@ std::optional<std::vector<KdsSection>> KDS_Load(const ORegistry& registry, const
     return bytes ? std::optional(KdsSection::Parse(SplitLines(TextOf(*bytes)), tag)) : std::nullopt;
 }
 
-void KDS_Store(const ORegistry& registry, const OString& path, const std::vector<KdsSection>& sections) {
+bool KDS_Store(const ORegistry& registry, const OString& path, const std::vector<KdsSection>& sections) {
     std::string text = "\n";
     for (const KdsSection& section : sections)
         text += section.ToLines().Join("\n").ToUTF8();
-    registry.SetBinary(path, AsBytes(text));
+    return registry.SetBinary(path, AsBytes(text));
 }
 
 bool KDS_WriteTree(OFile& file, const KdsSection& frame, const PrinterRegistry& registry, const OString& root) {

@@ -71,7 +71,7 @@ CORE_API void KDS_Write(OFile& file, const KdsSection& section);
 // Loading gives nothing when no list was ever stored.
 CORE_API std::optional<std::vector<KdsSection>> KDS_Load(const ORegistry& registry, const OString& path,
                                                          const OString& tag);
-CORE_API void KDS_Store(const ORegistry& registry, const OString& path, const std::vector<KdsSection>& sections);
+CORE_API bool KDS_Store(const ORegistry& registry, const OString& path, const std::vector<KdsSection>& sections);
 
 // The lines of every complete section with the tag, from its opening line to the one before its closing line. One that
 // another opening line or the end of the file cuts short goes to `refusals`, and so does an opening line of the tag

@@ -98,6 +98,9 @@ KdsConflicts KdsBaseline::Merge(const PrinterRegistry& registry, const KdsStored
     std::set<size_t> deleted;
     // Added once the deleted items have gone, so that a stock renamed keeps its number.
     std::vector<std::pair<Item*, KdsSection>> added;
+    // The baseline of each item that this merge writes, as it was: a write that fails leaves it so, and the next save
+    // tries again.
+    std::vector<std::pair<Item*, Item>> before;
     bool changed = false;
     for (const auto& [identity, section] : own) {
         Item& item = items[identity];
@@ -116,6 +119,7 @@ KdsConflicts KdsBaseline::Merge(const PrinterRegistry& registry, const KdsStored
             continue;
         }
         changed |= theirText != text;
+        before.emplace_back(&item, item);
         item.stored = item.made = text;
         if (section && theirs)
             stored[at->second] = *section;
@@ -136,6 +140,9 @@ KdsConflicts KdsBaseline::Merge(const PrinterRegistry& registry, const KdsStored
         kept.push_back(adding ? adding(section, kept) : std::move(section));
         item->stored = item->made = TextOf(kept.back());
     }
-    KDS_Store(registry, list.path, kept);
+    if (!KDS_Store(registry, list.path, kept)) {
+        for (auto& [item, was] : before)
+            *item = std::move(was);
+    }
     return conflicts;
 }

@@ -56,7 +56,8 @@ public:
     // Merges `mine`, this writer's whole list, into the list as stored now, under the printer's lock held across the
     // read and the write: an item that this writer added, changed or deleted since it read it is written, unless
     // another writer changed it too, which is a conflict; every other item stays as stored. Nothing is written when
-    // nothing changed. Afterwards the baseline is what this writer stored.
+    // nothing changed. Afterwards the baseline is what this writer stored; a write that fails leaves it as it was, so
+    // the next save tries again.
     KdsConflicts Merge(const PrinterRegistry& registry, const KdsStoredList& list, const std::vector<KdsSection>& mine,
                        const KdsAdding& adding = {});
 

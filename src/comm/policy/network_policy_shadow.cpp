@@ -266,7 +266,10 @@ bool NetworkPolicy::PushShadow(const PrinterRegistry& registry) const {
     if (lines.IsEmpty())
         return true;
     OBuffer<char> reply;
-    if (XPML_CommandResponse(PushUpdate(lines, pulled).c_str(), reply)) {
+    // The server answers "1" when it took every change, "0" when it couldn't store them all, and nothing when it
+    // refused them.
+    const bool answered = XPML_CommandResponse(PushUpdate(lines, pulled).c_str(), reply);
+    if (answered && reply.Text().starts_with('1')) {
         for (const ExportedKey& key : changed)
             KeepPulled(registry, key.path, key.lines);
         // A value that the server changed too since the pull stays the server's, and comes back at once.
@@ -280,7 +283,13 @@ bool NetworkPolicy::PushShadow(const PrinterRegistry& registry) const {
         return true;
     }
 
-    // The server still has the old contents, and the checksums must say so for the next push to try again.
+    // The server still has the old contents, or some of them, and the checksums must say so for the next push to try
+    // again.
+    if (answered) {
+        OEventLog::NewOEventLog(kLogSource)
+            ->LogWarningEvent("The print server didn't take every change of this computer's copy of " + printerName +
+                              "'s settings; they are sent again with the next save");
+    }
     const OAutoLock lock(registry.GetMutex());
     for (const ExportedKey& key : changed)
         registry.SetDWORD(ChecksumPath(key.path), key.checksumBefore);

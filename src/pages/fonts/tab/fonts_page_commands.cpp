@@ -58,7 +58,7 @@ bool ppFonts::RunCommand(int command, WORD code) {
         break;
     case IDM_FONTS_VERIFY:
         if (ui->VerifyFonts(this))
-            ui->GetDownloadedFontManager().Save(GetModel());
+            ui->SaveDownloadedFonts();
         listDirty = true;
         break;
     case IDM_FONTS_SETTINGS:
@@ -72,6 +72,12 @@ bool ppFonts::RunCommand(int command, WORD code) {
         break;
     default:
         return false;
+    }
+    // A downloaded font that another writer changed too is asked about once the command is done; keeping the other's
+    // reads the list anew.
+    if (!ui->GetSaveConflicts().empty()) {
+        SettleSaveConflicts();
+        listDirty = true;
     }
     return true;
 }
@@ -155,7 +161,7 @@ void ppFonts::DeleteFont(const FontDisplay& row) {
         if (font->GetStatus() != DownloadedFont::kMissing)
             RemoveFromPrinter(*font);
         ui->GetDownloadedFontManager().Delete(font);
-        ui->GetDownloadedFontManager().Save(GetModel());
+        ui->SaveDownloadedFonts();
     } else if (const auto* font = row.As<DataFont>()) {
         ui->GetDataFontManager().Delete(font);
     } else if (const auto* font = row.As<AliasFont>()) {
@@ -192,7 +198,7 @@ void ppFonts::Download() {
                 IDS_FONTS_DOWNLOAD_CAPTION, MB_ICONHAND);
     } else {
         ShowNext(ui->GetDownloadedFontManager().Add(std::move(font)));
-        ui->GetDownloadedFontManager().Save(GetModel());
+        ui->SaveDownloadedFonts();
         report(kFontDone);
     }
 }
@@ -205,6 +211,6 @@ void ppFonts::Resend() {
         font->SetStatus(DownloadedFont::kUnverified);
         downloader.Download(*font);
     }
-    ui->GetDownloadedFontManager().Save(GetModel());
+    ui->SaveDownloadedFonts();
     listDirty = true;
 }

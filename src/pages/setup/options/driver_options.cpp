@@ -87,7 +87,7 @@ void ppAdvancedDriver::Apply() {
     devMode.SetCopies(copies.GetInt());
     if (GetModel()->SupportsPageSizeSharing()) {
         ui->SetActiveStockList(noSharedSizes.GetCheck() ? StockList::kPrinterSpecific : StockList::kShared);
-        ui->GetStocks().Save();
+        ui->SaveStocks();
     }
 
     // Loaded afresh, because another page of the sheet may just have saved its own part.
