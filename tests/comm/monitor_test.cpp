@@ -1039,9 +1039,11 @@ struct WorstCase {
 
 }  // namespace
 
-// Whatever a plain user sends, an administrator's command is answered within the pipe's time, correctly, and the
-// monitor holds at most 100 MiB more than before. Before, each of these held up the administrator's command, or every
-// command, until it gave up, and the first five took the monitor from 100 MiB to some GiB more.
+// Whatever a plain user sends, an administrator's command is answered within its deadline, correctly, and the monitor
+// holds at most 100 MiB more than before. The monitor is the judge of its deadline: a request that it can't answer by
+// then, or that waits for the printer, its port or a lock until then, gets the empty answer, and the test waits for the
+// reply with no bound of its own. Before, each of these held up the administrator's command, or every command, until it
+// gave up, and the first five took the monitor from 100 MiB to some GiB more.
 TEST(Monitor, APlainUsersWorstLeavesAnAdministratorsCommandsAnsweredInTime) {
     const auto none = [](MonitoredPrinter&) {};
     const std::vector<WorstCase> cases = {
@@ -1089,7 +1091,7 @@ TEST(Monitor, APlainUsersWorstLeavesAnAdministratorsCommandsAnsweredInTime) {
             ChildTest child("DISABLED_PlainUser.DoesItsWorst", PlainUserToken().get());
             ASSERT_EQ(WaitForSingleObject(begun.get(), 60000), WAIT_OBJECT_0);
             for (int round = 0; round < 3; ++round) {
-                EXPECT_EQ(AskXpmlPipe(printer.Name(), worst.command).value_or("(no reply)"), reply);
+                EXPECT_EQ(AskMonitor(printer.Name(), worst.command).value_or("(no reply)"), reply);
                 Sleep(500);
             }
             SetEvent(done.get());

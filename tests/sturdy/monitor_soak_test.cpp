@@ -1,6 +1,7 @@
 // Sixteen plain users do their worst to the monitor at random, from four processes of their own, while an
-// administrator's commands are asked and checked: each is answered within the pipe's time, correctly, the monitor stays
-// within its bounds of memory, and it is alive at the end.
+// administrator's commands are asked and checked: each is answered within its deadline, correctly, the monitor stays
+// within its bounds of memory, and it is alive at the end. The monitor is the judge of the deadline: what it can't
+// answer by then gets the empty answer, and the administrator's client waits for the reply with no bound of its own.
 
 #include <gmock/gmock.h>
 
@@ -119,7 +120,7 @@ TEST(SturdyMonitor, SixteenPlainUsersHoldUpNoAdministratorsCommand) {
         }
         RunCampaign("an administrator's commands under sixteen plain users", Rounds(40, 600), [&](Random& random) {
             const auto& [command, replies] = commands[random() % commands.size()];
-            const std::string reply = AskXpmlPipe(printer.Name(), command).value_or("(no reply)");
+            const std::string reply = AskMonitor(printer.Name(), command).value_or("(no reply)");
             EXPECT_THAT(replies, testing::Contains(reply)) << command.substr(0, 80);
         });
         SetEvent(done.get());

@@ -18,7 +18,7 @@ void MonitoredPrinter::SetMonitoring(int mode, long responseTimeout) {
 }
 
 std::string MonitoredPrinter::Xpml(const std::string& command) const {
-    const auto reply = AskXpmlPipe(Name(), command);
+    const auto reply = AskMonitor(Name(), command);
     EXPECT_TRUE(reply) << "The monitor didn't answer " << command;
     return reply.value_or("");
 }
@@ -30,6 +30,10 @@ std::string MonitoredPrinter::AwaitXpml(const std::string& command, const std::s
     while ((last = Xpml(command)) != reply && GetTickCount64() < deadline)
         Sleep(kInterval);
     return last;
+}
+
+std::optional<std::string> AskMonitor(const OString& printerName, std::string_view command) {
+    return AskXpmlPipe(printerName, command, INFINITE);
 }
 
 bool PrintPacket(const OString& printerName, std::string_view data) {

@@ -27,7 +27,8 @@ CORE_API bool IsXpmlPipeServed();
 // Whether a printer's name, as a caller gives it, is a local printer's: neither a server's ("\\server\printer")
 // nor one with a comma, which would open a port, a job or a monitor of the spooler's instead.
 CORE_API bool IsLocalPrinterName(const OString& printerName);
-// Nothing when no monitor listens, it refuses the printer, or the whole exchange takes longer than `timeout` ms. A
+// Nothing when no monitor listens, it refuses the printer, or the whole exchange takes longer than `timeout` ms
+// (INFINITE for no bound: the monitor then still lets go of the caller by its own deadline). A
 // server that is neither the system, a service nor an administrator is asked nothing, unless it is the caller's own:
 // under the published name and the usual one alike.
 CORE_API std::optional<std::string> AskXpmlPipe(const OString& printerName, std::string_view command,
