@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# add_printer.sh SANDBOX BUILD_DIR HOST: add-printer reads a model module's archive whole before it copies anything.
+# add_printer.sh SANDBOX BUILD_DIR HOST STUBBORN_MODULE: add-printer reads a model module's archive whole before it copies anything.
 # The host runs from a folder of its own, since add-printer puts modules beside the library.
 set -euo pipefail
 export LC_ALL=C.UTF-8 CORVANE_OWN_STREAMS=1
@@ -242,6 +242,16 @@ for file in Corvane_PrintTicketResources.ddz Corvane_Sample.dll; do
         add-printer Other --module "$work/$family/$family.dll" --archive "$work/$family/$family.ddz"
 done
 cmp -s "$work/bin/Corvane_PrintTicketResources.ddz" "$work/resources.ddz" || fail "the library's own archive was replaced"
+
+# What the module's own code builds from a whole description is tried before anything is copied: a module whose
+# validation changes the default ticket that it gives itself is refused with the change.
+renamed stubborn Stubborn.ddz "Stubborn Label"
+cp "$4" "$work/stubborn/Stubborn.dll"
+refused "a module whose default ticket doesn't hold" \
+    "Stubborn.ddz: the default ticket of Stubborn Label doesn't hold against its own capabilities: Stubborn OptYes became OptNo" \
+    add-printer Stubborn --module "$work/stubborn/Stubborn.dll" --archive "$work/stubborn/Stubborn.ddz"
+[[ -e "$work/bin/Stubborn.dll" || -e "$work/bin/Stubborn.ddz" ]] && fail "the stubborn module was copied"
+"${host[@]}" printers | grep -q '^Stubborn ' && fail "a refused module has a printer"
 
 # A printer's name is no path: each is refused before anything is made.
 while IFS='|' read -r name fault; do
