@@ -318,8 +318,13 @@ TEST(ModelFacts, AFactOutsideItsRangeReadsAsTheModelsDefault) {
                                                     "DefaultDarkness = 99\r\n"
                                                     "DefaultPredefinedStock = Nope\r\n"
                                                     "CanMirror = yes\r\n"
+                                                    "SerialPortDefaultParity = Sideways\r\n"
+                                                    "DataFontKinds = 0x4\r\n"
+                                                    "MifareDefaultKey = 7C3E9A15D2BG\r\n"
                                                     "[Stocks]\r\n"
-                                                    "Flat = 4 in, 0 in\r\n"}},
+                                                    "Flat = 4 in, 0 in\r\n"
+                                                    "[BarCode]\r\n"
+                                                    "HanXin.HighestVersion = 2147483647\r\n"}},
                           kNewYear2020);
     const std::unique_ptr<PrinterModel> model(PrinterModel::Create(family.Name().c_str(), L"", L"Corvane Ranged"));
     ASSERT_TRUE(model);
@@ -337,6 +342,10 @@ TEST(ModelFacts, AFactOutsideItsRangeReadsAsTheModelsDefault) {
         {"DefaultPredefinedStock", "4 x 6"},
         {"Stocks.Flat", ""},
         {"CanMirror", "false"},
+        {"SerialPortDefaultParity", "None"},
+        {"DataFontKinds", "0"},
+        {"MifareDefaultKey", ""},  // the factory's key, as for a model that states none
+        {"BarCode.HanXin.HighestVersion", "0"},
     };
     for (const auto& each : cases)
         EXPECT_EQ(model->Text(each.fact), each.read) << each.fact;
