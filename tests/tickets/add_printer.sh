@@ -182,6 +182,10 @@ Common.model|MifareDefaultKey = 7C3E9A15D2BG|Common.model states MifareDefaultKe
 Common.model|MifareDefaultKey = 7C3E9A15D2B|Common.model states MifareDefaultKey = 7C3E9A15D2B, which must be 12 hexadecimal digits
 Shelf Label.model|FontPrefix = ABCDEFGHIJKLMNOPQRSTUVWXYZabcde|ok
 Shelf Label.model|FontPrefix = ABCDEFGHIJKLMNOPQRSTUVWXYZabcdef|Shelf Label.model states FontPrefix = ABCDEFGHIJKLMNOPQRSTUVWXYZabcdef, which must be a text of at most 31 characters
+Shelf Label.model|RFIDTags = Odd; Odd.Type = 0x1000; Odd.Segments = 0x41C|ok
+Shelf Label.model|RFIDTags = Odd; Odd.Type = 0x2|Shelf Label.model states Odd.Type = 0x2, which must be a whole number of no bits but those of 0xFF9D04
+Shelf Label.model|RFIDTags = Odd; Odd.Segments = 0x8000|Shelf Label.model states Odd.Segments = 0x8000, which must be a whole number of no bits but those of 0x7F1F
+Shelf Label.model|RFIDTags = Odd; Odd.FirstBlock = -1|Shelf Label.model states Odd.FirstBlock = -1, which must be a whole number from 0 to 32767
 END
 variants "$work/facts"
 number=0

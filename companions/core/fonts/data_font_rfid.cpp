@@ -48,9 +48,6 @@ OString DataFont_RFID::Fault() const {
     const auto one = [](long flags) { return flags >= 0 && (flags & (flags - 1)) == 0; };
     if (!one(tagType))
         return OString("its TagType ") << tagType << " is not one tag type";
-    constexpr int kAllSegments = kSegmentId | kSegmentData | kSegmentEpc | kSegmentAccessPassword |
-                                 kSegmentKillPassword | kSegmentReserved | kSegmentTid | kSegmentUser |
-                                 kSegmentProtocolControl | kSegmentAll | kSegmentAfi | kSegmentDsfid;
     if (!one(segment) || (segment & ~kAllSegments) != 0)
         return OString("its Segment ") << segment << " is not one segment of a tag";
     if (startingBlock < 0)

@@ -3,6 +3,7 @@
 #include "core/base/data_set.h"
 #include "core/base/measurement.h"
 #include "core/base/ostring_array.h"
+#include "core/encoders/rfid_tags.h"
 #include "core/fonts/font_download.h"
 #include "core/fonts/symbology.h"
 #include "core/media/card_ribbon.h"
@@ -95,6 +96,9 @@ constexpr long kMifareKeyDigits = 12;
 constexpr long kLongestFontName = std::size(UTDownloadedFontInfo{}.fullName) - 1;
 // Glyphs are sent upright (0) or turned (1).
 constexpr long kLastRotation = 1;
+constexpr long kLastBlock = SHRT_MAX;
+constexpr long kAllTagTypes = kTagIso15693 | kTagMifare | kTagEpcClass0 | kTagEpcClass1 | kTagEpcGen2 | kTagPjm |
+                              kTagIso14443 | kTagFeliCa | kTagsWithScheme;
 
 constexpr long kAllColors = PrinterModel::kAnyColor;
 constexpr long kAllDataFontKinds =
@@ -225,6 +229,7 @@ std::vector<ModelFact> MakeTable() {
         return ModelFact{.name = name, .type = kWord, .among = words};
     };
     const auto text = [](const char* name, long longest) { return ModelFact{name, kText, 0, longest}; };
+    const auto flag = [](const char* name) { return ModelFact{.name = name, .type = kFlag, .fallback = "false"}; };
     // A fact comes after those that bound it, so that a mend judges it against theirs.
     std::vector<ModelFact> table = {
         {"Prefix", kName, 1, kLongestCode},
@@ -272,6 +277,8 @@ std::vector<ModelFact> MakeTable() {
         text("ClockTestTypeface", kLongestFaceName),
         number("ClockTestPoints", 0, kLargestClockPoints, "0"),
         text("SetClockCommand", kLongestCommand),
+        text("BlankLabelCommands", kLongestList),
+        text("TestLabelCommands", kLongestList),
         number("MaxLineThickness", 0, kThickestLine, "0"),
         number("MaxBoxThickness", 0, kThickestLine, "0"),
         bits("LineSupport", kAllLines),
@@ -321,6 +328,7 @@ std::vector<ModelFact> MakeTable() {
         bits("DataFontKinds", kAllDataFontKinds),
         {"BarCode.Symbologies", kNumbers, 0, kSymbologyCount - 1},
         {"SymbologyFlags.*", kNumber, 0, kLargestNumber, "0"},
+        text("BarCode.DataMatrix.FunctionCodes", kLongestList),
         number("BarCode.HanXin.LowestVersion", 0, kLastHanXinVersion, "0"),
         {"BarCode.HanXin.HighestVersion", kNumber, 0, kLastHanXinVersion, "0", false, "BarCode.HanXin.LowestVersion"},
         text("FontPrefix", kLongestFaceName),
@@ -335,12 +343,19 @@ std::vector<ModelFact> MakeTable() {
         text("DefaultSmartCardContactEncoder", kLongestName),
         text("DefaultSmartCardContactlessEncoder", kLongestName),
         text("RFIDTags", kLongestList),
+        bits("RFIDTags[].Type", kAllTagTypes),
+        bits("RFIDTags[].Segments", kAllSegments),
+        number("RFIDTags[].FirstBlock", 0, kLastBlock, "0"),
+        number("RFIDTags[].HighestBlock", 0, kLastBlock, "0"),
+        flag("RFIDTags[].StartBlock"),
+        flag("RFIDTags[].WriteProtect"),
+        text("RFIDTags[].Formats", kLongestList),
         number("EPCGen2Capabilities", 0, kLargestNumber, "0"),
         number("ISO15693Capabilities", 0, kLargestNumber, "0"),
         {"MifareDefaultKey", kHexDigits, kMifareKeyDigits, kMifareKeyDigits},
     };
-    for (const char* flag : kFlags)
-        table.push_back({.name = flag, .type = kFlag, .fallback = "false"});
+    for (const char* each : kFlags)
+        table.push_back(flag(each));
     return table;
 }
 
@@ -544,10 +559,16 @@ private:
     const ODataSet& facts;
 };
 
-// The names that a row judges: its own, or each of its section's.
+// The names that a row judges: its own, each of its section's ("Section.*"), or the fact of each section that a list
+// names ("List[].Fact").
 OStringArray NamesOf(const ModelFact& fact, const ODataSet& facts) {
     const OString name(fact.name);
     OStringArray names;
+    if (const int each = name.Find(L"[]."); each > 0) {
+        for (const OString& section : Items(facts.GetString(name.Left(each))))
+            names.Add(section + name.Mid(each + 2));
+        return names;
+    }
     if (!name.EndsWith(".*")) {
         names.Add(name);
         return names;
