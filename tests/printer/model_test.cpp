@@ -318,8 +318,18 @@ TEST(ModelFacts, AFactOutsideItsRangeReadsAsTheModelsDefault) {
                                                     "DefaultDarkness = 99\r\n"
                                                     "DefaultPredefinedStock = Nope\r\n"
                                                     "CanMirror = yes\r\n"
+                                                    "SerialPortDefaultParity = Sideways\r\n"
+                                                    "DataFontKinds = 0x4\r\n"
+                                                    "MifareDefaultKey = 7C3E9A15D2BG\r\n"
+                                                    "RFIDTags = Odd\r\n"
                                                     "[Stocks]\r\n"
-                                                    "Flat = 4 in, 0 in\r\n"}},
+                                                    "Flat = 4 in, 0 in\r\n"
+                                                    "[BarCode]\r\n"
+                                                    "HanXin.HighestVersion = 2147483647\r\n"
+                                                    "[Odd]\r\n"
+                                                    "Type = 3\r\n"
+                                                    "Segments = 0x10000\r\n"
+                                                    "HighestBlock = 63\r\n"}},
                           kNewYear2020);
     const std::unique_ptr<PrinterModel> model(PrinterModel::Create(family.Name().c_str(), L"", L"Corvane Ranged"));
     ASSERT_TRUE(model);
@@ -337,6 +347,14 @@ TEST(ModelFacts, AFactOutsideItsRangeReadsAsTheModelsDefault) {
         {"DefaultPredefinedStock", "4 x 6"},
         {"Stocks.Flat", ""},
         {"CanMirror", "false"},
+        {"SerialPortDefaultParity", "None"},
+        {"DataFontKinds", "0"},
+        {"MifareDefaultKey", ""},  // the factory's key, as for a model that states none
+        {"BarCode.HanXin.HighestVersion", "0"},
+        // A section that a list names: its tag type and segments are flags of tags.
+        {"Odd.Type", "0"},
+        {"Odd.Segments", "0"},
+        {"Odd.HighestBlock", "63"},
     };
     for (const auto& each : cases)
         EXPECT_EQ(model->Text(each.fact), each.read) << each.fact;

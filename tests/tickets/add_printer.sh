@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# add_printer.sh SANDBOX BUILD_DIR HOST: add-printer reads a model module's archive whole before it copies anything.
+# add_printer.sh SANDBOX BUILD_DIR HOST STUBBORN_MODULE: add-printer reads a model module's archive whole before it copies anything.
 # The host runs from a folder of its own, since add-printer puts modules beside the library.
 set -euo pipefail
 export LC_ALL=C.UTF-8 CORVANE_OWN_STREAMS=1
@@ -158,6 +158,34 @@ Common.model|DefaultDarkness = 31|Common.model states DefaultDarkness = 31, whic
 Common.model|DefaultDarkness = 99|Common.model states DefaultDarkness = 99, which must be a whole number from 0 to MaxDarkness (30)
 Shelf Label.model|DefaultPredefinedStock = 50 x 25 mm|ok
 Shelf Label.model|DefaultPredefinedStock = Nope|Shelf Label.model states DefaultPredefinedStock = Nope, which must be one of [Stocks]: 4 x 6, 4 x 4,
+Common.model|SerialPortDefaultBaudRate = 110|ok
+Common.model|SerialPortDefaultBaudRate = 256000|ok
+Common.model|SerialPortDefaultBaudRate = 109|Common.model states SerialPortDefaultBaudRate = 109, which must be a whole number from 110 to 256000
+Common.model|SerialPortDefaultBaudRate = 256001|Common.model states SerialPortDefaultBaudRate = 256001, which must be a whole number from 110 to 256000
+Common.model|SerialPortDefaultByteSize = 5|ok
+Common.model|SerialPortDefaultByteSize = 4|Common.model states SerialPortDefaultByteSize = 4, which must be a whole number from 5 to 8
+Common.model|SerialPortDefaultParity = even|ok
+Common.model|SerialPortDefaultParity = Sideways|Common.model states SerialPortDefaultParity = Sideways, which must be one of None, Even, Odd, Mark, Space
+Common.model|SerialPortDefaultStopBits = 1.5|ok
+Common.model|SerialPortDefaultStopBits = 3|Common.model states SerialPortDefaultStopBits = 3, which must be one of 1, 1.5, 2
+Shelf Label.model|DataFontKinds = 0xB|ok
+Shelf Label.model|DataFontKinds = 0x4|Shelf Label.model states DataFontKinds = 0x4, which must be a whole number of no bits but those of 0xB
+Shelf Label.model|DataFontKinds = -1|Shelf Label.model states DataFontKinds = -1, which must be a whole number of no bits but those of 0xB
+Shelf Label.model|ColorSupport = 0xFF|ok
+Shelf Label.model|ColorSupport = 0x100|Shelf Label.model states ColorSupport = 0x100, which must be a whole number of no bits but those of 0xFF
+Shelf Label.model|ClockTestPoints = 360|ok
+Shelf Label.model|ClockTestPoints = 361|Shelf Label.model states ClockTestPoints = 361, which must be a whole number from 0 to 360
+Shelf Label.model|CleaningReminderCountMinimum = 10; CleaningReminderCountMaximum = 10|ok
+Shelf Label.model|CleaningReminderCountMinimum = 10; CleaningReminderCountMaximum = 9|Shelf Label.model states CleaningReminderCountMaximum = 9, which must be a whole number from CleaningReminderCountMinimum (10) to 999999
+Common.model|Prefix = ../CVS|Common.model states Prefix = ../CVS, which must be from 1 to 16 letters or digits
+Common.model|MifareDefaultKey = 7C3E9A15D2BG|Common.model states MifareDefaultKey = 7C3E9A15D2BG, which must be 12 hexadecimal digits
+Common.model|MifareDefaultKey = 7C3E9A15D2B|Common.model states MifareDefaultKey = 7C3E9A15D2B, which must be 12 hexadecimal digits
+Shelf Label.model|FontPrefix = ABCDEFGHIJKLMNOPQRSTUVWXYZabcde|ok
+Shelf Label.model|FontPrefix = ABCDEFGHIJKLMNOPQRSTUVWXYZabcdef|Shelf Label.model states FontPrefix = ABCDEFGHIJKLMNOPQRSTUVWXYZabcdef, which must be a text of at most 31 characters
+Shelf Label.model|RFIDTags = Odd; Odd.Type = 0x1000; Odd.Segments = 0x41C|ok
+Shelf Label.model|RFIDTags = Odd; Odd.Type = 0x2|Shelf Label.model states Odd.Type = 0x2, which must be a whole number of no bits but those of 0xFF9D04
+Shelf Label.model|RFIDTags = Odd; Odd.Segments = 0x8000|Shelf Label.model states Odd.Segments = 0x8000, which must be a whole number of no bits but those of 0x7F1F
+Shelf Label.model|RFIDTags = Odd; Odd.FirstBlock = -1|Shelf Label.model states Odd.FirstBlock = -1, which must be a whole number from 0 to 32767
 END
 variants "$work/facts"
 number=0
@@ -242,6 +270,16 @@ for file in Corvane_PrintTicketResources.ddz Corvane_Sample.dll; do
         add-printer Other --module "$work/$family/$family.dll" --archive "$work/$family/$family.ddz"
 done
 cmp -s "$work/bin/Corvane_PrintTicketResources.ddz" "$work/resources.ddz" || fail "the library's own archive was replaced"
+
+# What the module's own code builds from a whole description is tried before anything is copied: a module whose
+# validation changes the default ticket that it gives itself is refused with the change.
+renamed stubborn Stubborn.ddz "Stubborn Label"
+cp "$4" "$work/stubborn/Stubborn.dll"
+refused "a module whose default ticket doesn't hold" \
+    "Stubborn.ddz: the default ticket of Stubborn Label doesn't hold against its own capabilities: Stubborn OptYes became OptNo" \
+    add-printer Stubborn --module "$work/stubborn/Stubborn.dll" --archive "$work/stubborn/Stubborn.ddz"
+[[ -e "$work/bin/Stubborn.dll" || -e "$work/bin/Stubborn.ddz" ]] && fail "the stubborn module was copied"
+"${host[@]}" printers | grep -q '^Stubborn ' && fail "a refused module has a printer"
 
 # A printer's name is no path: each is refused before anything is made.
 while IFS='|' read -r name fault; do

@@ -34,6 +34,9 @@ enum RFIDSegment : int {
     kSegmentAfi = 0x2000,
     kSegmentDsfid = 0x4000,
     kSegmentsWithoutBlocks = kSegmentAccessPassword | kSegmentKillPassword | kSegmentAfi | kSegmentDsfid,
+    kAllSegments = kSegmentId | kSegmentData | kSegmentEpc | kSegmentAccessPassword | kSegmentKillPassword |
+                   kSegmentReserved | kSegmentTid | kSegmentUser | kSegmentProtocolControl | kSegmentAll | kSegmentAfi |
+                   kSegmentDsfid,
 };
 
 // What a model can do with one tag type.

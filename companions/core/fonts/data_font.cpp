@@ -1,5 +1,7 @@
 #include "core/fonts/data_font.h"
 
+#include "core/fonts/char_sets.h"
+
 #include "core/fonts/data_font_bar_code.h"
 #include "core/fonts/data_font_mag_stripe.h"
 #include "core/fonts/data_font_rfid.h"
@@ -25,7 +27,20 @@ OString DataFont::Fault() const {
             ratios.Add(OString::FromNumber(percent));
         return OString("its FontRatio ") << ratio << " is none of " << ratios.Join(", ");
     }
+    // The text goes to the printer in this code page, so the system must convert with it.
+    if (!IsUnicode() && !IsValidCodePage(codePage))
+        return OString("its CodePage ") << codePage << " is no code page that this system converts with";
+    if (charSet != CharSetOfEncoding())
+        return OString("its CharSet ") << charSet << " is not " << CharSetOfEncoding() << ", that of its CodePage "
+                                       << codePage;
     return {};
+}
+
+uint8_t DataFont::CharSetOfEncoding() const {
+    uint8_t own = LocaleUtility::CodePageToCharSet(codePage);
+    if (own == LocaleUtility::kUnknownCharSet)
+        own = LocaleUtility::OEMCodePageToCharSet(codePage);
+    return own == LocaleUtility::kUnknownCharSet ? uint8_t{DEFAULT_CHARSET} : own;
 }
 
 OString DataFont::WhyNotWithin(const OString& key, long value, long lowest, long highest) {

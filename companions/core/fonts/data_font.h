@@ -26,6 +26,9 @@ public:
     bool IsUnicode() const { return codePage == CP_UTF7 || codePage == CP_UTF8; }
     uint8_t GetFontCharSet() const { return charSet; }
     void SetFontCharSet(uint8_t set) { charSet = set; }
+    // The character set that goes with the code page, as the font pages set it: the default one for a code page that
+    // has none, such as UTF-8.
+    uint8_t CharSetOfEncoding() const;
     // By how many percent applications take the text to be wider than usual: one of kDataFontRatios.
     int GetFontRatio() const { return ratio; }
     void SetFontRatio(int percent) { ratio = static_cast<int16_t>(percent); }

@@ -1,6 +1,7 @@
 #include "core/fonts/data_font_bar_code.h"
 
 #include "core/base/math_utility.h"
+#include "core/printer/setting_values.h"
 
 #include <tuple>
 
@@ -198,6 +199,26 @@ OString DataFont_BarCode::Fault() const {
         return why;
     if (!FindSymbology(symbology))
         return OString("its Symbology ") << symbology << " is none that the driver knows";
+    // The dots that the narrow element and the gap are counted in, within the resolutions that a printer may have.
+    const SettingValue& resolutions = SettingValueOf("Settings:", "Specifications", "X Resolution");
+    if (OString why = WhyNotWithin("Resolution", resolution, resolutions.minimum, resolutions.maximum); !why.IsEmpty())
+        return why;
+    // The wide element is two to three times the narrow one, or as the printer chooses.
+    if (ratio != 0 && (ratio < kNarrowestRatio || ratio > kWidestRatio))
+        return OString("its Ratio ") << ratio << " is neither 0, for the printer's choice, nor within "
+                                     << kNarrowestRatio << " to " << kWidestRatio << " hundredths";
+    if (supplement != 0 && supplement != kTwoDigits && supplement != kFiveDigits && supplement != kAutomatic)
+        return OString("its Supplement ") << supplement << " is none of 0, " << kTwoDigits << ", " << kFiveDigits
+                                          << " and " << kAutomatic << " (automatic)";
+    // At most an inch.
+    if (OString why = WhyNotWithin("SupplementGap", supplementGap, 0, resolution); !why.IsEmpty())
+        return why;
+    // Japan Post: an address or bars; Code 128: manual, automatic, case mode, or one of its three sets.
+    constexpr int kLastPostalOption = 1, kLastCodeSet = 5;
+    if (OString why = WhyNotWithin("PostalOption", postalOption, 0, kLastPostalOption); !why.IsEmpty())
+        return why;
+    if (OString why = WhyNotWithin("CodeSet", codeSet, 0, kLastCodeSet); !why.IsEmpty())
+        return why;
     constexpr int kLastQuarterTurn = 3;
     for (const auto& [key, value, lowest, highest] :
          {std::tuple{"Rotation", long{rotation}, 0L, long{kLastQuarterTurn}},

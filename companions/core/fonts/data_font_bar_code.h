@@ -9,6 +9,10 @@ public:
     // As a parameter's value, where 0 has a meaning of its own: the printer chooses.
     static constexpr uint16_t kAutomatic = 0xFFFF;
     static constexpr int kParameterCount = 8;
+    // Wide to narrow, in hundredths.
+    static constexpr int kNarrowestRatio = 200, kWidestRatio = 300;
+    // The digits of a supplement.
+    static constexpr int kTwoDigits = 2, kFiveDigits = 5;
 
     DataFont_BarCode() { ResetOptions(); }
 

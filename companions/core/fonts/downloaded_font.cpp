@@ -47,6 +47,24 @@ OString DownloadedFont::Fault() const {
     if (info.pointSize < kSmallestPointSize || info.pointSize > kLargestPointSize)
         return OString("its PointSize ") << info.pointSize << " is outside " << kSmallestPointSize << " to "
                                          << kLargestPointSize << " tenths of a point";
+    // The metrics are those that the system measured when the font was made, and hold together as they do.
+    if (info.characterHeight + info.internalLeading > info.cellHeight)
+        return OString("its CharacterHeight and InternalLeading together, ")
+               << info.characterHeight + info.internalLeading << ", are more than its CellHeight " << info.cellHeight;
+    if (info.ascent + info.descent > info.cellHeight)
+        return OString("its Ascent and Descent together, ")
+               << info.ascent + info.descent << ", are more than its CellHeight " << info.cellHeight;
+    if (info.averageWidth > info.maximumWidth || info.selectedMaximumWidth > info.maximumWidth)
+        return OString("its AverageWidth ")
+               << info.averageWidth << " or SelectedMaximumWidth " << info.selectedMaximumWidth
+               << " is more than its MaximumWidth " << info.maximumWidth;
+    // A width of 0 is the font's own; any other stretches its average width.
+    if (info.scaleFactor != 0) {
+        if (OString why =
+                FontUtility::WhyNotScale("Scale", info.scaleFactor / double{UTDownloadedFontInfo::kFullScale});
+            !why.IsEmpty())
+            return why;
+    }
     return {};
 }
 

@@ -3,7 +3,15 @@
 #include "core/base/data_set.h"
 #include "core/base/measurement.h"
 #include "core/base/ostring_array.h"
+#include "core/encoders/rfid_tags.h"
+#include "core/fonts/font_download.h"
+#include "core/fonts/symbology.h"
+#include "core/media/card_ribbon.h"
+#include "core/media/stock.h"
+#include "core/printer/clock_capabilities.h"
 #include "core/printer/dither_settings.h"
+#include "core/printer/printer_cleaning.h"
+#include "core/printer/printer_model.h"
 #include "core/printer/setting_values.h"
 
 #include <algorithm>
@@ -24,6 +32,11 @@ enum class FactType {
     kChoice,       // one of the items of the list that `among` names, or one of the names of its "[Section]"
     kStockSizes,   // every fact of the section that the name ends in ("Stocks.*") is "width, length", as lengths
     kFlag,         // true or false, or 1 or 0
+    kBits,         // a whole number of none but the bits of maximum
+    kWord,         // one of the words that `among` lists, in any case
+    kText,         // a text of at most maximum characters
+    kName,         // from minimum to maximum letters or digits, which name files and keys
+    kHexDigits,    // exactly maximum hexadecimal digits
 };
 
 struct ModelFact {
@@ -58,6 +71,54 @@ constexpr long kLongestInterval = 999'999;
 constexpr long kThickestLine = SHRT_MAX;
 constexpr long kMostPrintheads = 16;
 constexpr long kLastVersion = SHRT_MAX;
+constexpr long kLastQuarterTurn = 3;
+constexpr long kLastCutterType = 1;
+constexpr long kLargestCharSet = 255;
+constexpr long kLastAccessory = 255;
+constexpr long kLastPort = 65535;
+constexpr long kLargestNumber = LONG_MAX;
+constexpr long kTallestBitmapFont = SHRT_MAX;  // pixels
+constexpr long kLargestClockPoints = 360;
+constexpr long kLastHanXinVersion = 84;
+// The rates that a serial port takes, from the slowest to the fastest that Windows names.
+constexpr long kSlowestBaudRate = CBR_110;
+constexpr long kFastestBaudRate = CBR_256000;
+constexpr long kFewestDataBits = 5;
+constexpr long kMostDataBits = 8;
+// A face name, as LOGFONT holds one.
+constexpr long kLongestFaceName = LF_FACESIZE - 1;
+constexpr long kLongestName = 255;
+constexpr long kLongestCommand = 1024;
+constexpr long kLongestList = 4096;
+constexpr long kLongestCode = 16;
+constexpr long kMifareKeyDigits = 12;
+// A downloaded font's full name, as its record holds one.
+constexpr long kLongestFontName = std::size(UTDownloadedFontInfo{}.fullName) - 1;
+// Glyphs are sent upright (0) or turned (1).
+constexpr long kLastRotation = 1;
+constexpr long kLastBlock = SHRT_MAX;
+constexpr long kAllTagTypes = kTagIso15693 | kTagMifare | kTagEpcClass0 | kTagEpcClass1 | kTagEpcGen2 | kTagPjm |
+                              kTagIso14443 | kTagFeliCa | kTagsWithScheme;
+
+constexpr long kAllColors = PrinterModel::kAnyColor;
+constexpr long kAllDataFontKinds =
+    1 << PrinterModel::kBarCodeFont | 1 << PrinterModel::kRfidFont | 1 << PrinterModel::kMagStripeFont;
+using Capabilities = UTCapabilitiesData;
+constexpr long kAllLines = Capabilities::kBlackLines | Capabilities::kColorLines | Capabilities::kBlackDiagonals |
+                           Capabilities::kWhiteLines | Capabilities::kWhiteDiagonals | Capabilities::kInvertingLines |
+                           Capabilities::kInvertingDiagonals;
+constexpr long kAllBoxes = Capabilities::kBlackBoxes | Capabilities::kColorBoxes | Capabilities::kEllipses |
+                           Capabilities::kRoundedBoxes | Capabilities::kCircles | Capabilities::kWhiteBoxes |
+                           Capabilities::kInvertingBoxes;
+constexpr long kAllFeatures = Capabilities::kSerialization | Capabilities::kStoredGraphics |
+                              Capabilities::kStoredFormats | Capabilities::kGraphicsInFormats |
+                              Capabilities::kGraphicsInJobs | Capabilities::kClock | Capabilities::kVariableFields |
+                              Capabilities::kReverseText;
+using Clock = UTClockCapabilities;
+constexpr long kAllDateFlags = Clock::kYear2 | Clock::kYear4 | Clock::kMonth | Clock::kMonthName |
+                               Clock::kMonthShortName | Clock::kDay | Clock::kWeekday | Clock::kWeekdayShort;
+constexpr long kAllTimeFlags = Clock::kHour24 | Clock::kHour24Padded | Clock::kHour12 | Clock::kHour12Padded |
+                               Clock::kAmPm | Clock::kMinutes | Clock::kSeconds;
 
 // The facts that the library reads as flags.
 constexpr const char* kFlags[] = {
@@ -99,10 +160,14 @@ constexpr const char* kFlags[] = {
     "IsLineMedia",
     "IsPelvoConnectorDriver",
     "IsThermalCardPrinter",
+    "MagStripeSupportsJIS2",
     "MagStripeCoercivityFromCardSpecifications",
     "MagStripeSupportsDataVerification",
     "MagStripeSupportsFrontBackLocations",
+    "NeedsCPX3Files",
+    "NeedsCPX7Files",
     "PrinterCountNeedsCleaningBlock",
+    "QRFontSupportsFunc1",
     "RequiresFormName",
     "RequiresProtocol",
     "ReverseHeadLocationLabelText",
@@ -159,8 +224,19 @@ std::vector<ModelFact> MakeTable() {
     const auto choice = [](const char* name, const char* among) {
         return ModelFact{.name = name, .type = kChoice, .among = among};
     };
+    const auto bits = [](const char* name, long all) { return ModelFact{name, kBits, 0, all, "0"}; };
+    const auto word = [](const char* name, const char* words) {
+        return ModelFact{.name = name, .type = kWord, .among = words};
+    };
+    const auto text = [](const char* name, long longest) { return ModelFact{name, kText, 0, longest}; };
+    const auto flag = [](const char* name) { return ModelFact{.name = name, .type = kFlag, .fallback = "false"}; };
     // A fact comes after those that bound it, so that a mend judges it against theirs.
     std::vector<ModelFact> table = {
+        {"Prefix", kName, 1, kLongestCode},
+        {"OEM", kName, 1, kLongestCode},
+        text("ManufacturerName", kLongestName),
+        text("PrinterLanguage", kLongestName),
+        text("SharesSettingsWith", kLongestList),
         number("MajorVersion", 0, kLastVersion, "0"),
         number("MinorVersion", 0, kLastVersion, "0"),
         dots("XResolution", "300", true),
@@ -185,8 +261,42 @@ std::vector<ModelFact> MakeTable() {
         number("StatusPortFlags", 0, kAllStatusPorts, "0"),
         number("SimultaneousStatusPortFlags", 0, kAllStatusPorts, "0"),
         number("CleaningInterval", 0, kLongestInterval, "0"),
+        number("CleaningBlockCount", 0, kLongestInterval, "0"),
+        number("CleaningReminderCountMinimum", 1, kLongestInterval, "1"),
+        {"CleaningReminderCountMaximum", kNumber, 1, kLongestInterval, "99999", false, "CleaningReminderCountMinimum"},
+        {"UsageDataSources", kNumbers, UsageCountSourceNS::kPrinter, UsageCountSourceNS::kDriver},
+        number("NoVerifyCompleteFlags", 0, kAllStatusPorts, "0"),
+        {"TCPStatusPorts.*", kNumber, 0, kLastPort, "0"},
+        number("SerialPortDefaultBaudRate", kSlowestBaudRate, kFastestBaudRate, "9600"),
+        number("SerialPortDefaultByteSize", kFewestDataBits, kMostDataBits, "8"),
+        word("SerialPortDefaultParity", "None, Even, Odd, Mark, Space"),
+        word("SerialPortDefaultStopBits", "1, 1.5, 2"),
+        word("SerialPortDefaultFlowControl", "None, Xon/Xoff, Hardware"),
+        bits("ClockDateFlags", kAllDateFlags),
+        bits("ClockTimeFlags", kAllTimeFlags),
+        text("ClockTestTypeface", kLongestFaceName),
+        number("ClockTestPoints", 0, kLargestClockPoints, "0"),
+        text("SetClockCommand", kLongestCommand),
+        text("BlankLabelCommands", kLongestList),
+        text("TestLabelCommands", kLongestList),
         number("MaxLineThickness", 0, kThickestLine, "0"),
         number("MaxBoxThickness", 0, kThickestLine, "0"),
+        bits("LineSupport", kAllLines),
+        bits("BoxSupport", kAllBoxes),
+        bits("Features", kAllFeatures),
+        bits("ColorSupport", kAllColors),
+        number("NaturalOrientation", 0, kLastQuarterTurn, "0"),
+        number("DefaultOrientationAdjustment", 0, kLastQuarterTurn, "0"),
+        number("OrientationAdjustment", 0, kLastQuarterTurn, "0"),
+        number("SelectedCutterType", 0, kLastCutterType, "0"),
+        {"Accessories", kNumbers, 1, kLastAccessory},
+        number("DefaultCardRibbonType", 0, RibbonSettings::kLastType, "0"),
+        text("SupportedCardRibbons", kLongestList),
+        text("SupportedCardTransferFilms", kLongestList),
+        text("DefaultPassthroughStartingEscapeSequence", kLongestCommand),
+        text("DefaultPassthroughEndingEscapeSequence", kLongestCommand),
+        text("Actions.*", kLongestCommand),
+        text("ColorProfiles", kLongestList),
         length("PaperWidthMin", "10 mm", true),
         length("PaperWidthMax", "118 mm", true, "PaperWidthMin"),
         length("PaperLengthMin", "5 mm", true),
@@ -202,6 +312,8 @@ std::vector<ModelFact> MakeTable() {
         margin("UnprintableBottom"),
         {"Stocks.*", kStockSizes, shortest, longest},
         choice("DefaultPredefinedStock", "[Stocks]"),
+        number("StockKind", Stock::kDieCut, Stock::kSheet, "0"),
+        margin("UnprintableWidth"),
         dots("VariablePrintheadXResolutionMinimum", "203"),
         {"VariablePrintheadXResolutionMaximum", kNumber, fewestDots, mostDots, "300", false,
          "VariablePrintheadXResolutionMinimum"},
@@ -213,9 +325,37 @@ std::vector<ModelFact> MakeTable() {
          "VariablePrintheadQuantityMinimum"},
         length("VariablePrintheadBaseWidthMinimum", "25 mm"),
         length("VariablePrintheadBaseWidthMaximum", "110 mm", false, "VariablePrintheadBaseWidthMinimum"),
+        bits("DataFontKinds", kAllDataFontKinds),
+        {"BarCode.Symbologies", kNumbers, 0, kSymbologyCount - 1},
+        {"SymbologyFlags.*", kNumber, 0, kLargestNumber, "0"},
+        text("BarCode.DataMatrix.FunctionCodes", kLongestList),
+        number("BarCode.HanXin.LowestVersion", 0, kLastHanXinVersion, "0"),
+        {"BarCode.HanXin.HighestVersion", kNumber, 0, kLastHanXinVersion, "0", false, "BarCode.HanXin.LowestVersion"},
+        text("FontPrefix", kLongestFaceName),
+        text("ResidentFonts", kLongestList),
+        {"PreDownloadedFonts.*", kText, 0, kLongestFontName},
+        {"SupportedCharSets", kNumbers, 0, kLargestCharSet},
+        {"DownloadFontRotations", kNumbers, 0, kLastRotation},
+        number("MaxBitmapFontHeight", 0, kTallestBitmapFont, "0"),
+        text("Encodings", kLongestList),
+        text("FontProviders", kLongestList),
+        text("Font.DisplayFont.Install", kLongestList),
+        text("DefaultSmartCardContactEncoder", kLongestName),
+        text("DefaultSmartCardContactlessEncoder", kLongestName),
+        text("RFIDTags", kLongestList),
+        bits("RFIDTags[].Type", kAllTagTypes),
+        bits("RFIDTags[].Segments", kAllSegments),
+        number("RFIDTags[].FirstBlock", 0, kLastBlock, "0"),
+        number("RFIDTags[].HighestBlock", 0, kLastBlock, "0"),
+        flag("RFIDTags[].StartBlock"),
+        flag("RFIDTags[].WriteProtect"),
+        text("RFIDTags[].Formats", kLongestList),
+        number("EPCGen2Capabilities", 0, kLargestNumber, "0"),
+        number("ISO15693Capabilities", 0, kLargestNumber, "0"),
+        {"MifareDefaultKey", kHexDigits, kMifareKeyDigits, kMifareKeyDigits},
     };
-    for (const char* flag : kFlags)
-        table.push_back({.name = flag, .type = kFlag, .fallback = "false"});
+    for (const char* each : kFlags)
+        table.push_back(flag(each));
     return table;
 }
 
@@ -301,12 +441,25 @@ public:
                    Millimetres(fact.maximum);
         case kFlag:
             return "true or false";
+        case kBits:
+            return "a whole number of no bits but those of " + OString::Format(L"0x%lX", fact.maximum);
+        case kWord:
+            return "one of " + Choices().Join(", ");
+        case kText:
+            return "a text of at most " + OString::FromNumber(fact.maximum) + " characters";
+        case kName:
+            return "from " + OString::FromNumber(fact.minimum) + " to " + OString::FromNumber(fact.maximum) +
+                   " letters or digits";
+        case kHexDigits:
+            return OString::FromNumber(fact.maximum) + " hexadecimal digits";
         }
         return {};
     }
 
     OStringArray Choices() const {
         const OString among(fact.among);
+        if (fact.type == kWord)
+            return Items(among);
         if (!among.StartsWith("["))
             return Items(facts.GetString(among));
         return facts.GetSection(among.Mid(1, among.GetLength() - 2)).GetNames();
@@ -315,7 +468,9 @@ public:
     // The value that a fact outside its range takes: for a number or length that only passes a fact that bounds it,
     // that fact's value.
     OString Fallback(const OString& stated) const {
-        if (fact.type == kChoice) {
+        if (fact.type == kBits || fact.type == kText || fact.type == kName || fact.type == kHexDigits)
+            return fact.fallback;
+        if (fact.type == kChoice || fact.type == kWord) {
             const OStringArray choices = Choices();
             return choices.IsEmpty() ? OString() : choices[0];
         }
@@ -373,6 +528,20 @@ private:
         case kFlag:
             return std::ranges::any_of(std::array{"true", "false", "1", "0"},
                                        [&](const char* word) { return text.EqualsNoCase(word); });
+        case kBits: {
+            const std::optional<long> value = WholeNumber(text);
+            return value && *value >= 0 && (*value & ~fact.maximum) == 0;
+        }
+        case kWord:
+            return Choices().Contains(text, true);
+        case kText:
+            return text.GetLength() <= fact.maximum;
+        case kName:
+            return text.GetLength() >= fact.minimum && text.GetLength() <= fact.maximum &&
+                   std::ranges::all_of(text.View(), [](wchar_t c) { return c < 0x80 && std::iswalnum(c); });
+        case kHexDigits:
+            return text.GetLength() == fact.maximum &&
+                   std::ranges::all_of(text.View(), [](wchar_t c) { return c < 0x80 && std::iswxdigit(c); });
         }
         return false;
     }
@@ -390,10 +559,16 @@ private:
     const ODataSet& facts;
 };
 
-// The names that a row judges: its own, or each of its section's.
+// The names that a row judges: its own, each of its section's ("Section.*"), or the fact of each section that a list
+// names ("List[].Fact").
 OStringArray NamesOf(const ModelFact& fact, const ODataSet& facts) {
     const OString name(fact.name);
     OStringArray names;
+    if (const int each = name.Find(L"[]."); each > 0) {
+        for (const OString& section : Items(facts.GetString(name.Left(each))))
+            names.Add(section + name.Mid(each + 2));
+        return names;
+    }
     if (!name.EndsWith(".*")) {
         names.Add(name);
         return names;

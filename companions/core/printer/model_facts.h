@@ -1,9 +1,9 @@
 #pragma once
 
-// The one table (model_facts.cpp) of the facts of a model's description that the library reads as numbers, lengths,
-// lists, choices and flags: each fact's type and range, beside the table of setting values, whose ranges it shares for
-// resolutions and lengths. The library reads every description through it, taking the model's default for a fact
-// outside its range, and add-printer refuses a description that states one.
+// The one table (model_facts.cpp) of the facts of a model's description that the library reads (numbers, lengths,
+// lists, choices, flags, bits, words and texts): each fact's type and range, beside the table of setting values, whose
+// ranges it shares for resolutions and lengths. The library reads every description through it, taking the model's
+// default for a fact outside its range, and add-printer refuses a description that states one.
 
 #include "core/base/ostring.h"
 #include "core/core_api.h"

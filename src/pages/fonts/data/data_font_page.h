@@ -54,7 +54,7 @@ protected:
             font.SetFontName(name.GetText());
         } else if (id == codePageId && code == CBN_SELCHANGE) {
             font.SetEncoding(codePage.GetCurSelData());
-            font.SetFontCharSet(CharSetOfCodePage(font.GetEncoding(), DEFAULT_CHARSET));
+            font.SetFontCharSet(font.CharSetOfEncoding());
         } else if (id == IDC_DATA_FONT_RATIO && code == CBN_SELCHANGE) {
             font.SetFontRatio(screenWidth.GetCurSelData());
         } else if (id == IDC_DATA_FONT_MULTILINE && code == BN_CLICKED) {

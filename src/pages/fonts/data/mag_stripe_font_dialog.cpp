@@ -42,7 +42,7 @@ void ppMagStripeFontEdit::Refresh(bool full) {
     const bool formatFixesCodePage = font.GetTrackFormat() == Font::kIso || font.GetTrackFormat() == Font::kJis2;
     if (formatFixesCodePage) {
         font.SetEncoding(font.GetTrackFormat() == Font::kIso ? kWestern : kJapanese);
-        font.SetFontCharSet(LocaleUtility::CodePageToCharSet(font.GetEncoding()));
+        font.SetFontCharSet(font.CharSetOfEncoding());
     }
     WM_Enable({IDC_MAG_FONT_CODE_PAGE, IDC_MAG_FONT_CODE_PAGE_LABEL}, !formatFixesCodePage);
 
