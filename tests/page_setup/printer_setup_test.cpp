@@ -25,6 +25,8 @@ protected:
 };
 
 TEST_F(PrinterSetup, AnOverrideIsConfirmedLimitedAndRemoved) {
+    // In the unit of the Label printer's other pictures.
+    UseUnits(kUnitsMillimetres);
     TestSheet& page = OpenPage("*:DRIVER/SPECIFICATIONS");
     page.CheckLayout("specifications");
     // The model's values, their labels and groups look as changeable as they are.
