@@ -78,8 +78,9 @@ fi
     trap 'wineserver -k 2>/dev/null' EXIT
     [[ $(wine "$prefix/bin/example_check.exe" | tr -d '\r') == "control: found, page: found" ]] ||
         fail "example_check found no control or page"
+    # add-printer says on standard error what it installed, and why it could not.
     wine "$prefix/bin/corvane.exe" add-printer Peeler --module "$work/example/bin/Example.dll" \
-        --archive "$work/example/bin/Example.ddz" 2>/dev/null
+        --archive "$work/example/bin/Example.ddz" 2>"$work/host.err" || fail "add-printer failed: $(<"$work/host.err")"
     code=0
     said=$(wine "$prefix/bin/example_check.exe" Peeler | tr -d '\r') || code=$?
     [[ $code == 1 && $said == *"could not open: windows need a display, and there is none." ]] ||

@@ -8,6 +8,21 @@ packages=(
     libxml2-utils libz-mingw-w64-dev lld ninja-build patch python3 python3-pyftpdlib wine wine64 xvfb
 )
 
+# Runs an apt command, again while another installation holds a lock it needs, for at most 15 minutes. Says what
+# apt said when it fails.
+apt_waiting() {
+    local output tries
+    for ((tries = 0; tries < 180; tries++)); do
+        output=$("$@" 2>&1) && return 0
+        grep -q 'Could not get lock' <<<"$output" || break
+        ((tries)) || echo "Waiting for another installation to finish" >&2
+        sleep 5
+    done
+    ((tries < 180)) || echo "Another installation still holds the package locks after 15 minutes" >&2
+    printf '%s\n' "$output" >&2
+    return 1
+}
+
 install_packages() {
     local missing sudo=()
     mapfile -t missing < <(comm -23 <(printf '%s\n' "${packages[@]}" | sort) \
@@ -18,16 +33,11 @@ install_packages() {
     ((EUID == 0)) || sudo=(sudo)
     echo "Installing ${missing[*]}"
     # Another installation may hold the package locks, such as the system's own updates. apt waits for the lock of
-    # the installed packages itself, and not for that of the package lists.
-    local apt=("${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -qq -o DPkg::Lock::Timeout=900) output tries
-    for ((tries = 0; tries < 180; tries++)); do
-        output=$("${apt[@]}" update 2>&1) && break
-        # One unreachable source must not stop us: the installation fails by itself if it matters.
-        grep -q 'Could not get lock' <<<"$output" || { printf '%s\n' "$output" >&2; break; }
-        ((tries)) || echo "Waiting for another installation to finish" >&2
-        sleep 5
-    done
-    "${apt[@]}" install -y --no-install-recommends "${missing[@]}"
+    # the installed packages itself, and not for those of the package lists and of the downloads.
+    local apt=("${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -qq -o DPkg::Lock::Timeout=900)
+    # One unreachable source must not stop us: the installation fails by itself if it matters.
+    apt_waiting "${apt[@]}" update || true
+    apt_waiting "${apt[@]}" install -y --no-install-recommends "${missing[@]}"
 }
 
 # Copies the machine's own Debian sources, of both file formats, into a folder as sources of source packages.

@@ -235,12 +235,17 @@ DWORD Write(DWORD stream, std::wstring_view text) {
     return WriteBytes(stream, bytes);
 }
 
-// Said as a file that can't be written is: "cannot write the standard output: the disk is full".
+// Said as a file that can't be written is, with why: "cannot write the standard output: the disk is full".
 void RequireWritten(DWORD error) {
+    if (error == ERROR_SUCCESS)
+        return;
+    constexpr std::wstring_view kCannot = L"cannot write the standard output: ";
     if (error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL)
-        throw CommandError{L"cannot write the standard output: the disk is full"};
-    if (error != ERROR_SUCCESS)
-        throw CommandError{L"cannot write the standard output"};
+        throw CommandError{std::wstring(kCannot) + L"the disk is full"};
+    if (error == ERROR_ACCESS_DENIED)
+        throw CommandError{std::wstring(kCannot) + L"access is denied"};
+    throw CommandError{std::wstring(kCannot) +
+                       std::wstring(OException::SystemText(error, "the standard output").TrimRight(".").View())};
 }
 
 }  // namespace

@@ -53,6 +53,7 @@ TEST_F(Cache, SettingsGoToTheDriverAndComeBack) {
     RunAction(kActionPrinterCache, [](DialogDriver& sheet) {
         sheet.CheckLayout("cache_settings");
         EXPECT_FALSE(sheet.IsEnabled(IDC_CACHE_FORMATS_LOWER) || sheet.IsEnabled(IDC_CACHE_STORAGE));
+        EXPECT_TRUE(sheet.IsShown(IDC_CACHE_FORMATS_NOTE));
         sheet.Enter(IDC_CACHE_SIZE, "9999");
         EXPECT_EQ(sheet.Text(IDC_CACHE_SIZE), "2048");
         sheet.Enter(IDC_CACHE_GRAPHICS_UPPER, "50");
@@ -105,6 +106,8 @@ TEST_F(Cache, AFaultyDriverIsNotBelievedAndNotOverwritten) {
         ByteWriter().Write(UTCacheHeader{.length = 60000, .itemCount = 999}).Write(item).Bytes(AsBytes("torn")).Take();
     TestSheet& sheet = OpenSheet({"*:CACHE/SETTINGS", "*:CACHE/CONTENTS"});
     EXPECT_FALSE(sheet.IsEnabled(IDC_CACHE_SIZE));
+    // The printer caches formats: nothing to explain, though the settings couldn't be read.
+    EXPECT_FALSE(sheet.IsShown(IDC_CACHE_FORMATS_NOTE));
     sheet.SelectTab("Cache Contents");
     ASSERT_EQ(sheet.Items(kList).GetSize(), 1);
     EXPECT_EQ(sheet.Row(kList, 0)[4], std::string(32, 'N'));

@@ -24,6 +24,7 @@ TEST_F(Cleaning, CountsRemindsAndCleans) {
             advanced.Enter(IDC_CLEANING_REMINDER_COUNT, "0");
             EXPECT_EQ(advanced.Number(IDC_CLEANING_REMINDER_COUNT), 1);
             EXPECT_FALSE(advanced.IsShown(IDC_CLEANING_NO_BLOCK));
+            EXPECT_TRUE(advanced.IsEnabled(IDC_CLEANING_RESET));
             advanced.Type(IDC_CLEANING_REMINDER_COUNT, "30");
             advanced.CheckLayout("cleaning_advanced");
             advanced.Ok();
@@ -72,6 +73,8 @@ TEST_F(Cleaning, GivingUpTheBlockEndsACountThatNeedsIt) {
     settings.Save(Printer().Registry());
     RunAction(kActionAdvancedCleaningSettings, [](DialogDriver& dialog) {
         dialog.CheckLayout("cleaning_advanced_card");
+        // The printer counts its own pages, so the driver has no count to reset.
+        EXPECT_FALSE(dialog.IsEnabled(IDC_CLEANING_RESET));
         for (const int answer : {IDNO, IDYES}) {
             ExpectMessage("stop counting", answer);
             dialog.Click(IDC_CLEANING_NO_BLOCK);

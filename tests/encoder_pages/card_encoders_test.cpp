@@ -114,6 +114,8 @@ TEST_F(MagneticStripe, ItsSettingsAreSavedUnlessTheUserIsRestricted) {
         page.Choose(IDC_STRIPE_COERCIVITY, String(IDS_STRIPE_LOW_COERCIVITY));
         page.Check(IDC_STRIPE_VERIFY, false);
         page.CheckLayout("magnetic_stripe");
+        // Every choice is open, so nothing needs a reason.
+        EXPECT_FALSE(page.IsShown(IDC_STRIPE_NOTE));
         page.Ok();
         const MagStripeSettings stored(Printer().Model());
         EXPECT_EQ(std::tuple(stored.location, stored.coercivity, stored.dataVerification),
@@ -136,6 +138,17 @@ TEST_F(MagneticStripe, WhatTheEncoderCannotDoIsNotOffered) {
         const RECT row = page.Bounds(IDC_STRIPE_LOCATION);
         const long gap = page.Bounds(IDC_STRIPE_GROUP).bottom - lastRow.bottom;
         EXPECT_TRUE(gap > 0 && gap < row.bottom - row.top) << gap;
+        // What can't be chosen is said below the group.
+        EXPECT_TRUE(page.IsShown(IDC_STRIPE_NOTE));
+        EXPECT_EQ(page.Text(IDC_STRIPE_NOTE),
+                  String(IDS_STRIPE_ONE_SIDE) + "\n" + String(IDS_STRIPE_COERCIVITY_OF_CARD));
+        EXPECT_GT(page.Bounds(IDC_STRIPE_NOTE).top, page.Bounds(IDC_STRIPE_GROUP).bottom);
         page.Cancel();
     }
+    // One fixed choice, one reason.
+    UsePrinter("Card", {{"MagStripeCoercivityFromCardSpecifications", "true"}});
+    TestSheet& page = Open();
+    EXPECT_TRUE(page.IsEnabled(IDC_STRIPE_LOCATION));
+    EXPECT_EQ(page.Text(IDC_STRIPE_NOTE), String(IDS_STRIPE_COERCIVITY_OF_CARD));
+    page.Cancel();
 }

@@ -25,7 +25,12 @@ TEST_F(Mifare, TheDefaultKeyIsStoredAsKeyAForDataAndTrailer) {
     TestSheet& page = Reopen();
     page.CheckLayout("mifare_default");
     EXPECT_TRUE(page.IsChecked(IDC_MIFARE_DATA_DEFAULT) && page.IsChecked(IDC_MIFARE_TRAILER_SAME));
-    EXPECT_EQ(page.Text(IDC_MIFARE_DATA_A_VALUE), "");
+    // The default key has no value to type.
+    for (const int id :
+         {IDC_MIFARE_DATA_A_VALUE, IDC_MIFARE_DATA_B_VALUE, IDC_MIFARE_TRAILER_A_VALUE, IDC_MIFARE_TRAILER_B_VALUE}) {
+        EXPECT_EQ(page.Text(id), "") << id;
+        EXPECT_FALSE(page.IsEnabled(id)) << id;
+    }
 }
 
 TEST_F(Mifare, ATrailerThatUsesTheDataKeyFollowsItsEdits) {

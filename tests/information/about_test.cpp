@@ -72,6 +72,8 @@ TEST_F(About, TheReportTellsWhatIsSoNow) {
     ScriptedMonitor monitor;
     monitor.Answer("name='OS'", "7.4;;Server 2031");
     UsePrinter("Label", {{"SymbologyFlags.16", "0x80002001"}, {"BarCode.Symbologies", "3, 16"}});
+    // In the unit of the Label printer's other pictures.
+    UseUnits(kUnitsMillimetres);
     OpenReport([&](DialogDriver& report) {
         report.CheckLayout("information_version");
         EXPECT_THAT(ReadTab(report, kVersion), HasSubstr("Model:\tCorvane Label\r\nDriver version:\t8."));

@@ -24,9 +24,11 @@ COLORREF ColorAt(const DialogDriver& page, int position) {
 
 TEST_F(AdvancedOptions, OffsetsStayOnThePaper) {
     Printer().Registry().SetLong("Settings:Vertical Offset", 999000);
+    // In the unit of the Label printer's other pictures.
+    UseUnits(kUnitsMillimetres);
     TestSheet& page = OpenPage("*:ADVANCED/PRINTING_POSITION");
     page.CheckLayout("printing_position");
-    EXPECT_EQ(page.Text(IDC_POSITION_VERTICAL), "6.00 in");
+    EXPECT_EQ(page.Text(IDC_POSITION_VERTICAL), "152.4 mm");
     page.Type(IDC_POSITION_HORIZONTAL, "-2 mm");
     EXPECT_TRUE(page.CanApply());
     page.ChooseValue(IDC_POSITION_ORIENTATION, 2);
@@ -129,6 +131,8 @@ TEST_F(AdvancedOptions, ACommandThatDoesNotFitItsSlotIsRefused) {
 }
 
 TEST_F(AdvancedOptions, CopiesAndLinesGoIntoTheDevMode) {
+    // In the unit of the Label printer's other pictures.
+    UseUnits(kUnitsMillimetres);
     TestSheet& page = OpenPage("*:ADVANCED/DRIVER_OPTIONS");
     page.CheckLayout("driver_options");
     page.Check(IDC_OPTIONS_NO_COPIES_LIMIT);

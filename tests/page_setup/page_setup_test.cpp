@@ -35,6 +35,8 @@ TEST_F(PageSetup, ANewStockIsKeptForOtherProcesses) {
     UseUnits(kUnitsMillimetres);
     TestSheet& page = Open();
     page.CheckLayout("page_setup");
+    EXPECT_EQ(page.Text(IDC_SETUP_TRADEMARK),
+              OString(L"Corvane\u2122 printer driver\nWorks best with Quillmark\u00ae label software"));
     EXPECT_EQ(page.Text(IDC_SETUP_PRESETS), "<Default Settings>");
     EXPECT_FALSE(page.CanApply());
     EXPECT_EQ(WindowUtility::GetSharedWindow(Printer().Name() + ":Preferences"), page.Window());
@@ -208,6 +210,8 @@ TEST_F(PageSetup, ACardPrintsOnBothSides) {
     UseUnits(kUnitsMillimetres);
     TestSheet& page = Open();
     page.CheckLayout("page_setup_card");
+    // A card printer names no label software.
+    EXPECT_EQ(page.Text(IDC_SETUP_TRADEMARK), OString(L"Corvane\u2122 printer driver\nwww.corvane.example"));
     ExpectDialog([](DialogDriver& duplex) {
         duplex.Check(IDC_DUPLEX_BOTH_SIDES);
         duplex.Check(IDC_DUPLEX_SHORT_EDGE);

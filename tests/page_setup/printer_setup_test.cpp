@@ -25,13 +25,24 @@ protected:
 };
 
 TEST_F(PrinterSetup, AnOverrideIsConfirmedLimitedAndRemoved) {
+    // In the unit of the Label printer's other pictures.
+    UseUnits(kUnitsMillimetres);
     TestSheet& page = OpenPage("*:DRIVER/SPECIFICATIONS");
     page.CheckLayout("specifications");
+    // The model's values, their labels and groups look as changeable as they are.
+    const auto expectChangeable = [&](bool changeable) {
+        for (const int id :
+             {IDC_SPECS_X_RESOLUTION, IDC_SPECS_X_RESOLUTION_LABEL, IDC_SPECS_TRACKING, IDC_SPECS_TRACKING_LABEL,
+              IDC_SPECS_PRINTHEAD_GROUP, IDC_SPECS_MAX_LENGTH, IDC_SPECS_MAX_LENGTH_LABEL, IDC_SPECS_MEDIA_GROUP})
+            EXPECT_EQ(page.IsEnabled(id), changeable) << id;
+    };
     for (const int answer : {IDCANCEL, IDOK}) {
+        expectChangeable(false);
         ExpectMessage("", answer);
         page.Click(IDC_SPECS_OVERRIDE);
         EXPECT_EQ(page.IsChecked(IDC_SPECS_OVERRIDE), answer == IDOK);
     }
+    expectChangeable(true);
     page.Enter(IDC_SPECS_X_RESOLUTION, "5");
     EXPECT_EQ(page.Number(IDC_SPECS_X_RESOLUTION), 24);
     page.Enter(IDC_SPECS_MAX_WIDTH, "100 mm");
@@ -44,6 +55,7 @@ TEST_F(PrinterSetup, AnOverrideIsConfirmedLimitedAndRemoved) {
     EXPECT_EQ(model.GetPrintableWidth().Microns(), 100000);
 
     page.Click(IDC_SPECS_OVERRIDE);
+    expectChangeable(false);
     page.Apply();
     EXPECT_FALSE(Printer().Registry().KeyExists("Settings:Specifications"));
     EXPECT_EQ(page.Number(IDC_SPECS_X_RESOLUTION), 203);

@@ -97,6 +97,8 @@ TEST_F(PageSetup, TheKindOfStockDecidesItsMargins) {
 TEST_F(PageSetup, TheEditorIsLaidOutForEachKindOfMedia) {
     const auto check = [this](const char* fact, ModelFacts facts) {
         UsePrinter("Label", facts);
+        // In the unit of the Label printer's other pictures.
+        UseUnits(kUnitsMillimetres);
         AddPreset("Pairs", 2);
         Edit(Open(), [&](DialogDriver& editor) {
             editor.CheckLayout(OString("edit_stock_") + fact);
@@ -110,6 +112,8 @@ TEST_F(PageSetup, TheEditorIsLaidOutForEachKindOfMedia) {
 }
 
 TEST_F(PageSetup, BadNamesAndIdsAreRefused) {
+    // In the unit of the Label printer's other pictures.
+    UseUnits(kUnitsMillimetres);
     Edit(Open(), [&](DialogDriver& editor) {
         for (const auto& [name, message] : {std::pair{"user", "\"user\" is reserved"}, {"", "Enter a name"}}) {
             editor.Type(IDC_STOCK_NAME, name);

@@ -187,6 +187,11 @@ for words in capabilities 'devmode - -' 'export -' help; do
     [[ $code == 1 ]] && grep -qxF 'corvane: cannot write the standard output: the disk is full' "$work/stderr" ||
         fail "$words > /dev/full: $code, $(<"$work/stderr")"
 done
+# Any other failure of standard output says why too.
+code=0
+CORVANE_OWN_STREAMS=1 "${host[@]}" help 1</dev/null 2>"$work/stderr" || code=$?
+[[ $code == 1 ]] && grep -qx 'corvane: cannot write the standard output: [^:]*[^:. ]' "$work/stderr" ||
+    fail "help to a stream that can't be written: $code, $(<"$work/stderr")"
 while IFS='|' read -r reason target; do
     refuses 1 "corvane: cannot write $target: $reason\$" devmode "$work/étiquette.xml" "$target"
     refuses 1 "corvane: cannot write $target: $reason\$" export "$target"

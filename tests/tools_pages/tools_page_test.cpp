@@ -64,9 +64,10 @@ TEST_F(ToolsPage, AColorPrinterPrintsSpotColorSamplesAfterSayingHowManyPages) {
         page.ChooseFromMenu(IDC_TOOLS_PRINT_MENU, Item(kActionPrintSpotColorSamples));
     };
     const char* const command = "hsl -h15:2 -s20:2 -l15:2 200,60,120";
-    print(command, "fill 3 page", IDCANCEL);
+    print("hsl -h15:1 -s20:1 -l15:1 200,60,120", "fill one page.", IDCANCEL);
+    print(command, "fill 3 pages.", IDCANCEL);
     EXPECT_EQ(Printer().PortBytes().find("%%Page:"), std::string::npos);
-    print(command, "fill 3 page", IDOK);
+    print(command, "fill 3 pages.", IDOK);
     size_t pages = 0;
     for (size_t at = Printer().PortBytes().find("\n%%Page:"); at != std::string::npos;
          at = Printer().PortBytes().find("\n%%Page:", at + 1))

@@ -94,7 +94,9 @@ void PrintSpotColorSamples(SampleUI& ui, prtpage& page) {
         return;
     try {
         const int pages = SpotColorSamples::EstimatePages(ui.GetPrinterName(), command, ui.GetWorkingDevMode());
-        const OString question = page.FormatString(IDS_SAMPLE_SPOT_COLOR_PAGES, {OString::FromNumber(pages)});
+        const OString question = pages == 1
+                                     ? page.GetString(IDS_SAMPLE_SPOT_COLOR_ONE_PAGE)
+                                     : page.FormatString(IDS_SAMPLE_SPOT_COLOR_PAGES, {OString::FromNumber(pages)});
         if (page.Message(question, title, MB_OKCANCEL | MB_ICONQUESTION) == IDOK)
             SpotColorSamples::Print(ui.GetPrinterName(), command, ui.GetWorkingDevMode());
     } catch (const std::exception& failure) {

@@ -46,6 +46,7 @@ void ppCacheSettings::Refresh(bool full) {
                   parameters.storageLocationNames, &prtui::ValidateLocationForTemporaryStorage, record.storageLocation);
     ShowRange(graphics, {IDC_CACHE_GRAPHICS_LABEL, IDC_CACHE_GRAPHICS_TO});
     ShowRange(formats, {IDC_CACHE_FORMATS_LABEL, IDC_CACHE_FORMATS_TO});
+    WM_Show(IDC_CACHE_FORMATS_NOTE, !formats.supported);
     sizeEdit.SetInt(MathUtility::FitRangeS((record.size + kBytesPerKB - 1) / kBytesPerKB, 0, parameters.maximumSize));
     // Settings that couldn't be read are never written back, so changing them would be in vain.
     if (!recordRead || IsRestricted())

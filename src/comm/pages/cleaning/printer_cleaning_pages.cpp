@@ -200,7 +200,9 @@ void ppPrinterCleaning_Advanced::ShowSources() {
     sourceList.Enable(sourceList.GetCount() > 1);
     sourceList.SetCurSelData(cleaning.GetUsageDataSource());
     const bool driverCanCount = sourceList.FindData(kDriver) >= 0;
+    // Only the driver's own count can be reset here; a printer that counts starts again itself when it is cleaned.
     WM_Enable(IDC_CLEANING_RESET_NOTE, driverCanCount);
+    WM_Enable(IDC_CLEANING_RESET, driverCanCount && !IsRestricted());
     WM_SetText(IDC_CLEANING_SOURCE_NOTE,
                GetString(driverCanCount ? IDS_CLEANING_DRIVER_CAN_COUNT : IDS_CLEANING_PRINTER_COUNTS));
 }

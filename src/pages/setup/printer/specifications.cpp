@@ -115,7 +115,8 @@ void ppPrinterSpecifications::ShowValues(bool all) {
         unprintableEdit.SetText("");
 }
 
-// The model's own values can't be changed unless overridden, and look so: read-only and disabled, as the tracking is.
+// The model's own values can't be changed unless overridden, and look so: read-only and disabled, as the tracking is,
+// with their labels and groups.
 void ppPrinterSpecifications::EnableValues() {
     for (UEdit* edit : {&xResolution, &yResolution}) {
         edit->SetReadOnly(!overriding);
@@ -126,6 +127,11 @@ void ppPrinterSpecifications::EnableValues() {
         length.Enable(overriding);
     }
     tracking.Enable(overriding);
+    WM_Enable(
+        {IDC_SPECS_PRINTHEAD_GROUP, IDC_SPECS_X_RESOLUTION_LABEL, IDC_SPECS_Y_RESOLUTION_LABEL,
+         IDC_SPECS_PRINTABLE_WIDTH_LABEL, IDC_SPECS_TRACKING_LABEL, IDC_SPECS_MEDIA_GROUP, IDC_SPECS_MIN_WIDTH_LABEL,
+         IDC_SPECS_MAX_WIDTH_LABEL, IDC_SPECS_MIN_LENGTH_LABEL, IDC_SPECS_MAX_LENGTH_LABEL},
+        overriding);
     WM_Enable({IDC_SPECS_UNPRINTABLE_GROUP, IDC_SPECS_UNPRINTABLE_NOTE, IDC_SPECS_UNPRINTABLE_LABEL,
                IDC_SPECS_UNPRINTABLE, IDC_SPECS_UNPRINTABLE_DEFAULT},
               HasUnprintableWidth());
