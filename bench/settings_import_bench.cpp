@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <stdexcept>
 
 namespace {
 
@@ -190,7 +191,7 @@ double RepeatedHeadingsRatio() {
     std::string text(bytes.begin(), bytes.end());
     const size_t network = text.find("<network>");
     if (network == std::string::npos)
-        return 0;
+        throw std::runtime_error("The printer's own file has no network section");
     std::string headings, sections;
     for (int i = 0; i < 10'000; ++i) {
         headings.append("[]\n");
