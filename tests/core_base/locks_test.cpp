@@ -91,7 +91,8 @@ TEST(OMutex, ALockThatAPlainUserMadeFirstIsRefusedUntilTheMonitorClaimsItAnew) {
     {
         const auto claim = OMutex::Claim(kSquattedName);
         ASSERT_TRUE(claim);
-        EXPECT_TRUE(PublishedName(OString("Lock:") + kSquattedName).StartsWith(OString("Global\\") + kSquattedName + "."));
+        EXPECT_TRUE(
+            PublishedName(OString("Lock:") + kSquattedName).StartsWith(OString("Global\\") + kSquattedName + "."));
         OMutex again(kSquattedName);
         const Holder holder(*claim);
         EXPECT_FALSE(again.LockUntil(GetTickCount64() + 50)) << "The claimed lock is the one that others take";
@@ -108,14 +109,12 @@ TEST(DISABLED_PlainUser, MakesALockFirst) {
     ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorW(L"D:P(A;;GA;;;OW)", SDDL_REVISION_1,
                                                                      descriptor.put(), nullptr));
     SECURITY_ATTRIBUTES security{sizeof security, descriptor.get(), FALSE};
-    const UniqueHandle squatted(
-        CreateMutexW(&security, FALSE, SharedObjectName(kSquattedName, LockScope::kComputer)));
+    const UniqueHandle squatted(CreateMutexW(&security, FALSE, SharedObjectName(kSquattedName, LockScope::kComputer)));
     ASSERT_TRUE(squatted);
     EXPECT_THROW(OMutex{kSquattedName}, OException) << "Not even its maker takes it for the computer's lock";
     EXPECT_THROW(OMutex{"Corvane:Test:Nobody Made This Lock"}, OException) << "A plain user makes none";
     SetEvent(UniqueHandle(OpenEventW(EVENT_MODIFY_STATE, FALSE, kSquatting)).get());
-    ASSERT_EQ(WaitForSingleObject(UniqueHandle(OpenEventW(SYNCHRONIZE, FALSE, kClaimed)).get(), 20000),
-              WAIT_OBJECT_0);
+    ASSERT_EQ(WaitForSingleObject(UniqueHandle(OpenEventW(SYNCHRONIZE, FALSE, kClaimed)).get(), 20000), WAIT_OBJECT_0);
     OMutex claimed(kSquattedName);
     EXPECT_FALSE(claimed.LockUntil(GetTickCount64() + 50)) << "The administrator holds the claimed lock";
 }

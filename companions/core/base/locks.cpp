@@ -67,8 +67,7 @@ bool IsMadeByItsOwn(HANDLE mutex, LockScope scope) {
 // Made with `permissions`, or opened as it is when it exists already and this process may not have it whole.
 UniqueHandle MakeOrOpen(const OString& name, const OString& permissions) {
     UniqueLocal<void> descriptor;
-    if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(permissions, SDDL_REVISION_1, descriptor.put(),
-                                                              nullptr))
+    if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(permissions, SDDL_REVISION_1, descriptor.put(), nullptr))
         throw OException::FromLastError("Could not describe who may take the lock " + name);
     SECURITY_ATTRIBUTES security{sizeof security, descriptor.get(), FALSE};
     if (UniqueHandle mutex(CreateMutexW(&security, FALSE, name)); mutex)

@@ -38,9 +38,8 @@ OString PublishedName(const OString& value) {
 
 bool PublishName(const OString& value, const OString& name) {
     UniqueLocal<void> descriptor;
-    if (!IsSystemOrAdministrator() ||
-        !ConvertStringSecurityDescriptorToSecurityDescriptorW(kPublishedPermissions, SDDL_REVISION_1, descriptor.put(),
-                                                              nullptr))
+    if (!IsSystemOrAdministrator() || !ConvertStringSecurityDescriptorToSecurityDescriptorW(
+                                          kPublishedPermissions, SDDL_REVISION_1, descriptor.put(), nullptr))
         return false;
     SECURITY_ATTRIBUTES security{sizeof security, descriptor.get(), FALSE};
     UniqueKey key;
