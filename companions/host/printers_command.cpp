@@ -2,6 +2,7 @@
 #include "core/base/exception.h"
 #include "core/base/file_utility.h"
 #include "core/base/handles.h"
+#include "core/base/locks.h"
 #include "core/base/ofile.h"
 #include "core/printer/printer_handle.h"
 #include "core/printer/printer_identity.h"
@@ -105,23 +106,25 @@ std::map<OString, OString, std::less<>> DriverFamilies() {
 // find it free.
 class InstallationTurn {
 public:
-    InstallationTurn() : mutex(CreateMutexW(nullptr, FALSE, L"Global\\Corvane Printer Installation")) {
-        if (!mutex)
-            Fail("cannot take a turn to install printers: " + OException::SystemText(GetLastError()));
-        const DWORD waited = WaitForSingleObject(mutex.get(), kLongestWait);
-        if (waited == WAIT_TIMEOUT)
+    InstallationTurn() : mutex(Open()), held(*mutex, GetTickCount64() + kLongestWait) {
+        if (!held.Held())
             Fail("another add-printer or remove-printer is still at work; try again when it has ended");
-        if (waited == WAIT_FAILED)
-            Fail("cannot take a turn to install printers: " + OException::SystemText(GetLastError()));
     }
-    InstallationTurn(const InstallationTurn&) = delete;
-    InstallationTurn& operator=(const InstallationTurn&) = delete;
-    ~InstallationTurn() { ReleaseMutex(mutex.get()); }
 
 private:
     // An installation reads and builds the model whole, which takes seconds, never minutes.
     static constexpr DWORD kLongestWait = 120'000;
-    UniqueHandle mutex;
+
+    static std::unique_ptr<OMutex> Open() {
+        try {
+            return std::make_unique<OMutex>("Corvane Printer Installation");
+        } catch (const OException& error) {
+            Fail("cannot take a turn to install printers: " + OString(error.what()));
+        }
+    }
+
+    const std::unique_ptr<OMutex> mutex;
+    OAutoLock held;
 };
 
 [[noreturn]] void SpoolerRefused(const OString& what, DWORD error) {
@@ -204,24 +207,10 @@ bool IsModelModule(const OString& path) {
            });
 }
 
-// The printers of the spooler, by name.
-OStringArray LocalPrinters() {
-    DWORD count = 0;
-    const ByteVector records = ReadSpoolerRecord([&](BYTE* buffer, DWORD size, DWORD* needed) {
-        return EnumPrintersW(PRINTER_ENUM_LOCAL, nullptr, 4, buffer, size, needed, &count);
-    });
-    OStringArray names;
-    for (const PRINTER_INFO_4W& printer : RecordsIn<PRINTER_INFO_4W>(records, count)) {
-        if (printer.pPrinterName)
-            names.Add(printer.pPrinterName);
-    }
-    return names;
-}
-
 // The printers, other than `except`, that add-printer installed for the family.
 OStringArray PrintersOf(const OString& family, const OString& except) {
     OStringArray names;
-    for (const OString& printer : LocalPrinters()) {
+    for (const OString& printer : LocalPrinterNames()) {
         if (!except.EqualsNoCase(printer) && ModuleOf(printer).EqualsNoCase(family))
             names.Add(printer);
     }
@@ -260,7 +249,7 @@ void RequireOwnNames(const OString& family, const OString& model, const OString&
     }
     if (const OString other = familyOf(model); !other.IsEmpty() && !other.EqualsNoCase(family)) {
         OStringArray users;
-        for (const OString& name : LocalPrinters()) {
+        for (const OString& name : LocalPrinterNames()) {
             if (PrinterInfo(name).GetDriverName().EqualsNoCase(model))
                 users.Add(name);
         }
@@ -344,7 +333,7 @@ void ListPrinters(const Invocation&) {
         SetUp(sample);
         rows.emplace_back(sample.name, sample.summary);
     }
-    for (OString printer : LocalPrinters()) {
+    for (OString printer : LocalPrinterNames()) {
         const OString family = ModuleOf(printer);
         if (!family.IsEmpty())
             rows.emplace_back(printer,

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include <psapi.h>
+#include <sddl.h>
 #include <tlhelp32.h>
 
 #include <functional>
@@ -14,8 +15,10 @@
 #include "comm/monitor/communication_interface.h"
 #include "comm/policy/network_policy.h"
 #include "core/base/base64.h"
+#include "core/base/exception.h"
 #include "core/base/locks.h"
 #include "core/base/lz77.h"
+#include "core/base/published_names.h"
 #include "core/monitor/xpml_pipe.h"
 #include "core/printer/driver_settings.h"
 #include "core/printer/printer_cleaning.h"
@@ -25,6 +28,7 @@
 #include "core/printer/printer_model.h"
 #include "core/printer/spooler_interface.h"
 #include "core/printer/user_info.h"
+#include "core/registry/printer_registry.h"
 #include "family/setup/sample_printers.h"
 #include "support/child_test.h"
 #include "ui/locale_source.h"
@@ -1225,4 +1229,49 @@ TEST(DISABLED_PlainUser, HoldsTheMonitorsPipeName) {
         DisconnectNamedPipe(pipe.get());
     }
     EXPECT_EQ(heard, 0u);
+}
+
+namespace {
+
+constexpr const wchar_t* kLockSquatting = L"Corvane:Test:Lock Squatting";
+constexpr const wchar_t* kLockSquatted = L"Corvane:Test:Lock Squatted";
+const OString kSquattedPrinter = "Squatted Lock";
+
+}  // namespace
+
+// A plain user makes a printer's settings' lock first, with an access list that would shut everybody else out, before
+// the monitor starts. Nobody takes that lock; the monitor makes it anew, publishes it and answers the printer's
+// settings, and an administrator's process then takes the new lock.
+TEST(Monitor, ServesAPrintersSettingsThoughAPlainUserMadeItsLockFirst) {
+    const SamplePrinter printer("Label", {}, kSquattedPrinter);
+    printer.Registry().SetInt("Settings:Darkness", 7);
+    const OString lockName = PrinterRegistry::MutexName(kSquattedPrinter);
+    const UniqueHandle squatting = SharedEvent(kLockSquatting), done = SharedEvent(kLockSquatted);
+    ChildTest child("DISABLED_PlainUser.MakesAPrintersLockFirst", PlainUserToken().get());
+    ASSERT_EQ(WaitForSingleObject(squatting.get(), 20000), WAIT_OBJECT_0);
+    EXPECT_THROW(OMutex{lockName}, OException);
+    {
+        const MonitorProcess monitor;
+        EXPECT_THAT(AskXpmlPipe(kSquattedPrinter, "<settings action='request'>\"DATA:Settings\",0;</settings>"),
+                    testing::Optional(testing::Not(testing::IsEmpty())));
+        EXPECT_NO_THROW(OMutex{lockName});
+    }
+    SetEvent(done.get());
+    child.ExpectPassed();
+    UniqueKey key;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kPublishedNamesKey, 0, KEY_SET_VALUE, key.put()) == ERROR_SUCCESS)
+        RegDeleteValueW(key.get(), "Lock:" + lockName);
+}
+
+TEST(DISABLED_PlainUser, MakesAPrintersLockFirst) {
+    UniqueLocal<void> descriptor;
+    ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorW(L"D:P(A;;GA;;;OW)", SDDL_REVISION_1,
+                                                                     descriptor.put(), nullptr));
+    SECURITY_ATTRIBUTES security{sizeof security, descriptor.get(), FALSE};
+    const UniqueHandle squatted(CreateMutexW(
+        &security, FALSE, SharedObjectName(PrinterRegistry::MutexName(kSquattedPrinter), LockScope::kComputer)));
+    ASSERT_TRUE(squatted);
+    ASSERT_NE(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
+    SetEvent(UniqueHandle(OpenEventW(EVENT_MODIFY_STATE, FALSE, kLockSquatting)).get());
+    WaitForSingleObject(UniqueHandle(OpenEventW(SYNCHRONIZE, FALSE, kLockSquatted)).get(), INFINITE);
 }

@@ -365,21 +365,25 @@ TEST(XpmlPipe, NoAdministratorTalksToAPlainUserWhoPosesAsTheMonitor) {
     child.ExpectPassed();
 }
 
-// The process that made a pipe may be gone and its id taken by the system's, so the pipe itself must be the server's.
+// Who made the pipe decides, not who serves it now: the process that made it may be gone and its id taken by the
+// system's, and a process of an administrator's may serve a pipe that a plain account owns, which a plain user could
+// have made. Neither is told anything.
 TEST(XpmlPipe, TellsNothingToAPipeThatSomebodyElseMade) {
-    UniqueLocal<void> descriptor;
-    ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorW(L"O:BUD:(A;;GA;;;WD)", SDDL_REVISION_1,
-                                                                     descriptor.put(), nullptr));
-    SECURITY_ATTRIBUTES security{sizeof security, descriptor.get(), FALSE};
-    const UniqueHandle pipe(
-        CreateNamedPipeW(kXpmlPipeName, PIPE_ACCESS_DUPLEX, PIPE_TYPE_BYTE, 1, 4096, 4096, 0, &security));
-    ASSERT_TRUE(pipe);
-    auto asked = std::async(std::launch::async, [] { return AskXpmlPipe("Bench", "<state/>", 2000); });
-    ConnectNamedPipe(pipe.get(), nullptr);
-    EXPECT_FALSE(asked.get());
-    DWORD available = 0;
-    PeekNamedPipe(pipe.get(), nullptr, 0, nullptr, &available, nullptr);
-    EXPECT_EQ(available, 0u);
+    for (const OString& owner : {OString("BU"), OwnAccount()}) {
+        UniqueLocal<void> descriptor;
+        ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorW("O:" + owner + "D:(A;;GA;;;WD)",
+                                                                         SDDL_REVISION_1, descriptor.put(), nullptr));
+        SECURITY_ATTRIBUTES security{sizeof security, descriptor.get(), FALSE};
+        const UniqueHandle pipe(
+            CreateNamedPipeW(kXpmlPipeName, PIPE_ACCESS_DUPLEX, PIPE_TYPE_BYTE, 1, 4096, 4096, 0, &security));
+        ASSERT_TRUE(pipe);
+        auto asked = std::async(std::launch::async, [] { return AskXpmlPipe("Bench", "<state/>", 2000); });
+        ConnectNamedPipe(pipe.get(), nullptr);
+        EXPECT_FALSE(asked.get()) << owner.ToUTF8();
+        DWORD available = 0;
+        PeekNamedPipe(pipe.get(), nullptr, 0, nullptr, &available, nullptr);
+        EXPECT_EQ(available, 0u);
+    }
 }
 
 // A plain user who keeps every instance of the pipe busy, connecting again whenever one is let go, holds only a few,

@@ -2,10 +2,14 @@
 
 #include <gmock/gmock.h>
 
+#include <sddl.h>
+
 #include <future>
 
 #include "core/base/exception.h"
 #include "core/base/locks.h"
+#include "core/base/published_names.h"
+#include "support/child_test.h"
 #include "support/plain_user.h"
 
 namespace {
@@ -56,13 +60,61 @@ TEST(OMutex, AWaitForALockThatStaysHeldEndsAtTheDeadline) {
 // Every user may take a printer's lock, so only that much is theirs: neither changing who may nor taking it away.
 TEST(OMutex, UsersMayTakeANamedLockButNotChangeWhoMay) {
     const OMutex mutex(kName);
-    const UniqueHandle opened(OpenMutexW(READ_CONTROL, FALSE, kName));
+    const UniqueHandle opened(OpenMutexW(READ_CONTROL, FALSE, SharedObjectName(kName, LockScope::kComputer)));
     ASSERT_TRUE(opened);
     const OString list = AccessListOf(opened.get());
     ASSERT_FALSE(list.IsEmpty());
     EXPECT_TRUE(list.Contains(";;;SY)") && list.Contains(";;;BA)")) << list.ToUTF8();
     for (const char* users : {";;;WD)", ";;;BU)", ";;;IU)"})
         EXPECT_FALSE(list.Contains(users)) << users;
-    // Waiting, and letting go, and no more.
-    EXPECT_TRUE(list.Contains("(A;;0x100001;;;AU)")) << list.ToUTF8();
+    // Waiting, letting go and seeing who made it, and no more.
+    EXPECT_TRUE(list.Contains("(A;;0x120001;;;AU)")) << list.ToUTF8();
+}
+
+namespace {
+
+constexpr const wchar_t* kSquattedName = L"Corvane:Test:Squatted Lock";
+constexpr const wchar_t* kSquatting = L"Corvane:Test:Squatting Lock";
+constexpr const wchar_t* kClaimed = L"Corvane:Test:Claimed Lock";
+
+}  // namespace
+
+// A plain user makes a lock of the computer's first, with an access list of its own that would shut everybody else
+// out. No process takes that lock, nor one of its own in its place: each refuses. The monitor's claim makes the lock
+// anew under a name that only administrators publish, and every process, the plain user's too, then takes that one.
+// A plain user's process makes no lock of the computer's where none is.
+TEST(OMutex, ALockThatAPlainUserMadeFirstIsRefusedUntilTheMonitorClaimsItAnew) {
+    const UniqueHandle squatting = SharedEvent(kSquatting), claimed = SharedEvent(kClaimed);
+    ChildTest child("DISABLED_PlainUser.MakesALockFirst", PlainUserToken().get());
+    ASSERT_EQ(WaitForSingleObject(squatting.get(), 20000), WAIT_OBJECT_0);
+    EXPECT_THROW(OMutex{kSquattedName}, OException);
+    {
+        const auto claim = OMutex::Claim(kSquattedName);
+        ASSERT_TRUE(claim);
+        EXPECT_TRUE(
+            PublishedName(OString("Lock:") + kSquattedName).StartsWith(OString("Global\\") + kSquattedName + "."));
+        OMutex again(kSquattedName);
+        const Holder holder(*claim);
+        EXPECT_FALSE(again.LockUntil(GetTickCount64() + 50)) << "The claimed lock is the one that others take";
+        SetEvent(claimed.get());
+        child.ExpectPassed();
+    }
+    UniqueKey key;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kPublishedNamesKey, 0, KEY_SET_VALUE, key.put()) == ERROR_SUCCESS)
+        RegDeleteValueW(key.get(), (OString("Lock:") + kSquattedName).c_str());
+}
+
+TEST(DISABLED_PlainUser, MakesALockFirst) {
+    UniqueLocal<void> descriptor;
+    ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorW(L"D:P(A;;GA;;;OW)", SDDL_REVISION_1,
+                                                                     descriptor.put(), nullptr));
+    SECURITY_ATTRIBUTES security{sizeof security, descriptor.get(), FALSE};
+    const UniqueHandle squatted(CreateMutexW(&security, FALSE, SharedObjectName(kSquattedName, LockScope::kComputer)));
+    ASSERT_TRUE(squatted);
+    EXPECT_THROW(OMutex{kSquattedName}, OException) << "Not even its maker takes it for the computer's lock";
+    EXPECT_THROW(OMutex{"Corvane:Test:Nobody Made This Lock"}, OException) << "A plain user makes none";
+    SetEvent(UniqueHandle(OpenEventW(EVENT_MODIFY_STATE, FALSE, kSquatting)).get());
+    ASSERT_EQ(WaitForSingleObject(UniqueHandle(OpenEventW(SYNCHRONIZE, FALSE, kClaimed)).get(), 20000), WAIT_OBJECT_0);
+    OMutex claimed(kSquattedName);
+    EXPECT_FALSE(claimed.LockUntil(GetTickCount64() + 50)) << "The administrator holds the claimed lock";
 }

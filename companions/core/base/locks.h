@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "core/base/handles.h"
 #include "core/base/ostring.h"
 
@@ -28,11 +30,31 @@ private:
     CRITICAL_SECTION section;
 };
 
-// Between the processes that use the same name, which any user may take but only the system and administrators may
-// change. Throws OException when it can't be had, or when it is still held at the deadline of an OLockDeadline.
+// Who shares a named lock, and so where its name lives.
+enum class LockScope {
+    // Every process of every user and session, the monitor's too. Only the system and administrators make such a
+    // lock; everybody else opens the one that they made (or that the monitor made anew and published).
+    kComputer,
+    // Every process of this user, in any session; the user's own processes make it.
+    kUser,
+    // The processes of this session alone.
+    kSession,
+};
+
+// The one place where a lock's name gets its namespace: `name` as the kernel knows it for `scope`.
+CORE_API OString SharedObjectName(const OString& name, LockScope scope);
+
+// Between the processes that use the same name, which any of them may take but only the system and administrators (or,
+// for a user's lock, that user) may change. Throws OException when it can't be had: when a lock of the computer
+// doesn't exist yet and this process may not make it, when somebody else made its name first, or when it is still held
+// at the deadline of an OLockDeadline. Never a lock of this process's own instead.
 class CORE_API OMutex : public OLock {
 public:
-    explicit OMutex(const OString& name = {});
+    explicit OMutex(const OString& name = {}, LockScope scope = LockScope::kComputer);
+    // For the monitor, which holds the computer's locks while it runs: where somebody else made `name` first, the lock
+    // is made anew under a name that nobody can foresee, which is published where only the system and administrators
+    // may write, so that every process takes that one from then on. Only the system and administrators claim.
+    static std::unique_ptr<OMutex> Claim(const OString& name);
 
     void Lock() override;
     // False when another holder keeps it until the tick count `deadline` (0 for none), or the thread's deadline.
@@ -40,6 +62,8 @@ public:
     void Unlock() override;
 
 private:
+    explicit OMutex(UniqueHandle mutex);
+
     UniqueHandle mutex;
 };
 

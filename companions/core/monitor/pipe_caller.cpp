@@ -151,8 +151,10 @@ int PipeCaller::AccessLevel() const {
 bool PipeCaller::Owns(HANDLE object) const {
     PSID owner = nullptr;
     UniqueLocal<void> descriptor;
-    if (tokens.empty() || GetSecurityInfo(object, SE_KERNEL_OBJECT, OWNER_SECURITY_INFORMATION, &owner, nullptr,
-                                          nullptr, nullptr, descriptor.put()) != ERROR_SUCCESS)
+    if (tokens.empty() ||
+        GetSecurityInfo(object, SE_KERNEL_OBJECT, OWNER_SECURITY_INFORMATION, &owner, nullptr, nullptr, nullptr,
+                        descriptor.put()) != ERROR_SUCCESS ||
+        !owner)
         return false;
     BYTE user[sizeof(TOKEN_USER) + SECURITY_MAX_SID_SIZE], given[sizeof(TOKEN_OWNER) + SECURITY_MAX_SID_SIZE];
     DWORD size = 0;

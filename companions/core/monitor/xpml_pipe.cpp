@@ -1,15 +1,14 @@
 #include "core/monitor/xpml_pipe.h"
 
-#include <bcrypt.h>
+#include <aclapi.h>
 #include <sddl.h>
 
 #include "core/base/byte_reader.h"
 #include "core/base/exception.h"
+#include "core/base/published_names.h"
 
 namespace {
 
-// Users may read the name that the monitor publishes, but only the system and administrators may change it.
-constexpr const wchar_t* kPublishedPermissions = L"D:P(A;CI;KA;;;SY)(A;CI;KA;;;BA)(A;CI;KR;;;AU)";
 // Users may read and write, but not add an instance of the pipe and so pose as the monitor.
 constexpr const wchar_t* kPermissions = L"D:(D;;GA;;;NU)(A;;GA;;;SY)(A;;GA;;;BA)(A;;GA;;;OW)(A;;0x12019B;;;AU)";
 constexpr DWORD kInstances = 16;
@@ -111,15 +110,29 @@ UniqueHandle ConnectTo(const OString& name, ULONGLONG deadline) {
     }
 }
 
-// Whoever answers is trusted with the command and believed in the reply.
+// Whether the pipe was made by the system or the administrators, whom nobody else can name as the owner of what they
+// make. Read through the client's own handle, which the pipe's access list lets every user read.
+bool IsMadeBySystemOrAdministrators(HANDLE pipe) {
+    PSID owner = nullptr;
+    UniqueLocal<void> descriptor;
+    return GetSecurityInfo(pipe, SE_KERNEL_OBJECT, OWNER_SECURITY_INFORMATION, &owner, nullptr, nullptr, nullptr,
+                           descriptor.put()) == ERROR_SUCCESS &&
+           owner && (IsWellKnownSid(owner, WinLocalSystemSid) || IsWellKnownSid(owner, WinBuiltinAdministratorsSid));
+}
+
+// Whoever answers is trusted with the command and believed in the reply: a pipe that the system or the administrators
+// made, or, for a caller who is neither, one of the caller's own account. The pipe's owner decides, so that a plain
+// user, who may not open the token of the monitor's process, tells it all the same; where this process may read the
+// server's process, that must be who made the pipe too.
 bool IsMonitor(HANDLE pipe) {
-    const auto server = PipeCaller::ServerOf(pipe);
-    if (!server || !server->Owns(pipe))
-        return false;
     UniqueHandle token;
     OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY | TOKEN_DUPLICATE, token.put());
     const PipeCaller self({token.get()});
-    return server->IsTrusted() || (!self.IsTrusted() && server->GetUser() == self.GetUser());
+    const bool trusted = IsMadeBySystemOrAdministrators(pipe);
+    if (!trusted && (self.IsTrusted() || !self.Owns(pipe)))
+        return false;
+    const auto server = PipeCaller::ServerOf(pipe);
+    return !server || (trusted ? server->IsTrusted() : server->GetUser() == self.GetUser());
 }
 
 bool IsOwnName(const OString& name) {
@@ -127,19 +140,15 @@ bool IsOwnName(const OString& name) {
 }
 
 // What the monitor published, when it is a name of the monitor's.
-OString PublishedName() {
-    wchar_t text[MAX_PATH]{};
-    DWORD size = sizeof text - sizeof(wchar_t);
-    if (RegGetValueW(HKEY_LOCAL_MACHINE, kXpmlPipeKey, kXpmlPipeValue, RRF_RT_REG_SZ, nullptr, text, &size) !=
-        ERROR_SUCCESS)
-        return {};
-    return IsOwnName(text) ? OString(text) : OString();
+OString PublishedPipeName() {
+    const OString name = PublishedName(kXpmlPipeValue);
+    return IsOwnName(name) ? name : OString();
 }
 
 // The published name first, then the usual one; a server of either that isn't the monitor is passed over.
 UniqueHandle Connect(DWORD timeout) {
     const ULONGLONG deadline = GetTickCount64() + timeout;
-    std::vector<OString> names{PublishedName()};
+    std::vector<OString> names{PublishedPipeName()};
     if (!names.front().EqualsNoCase(kXpmlPipeName))
         names.emplace_back(kXpmlPipeName);
     for (const OString& name : names) {
@@ -152,9 +161,20 @@ UniqueHandle Connect(DWORD timeout) {
     return {};
 }
 
+// The administrators own the pipe of a monitor that runs as the system or as an administrator, and a plain account the
+// one that it serves itself: so its clients tell who made it.
+OString PipePermissions() {
+    if (IsSystemOrAdministrator())
+        return OString("O:BA") + kPermissions;
+    UniqueHandle token;
+    OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY | TOKEN_DUPLICATE, token.put());
+    return "O:" + PipeCaller({token.get()}).GetUser() + kPermissions;
+}
+
 UniqueHandle CreateInstance(const OString& name, bool first) {
     UniqueLocal<void> descriptor;
-    if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(kPermissions, SDDL_REVISION_1, descriptor.put(), nullptr))
+    if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(PipePermissions(), SDDL_REVISION_1, descriptor.put(),
+                                                              nullptr))
         throw OException::FromLastError("Could not secure the XPML pipe");
     SECURITY_ATTRIBUTES security{sizeof security, descriptor.get(), FALSE};
     return UniqueHandle(CreateNamedPipeW(
@@ -173,34 +193,11 @@ bool IsServed(const OString& name) {
 std::pair<OString, UniqueHandle> CreateFirstInstance() {
     if (UniqueHandle pipe = IsServed(kXpmlPipeName) ? UniqueHandle() : CreateInstance(kXpmlPipeName, true))
         return {kXpmlPipeName, std::move(pipe)};
-    uint64_t suffix = 0;
-    if (!BCRYPT_SUCCESS(BCryptGenRandom(nullptr, reinterpret_cast<PUCHAR>(&suffix), sizeof suffix,
-                                        BCRYPT_USE_SYSTEM_PREFERRED_RNG)))
-        throw OException("Could not name the XPML pipe");
-    wchar_t hex[17];
-    swprintf(hex, std::size(hex), L"%016llx", static_cast<unsigned long long>(suffix));
-    const OString name = OString(kXpmlPipeName) + "." + hex;
+    const OString name = OString(kXpmlPipeName) + "." + UnforeseeableSuffix();
     UniqueHandle pipe = CreateInstance(name, true);
     if (!pipe)
         throw OException::FromLastError("Could not create the XPML pipe");
     return {name, std::move(pipe)};
-}
-
-// Only the system and administrators publish: clients then look at that name first.
-void Publish(const OString& name) {
-    UniqueHandle token;
-    OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY | TOKEN_DUPLICATE, token.put());
-    UniqueLocal<void> descriptor;
-    if (!PipeCaller({token.get()}).IsTrusted() ||
-        !ConvertStringSecurityDescriptorToSecurityDescriptorW(kPublishedPermissions, SDDL_REVISION_1, descriptor.put(),
-                                                              nullptr))
-        return;
-    SECURITY_ATTRIBUTES security{sizeof security, descriptor.get(), FALSE};
-    UniqueKey key;
-    if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, kXpmlPipeKey, 0, nullptr, 0, KEY_SET_VALUE, &security, key.put(),
-                        nullptr) == ERROR_SUCCESS)
-        RegSetValueExW(key.get(), kXpmlPipeValue, 0, REG_SZ, reinterpret_cast<const BYTE*>(name.c_str()),
-                       static_cast<DWORD>((name.GetLength() + 1) * sizeof(wchar_t)));
 }
 
 }  // namespace
@@ -245,7 +242,8 @@ XpmlPipeServer::XpmlPipeServer(Handler handler)
         throw;
     }
     SetEvent(started.get());
-    Publish(name);
+    // Only the system and administrators publish: clients then look at that name first.
+    PublishName(kXpmlPipeValue, name);
 }
 
 XpmlPipeServer::~XpmlPipeServer() {

@@ -17,9 +17,8 @@
 
 inline constexpr DWORD kXpmlTimeout = 10000;
 // The monitor's pipe. When somebody else holds that name, the monitor serves under this name and a random suffix, and
-// publishes the name it serves in kXpmlPipeKey, which only administrators and the system may write.
+// publishes the name it serves as kXpmlPipeValue among the published names (core/base/published_names.h).
 inline constexpr const wchar_t* kXpmlPipeName = L"\\\\.\\pipe\\Corvane.XPML";
-inline constexpr const wchar_t* kXpmlPipeKey = L"SOFTWARE\\Corvanix\\Drivers\\Monitor";
 inline constexpr const wchar_t* kXpmlPipeValue = L"Pipe";
 
 // Whether a monitor that the caller trusts answers: an impostor who serves the pipe's name is nobody.

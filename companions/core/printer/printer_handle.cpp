@@ -39,3 +39,16 @@ ByteVector ReadSpoolerRecord(const std::function<BOOL(BYTE*, DWORD, DWORD*)>& re
     }
     return record;
 }
+
+OStringArray LocalPrinterNames() {
+    DWORD count = 0;
+    const ByteVector records = ReadSpoolerRecord([&](BYTE* buffer, DWORD size, DWORD* needed) {
+        return EnumPrintersW(PRINTER_ENUM_LOCAL, nullptr, 4, buffer, size, needed, &count);
+    });
+    OStringArray names;
+    for (const PRINTER_INFO_4W& printer : RecordsIn<PRINTER_INFO_4W>(records, count)) {
+        if (printer.pPrinterName)
+            names.Add(printer.pPrinterName);
+    }
+    return names;
+}

@@ -2,6 +2,7 @@
 
 #include "core/base/byte_reader.h"
 #include "core/base/ostring.h"
+#include "core/base/ostring_array.h"
 #include "core/base/win32.h"
 #include "core/core_api.h"
 
@@ -39,3 +40,6 @@ template <class Record>
 std::span<const Record> RecordsIn(const ByteVector& bytes, size_t count) {
     return {reinterpret_cast<const Record*>(bytes.data()), std::min(count, bytes.size() / sizeof(Record))};
 }
+
+// The printers of this computer's spooler, by name.
+CORE_API OStringArray LocalPrinterNames();

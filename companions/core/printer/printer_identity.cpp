@@ -1,5 +1,6 @@
 #include "core/printer/printer_identity.h"
 
+#include "core/base/exception.h"
 #include "core/base/handles.h"
 #include "core/base/locks.h"
 #include "core/printer/printer_handle.h"
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -149,6 +151,21 @@ private:
     UniqueHandle changed;
 };
 
+// The lock that every user shares, once it can be had. Without it no identity is given now: the next process that has
+// it gives one.
+std::shared_ptr<OMutex> IdentityLock() {
+    static std::mutex guard;
+    static std::shared_ptr<OMutex> lock;
+    const std::scoped_lock held(guard);
+    if (!lock) {
+        try {
+            lock = std::make_shared<OMutex>(PrinterIdentity::kLockName);
+        } catch (const OException&) {
+        }
+    }
+    return lock;
+}
+
 MatchedPrinters& Matched() {
     static MatchedPrinters matched;
     return matched;
@@ -171,8 +188,10 @@ void Adopt(const OString& printerName) {
         return;
     }
     // Two processes that open a new printer at once must not both give it an identity.
-    static OMutex lock("Corvane:Printer Identity");
-    const OAutoLock held(lock);
+    const std::shared_ptr<OMutex> lock = IdentityLock();
+    if (!lock)
+        return;
+    const OAutoLock held(*lock);
     std::optional<std::wstring> identity = SpoolerIdentity(printer);
     const bool given = identity.has_value();
     if (!identity)

@@ -15,6 +15,8 @@ inline constexpr const wchar_t* kDataKey = L"PrinterDriverData";
 inline constexpr const wchar_t* kDataName = L"Corvane Settings Identity";
 // The value of the printer's key in each hive.
 inline constexpr const wchar_t* kStoredName = L"Identity";
+// The lock that every user's processes take to give a printer its identity.
+inline constexpr const wchar_t* kLockName = L"Corvane:Printer Identity";
 
 // Matches the settings of the printer of that name with the printer. A printer that the spooler doesn't know, a
 // connection to another computer's, and a process that may not give the printer its identity change nothing.

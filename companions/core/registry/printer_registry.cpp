@@ -131,12 +131,17 @@ void PrinterRegistry::EnumShadowKeys(OStringArray& keys) {
             "DATA:Downloaded Fonts", "DATA:Optional Fonts"};
 }
 
+OString PrinterRegistry::MutexName(const OString& printerName) {
+    OString name = OString(printerName).MakeLower();
+    name.Replace("\\", ",");
+    return "Corvane:Registry:" + name;
+}
+
 OMutex& PrinterRegistry::GetMutex() const {
-    if (!mutex) {
-        OString name = OString(printerName).MakeLower();
-        name.Replace("\\", ",");
-        mutex = std::make_shared<OMutex>("Corvane:Registry:" + name);
-    }
+    // What a connection keeps here is the user's own copy of the server's settings.
+    if (!mutex)
+        mutex = std::make_shared<OMutex>(MutexName(printerName),
+                                         printerName.StartsWith("\\\\") ? LockScope::kUser : LockScope::kComputer);
     return *mutex;
 }
 

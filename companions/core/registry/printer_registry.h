@@ -29,8 +29,11 @@ public:
     void SetShadow(bool redirect) { shadow = redirect && client; }
     // The keys that travel between a server and its clients. Values directly in "DATA:" don't.
     static void EnumShadowKeys(OStringArray& keys);
-    // Held by whoever exports or imports the shadow keys, in any process.
+    // Held across a read and a write of the printer's settings, in every process of every user: the monitor makes a
+    // local printer's and holds it while it runs. Throws OException when it can't be had.
     OMutex& GetMutex() const;
+    // The name of that lock.
+    static OString MutexName(const OString& printerName);
 
     // Where only administrators and the system may write, and, for the secrets, read.
     static constexpr const char* kAdminRoot = "ADMIN:";

@@ -10,6 +10,7 @@
 #include "core/base/locks.h"
 #include "core/monitor/xpml_pipe.h"
 #include "monitor/port/requests.h"
+#include "monitor/port/shared_locks.h"
 
 namespace {
 
@@ -125,6 +126,8 @@ ExitCode Serve(DWORD ownerId, const wchar_t* stopName) {
     if (!owner || !stop)
         return kFailure;
 
+    // Made before anybody is answered, so that every user's process finds them.
+    SharedLocks locks;
     Sessions sessions;
     const XpmlPipeServer server(
         [&](const PipeCaller& caller, const OString& printerName, std::string_view command, ULONGLONG deadline) {
@@ -138,8 +141,10 @@ ExitCode Serve(DWORD ownerId, const wchar_t* stopName) {
         });
     const HANDLE reasonsToWake[] = {owner.get(), stop.get(), sessions.PrintersChanged(), sessions.DriversChanged()};
     for (DWORD woken = WAIT_OBJECT_0 + 2; woken == WAIT_OBJECT_0 + 2 || woken == WAIT_OBJECT_0 + 3;
-         woken = WaitForMultipleObjects(std::size(reasonsToWake), reasonsToWake, FALSE, INFINITE))
+         woken = WaitForMultipleObjects(std::size(reasonsToWake), reasonsToWake, FALSE, INFINITE)) {
         sessions.EndSessionsOfChangedPrinters();
+        locks.HoldEveryPrinters();
+    }
     return kSuccess;
 }
 

@@ -37,7 +37,7 @@ int Run(const OStringArray& words) {
         StatusWindowSettings::Forget(PrinterRegistry(printerName));
 
     // Held until there is a window, so that a printer never gets two.
-    OMutex mutex("Corvane Status Window");
+    OMutex mutex("Corvane Status Window", LockScope::kSession);
     OAutoLock starting(mutex);
     if (StatusWindow::Send(StatusWindow::Find(printerName), *command) || *command == StatusWindow::kHide ||
         *command == StatusWindow::kClose)

@@ -65,7 +65,7 @@ std::string PushUpdate(const OStringArray& lines, const OStringArray& pulled) {
            (pulled.IsEmpty() ? "" : "<pulled>" + Encoded(pulled) + "</pulled>") + "</settings>";
 }
 
-// Held across a pull or a push and what it keeps of the keys as pulled, in every process of the computer, so that no
+// Held across a pull or a push and what it keeps of the keys as pulled, in every process of the user, so that no
 // push goes on the ground of another's half-kept keys. The registry's own lock is never held while the monitor is
 // asked: on the print server that is the monitor's lock too.
 OString ExchangeLockName(const OString& printerName) {
@@ -169,7 +169,7 @@ bool NetworkPolicy::CreateShadow() const {
 }
 
 void NetworkPolicy::PullShadow(const PrinterRegistry& registry) const {
-    OMutex exchange(ExchangeLockName(printerName));
+    OMutex exchange(ExchangeLockName(printerName), LockScope::kUser);
     const OAutoLock exchanging(exchange);
     const std::vector<ExportedKey> keys = ExportShadowKeys(registry);
     OBuffer<char> answer;
@@ -240,7 +240,7 @@ bool NetworkPolicy::CommitShadow() const {
 }
 
 bool NetworkPolicy::PushShadow(const PrinterRegistry& registry) const {
-    OMutex exchange(ExchangeLockName(printerName));
+    OMutex exchange(ExchangeLockName(printerName), LockScope::kUser);
     const OAutoLock exchanging(exchange);
     std::vector<ExportedKey> changed = ExportShadowKeys(registry);
     std::erase_if(changed, [](const ExportedKey& key) { return key.checksum == key.checksumBefore; });

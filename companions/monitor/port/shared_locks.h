@@ -1,0 +1,24 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <mutex>
+
+#include "core/base/locks.h"
+
+// The locks that every user's processes share with the monitor: the identity lock, and each local printer's settings'
+// lock. The monitor makes them as it starts, and each printer's as the printer comes, and holds them while it runs, so
+// that they are there for every user and nobody can make their names first; where somebody did before the monitor
+// started, the monitor makes the lock anew and publishes it (OMutex::Claim).
+class SharedLocks {
+public:
+    SharedLocks();
+
+    // Holds the lock of each local printer that it doesn't hold yet, and lets go of those of printers that are gone.
+    void HoldEveryPrinters();
+
+private:
+    std::mutex guard;
+    std::unique_ptr<OMutex> identity;
+    std::map<OString, std::unique_ptr<OMutex>, LessNoCase> printers;
+};
