@@ -8,6 +8,7 @@
 #include <gmock/gmock.h>
 
 using testing::HasSubstr;
+using testing::Not;
 
 namespace {
 
@@ -152,6 +153,30 @@ TEST_F(SettingsMeaning, AStoredValueOutsideItsRangeIsExportedAsItIsRead) {
         EXPECT_EQ(printer.Registry().GetLong(test.path, -1), test.exported);
         EXPECT_EQ(Export(), exported);
     }
+}
+
+// What an export writes, its import takes whole, also where the printer's settings hide stocks: the user-defined stock,
+// which they disable, and stored stocks wider than the paper that their override restates. The hidden stocks are left
+// out of the file and stay stored.
+TEST_F(SettingsMeaning, AnExportImportsWholeWhereTheSettingsHideStocks) {
+    printer.SetAccessLevel(UserInfo::kAdministrator);
+    PrinterRegistry& registry = printer.Registry();
+    UI().Settings_Save();
+    ASSERT_TRUE(UI().GetStocks().Find("4 x 6"));
+    registry.SetDWORD("Settings:Disable User-Defined Paper Size", 1);
+    registry.SetDWORD("Settings:Specifications/Override", 1);
+    registry.SetDWORD("Settings:Specifications/Maximum Paper Width", 80000);
+    NextUI();
+    const std::string exported = Export();
+    EXPECT_THAT(exported, HasSubstr("Name=2 x 1"));
+    EXPECT_THAT(exported, Not(HasSubstr("Name=USER")));
+    EXPECT_THAT(exported, Not(HasSubstr("Name=4 x 6")));
+    const SettingsImport imported = Import(exported);
+    EXPECT_EQ(Reasons(imported), "");
+    EXPECT_GT(imported.result.stocks, 0);
+    EXPECT_EQ(registry.GetLong("Settings:Specifications/Maximum Paper Width", -1), 80000);
+    EXPECT_TRUE(NextUI().GetStocks().Find("4 x 6"));
+    EXPECT_EQ(Export(), exported);
 }
 
 // A sensor level goes out as the page reads it, and bytes longer than the table allows are left out, so that the
