@@ -5,6 +5,7 @@
 #include "core/base/lz77.h"
 #include "core/base/ofile.h"
 #include "core/printer/kds.h"
+#include "core/printer/kds_record.h"
 #include "core/printer/printer_model.h"
 
 #include <unordered_map>
@@ -148,7 +149,10 @@ std::vector<Preset> PresetList::Read(const std::vector<KdsSection>& sections, co
         Preset preset(*dependencies);
         preset.SetName(section.Find("Name").value_or(OString()));
         preset.SetDescription(section.Find("Description").value_or(OString()));
-        const OString why = KDS_WhyNotImport(section.GetHead(), model);
+        static const OStringArray kFields{"Name", "Description", "Data"};
+        OString why = KDS_WhyNotImport(section.GetHead(), model);
+        if (why.IsEmpty())
+            why = KDS_FieldFault(section, kFields);
         if (!why.IsEmpty()) {
             if (foreign)
                 foreign->push_back({section.Describe(), why});
