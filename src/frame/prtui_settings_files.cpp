@@ -477,7 +477,7 @@ bool prtui::ImportCurrentDevmode(OFile& file, const PrinterModel* printerModel, 
     if (!printerModel)
         return false;
     std::optional<Preset> pending;
-    bool hasData = false, applied = false;
+    bool hasData = false, otherModel = false, applied = false;
     for (const OString& line : KDS_ReadLines(file)) {
         if (IsDefaultPresetHead(line)) {
             pending.reset();
@@ -486,13 +486,15 @@ bool prtui::ImportCurrentDevmode(OFile& file, const PrinterModel* printerModel, 
                 continue;
             }
             pending.emplace(GetPrtConfigDependencies());
-            hasData = false;
+            hasData = otherModel = false;
         } else if (!pending) {
             continue;
         } else if (line == kPresetFoot) {
             // Without settings that came in whole, a preset would give the printer an empty DEVMODE.
             if (!hasData) {
-                refuse("they are damaged, or no settings of this printer");
+                refuse(otherModel ? "they are of another model than the " + printerModel->GetModelName() +
+                                        ", which shares no settings with it"
+                                  : OString("they are damaged, or no settings of this printer"));
             } else {
                 GetWorkingSettings() = pending->GetDevMode();
                 PrinterInfo(printerHandle).SetDevMode(workingDevMode);
@@ -505,6 +507,7 @@ bool prtui::ImportCurrentDevmode(OFile& file, const PrinterModel* printerModel, 
         } else if (const int equals = line.Find(L'='); equals > 0 && line.Left(equals) == kDataKey) {
             const auto data = Base64::Decode(line.Mid(equals + 1).ToUTF8());
             hasData = data && pending->Import(*data, printerModel);
+            otherModel = data && !hasData && Preset::IsOfAnotherModel(*data, *printerModel);
         }
     }
     return applied;

@@ -39,6 +39,12 @@ bool Preset::Import(ByteSpan data, const PrinterModel* model) {
     return true;
 }
 
+bool Preset::IsOfAnotherModel(ByteSpan data, const PrinterModel& model) {
+    const auto bytes = LZ77::Decode(data);
+    const DEVMODEW* settings = bytes ? AsDevMode(*bytes) : nullptr;
+    return prtconfig::get_cfg(settings) && !prtconfig::get_cfg(settings, &model);
+}
+
 void Preset::WriteData(KdsSection& section) const {
     section.Add("Data", Base64::Encode(Export()));
 }
@@ -157,8 +163,13 @@ std::vector<Preset> PresetList::Read(const std::vector<KdsSection>& sections, co
             if (foreign)
                 foreign->push_back({section.Describe(), why});
         } else if (preset.GetName().IsEmpty() || !preset.ReadData(section, &model)) {
+            const auto data = Base64::Decode(section.Find("Data").value_or(OString()).ToUTF8());
             if (damaged)
-                damaged->push_back({section.Describe(), "its name or its settings are missing or damaged"});
+                damaged->push_back(
+                    {section.Describe(), !preset.GetName().IsEmpty() && data && Preset::IsOfAnotherModel(*data, model)
+                                             ? "its settings are of another model than the " + model.GetModelName() +
+                                                   ", which shares no settings with it"
+                                             : OString("its name or its settings are missing or damaged")});
         } else {
             presets.push_back(std::move(preset));
         }
