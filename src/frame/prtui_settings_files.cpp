@@ -138,10 +138,10 @@ std::optional<OStringArray> TreeOfSection(OStringArray lines, const PrinterRegis
     return checked;
 }
 
-// Lays the values of each section in turn over the tree below `root`, as one change, or changes nothing: a value that
-// no section names keeps the one stored. The tree is built in memory and stored once, so sections by the thousand cost
-// what their values do, and it is read and written under the printer's lock, so that what another writer stored
-// meanwhile is kept.
+// Lays the values of the sections together over the tree below `root`, as one change, or changes nothing: a value that
+// no section names, or that two name, keeps the one stored. The tree is built in memory and stored once, so sections by
+// the thousand cost what their values do, and it is read and written under the printer's lock, so that what another
+// writer stored meanwhile is kept.
 bool ImportTreeSections(std::vector<OStringArray> sections, const PrinterRegistry& registry, const OString& tag,
                         const OString& root, KdsRefusals* refusals) {
     const OString what = TreeSectionName(tag);

@@ -154,8 +154,8 @@ void Match(bool user, const std::wstring& keyName, const std::wstring& identity,
     // Keys that hold another identity are another printer's, renamed, or an earlier printer's of the name.
     if (StoredIdentity(printers.hive, own)) {
         Evict(printers, keyName, holders);
-        const std::optional<std::wstring> stored = StoredIdentity(printers.hive, own);
-        if (stored)
+        // Printers that swapped names find their own keys here already; a key that could not move is left as it is.
+        if (StoredIdentity(printers.hive, own))
             return;
     }
     const std::optional<std::wstring> earlier = given ? KeyOfIdentity(printers, identity, keyName) : std::nullopt;
