@@ -370,6 +370,9 @@ void AddModulePrinter(const Invocation& invocation) {
     BesideLibrary archiveFile(invocation.archive);
     const OString& module = moduleFile.target;
 
+    // A driver that this add-printer makes goes again if the spooler then refuses the printer: a later module could not
+    // describe the model otherwise.
+    const bool newDriver = !DriverFamilies().contains(OString(model).MakeUpper());
     if (!SamplePrinters::AddDriver(model, module, model)) {
         // The error is taken before any text is made.
         const DWORD error = GetLastError();
@@ -388,8 +391,12 @@ void AddModulePrinter(const Invocation& invocation) {
     printer.Attributes = PRINTER_ATTRIBUTE_LOCAL;
     if (!UniquePrinter(AddPrinterW(nullptr, 2, reinterpret_cast<BYTE*>(&printer)))) {
         const DWORD error = GetLastError();
+        if (newDriver)
+            DeletePrinterDriverW(nullptr, nullptr, Field(model));
         SpoolerRefused("the printer " + name, error);
     }
+    // Before anything reads the settings of its name, which may be an earlier printer's.
+    PrinterIdentity::Adopt(name);
     moduleFile.Keep();
     archiveFile.Keep();
     if ((moduleFile.Replaced() || archiveFile.Replaced()) && !sharing.IsEmpty())

@@ -138,10 +138,10 @@ std::optional<OStringArray> TreeOfSection(OStringArray lines, const PrinterRegis
     return checked;
 }
 
-// Lays the values of each section in turn over the tree below `root`, as one change, or changes nothing: a value that
-// no section names keeps the one stored. The tree is built in memory and stored once, so sections by the thousand cost
-// what their values do, and it is read and written under the printer's lock, so that what another writer stored
-// meanwhile is kept.
+// Lays the values of the sections together over the tree below `root`, as one change, or changes nothing: a value that
+// no section names, or that two name, keeps the one stored. The tree is built in memory and stored once, so sections by
+// the thousand cost what their values do, and it is read and written under the printer's lock, so that what another
+// writer stored meanwhile is kept.
 bool ImportTreeSections(std::vector<OStringArray> sections, const PrinterRegistry& registry, const OString& tag,
                         const OString& root, KdsRefusals* refusals) {
     const OString what = TreeSectionName(tag);
@@ -477,7 +477,7 @@ bool prtui::ImportCurrentDevmode(OFile& file, const PrinterModel* printerModel, 
     if (!printerModel)
         return false;
     std::optional<Preset> pending;
-    bool hasData = false, applied = false;
+    bool hasData = false, otherModel = false, applied = false;
     for (const OString& line : KDS_ReadLines(file)) {
         if (IsDefaultPresetHead(line)) {
             pending.reset();
@@ -486,13 +486,15 @@ bool prtui::ImportCurrentDevmode(OFile& file, const PrinterModel* printerModel, 
                 continue;
             }
             pending.emplace(GetPrtConfigDependencies());
-            hasData = false;
+            hasData = otherModel = false;
         } else if (!pending) {
             continue;
         } else if (line == kPresetFoot) {
             // Without settings that came in whole, a preset would give the printer an empty DEVMODE.
             if (!hasData) {
-                refuse("they are damaged, or no settings of this printer");
+                refuse(otherModel ? "they are of another model than the " + printerModel->GetModelName() +
+                                        ", which shares no settings with it"
+                                  : OString("they are damaged, or no settings of this printer"));
             } else {
                 GetWorkingSettings() = pending->GetDevMode();
                 PrinterInfo(printerHandle).SetDevMode(workingDevMode);
@@ -505,6 +507,7 @@ bool prtui::ImportCurrentDevmode(OFile& file, const PrinterModel* printerModel, 
         } else if (const int equals = line.Find(L'='); equals > 0 && line.Left(equals) == kDataKey) {
             const auto data = Base64::Decode(line.Mid(equals + 1).ToUTF8());
             hasData = data && pending->Import(*data, printerModel);
+            otherModel = data && !hasData && Preset::IsOfAnotherModel(*data, *printerModel);
         }
     }
     return applied;

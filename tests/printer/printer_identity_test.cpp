@@ -73,6 +73,22 @@ void AddThroughSpooler(const OString& name, const wchar_t* driver) {
     ASSERT_TRUE(UniquePrinter(AddPrinterW(nullptr, 2, reinterpret_cast<BYTE*>(&record)))) << name.ToUTF8();
 }
 
+// A printer renamed as a spooler that renames leaves it: Wine's spooler answers a rename through SetPrinter with
+// success and keeps the old name, so here the printer's data, the library's identity among them, go under the new name,
+// and no printer of the old one is left.
+void RenameThroughSpooler(const OString& before, const OString& after, const wchar_t* driver) {
+    const std::optional<std::wstring> identity = SpoolerIdentity(before);
+    ASSERT_TRUE(identity) << before.ToUTF8();
+    AddThroughSpooler(after, driver);
+    PrinterHandle renamed;
+    ASSERT_TRUE(renamed.Open(after));
+    ASSERT_EQ(SetPrinterDataExW(renamed, PrinterIdentity::kDataKey, PrinterIdentity::kDataName, REG_SZ,
+                                reinterpret_cast<BYTE*>(const_cast<wchar_t*>(identity->c_str())),
+                                static_cast<DWORD>((identity->size() + 1) * sizeof(wchar_t))),
+              ERROR_SUCCESS);
+    Delete(before);
+}
+
 }  // namespace
 
 // The spooler deletes a Label printer that was set up, and a Card printer is made under its name: it has nothing of the
@@ -93,33 +109,58 @@ TEST(PrinterIdentity, APrinterMadeAgainUnderAnOldNameStartsAfresh) {
 }
 
 // A renamed printer keeps its data in the spooler, the library's identity among them, and so its settings; a later
-// printer of the old name has none of them. Wine's spooler answers a rename through SetPrinter with success and keeps
-// the old name, so the rename is made here as a spooler that renames leaves it: the printer's data under the new name,
-// and no printer of the old one.
+// printer of the old name has none of them, whether the renamed printer is used first or the new one of its old name,
+// and whether that one is made by the family's setup or added to the spooler by another program.
 TEST(PrinterIdentity, ARenamedPrinterKeepsItsSettingsAndALaterOneOfItsOldNameHasNone) {
     const OString before = "Before Rename", after = "After Rename";
     const SamplePrinters::Sample& label = *SamplePrinters::Find("Label");
-    SamplePrinters::Install(label, before);
-    Customize(before);
-    const std::optional<std::wstring> identity = SpoolerIdentity(before);
-    ASSERT_TRUE(identity);
-
-    AddThroughSpooler(after, label.model);
-    {
-        PrinterHandle renamed;
-        ASSERT_TRUE(renamed.Open(after));
-        ASSERT_EQ(SetPrinterDataExW(renamed, PrinterIdentity::kDataKey, PrinterIdentity::kDataName, REG_SZ,
-                                    reinterpret_cast<BYTE*>(const_cast<wchar_t*>(identity->c_str())),
-                                    static_cast<DWORD>((identity->size() + 1) * sizeof(wchar_t))),
-                  ERROR_SUCCESS);
+    for (const bool renamedUsedFirst : {true, false}) {
+        SCOPED_TRACE(renamedUsedFirst ? "the renamed printer used first" : "the old name taken first");
+        SamplePrinters::Install(label, before);
+        Customize(before);
+        const std::optional<std::wstring> identity = SpoolerIdentity(before);
+        RenameThroughSpooler(before, after, label.model);
+        if (renamedUsedFirst) {
+            ExpectCustomized(after, true);
+            AddThroughSpooler(before, label.model);
+        } else {
+            SamplePrinters::Install(label, before);
+        }
+        ExpectCustomized(before, false);
+        EXPECT_NE(SpoolerIdentity(before), identity);
+        ExpectCustomized(after, true);
+        Delete(before);
+        // Removing a printer deletes its settings, and only its own.
+        PrinterIdentity::Forget(before);
+        ExpectCustomized(after, true);
+        Delete(after);
+        PrinterIdentity::Forget(after);
     }
-    Delete(before);
-    ExpectCustomized(after, true);
+}
 
-    AddThroughSpooler(before, label.model);
-    ExpectCustomized(before, false);
-    EXPECT_NE(SpoolerIdentity(before), identity);
-    ExpectCustomized(after, true);
-    Delete(before);
-    Delete(after);
+// Two printers that swap names, through a third, each keep their own settings; removing a printer made under a renamed
+// one's old name leaves the renamed one's settings to it.
+TEST(PrinterIdentity, PrintersThatSwapNamesEachKeepTheirOwn) {
+    const OString first = "Swap First", second = "Swap Second", between = "Swap Between";
+    const SamplePrinters::Sample& label = *SamplePrinters::Find("Label");
+    SamplePrinters::Install(label, first);
+    SamplePrinters::Install(label, second);
+    Customize(first);
+    ExpectCustomized(second, false);
+    RenameThroughSpooler(first, between, label.model);
+    RenameThroughSpooler(second, first, label.model);
+    RenameThroughSpooler(between, second, label.model);
+    ExpectCustomized(first, false);
+    ExpectCustomized(second, true);
+
+    // Renamed again, and a printer that the spooler made under the old name removed before either is used.
+    RenameThroughSpooler(second, between, label.model);
+    AddThroughSpooler(second, label.model);
+    Delete(second);
+    PrinterIdentity::Forget(second);
+    ExpectCustomized(between, true);
+    for (const OString& name : {first, between}) {
+        Delete(name);
+        PrinterIdentity::Forget(name);
+    }
 }

@@ -432,10 +432,10 @@ TEST_F(SettingRanges, ANameThatTheTableDoesNotKnowIsNamedAndNotStored) {
     EXPECT_THAT(folder.Read("again.kds"), testing::Not(testing::HasSubstr("Charactr")));
 }
 
-// Each driver section is laid over the tree that those before it made: a value outside its range keeps the one that the
-// section before gave it, and what no section names keeps its stored value. Headings repeated by the thousand change
-// nothing.
-TEST_F(SettingRanges, RepeatedSectionsAreLaidOverTheTreeInTurn) {
+// Driver sections are laid over the tree together: a value that two of them name (or one twice) is told once and keeps
+// what was stored, whatever each says, and what no section names keeps its stored value too. Headings and sections
+// repeated by the thousand change nothing else.
+TEST_F(SettingRanges, AValueThatRepeatedSectionsNameKeepsItsStoredOne) {
     std::string text = ExportWith("Escape Character", Dword('~'));
     const size_t network = text.find("<network>\r\n") + std::string("<network>\r\n").size();
     for (int i = 0; i < 2000; ++i)
@@ -446,11 +446,19 @@ TEST_F(SettingRanges, RepeatedSectionsAreLaidOverTheTreeInTurn) {
     text += "<settings>\r\n[Status]\r\n\"Response Timeout\"=dword:00000000\r\n[]\r\n\"Escape Character\"=dword:"
             "00000021\r\n</settings>\r\n";
     printer.Registry().SetLong("Settings:Status/Response Timeout", 5000);
+    printer.Registry().SetLong("Settings:Escape Character", '#');
     printer.Registry().SetDWORD("NETWORK:Connection Timeout", 77);
     const SettingsImport imported = Import(text);
+    const std::string reasons = Reasons(imported);
+    for (const std::string name : {"Escape Character", "Response Timeout"}) {
+        const std::string told = "driver settings: the value \"" + name + "\" is given more than once";
+        const size_t at = reasons.find(told);
+        EXPECT_NE(at, std::string::npos) << reasons;
+        EXPECT_EQ(reasons.find(told, at + 1), std::string::npos) << reasons;
+    }
     EXPECT_TRUE(imported.result.driverSettings);
-    EXPECT_EQ(printer.Registry().GetLong("Settings:Escape Character", 0), '!');
-    EXPECT_EQ(printer.Registry().GetLong("Settings:Status/Response Timeout", 0), 1234);
+    EXPECT_EQ(printer.Registry().GetLong("Settings:Escape Character", 0), '#');
+    EXPECT_EQ(printer.Registry().GetLong("Settings:Status/Response Timeout", 0), 5000);
     EXPECT_TRUE(printer.Registry().ValueExists("Settings:Fix Bar Code Fonts In Office"));
     EXPECT_TRUE(imported.result.networkSettings);
     EXPECT_NE(printer.Registry().GetDWORD("NETWORK:Connection Timeout"), 77u);

@@ -416,6 +416,10 @@ TEST_F(SettingsFiles, AHandWrittenStockWithoutAnIdTakesAFreeNumber) {
 TEST_F(SettingsFiles, OnlyModelsThatShareSettingsTakeEachOthersSections) {
     const SamplePrinter card("Card"), rfid("RFID");
     const auto cardUI = MakeUI(card);
+    auto* preset = new Preset(cardUI->GetPrtConfigDependencies());
+    preset->SetName("Card's");
+    preset->SetDevMode(cardUI->GetWorkingDevMode());
+    cardUI->GetPresets().AddTail(preset);
     cardUI->Settings_Export(folder.Path("card.kds"), kSettingsAll, nullptr);
     const DevMode before = UI().GetWorkingSettings();
     Imported result = ImportPath(UI(), folder.Path("card.kds"));
@@ -448,6 +452,16 @@ TEST_F(SettingsFiles, OnlyModelsThatShareSettingsTakeEachOthersSections) {
     };
     for (const auto& [line, why] : lines)
         EXPECT_EQ(WhyNotImportSection(line, *printer.Model()), why) << line;
+    // A DEVMODE names the model that wrote it, so Card's settings are refused as such in sections that name no model.
+    std::string unnamed = folder.Read("card.kds");
+    for (size_t at; (at = unnamed.find(" model='Corvane Card'")) != std::string::npos;)
+        unnamed.erase(at, 21);
+    result = ImportPath(UI(), folder.Write("unnamed.kds", unnamed));
+    const std::string another = "of another model than the Corvane Label, which shares no settings with it";
+    EXPECT_THAT(Refusals(result), testing::Contains("the printer's current settings: they are " + another));
+    EXPECT_THAT(Refusals(result),
+                testing::Contains("preset \"Card's\": its settings are " + another + "; no preset changed"));
+    EXPECT_EQ(UI().GetWorkingSettings().GetCopies(), 7);
 }
 
 TEST_F(SettingsFiles, ANetworkSectionStaysUnderItsRootAndRestartsOnANewPort) {

@@ -8,6 +8,7 @@
 #include <gmock/gmock.h>
 
 using testing::HasSubstr;
+using testing::Not;
 
 namespace {
 
@@ -71,6 +72,14 @@ TEST_F(SettingsMeaning, ASectionChangesOnlyWhatItNames) {
          "NETWORK:XPML Server Port", 65535},
         {"a network section of one value", "<network>\r\n[]\r\n\"Connection Retries\"=dword:00000003\r\n</network>", "",
          "NETWORK:XPML Server Port", 65535},
+        {"a value named in two sections of its kind",
+         "<network>\r\n[]\r\n\"XPML Server Port\"=dword:0000138a\r\n</network>\r\n<network>\r\n[]\r\n\"XPML "
+         "Server Port\"=dword:0000138b\r\n</network>",
+         "network settings: the value \"XPML Server Port\" is given more than once", "NETWORK:XPML Server Port", 65535},
+        {"values named in two sections of their kind",
+         "<network>\r\n[]\r\n\"XPML Server Port\"=dword:0000138a\r\n</network>\r\n<network>\r\n[]\r\n"
+         "\"Connection Retries\"=dword:00000003\r\n</network>",
+         "", "NETWORK:XPML Server Port", 5002},
         {"a driver heading alone", "DRIVER([Status])",
          "driver settings: the section holds no value; none of the driver settings changed",
          "Settings:Status/Monitoring Mode", 2},
@@ -152,6 +161,30 @@ TEST_F(SettingsMeaning, AStoredValueOutsideItsRangeIsExportedAsItIsRead) {
         EXPECT_EQ(printer.Registry().GetLong(test.path, -1), test.exported);
         EXPECT_EQ(Export(), exported);
     }
+}
+
+// What an export writes, its import takes whole, also where the printer's settings hide stocks: the user-defined stock,
+// which they disable, and stored stocks wider than the paper that their override restates. The hidden stocks are left
+// out of the file and stay stored.
+TEST_F(SettingsMeaning, AnExportImportsWholeWhereTheSettingsHideStocks) {
+    printer.SetAccessLevel(UserInfo::kAdministrator);
+    PrinterRegistry& registry = printer.Registry();
+    UI().Settings_Save();
+    ASSERT_TRUE(UI().GetStocks().Find("4 x 6"));
+    registry.SetDWORD("Settings:Disable User-Defined Paper Size", 1);
+    registry.SetDWORD("Settings:Specifications/Override", 1);
+    registry.SetDWORD("Settings:Specifications/Maximum Paper Width", 80000);
+    NextUI();
+    const std::string exported = Export();
+    EXPECT_THAT(exported, HasSubstr("Name=2 x 1"));
+    EXPECT_THAT(exported, Not(HasSubstr("Name=USER")));
+    EXPECT_THAT(exported, Not(HasSubstr("Name=4 x 6")));
+    const SettingsImport imported = Import(exported);
+    EXPECT_EQ(Reasons(imported), "");
+    EXPECT_GT(imported.result.stocks, 0);
+    EXPECT_EQ(registry.GetLong("Settings:Specifications/Maximum Paper Width", -1), 80000);
+    EXPECT_TRUE(NextUI().GetStocks().Find("4 x 6"));
+    EXPECT_EQ(Export(), exported);
 }
 
 // A sensor level goes out as the page reads it, and bytes longer than the table allows are left out, so that the
@@ -276,6 +309,25 @@ TEST_F(SettingsMeaning, WhatAnImportLeavesOutItNames) {
         {"a stock with its Width once", stock("Width=50000\r\nHeight=50000"), "", 1, 0, 0},
         {"a stock with a second Name", stock("Width=50000\r\nHeight=50000\r\nName=Other"),
          "stock \"Bulk\": its Name is given more than once", 0, 0, 0},
+        {"a stock of no known type", stock("Width=50000\r\nHeight=50000\r\nType=7"),
+         "stock \"Bulk\": its Type 7 is neither 0 (a roll) nor 256 (sheets)", 0, 0, 0},
+        {"a stock of no known kind", stock("Width=50000\r\nHeight=50000\r\nKind=9"),
+         "stock \"Bulk\": its Kind 9 is outside 0 to 3", 0, 0, 0},
+        {"a stock of the last kind", stock("Width=50000\r\nHeight=50000\r\nKind=3"), "", 1, 0, 0},
+        {"a stock of fewer than no rows of dots", stock("Width=50000\r\nHeight=50000\r\nRasterYDotCount=-1"),
+         "stock \"Bulk\": its RasterYDotCount -1 is outside 0 to 18897, the dots of its Height at 9600 dpi", 0, 0, 0},
+        {"a stock of more rows of dots than its height holds",
+         stock("Width=50000\r\nHeight=50000\r\nRasterYDotCount=18898"), "its RasterYDotCount 18898 is outside", 0, 0,
+         0},
+        {"a stock of as many rows of dots as its height holds",
+         stock("Width=50000\r\nHeight=50000\r\nRasterYDotCount=18897"), "", 1, 0, 0},
+        {"a preset with a second Name", PresetNamed(exported, "Twice\r\nName=Other"),
+         "preset \"Twice\": its Name is given more than once", 0, 0, 0},
+        {"a preset with its Data twice", PresetNamed(exported, "Twice\r\nData=AAAA"),
+         "preset \"Twice\": its Data is given more than once", 0, 0, 0},
+        {"a preset of a colour", PresetNamed(exported, "Twice\r\nColour=red"),
+         "preset \"Twice\": its field Colour is none that it has", 0, 0, 0},
+        {"a preset with a description", PresetNamed(exported, "Twice\r\nDescription=Kept"), "", 0, 1, 0},
         {"presets of one name in two cases", PresetNamed(exported, "Twice") + PresetNamed(exported, "TWICE"),
          "preset \"TWICE\": the file holds more than one preset of this name; no preset changed", 0, 0, 0},
         {"presets of two names", PresetNamed(exported, "Twice") + PresetNamed(exported, "Twice 2"), "", 0, 2, 0},

@@ -319,10 +319,17 @@ direct() {
     WINEPREFIX=$CORVANE_SANDBOX DISPLAY=$(<"$CORVANE_SANDBOX/display") WINEPATH="Z:$build/bin" "${wine[@]}" "$@"
 }
 
-# A printer whose module's files went can still be removed, and its settings go with it.
+# A printer made under a name that an earlier printer's settings are left under has none of them from its add-printer
+# on, before any other process can open it and read them.
+settings='HKLM\SOFTWARE\Corvanix\Drivers\Printers\Gone'
+direct reg add "$settings" /v Identity /d '{00000000-0000-0000-0000-000000000001}' /f >/dev/null 2>&1 &&
+    direct reg add "$settings\Admin\Model Facts" /v MaxCopies /d 7 /f >/dev/null 2>&1 || fail "no setting was planted"
 renamed gone Gone.ddz "Gone Label"
 "${host[@]}" add-printer Gone --module "$work/gone/Gone.dll" --archive "$work/gone/Gone.ddz" 2>/dev/null ||
     fail "Gone was refused"
+direct reg query "$settings\Admin\Model Facts" >/dev/null 2>&1 && fail "Gone has an earlier printer's settings"
+
+# A printer whose module's files went can still be removed, and its settings go with it.
 rm "$work/bin/Gone.ddz"
 "${host[@]}" printers | grep -qxE 'Gone +a printer of the model module Gone, whose files are gone: remove-printer removes it' ||
     fail "printers lists Gone as $("${host[@]}" printers | grep Gone)"
@@ -330,7 +337,6 @@ code=0
 "${host[@]}" capabilities --printer Gone >/dev/null 2>"$work/error" || code=$?
 [[ $code == 1 ]] && grep -qF "the printer Gone has lost its model module Gone.dll" "$work/error" ||
     fail "capabilities of Gone: $code, $(<"$work/error")"
-settings='HKLM\SOFTWARE\Corvanix\Drivers\Printers\Gone'
 direct reg add "$settings\Admin\Model Facts" /v MaxCopies /d 7 /f >/dev/null 2>&1 || fail "no setting was planted"
 "${host[@]}" remove-printer Gone 2>"$work/error" || fail "Gone could not be removed: $(<"$work/error")"
 direct reg query "$settings" >/dev/null 2>&1 && fail "the settings of Gone stayed"

@@ -276,7 +276,8 @@ streams /dev/null 0 ticket "$work/RFID.bin"
 } >"$work/cardpreset.kds"
 grep -q '^Data=' "$work/cardpreset.kds" || fail "Card's export holds no current settings"
 streams /dev/null 1 import "$work/cardpreset.kds"
-grep -q "^corvane: refused the printer's current settings: " "$work/stderr" || fail "import of Card's settings: $(<"$work/stderr")"
+grep -qxF "corvane: refused the printer's current settings: they are of another model than the Corvane Label, which shares no settings with it" \
+    "$work/stderr" || fail "import of Card's settings: $(<"$work/stderr")"
 # A section of a kind that this driver doesn't know is named, and the rest of the file still comes in.
 { cat "$work/label.kds"; printf '<encoder>\r\nName=Next year\r\n</encoder>\r\n'; } >"$work/unknown.kds"
 streams /dev/null 1 import "$work/unknown.kds"

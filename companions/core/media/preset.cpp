@@ -5,6 +5,7 @@
 #include "core/base/lz77.h"
 #include "core/base/ofile.h"
 #include "core/printer/kds.h"
+#include "core/printer/kds_record.h"
 #include "core/printer/printer_model.h"
 
 #include <unordered_map>
@@ -36,6 +37,12 @@ bool Preset::Import(ByteSpan data, const PrinterModel* model) {
         return false;
     devMode.Adopt(*settings, *model);
     return true;
+}
+
+bool Preset::IsOfAnotherModel(ByteSpan data, const PrinterModel& model) {
+    const auto bytes = LZ77::Decode(data);
+    const DEVMODEW* settings = bytes ? AsDevMode(*bytes) : nullptr;
+    return prtconfig::get_cfg(settings) && !prtconfig::get_cfg(settings, &model);
 }
 
 void Preset::WriteData(KdsSection& section) const {
@@ -148,13 +155,21 @@ std::vector<Preset> PresetList::Read(const std::vector<KdsSection>& sections, co
         Preset preset(*dependencies);
         preset.SetName(section.Find("Name").value_or(OString()));
         preset.SetDescription(section.Find("Description").value_or(OString()));
-        const OString why = KDS_WhyNotImport(section.GetHead(), model);
+        static const OStringArray kFields{"Name", "Description", "Data"};
+        OString why = KDS_WhyNotImport(section.GetHead(), model);
+        if (why.IsEmpty())
+            why = KDS_FieldFault(section, kFields);
         if (!why.IsEmpty()) {
             if (foreign)
                 foreign->push_back({section.Describe(), why});
         } else if (preset.GetName().IsEmpty() || !preset.ReadData(section, &model)) {
+            const auto data = Base64::Decode(section.Find("Data").value_or(OString()).ToUTF8());
             if (damaged)
-                damaged->push_back({section.Describe(), "its name or its settings are missing or damaged"});
+                damaged->push_back(
+                    {section.Describe(), !preset.GetName().IsEmpty() && data && Preset::IsOfAnotherModel(*data, model)
+                                             ? "its settings are of another model than the " + model.GetModelName() +
+                                                   ", which shares no settings with it"
+                                             : OString("its name or its settings are missing or damaged")});
         } else {
             presets.push_back(std::move(preset));
         }

@@ -44,6 +44,8 @@ public:
     // The settings alone, compressed. An import that fails changes nothing.
     ByteVector Export() const;
     bool Import(ByteSpan data, const PrinterModel* model);
+    // Whether Import refuses the data as the settings of another model, which shares none with this one.
+    static bool IsOfAnotherModel(ByteSpan data, const PrinterModel& model);
 
     static constexpr const char* kSectionTag = "preset";
     // The section that carries the current settings of a printer instead of a named preset.

@@ -1,6 +1,7 @@
 #include "core/media/stock.h"
 
 #include "core/base/crc32.h"
+#include "core/base/measurement.h"
 #include "core/printer/kds.h"
 #include "core/printer/setting_values.h"
 
@@ -105,6 +106,12 @@ OString Stock::Fault(bool numbered) const {
     if (numbered && user != (id == kUserDefinedId))
         return user ? OString("its ID must be ") << kUserDefinedId << ", that of the user-defined stock"
                     : OString("its ID ") << id << " is that of the user-defined stock, and it has no User=1";
+    if (type != kRollType && type != kSheetType)
+        return OString("its Type ") << type << " is neither " << static_cast<int>(kRollType) << " (a roll) nor "
+                                    << static_cast<int>(kSheetType) << " (sheets)";
+    if (labelStockType < kDieCut || labelStockType > kSheet)
+        return OString("its Kind ") << labelStockType << " is outside " << static_cast<int>(kDieCut) << " to "
+                                    << static_cast<int>(kSheet);
     if (width <= 0)
         return OString("its Width ") << width << " is not above 0";
     if (height <= 0)
@@ -129,6 +136,13 @@ OString Stock::Fault(bool numbered) const {
         if (!resolutions.Allows(resolution))
             return OString("its ") + key + " " << resolution << " is outside " + resolutions.DescribeRange();
     }
+    // The rows of dots that a raster of the stock holds, 0 for as many as its height makes: at most its height at the
+    // finest resolution that any printer has.
+    const long mostDots =
+        static_cast<long>(static_cast<long long>(height) * resolutions.maximum / Measurement::kMicronsPerInch);
+    if (rasterYDotCount < 0 || rasterYDotCount > mostDots)
+        return OString("its RasterYDotCount ") << rasterYDotCount << " is outside 0 to " << mostDots
+                                               << ", the dots of its Height at " << resolutions.maximum << " dpi";
     return OString();
 }
 

@@ -423,13 +423,19 @@ bool StockList::AddStock(Stock* stock) {
 }
 
 int StockList::Export(OFile& file) const {
+    // A stock that the printer's settings hide (the user-defined one, when they disable it; one outside the paper that
+    // they restate) is left out: the import of the file, which takes those settings first, would refuse it.
+    int exported = 0;
     for (const Stock* stock : *this) {
+        if (model && !WhyNotOffered(*stock, *model).IsEmpty())
+            continue;
         KdsSection section = stock->ToSection();
         if (model)
             section.AddAttribute("model", model->GetModelName());
         KDS_Write(file, section);
+        ++exported;
     }
-    return GetCount();
+    return exported;
 }
 
 int StockList::Import(OFile& file, const PrinterModel* printerModel, bool keepExisting, KdsRefusals* refusals) {

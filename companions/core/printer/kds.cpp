@@ -295,8 +295,8 @@ std::optional<OStringArray> SectionTree(OStringArray section, const OString& roo
 
 }  // namespace
 
-// Each section is laid over the tree that those before it made, in memory, and the tree is stored once: sections by
-// the thousand cost what their values do. What a section keeps is sound, and every key of it one that the table
+// The sections are laid over the tree together, in memory, and the tree is stored once: sections by the thousand cost
+// what their values do. What a section keeps is sound, and every key of it one that the table
 // declares below the root, so the replacement refuses none of them. The tree is read and written under the printer's
 // lock, so that what another writer stored meanwhile and no section names is not lost.
 bool KDS_ImportTrees(std::vector<OStringArray> sections, const PrinterRegistry& registry, const OString& root,

@@ -1,6 +1,7 @@
 #include "core/printer/kds_tree.h"
 
 #include <algorithm>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -92,20 +93,27 @@ Tree TreeOf(const OStringArray& stored) {
     return tree;
 }
 
-void LayOver(Tree& tree, const OStringArray& given, std::vector<std::pair<OString, OString>>* twice) {
+// A value that the sections name more than once, in one of them or in two, is none of them: which one was meant is
+// unknown, so it keeps what the tree holds.
+void LayOver(Tree& tree, std::span<const OStringArray> given, std::vector<std::pair<OString, OString>>* twice) {
     std::unordered_map<std::wstring, int> times;
-    ForEachValue(given, [&](const OString&, const OString&, const std::wstring& id) { ++times[id]; });
-    for (const OString& line : given) {
-        if (line.StartsWith("["))
-            tree.At(line);
+    for (const OStringArray& section : given)
+        ForEachValue(section, [&](const OString&, const OString&, const std::wstring& id) { ++times[id]; });
+    for (const OStringArray& section : given) {
+        for (const OString& line : section) {
+            if (line.StartsWith("["))
+                tree.At(line);
+        }
     }
     std::unordered_set<std::wstring> told;
-    ForEachValue(given, [&](const OString& at, const OString& line, const std::wstring& id) {
-        if (times[id] == 1)
-            Tree::Set(tree.At(at), line);
-        else if (twice && told.insert(id).second)
-            twice->emplace_back(at, line);
-    });
+    for (const OStringArray& section : given) {
+        ForEachValue(section, [&](const OString& at, const OString& line, const std::wstring& id) {
+            if (times[id] == 1)
+                Tree::Set(tree.At(at), line);
+            else if (twice && told.insert(id).second)
+                twice->emplace_back(at, line);
+        });
+    }
 }
 
 void RefuseTwice(const std::vector<std::pair<OString, OString>>& twice, const OString& what, KdsRefusals* refusals) {
@@ -122,7 +130,7 @@ void RefuseTwice(const std::vector<std::pair<OString, OString>>& twice, const OS
 OStringArray KDS_MergeTree(const OStringArray& stored, const OStringArray& given,
                            std::vector<std::pair<OString, OString>>* twice) {
     Tree merged = TreeOf(stored);
-    LayOver(merged, given, twice);
+    LayOver(merged, std::span(&given, 1), twice);
     return merged.Lines();
 }
 
@@ -134,10 +142,8 @@ OStringArray KDS_MergeSection(const OStringArray& stored, const OStringArray& gi
 OStringArray KDS_MergeSections(const OStringArray& stored, const std::vector<OStringArray>& given, const OString& what,
                                KdsRefusals* refusals) {
     Tree merged = TreeOf(stored);
-    for (const OStringArray& section : given) {
-        std::vector<std::pair<OString, OString>> twice;
-        LayOver(merged, section, &twice);
-        RefuseTwice(twice, what, refusals);
-    }
+    std::vector<std::pair<OString, OString>> twice;
+    LayOver(merged, given, &twice);
+    RefuseTwice(twice, what, refusals);
     return merged.Lines();
 }

@@ -25,6 +25,7 @@ CORE_API OStringArray KDS_MergeTree(const OStringArray& stored, const OStringArr
 // The same, each value named more than once going to `refusals` as one of the section `what` ("driver settings").
 CORE_API OStringArray KDS_MergeSection(const OStringArray& stored, const OStringArray& given, const OString& what,
                                        KdsRefusals* refusals);
-// The same for several sections, each laid over the tree that those before it made, the tree built once.
+// The same for several sections, laid over the tree together, the tree built once: a value that two of them name is
+// named more than once.
 CORE_API OStringArray KDS_MergeSections(const OStringArray& stored, const std::vector<OStringArray>& given,
                                         const OString& what, KdsRefusals* refusals);

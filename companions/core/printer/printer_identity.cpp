@@ -54,6 +54,10 @@ std::optional<std::wstring> GiveIdentity(HANDLE printer) {
     return identity;
 }
 
+bool SameName(const std::wstring& one, const std::wstring& other) {
+    return CompareStringOrdinal(one.c_str(), -1, other.c_str(), -1, TRUE) == CSTR_EQUAL;
+}
+
 // The name of the printer's key in the hive that holds that identity, other than `except`'s.
 std::optional<std::wstring> KeyOfIdentity(const PrintersKey& printers, const std::wstring& identity,
                                           const std::wstring& except) {
@@ -71,32 +75,97 @@ std::optional<std::wstring> KeyOfIdentity(const PrintersKey& printers, const std
         if (status != ERROR_SUCCESS)
             return std::nullopt;
         const std::wstring key(name.data(), length);
-        if (CompareStringOrdinal(key.c_str(), -1, except.c_str(), -1, TRUE) != CSTR_EQUAL &&
+        if (!SameName(key, except) &&
             StoredIdentity(printers.hive, std::wstring(printers.key.View()) + L"\\" + key) == identity)
             return key;
     }
 }
 
-// Brings the printer's keys in one hive to the printer of that identity. `given` is true for an identity that the
-// printer had before, whose keys may lie under an earlier name of the printer.
-void Match(bool user, const std::wstring& keyName, const std::wstring& identity, bool given) {
-    const PrintersKey printers = PrintersKeyOf(user);
+bool RenameKey(const PrintersKey& printers, const std::wstring& from, const std::wstring& to) {
+    HKEY opened = nullptr;
+    if (RegOpenKeyExW(printers.hive, printers.key.c_str(), 0, KEY_WRITE | KEY_READ, &opened) != ERROR_SUCCESS)
+        return false;
+    const UniqueKey parent(opened);
+    return RegRenameKey(parent.get(), from.c_str(), to.c_str()) == ERROR_SUCCESS;
+}
+
+// The spooler's printers that hold an identity, by the name of their keys; read only when a key of another identity is
+// found, since that takes opening every printer.
+class Holders {
+public:
+    std::optional<std::wstring> KeyOf(const std::wstring& identity) {
+        if (!read)
+            Read();
+        const auto found = std::ranges::find(holders, identity, &Holder::identity);
+        return found == holders.end() ? std::nullopt : std::optional(found->key);
+    }
+
+private:
+    struct Holder {
+        std::wstring identity, key;
+    };
+    void Read() {
+        read = true;
+        DWORD count = 0;
+        const ByteVector records = ReadSpoolerRecord([&](BYTE* buffer, DWORD size, DWORD* needed) {
+            return EnumPrintersW(PRINTER_ENUM_LOCAL, nullptr, 4, buffer, size, needed, &count);
+        });
+        for (const PRINTER_INFO_4W& record : RecordsIn<PRINTER_INFO_4W>(records, count)) {
+            PrinterHandle printer;
+            if (!record.pPrinterName || !printer.Open(record.pPrinterName))
+                continue;
+            if (std::optional<std::wstring> identity = SpoolerIdentity(printer))
+                holders.push_back({std::move(*identity), std::wstring(PrinterKeyName(record.pPrinterName).View())});
+        }
+    }
+
+    bool read = false;
+    std::vector<Holder> holders;
+};
+
+// Takes the key of that name out of the way: to the printer that holds its identity, under another name since a rename,
+// or, when no printer holds it (or its printer's key holds it already), away with every value, right and secret in it.
+// A key of no identity whose place is taken goes too. A key that the holder's place is taken from moves on in turn, so
+// printers that swapped names each find their own.
+void Evict(const PrintersKey& printers, const std::wstring& keyName, Holders& holders) {
     const std::wstring parent(printers.key.View());
     const std::wstring own = parent + L"\\" + keyName;
     const std::optional<std::wstring> stored = StoredIdentity(printers.hive, own);
-    if (stored == identity)
+    const std::optional<std::wstring> holder = stored ? holders.KeyOf(*stored) : std::nullopt;
+    if (holder && SameName(*holder, keyName))
         return;
-    const std::optional<std::wstring> earlier = given ? KeyOfIdentity(printers, identity, keyName) : std::nullopt;
-    // Keys that hold another identity, or whose place the renamed printer's take, are an earlier printer's. Keys that
-    // hold none are from before printers had identities, and the printer keeps them.
-    if (stored || earlier)
+    if (!holder || StoredIdentity(printers.hive, parent + L"\\" + *holder) == stored) {
         RegDeleteTreeW(printers.hive, own.c_str());
+        return;
+    }
+    // No printer's name holds '<', so the key waits there while its place is cleared.
+    const std::wstring waiting = L"<" + *stored + L">";
+    if (!RenameKey(printers, keyName, waiting))
+        return;
+    Evict(printers, *holder, holders);
+    RenameKey(printers, waiting, *holder);
+}
+
+// Brings the printer's keys in one hive to the printer of that identity. `given` is true for an identity that the
+// printer had before, whose keys may lie under an earlier name of the printer.
+void Match(bool user, const std::wstring& keyName, const std::wstring& identity, bool given, Holders& holders) {
+    const PrintersKey printers = PrintersKeyOf(user);
+    const std::wstring own = std::wstring(printers.key.View()) + L"\\" + keyName;
+    if (StoredIdentity(printers.hive, own) == identity)
+        return;
+    // Keys that hold another identity are another printer's, renamed, or an earlier printer's of the name.
+    if (StoredIdentity(printers.hive, own)) {
+        Evict(printers, keyName, holders);
+        // Printers that swapped names find their own keys here already; a key that could not move is left as it is.
+        if (StoredIdentity(printers.hive, own))
+            return;
+    }
+    const std::optional<std::wstring> earlier = given ? KeyOfIdentity(printers, identity, keyName) : std::nullopt;
+    // Keys that hold none are from before printers had identities, and the printer keeps them, unless its own from
+    // before a rename take their place.
     if (earlier) {
-        HKEY opened = nullptr;
-        if (RegOpenKeyExW(printers.hive, parent.c_str(), 0, KEY_WRITE | KEY_READ, &opened) == ERROR_SUCCESS) {
-            const UniqueKey key(opened);
-            RegRenameKey(key.get(), earlier->c_str(), keyName.c_str());
-        }
+        RegDeleteTreeW(printers.hive, own.c_str());
+        RenameKey(printers, *earlier, keyName);
         return;
     }
     RegSetKeyValueW(printers.hive, own.c_str(), PrinterIdentity::kStoredName, REG_SZ, identity.c_str(),
@@ -187,7 +256,7 @@ void Adopt(const OString& printerName) {
         Matched().Add(printerName);
         return;
     }
-    // Two processes that open a new printer at once must not both give it an identity.
+    // Two processes that open a new printer at once must not both give it an identity, nor move one key two ways.
     const std::shared_ptr<OMutex> lock = IdentityLock();
     if (!lock)
         return;
@@ -198,18 +267,22 @@ void Adopt(const OString& printerName) {
         identity = GiveIdentity(printer);
     if (!identity)
         return;
+    Holders holders;
     for (const bool user : {false, true})
-        Match(user, keyName, *identity, given);
+        Match(user, keyName, *identity, given, holders);
     if (Matches(keyName, identity))
         Matched().Add(printerName);
 }
 
 void Forget(const OString& printerName) {
     const std::wstring keyName(PrinterKeyName(printerName).View());
-    for (const bool user : {false, true}) {
-        const PrintersKey printers = PrintersKeyOf(user);
-        RegDeleteTreeW(printers.hive, (std::wstring(printers.key.View()) + L"\\" + keyName).c_str());
-    }
+    const std::shared_ptr<OMutex> lock = IdentityLock();
+    if (!lock)
+        return;
+    const OAutoLock held(*lock);
+    Holders holders;
+    for (const bool user : {false, true})
+        Evict(PrintersKeyOf(user), keyName, holders);
 }
 
 }  // namespace PrinterIdentity

@@ -22,7 +22,8 @@ inline constexpr const wchar_t* kLockName = L"Corvane:Printer Identity";
 // connection to another computer's, and a process that may not give the printer its identity change nothing.
 CORE_API void Adopt(const OString& printerName);
 // Deletes the settings that the printer of that name kept, in the computer's hive and in this user's, once the printer
-// is gone: its rights and secrets go with it. Other users' settings go when a printer of the name is next used.
+// is gone: its rights and secrets go with it. Keys under the name that another printer's identity holds, since it was
+// renamed, go to that printer instead. Other users' settings go when a printer of the name is next used.
 CORE_API void Forget(const OString& printerName);
 
 }  // namespace PrinterIdentity
