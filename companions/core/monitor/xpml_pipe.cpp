@@ -45,20 +45,23 @@ public:
         return Finish(operation, done) == bytes.size();
     }
 
-    // The block grows as its bytes arrive, so that a length alone reserves nothing. `admit`, when given, is asked
-    // before it grows whether so many bytes more may come.
+    // A length alone reserves nothing: the block is made room for once its first bytes have come, and then whole,
+    // so that it is never copied as it grows. `admit`, when given, is asked then whether a block of its length may
+    // come.
     std::optional<ByteVector> Receive(const std::function<bool(size_t bytes)>& admit = {}) {
         uint32_t size = 0;
         if (!ReadExactly(&size, sizeof size) || size > kMaxBlockSize)
             return std::nullopt;
         ByteVector block;
         while (block.size() < size) {
-            const size_t have = block.size(), more = std::min<size_t>(size - have, kBufferSize);
-            if (admit && !admit(more))
-                return std::nullopt;
-            block.resize(have + more);
+            const size_t have = block.size();
+            block.resize(have + std::min<size_t>(size - have, kBufferSize));
             if (!ReadExactly(block.data() + have, static_cast<DWORD>(block.size() - have)))
                 return std::nullopt;
+            if (have == 0 && admit && !admit(size))
+                return std::nullopt;
+            if (have == 0)
+                block.reserve(size);
         }
         return block;
     }
@@ -340,12 +343,12 @@ void XpmlPipeServer::Answer(HANDLE pipe, const OString& account) const {
     // One deadline holds for receiving, handling and replying; handling stops short of it, leaving time to reply.
     const ULONGLONG end = GetTickCount64() + kXpmlTimeout;
     const ULONGLONG handled = end - kIdleTimeout;
-    // The command counts against what all instances may hold, as its bytes arrive and until it is answered.
+    // The command counts against what all instances may hold, from its first bytes until it is answered.
     size_t taken = 0;
     const ScopeExit given([&] { shares.GiveBytes(account, taken); });
     const auto admit = [&](size_t bytes) {
         const bool admitted = shares.TakeBytes(account, bytes);
-        taken += admitted ? bytes : 0;
+        taken = admitted ? bytes : 0;
         return admitted;
     };
     const auto request = Channel(pipe, kXpmlTimeout, stop.get(), kIdleTimeout).Receive(admit);

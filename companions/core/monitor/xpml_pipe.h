@@ -41,10 +41,10 @@ public:
     bool Take(const OString& account);
     // For each instance that Take gave.
     void Give(const OString& account);
-    // Whether `bytes` more of a command may be received for `account` (empty for the system, a service or an
-    // administrator), so that all that the instances receive and handle at once has a bound; if so, they now are.
+    // Whether a command of `bytes` may be received for `account` (empty for the system, a service or an
+    // administrator), so that all that the instances receive and handle at once has a bound; if so, it now is.
     bool TakeBytes(const OString& account, size_t bytes);
-    // For what TakeBytes let in, once its command is answered.
+    // For each command that TakeBytes let in, once it is answered.
     void GiveBytes(const OString& account, size_t bytes);
 
 private:
