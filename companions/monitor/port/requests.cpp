@@ -1,10 +1,36 @@
 #include "monitor/port/requests.h"
 
+#include <mutex>
+
 #include "core/base/exception.h"
 #include "core/monitor/xpml_pipe.h"
 #include "core/printer/user_info.h"
 
 namespace {
+
+// What the compressed blocks of all the commands that are being answered may expand to together, plain callers'
+// apart from administrators', so that the expansions have a bound however many instances of the pipe answer at once.
+class ExpansionPool {
+public:
+    // What one command of the caller's may expand to: the most a command may, or what is left.
+    size_t Take(bool plain, size_t most) {
+        const std::scoped_lock guard(lock);
+        size_t& left = plain ? plainLeft : othersLeft;
+        const size_t taken = std::min(most, left);
+        left -= taken;
+        return taken;
+    }
+    void Give(bool plain, size_t taken) {
+        const std::scoped_lock guard(lock);
+        (plain ? plainLeft : othersLeft) += taken;
+    }
+
+private:
+    std::mutex lock;
+    size_t plainLeft = kMostPlainExpansion, othersLeft = kMostOthersExpansion;
+};
+
+ExpansionPool expansionPool;
 
 std::string AnswerAll(Exchange& exchange, const std::vector<XpmlElement>& requests);
 
@@ -87,7 +113,10 @@ std::string AnswerXpml(PrinterSession& session, const CallerRights& caller, std:
     Exchange exchange{session, caller, deadline};
     // Whatever waits for a lock that another process may hold, the plug-ins' waits included, gives up in time.
     const OLockDeadline lockDeadline(exchange.RealDeadline());
-    return AnswerAll(exchange, ParseXpml(command));
+    const bool plain = caller.accessLevel < UserInfo::kAdministrator;
+    exchange.budget.expansion = expansionPool.Take(plain, exchange.budget.expansion);
+    const ScopeExit given([&, taken = exchange.budget.expansion] { expansionPool.Give(plain, taken); });
+    return AnswerAll(exchange, ParseXpml(command, exchange.budget).value_or(std::vector<XpmlElement>()));
 }
 
 std::string AnswerXpml(PrinterSession& session, std::string_view command) {
