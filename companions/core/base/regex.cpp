@@ -1722,10 +1722,11 @@ public:
         MakeClasses();
     }
 
-    // The end of the first match from `start` (at `start` alone when `anchored`), which must not be empty when
-    // `notEmpty`, and the last place before it where no way was under way, from which the match begins; false when
-    // there is none, and nothing when the automaton gives up. With `deadEnds`, the states that a search finds to lead
-    // nowhere past the match's end are kept for each place, and later searches drop the ways that come to them.
+    // In `end`, the end of the first match from `start` (at `start` alone when `anchored`), which must not be empty
+    // when `notEmpty`, and in `from` the last place before it where no way was under way, at or past which the match
+    // begins; false when there is none, and nothing when the automaton gives up. With `deadEnds`, the states that a
+    // search finds to lead nowhere past the match's end are kept for each place, and later searches drop the ways
+    // that come to them.
     std::optional<bool> Search(std::wstring_view subject, int start, bool anchored, bool notEmpty, bool deadEnds,
                                int& end, int& from) {
         if (gaveUp)
@@ -1751,7 +1752,7 @@ public:
                 }
                 from = position;
             }
-            if (const uint16_t tail = deadEnds ? Tail(position) : 0; tail != 0 && !(tail & kProvisional)) {
+            if (const uint16_t tail = deadEnds && settled ? Tail(position) : 0; tail != 0 && !(tail & kProvisional)) {
                 state = Without(state, tail - 1);
                 if (state < 0)
                     return std::nullopt;
@@ -1762,8 +1763,10 @@ public:
                     Settle(end + 1, position, false);
                 found = true;
                 end = position;
-            } else if (found && deadEnds && Tail(position) == 0) {
-                TailPage(position)[position % kTailPositions] = static_cast<uint16_t>((state + 1) | kProvisional);
+            } else if (found && deadEnds && !at.dead) {
+                uint16_t& tail = TailPage(position)[position % kTailPositions];
+                if (tail == 0)
+                    tail = static_cast<uint16_t>((state + 1) | kProvisional);
             }
             if (at.dead || position >= length)
                 break;
@@ -1811,6 +1814,7 @@ private:
         bool idle = false;         // the ways began here alone
         bool matches = false;
         bool dead = false;
+        int lastDead = -1, lastWithout = -1;  // the last state whose ways were dropped from this one, and the result
     };
 
     // The characters that every instruction takes alike belong to one class, and a state's table has a column for
@@ -1911,10 +1915,14 @@ private:
 
     // `state` without the ways of `dead`, which lead nowhere.
     int Without(int state, int dead) {
+        if (states[state].lastDead == dead)
+            return states[state].lastWithout;
         const auto key = (static_cast<uint32_t>(state) << 16) | static_cast<uint32_t>(dead);
-        const auto found = without.find(key);
-        if (found != without.end())
+        if (const auto found = without.find(key); found != without.end()) {
+            states[state].lastDead = dead;
+            states[state].lastWithout = found->second;
             return found->second;
+        }
         if (work > mostWork) {
             gaveUp = true;
             return -1;
@@ -1933,8 +1941,11 @@ private:
         }
         work += states[state].waiting.size() * drop.size();
         const int reduced = Make(std::move(waiting), states[state].seeking, false);
-        if (reduced >= 0)
+        if (reduced >= 0) {
             without.emplace(key, reduced);
+            states[state].lastDead = dead;
+            states[state].lastWithout = reduced;
+        }
         return reduced;
     }
 
@@ -2037,6 +2048,7 @@ private:
             uint16_t& tail = page[position % kTailPositions];
             if (tail & kProvisional)
                 tail = dead ? tail & ~kProvisional : 0;
+            settled = settled || (tail != 0 && dead);
         }
     }
 
@@ -2059,6 +2071,7 @@ private:
     // At each place, 1 + a state that leads nowhere from there, or 0, by pages of places that have any: taken from
     // the heap a little at a time, and only where a search goes on past its match.
     std::vector<std::unique_ptr<uint16_t[]>> tails;
+    bool settled = false;  // whether any place has a dead end
     bool tailsGaveOut = false;
     size_t work = 0;
     const size_t mostWork;
