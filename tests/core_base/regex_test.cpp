@@ -201,3 +201,36 @@ TEST(RegEx, APatternNestedTooDeeplyIsRefused) {
     EXPECT_THROW(RegEx::Match("ba", nested(257)), OException);
     EXPECT_THROW(RegEx::Match("ba", OString().PadRight(100'000, L'(')), OException);
 }
+
+// A pattern that can be in more states than the search keeps for it: each window of sixteen letters is one. The
+// search goes on without them, from the match it was at, and finds each match whole, with its groups.
+TEST(RegEx, ASearchWithMoreStatesThanItKeepsFindsEveryMatch) {
+    uint32_t seed = 12345;
+    const auto letter = [&] {
+        seed = seed * 1103515245 + 12345;
+        return (seed >> 16) & 1 ? L'a' : L'b';
+    };
+    std::vector<std::wstring> pieces;
+    std::wstring text;
+    for (int piece = 0; piece < 4; ++piece) {
+        std::wstring letters;
+        for (int i = 0; i < 16'000; ++i)
+            letters += letter();
+        letters[letters.size() - 16] = L'a';
+        pieces.push_back(letters);
+        text += (piece > 0 ? L"-" : L"") + letters + L"c";
+    }
+    const wchar_t* const pattern = L"([ab]*)a[ab]{15}c";
+    EXPECT_EQ(RegEx::Count(text, pattern), 4);
+    OStringArray parts, expected{""};
+    EXPECT_EQ(RegEx::Split(text, pattern, parts), 5);
+    for (int piece = 1; piece < 4; ++piece)
+        expected.Add("-");
+    expected.Add("");
+    EXPECT_EQ(parts, expected);
+    OStringArray groups;
+    ASSERT_TRUE(RegEx::Match(text, pattern, groups));
+    ASSERT_EQ(groups.GetSize(), 2);
+    EXPECT_EQ(groups[0], (pieces[0] + L"c").c_str());
+    EXPECT_EQ(groups[1], pieces[0].substr(0, pieces[0].size() - 16).c_str());
+}

@@ -6,8 +6,11 @@
 #include <array>
 #include <bit>
 #include <climits>
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
+#include <string>
 #include <tuple>
 #include <unordered_map>
 #include <variant>
@@ -25,6 +28,12 @@
 // when every match begins with a character of a set that isn't nearly all of them: a word, or one of up to four
 // characters, is looked for eight characters at a time.
 //
+// A program without assertions is searched first by a deterministic automaton, whose states are the side-by-side
+// run's ways without their groups, built as a search comes to them: it finds where a match ends with one lookup of a
+// table for each character, and an automaton over the program compiled to run backward finds where it begins. The
+// groups are then worked out by the side-by-side run over the match alone. An automaton that would keep more states,
+// or work longer, than its bounds gives up, and the side-by-side run searches on.
+//
 // A pattern with a backreference or a lookaround, which no such run can match, is run by a backtracking matcher over
 // the same program, given a budget of steps in proportion to the subject's and the program's lengths: a search that
 // would need more, as backtracking can, is refused with an exception.
@@ -34,18 +43,10 @@ namespace {
 // One match, as the start and end of the whole match and then of each group; -1 for a group that took no part.
 using Captures = std::vector<int>;
 
-// The matches of a call one after another, each as the start and end of the whole match, and of its groups when they
-// are kept.
-struct MatchList {
-    size_t width = 2;
-    std::vector<int> bounds;
-
-    size_t Size() const { return bounds.size() / width; }
-    const int* operator[](size_t match) const { return bounds.data() + match * width; }
-};
-
 constexpr size_t kLargestProgram = size_t{1} << 16;
 constexpr int kDeepestNesting = 256;
+// The largest program that the automata search with.
+constexpr size_t kLargestAutomatic = 4096;
 constexpr int kInfinite = INT_MAX;
 // What all the searches of one call may cost together, in steps per character and instruction.
 constexpr size_t kStepsPerCharacterAndInstruction = 64;
@@ -841,6 +842,19 @@ public:
                          return i.op == Instruction::kBackReference || i.op == Instruction::kLook;
                      });
         MakePrefilter();
+        automatic = !backtracks && !Straight() && code.size() <= kLargestAutomatic &&
+                    std::ranges::none_of(code, [](const Instruction& i) {
+                        return i.op == Instruction::kBegin || i.op == Instruction::kEnd ||
+                               i.op == Instruction::kWordBoundary || i.op == Instruction::kNotWordBoundary;
+                    });
+        if (automatic) {
+            std::vector<Instruction> forward = std::move(code);
+            code.clear();
+            Emit(root, true, 0);
+            Emit({Instruction::kMatch});
+            reversed = std::move(code);
+            code = std::move(forward);
+        }
     }
 
     size_t Size() const { return code.size(); }
@@ -865,6 +879,13 @@ public:
     bool Backtracks() const { return backtracks; }
     const Instruction& operator[](int pc) const { return code[pc]; }
     const Prefilter& Start() const { return prefilter; }
+    // Whether the automata can search with the program: it has no assertions, and it needs neither the
+    // backtracking matcher nor is run straight through.
+    bool Automatic() const { return automatic; }
+    const std::vector<Instruction>& Code() const { return code; }
+    // The pattern compiled to match backward from where a match ends, without groups, when Automatic.
+    const std::vector<Instruction>& Reversed() const { return reversed; }
+    const CharacterSet& Set(int index) const { return sets[index]; }
 
     bool Accepts(const Instruction& instruction, wchar_t c) const {
         return instruction.op == Instruction::kCharacter ? c == instruction.character : sets[instruction.x].Contains(c);
@@ -1086,8 +1107,9 @@ private:
     bool backtracks = false;
     int slots = 2;
     int checkedDepth = 0;
+    bool automatic = false;
     std::vector<CharacterSet> sets;
-    std::vector<Instruction> code;
+    std::vector<Instruction> code, reversed;
     Prefilter prefilter;
 };
 
@@ -1681,14 +1703,387 @@ private:
     size_t& budget;
 };
 
+// A deterministic automaton over a program without assertions, built as the searches need its states: each state is
+// the list of the instructions that wait for a character, or the match, that the ways under way are at, in the order
+// of priority, so that one step of a search is one lookup of a table. Forward, it finds where the first match from a
+// place ends, as SideBySide::Search would: the ways below a match in priority are cut, and new ways begin at each
+// place until a match is found. Backward, over the program compiled to run backward, it keeps every way and finds
+// where the matches that end at a place may begin. The states that it has built, and the work of building them and
+// of the steps, are bounded: an automaton that would need more gives up, and the searches go on without it.
+class Automaton {
+public:
+    Automaton(const Program& program, const std::vector<Instruction>& code, bool forward, size_t length)
+        : program(program),
+          code(code),
+          forward(forward),
+          flagBits(program.CheckedDepth()),
+          visited(code.size() << flagBits, 0),
+          mostWork((length + 2) * (code.size() + kWorkPerCharacter) + code.size() * kWorkPerInstruction) {
+        MakeClasses();
+    }
+
+    // In `end`, the end of the first match from `start` (at `start` alone when `anchored`), which must not be empty
+    // when `notEmpty`, and in `from` the last place before it where no way was under way, at or past which the match
+    // begins; false when there is none, and nothing when the automaton gives up. With `deadEnds`, the states that a
+    // search finds to lead nowhere past the match's end are kept for each place, and later searches drop the ways
+    // that come to them.
+    std::optional<bool> Search(std::wstring_view subject, int start, bool anchored, bool notEmpty, bool deadEnds,
+                               int& end, int& from) {
+        if (gaveUp)
+            return std::nullopt;
+        const int length = static_cast<int>(subject.size());
+        const Prefilter& prefilter = program.Start();
+        deadEnds = deadEnds && !tailsGaveOut;
+        if (deadEnds && tails.empty())
+            tails.resize(length / kTailPositions + 1);
+        int state = anchored ? Begin(notEmpty) : Begin(false, true);
+        if (state < 0)
+            return std::nullopt;
+        bool found = false;
+        from = start;
+        int position = start;
+        for (;;) {
+            if (states[state].idle) {
+                if (prefilter) {
+                    position = static_cast<int>(prefilter.Next(subject, position));
+                    // Every match takes a character.
+                    if (position >= length)
+                        break;
+                }
+                from = position;
+            }
+            if (const uint16_t tail = deadEnds && settled ? Tail(position) : 0; tail != 0 && !(tail & kProvisional)) {
+                state = Without(state, tail - 1);
+                if (state < 0)
+                    return std::nullopt;
+            }
+            const State& at = states[state];
+            if (at.matches) {
+                if (found && deadEnds)
+                    Settle(end + 1, position, false);
+                found = true;
+                end = position;
+            } else if (found && deadEnds && !at.dead) {
+                uint16_t& tail = TailPage(position)[position % kTailPositions];
+                if (tail == 0)
+                    tail = static_cast<uint16_t>((state + 1) | kProvisional);
+            }
+            if (at.dead || position >= length)
+                break;
+            state = Next(state, subject[position]);
+            if (state < 0)
+                return std::nullopt;
+            ++position;
+        }
+        if (found && deadEnds)
+            Settle(end + 1, position, true);
+        return found;
+    }
+
+    // Where the first match that ends at `end` begins, at `from` or later, as a backward automaton finds it: the
+    // first place that a way of it matches at, or -1 when none does; nothing when it gives up.
+    std::optional<int> Beginning(std::wstring_view subject, int end, int from) {
+        int state = gaveUp ? -1 : Begin(false);
+        if (state < 0)
+            return std::nullopt;
+        int beginning = -1;
+        for (int position = end;; --position) {
+            if (states[state].matches)
+                beginning = position;
+            if (states[state].dead || position == from)
+                break;
+            state = Next(state, subject[position - 1]);
+            if (state < 0)
+                return std::nullopt;
+        }
+        return beginning;
+    }
+
+private:
+    static constexpr size_t kWorkPerCharacter = 16;
+    static constexpr size_t kWorkPerInstruction = 1024;
+    static constexpr size_t kMostTableEntries = size_t{1} << 18;
+    static constexpr int kMostStates = 0x7FFE;
+    static constexpr size_t kMostReductions = 4096;
+    static constexpr int kTailPositions = 4096;
+    static constexpr uint16_t kProvisional = 0x8000;
+
+    struct State {
+        std::vector<int> waiting;  // the instructions that wait for a character, and the match, by priority
+        bool seeking = false;      // new ways began here, and begin at the next place too when no match is found
+        bool idle = false;         // the ways began here alone
+        bool matches = false;
+        bool dead = false;
+        int lastDead = -1, lastWithout = -1;  // the last state whose ways were dropped from this one, and the result
+    };
+
+    // The characters that every instruction takes alike belong to one class, and a state's table has a column for
+    // each: the ASCII ones by a map, the others by the ranges that the instructions' sets and characters bound.
+    void MakeClasses() {
+        std::vector<int> bounds{0, 0x10000};
+        std::vector<int> consuming;
+        for (int pc = 0; pc < static_cast<int>(code.size()); ++pc) {
+            const Instruction& instruction = code[pc];
+            if (instruction.op == Instruction::kCharacter) {
+                bounds.push_back(instruction.character);
+                bounds.push_back(instruction.character + 1);
+            } else if (instruction.op == Instruction::kSet) {
+                for (const auto& [first, last] : program.Set(instruction.x).Ranges()) {
+                    bounds.push_back(first);
+                    bounds.push_back(last + 1);
+                }
+            } else {
+                continue;
+            }
+            consuming.push_back(pc);
+        }
+        std::ranges::sort(bounds);
+        bounds.erase(std::unique(bounds.begin(), bounds.end()), bounds.end());
+        bounds.pop_back();
+        if (bounds.size() * consuming.size() > kMostTableEntries) {
+            gaveUp = true;
+            return;
+        }
+        std::map<std::vector<bool>, int> classOf;
+        for (const int first : bounds) {
+            std::vector<bool> takes;
+            for (const int pc : consuming)
+                takes.push_back(program.Accepts(code[pc], static_cast<wchar_t>(first)));
+            const auto [entry, added] = classOf.emplace(std::move(takes), static_cast<int>(classOf.size()));
+            if (added)
+                representative.push_back(static_cast<wchar_t>(first));
+            starts.push_back(static_cast<wchar_t>(first));
+            rangeClass.push_back(entry->second);
+        }
+        for (int c = 0; c < 128; ++c)
+            ascii[c] = ClassOf(static_cast<wchar_t>(c));
+    }
+
+    int ClassOf(wchar_t c) const {
+        return rangeClass[std::upper_bound(starts.begin(), starts.end(), c) - starts.begin() - 1];
+    }
+
+    int Next(int state, wchar_t c) {
+        if (++work > mostWork) {
+            gaveUp = true;
+            return -1;
+        }
+        const int column = c < 128 ? ascii[c] : ClassOf(c);
+        const size_t entry = static_cast<size_t>(state) * representative.size() + column;
+        if (table[entry] < 0)
+            table[entry] = Step(state, representative[column]);
+        return table[entry];
+    }
+
+    // The state that the ways of `state` go into by taking `c`.
+    int Step(int state, wchar_t c) {
+        const State& from = states[state];
+        const std::vector<int> waiting = from.waiting;
+        const bool seeking = from.seeking && !from.matches;
+        std::vector<int> next;
+        ++stamp;
+        bool matched = false;
+        for (const int pc : waiting) {
+            if (code[pc].op == Instruction::kMatch) {
+                if (forward)
+                    break;
+                continue;
+            }
+            if (program.Accepts(code[pc], c) && Close(pc + 1, next, false)) {
+                matched = true;
+                break;
+            }
+        }
+        const bool idle = seeking && !matched && next.empty();
+        if (seeking && !matched)
+            Close(0, next, false);
+        return Make(std::move(next), seeking && !matched, idle);
+    }
+
+    // The first state of a search: a forward one's where the ways begin, and go on beginning when `seeking`, or a
+    // backward one's at the end of a match.
+    int Begin(bool notEmpty, bool seeking = false) {
+        int& made = first[notEmpty][seeking];
+        if (made < 0) {
+            std::vector<int> waiting;
+            ++stamp;
+            Close(0, waiting, notEmpty);
+            made = Make(std::move(waiting), seeking, seeking);
+        }
+        return made;
+    }
+
+    // `state` without the ways of `dead`, which lead nowhere.
+    int Without(int state, int dead) {
+        if (states[state].lastDead == dead)
+            return states[state].lastWithout;
+        const auto key = (static_cast<uint32_t>(state) << 16) | static_cast<uint32_t>(dead);
+        if (const auto found = without.find(key); found != without.end()) {
+            states[state].lastDead = dead;
+            states[state].lastWithout = found->second;
+            return found->second;
+        }
+        if (work > mostWork) {
+            gaveUp = true;
+            return -1;
+        }
+        // Where the searches come to few states, few pairs of them meet; where they come to many, the dead ends
+        // seldom end a search, and the searches go on without them.
+        if (without.size() >= kMostReductions) {
+            tailsGaveOut = true;
+            return state;
+        }
+        std::vector<int> waiting;
+        const std::vector<int>& drop = states[dead].waiting;
+        for (const int pc : states[state].waiting) {
+            if (std::ranges::find(drop, pc) == drop.end())
+                waiting.push_back(pc);
+        }
+        work += states[state].waiting.size() * drop.size();
+        const int reduced = Make(std::move(waiting), states[state].seeking, false);
+        if (reduced >= 0) {
+            without.emplace(key, reduced);
+            states[state].lastDead = dead;
+            states[state].lastWithout = reduced;
+        }
+        return reduced;
+    }
+
+    // Adds to `waiting` what `pc` leads to without taking a character, as SideBySide::Add does, and, going forward,
+    // nothing past the match: true when the match was added.
+    bool Close(int start, std::vector<int>& waiting, bool notEmpty) {
+        stack.clear();
+        stack.emplace_back(start, 0u);
+        while (!stack.empty()) {
+            const auto [pc, flags] = stack.back();
+            stack.pop_back();
+            const Instruction& instruction = code[pc];
+            const bool waits = Consumes(instruction) || instruction.op == Instruction::kMatch;
+            const size_t key = (static_cast<size_t>(pc) << flagBits) | (waits ? 0 : flags);
+            if (visited[key] == stamp)
+                continue;
+            visited[key] = stamp;
+            ++work;
+            switch (instruction.op) {
+            case Instruction::kJump:
+                stack.emplace_back(instruction.x, flags);
+                break;
+            case Instruction::kSplit:
+                stack.emplace_back(instruction.y, flags);
+                stack.emplace_back(instruction.x, flags);
+                break;
+            case Instruction::kMark:
+                stack.emplace_back(pc + 1, flags | (1u << instruction.x));
+                break;
+            case Instruction::kCheck:
+                if (!(flags & (1u << instruction.x)))
+                    stack.emplace_back(pc + 1, flags);
+                break;
+            case Instruction::kMatch:
+                if (notEmpty)
+                    break;
+                waiting.push_back(pc);
+                if (forward)
+                    return true;
+                break;
+            case Instruction::kCharacter:
+            case Instruction::kSet:
+                waiting.push_back(pc);
+                break;
+            default:
+                stack.emplace_back(pc + 1, flags);
+            }
+        }
+        return false;
+    }
+
+    // The state of these ways, made when it is new; -1 when the automaton gives up.
+    int Make(std::vector<int> waiting, bool seeking, bool idle) {
+        std::string key(reinterpret_cast<const char*>(waiting.data()), waiting.size() * sizeof(int));
+        key += static_cast<char>((seeking ? 1 : 0) | (idle ? 2 : 0));
+        const auto found = index.find(key);
+        if (found != index.end())
+            return found->second;
+        if (states.size() >= kMostStates || (states.size() + 1) * representative.size() > kMostTableEntries ||
+            work > mostWork) {
+            gaveUp = true;
+            return -1;
+        }
+        State state;
+        state.matches = !waiting.empty() && code[waiting.back()].op == Instruction::kMatch;
+        if (!forward)
+            state.matches = std::ranges::any_of(waiting, [&](int pc) { return code[pc].op == Instruction::kMatch; });
+        state.dead = waiting.empty() && !seeking;
+        state.seeking = seeking;
+        state.idle = idle;
+        state.waiting = std::move(waiting);
+        states.push_back(std::move(state));
+        table.resize(states.size() * representative.size(), -1);
+        index.emplace(std::move(key), static_cast<int>(states.size() - 1));
+        return static_cast<int>(states.size() - 1);
+    }
+
+    uint16_t Tail(int position) const {
+        const uint16_t* const page = tails[position / kTailPositions].get();
+        return page ? page[position % kTailPositions] : 0;
+    }
+
+    uint16_t* TailPage(int position) {
+        std::unique_ptr<uint16_t[]>& page = tails[position / kTailPositions];
+        if (!page)
+            page = std::make_unique<uint16_t[]>(kTailPositions);
+        return page.get();
+    }
+
+    // Once a search has found its match, the states past its end lead nowhere: they are noted as such provisionally
+    // at each place, and those from `from` up to and including `to` are settled as dead ends, or forgotten when a
+    // match further on shows that they led to it.
+    void Settle(int from, int to, bool dead) {
+        for (int position = from; position <= to; ++position) {
+            uint16_t* const page = tails[position / kTailPositions].get();
+            if (!page) {
+                position |= kTailPositions - 1;
+                continue;
+            }
+            uint16_t& tail = page[position % kTailPositions];
+            if (tail & kProvisional)
+                tail = dead ? tail & ~kProvisional : 0;
+            settled = settled || (tail != 0 && dead);
+        }
+    }
+
+    const Program& program;
+    const std::vector<Instruction>& code;
+    const bool forward;
+    const int flagBits;
+    std::vector<uint64_t> visited;  // the step that each instruction was last gone into in
+    uint64_t stamp = 0;
+    std::vector<std::pair<int, unsigned>> stack;
+    std::array<int, 128> ascii{};
+    std::vector<wchar_t> starts;  // the first character of each range
+    std::vector<int> rangeClass;
+    std::vector<wchar_t> representative;  // a character of each class
+    std::vector<State> states;
+    std::unordered_map<std::string, int> index;
+    std::vector<int> table;  // the state that each state goes into by a character of each class; -1 when not yet
+    int first[2][2] = {{-1, -1}, {-1, -1}};
+    std::unordered_map<uint32_t, int> without;
+    // At each place, 1 + a state that leads nowhere from there, or 0, by pages of places that have any: taken from
+    // the heap a little at a time, and only where a search goes on past its match.
+    std::vector<std::unique_ptr<uint16_t[]>> tails;
+    bool settled = false;  // whether any place has a dead end
+    bool tailsGaveOut = false;
+    size_t work = 0;
+    const size_t mostWork;
+    bool gaveUp = false;
+};
+
 // Every match, or the first: after an empty match, a match that isn't empty at the same place, or else the next
 // match one character on. `search` finds the first match from a position, as SideBySide::Search does. The groups are
 // kept with `groups`.
 template <class Search>
-MatchList AllMatches(std::wstring_view subject, bool firstOnly, bool groups, size_t slots, DeadEnds* deadEnds,
-                     Search search) {
-    MatchList matches;
-    matches.width = groups ? slots : 2;
+void AllMatches(std::wstring_view subject, bool firstOnly, DeadEnds* deadEnds, Search search,
+                const std::function<void(const Captures&)>& each) {
     Captures match;
     bool afterEmpty = false;
     for (int start = 0;;) {
@@ -1708,79 +2103,117 @@ MatchList AllMatches(std::wstring_view subject, bool firstOnly, bool groups, siz
             break;
         afterEmpty = match[0] == match[1];
         start = match[1];
-        matches.bounds.insert(matches.bounds.end(), match.begin(), match.begin() + matches.width);
+        each(match);
         if (firstOnly)
             break;
     }
-    return matches;
 }
 
-MatchList Matches(const OString& subject, const OString& pattern, int options, bool firstOnly, bool groups) {
+// Gives `each` every match, or the first, as the start and end of the whole match and then of each group with
+// `groups`, or of the whole match alone.
+void Matches(const OString& subject, const OString& pattern, int options, bool firstOnly, bool groups,
+             const std::function<void(const Captures&)>& each) {
     std::optional<Program> program;
     try {
         program.emplace(pattern, options);
     } catch (const Invalid&) {
-        return {};
+        return;
     }
     const std::wstring_view text(subject.begin(), subject.end());
-    const size_t length = text.size(), slots = program->Slots();
+    const size_t length = text.size();
     if (program->Backtracks()) {
         size_t budget = std::max(kFewestBacktrackingSteps,
                                  (length + 2) * (program->Size() + 1) * kBacktrackingStepsPerCharacterAndInstruction);
         Backtracker backtracker(*program, text, budget);
-        return AllMatches(text, firstOnly, groups, slots, nullptr,
-                          [&](int start, bool anchored, bool notEmpty, Captures& match) {
-                              return backtracker.Search(start, anchored, notEmpty, match);
-                          });
+        return AllMatches(
+            text, firstOnly, nullptr,
+            [&](int start, bool anchored, bool notEmpty, Captures& match) {
+                return backtracker.Search(start, anchored, notEmpty, match);
+            },
+            each);
     }
     size_t budget = (length + 2) * program->Size() * kStepsPerCharacterAndInstruction;
     if (program->Straight()) {
         StraightRun straight(*program, text, budget);
-        return AllMatches(text, firstOnly, groups, slots, nullptr,
-                          [&](int start, bool anchored, bool notEmpty, Captures& match) {
-                              return straight.Search(start, anchored, notEmpty, match);
-                          });
+        return AllMatches(
+            text, firstOnly, nullptr,
+            [&](int start, bool anchored, bool notEmpty, Captures& match) {
+                return straight.Search(start, anchored, notEmpty, match);
+            },
+            each);
     }
     SideBySide sideBySide(*program, groups);
     std::optional<DeadEnds> deadEnds;
-    if (!firstOnly)
-        deadEnds.emplace(length, program->Size());
-    DeadEnds* const passOver = deadEnds ? &*deadEnds : nullptr;
-    return AllMatches(text, firstOnly, groups, slots, passOver,
-                      [&](int start, bool anchored, bool notEmpty, Captures& match) {
-                          return sideBySide.Search(text, start, anchored, notEmpty, budget, passOver, match);
-                      });
+    if (!program->Automatic()) {
+        if (!firstOnly)
+            deadEnds.emplace(length, program->Size());
+        DeadEnds* const passOver = deadEnds ? &*deadEnds : nullptr;
+        return AllMatches(
+            text, firstOnly, passOver,
+            [&](int start, bool anchored, bool notEmpty, Captures& match) {
+                return sideBySide.Search(text, start, anchored, notEmpty, budget, passOver, match);
+            },
+            each);
+    }
+    // The automata find where each match ends and begins, and the side-by-side run works out its groups over it
+    // alone. Once they give up, the side-by-side run searches on by itself.
+    Automaton ends(*program, program->Code(), true, length), beginnings(*program, program->Reversed(), false, length);
+    const auto search = [&](int start, bool anchored, bool notEmpty, Captures& match) {
+        int end = 0, from = 0;
+        if (const std::optional<bool> found = ends.Search(text, start, anchored, notEmpty, !firstOnly, end, from)) {
+            if (!*found)
+                return false;
+            const std::optional<int> begin = anchored ? start : beginnings.Beginning(text, end, from);
+            if (begin) {
+                if (!groups) {
+                    match.assign({*begin, end});
+                    return true;
+                }
+                return sideBySide.Search(text.substr(0, end), *begin, true, notEmpty, budget, nullptr, match);
+            }
+        }
+        if (!firstOnly && !deadEnds)
+            deadEnds.emplace(length, program->Size());
+        DeadEnds* const passOver = deadEnds ? &*deadEnds : nullptr;
+        if (passOver)
+            passOver->Forget(start);
+        return sideBySide.Search(text, start, anchored, notEmpty, budget, passOver, match);
+    };
+    AllMatches(text, firstOnly, nullptr, search, each);
 }
 
 }  // namespace
 
 int RegEx::Count(const OString& subject, const OString& pattern, int options) {
-    return static_cast<int>(Matches(subject, pattern, options, false, false).Size());
+    int count = 0;
+    Matches(subject, pattern, options, false, false, [&](const Captures&) { ++count; });
+    return count;
 }
 
 bool RegEx::Match(const OString& subject, const OString& pattern, int options) {
-    return Matches(subject, pattern, options, true, false).Size() > 0;
+    bool found = false;
+    Matches(subject, pattern, options, true, false, [&](const Captures&) { found = true; });
+    return found;
 }
 
 bool RegEx::Match(const OString& subject, const OString& pattern, OStringArray& groups, int options) {
-    const MatchList matches = Matches(subject, pattern, options, true, true);
     groups.RemoveAll();
-    if (matches.Size() == 0)
-        return false;
-    const int* const match = matches[0];
-    for (size_t group = 0; group < matches.width; group += 2)
-        groups.Add(match[group] < 0 ? OString() : subject.Mid(match[group], match[group + 1] - match[group]));
-    return true;
+    bool found = false;
+    Matches(subject, pattern, options, true, true, [&](const Captures& match) {
+        found = true;
+        for (size_t group = 0; group < match.size(); group += 2)
+            groups.Add(match[group] < 0 ? OString() : subject.Mid(match[group], match[group + 1] - match[group]));
+    });
+    return found;
 }
 
 int RegEx::Split(const OString& subject, const OString& pattern, OStringArray& parts, int options) {
     parts.RemoveAll();
-    const MatchList matches = Matches(subject, pattern, options, false, false);
     int rest = 0;
-    for (size_t i = 0; i < matches.Size(); ++i) {
-        parts.Add(subject.Mid(rest, matches[i][0] - rest));
-        rest = matches[i][1];
-    }
+    Matches(subject, pattern, options, false, false, [&](const Captures& match) {
+        parts.Add(subject.Mid(rest, match[0] - rest));
+        rest = match[1];
+    });
     if (!subject.IsEmpty())
         parts.Add(subject.Mid(rest));
     return parts.GetSize();
