@@ -39,6 +39,9 @@ LRESULT CALLBACK prtpage::WinProc(HWND window, UINT message, WPARAM wParam, LPAR
 
 LRESULT prtpage::DlgProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     return ExceptionBoundary("prtpage::DlgProc", [&]() -> LRESULT {
+        // What the page reads and saves of the printer's values goes through what its sheet has shown. Start opens
+        // the scope for the first message, once the page knows its UI object.
+        const ValueBaseline::Scope shown(ui ? &ui->GetShownValues() : nullptr);
         SetDialog(window);
         if (UDialog::DlgProc(window, message, wParam, lParam))
             return Dispatch(message, wParam, lParam);
@@ -67,6 +70,8 @@ LRESULT prtpage::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
         break;
     case WM_DESTROY:
         Destroy();
+        if (std::exchange(counted, false))
+            ui->PageClosed();
         break;
     case WM_CLOSE:
         OnClose();
@@ -90,6 +95,9 @@ void prtpage::Start(PROPSHEETPAGEW* record) {
     ui = reinterpret_cast<prtui*>(record->lParam);
     sheetPage = record->dwSize != 0 ? record : nullptr;
     devMode.SetPrtConfigDependencies(ui->GetPrtConfigDependencies());
+    counted = true;
+    ui->PageOpened();
+    const ValueBaseline::Scope shown(&ui->GetShownValues());
     {
         // A control that speaks up while it is being set up must not get a half-built page refreshed.
         const ScopedValue guard(refreshing, true);
@@ -117,6 +125,7 @@ bool prtpage::WM_Command(WORD id, WORD code, long control) {
     if (button == IDOK) {
         if (VerifyOkay()) {
             Apply();
+            SettleSaveConflicts();
             EndDialog(GetDialog(), IDOK);
         }
     } else if (button == IDCANCEL) {
@@ -153,8 +162,10 @@ bool prtpage::HandleSheetNotification(UINT code, const NMHDR* header) {
         break;
     case PSN_APPLY:
     case PSN_WIZFINISH:
-        if (config)
+        if (config) {
             Apply();
+            SettleSaveConflicts();
+        }
         break;
     case PSN_RESET:
         if (config)

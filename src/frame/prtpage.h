@@ -278,6 +278,8 @@ private:
     // A handler may destroy the window. The page is deleted only when the outermost handler has returned.
     int handlersRunning = 0;
     bool windowDestroyed = false;
+    // Counted among the UI object's open pages.
+    bool counted = false;
 };
 
 // The creation procedure of a page class: makes the page at its dialog's first message.
