@@ -197,7 +197,7 @@ public:
     // that another writer changed too is a conflict of the saves, as a list's item is.
     ValueBaseline& GetShownValues() { return shownValues; }
     // The first page that opens while none is shows the printer as it is now: the model's facts are read again, and
-    // what they and the pages read is the new baseline.
+    // what they and the pages read anew takes the place of what was kept of it.
     void PageOpened();
     void PageClosed() { --openPages; }
 

@@ -225,7 +225,7 @@ void prtui::ResetShownValues() {
 void prtui::PageOpened() {
     if (openPages++ > 0 || !model)
         return;
-    ResetShownValues();
+    shownValues.Renew();
     const ValueBaseline::Scope shown(&shownValues);
     // No page holds the controls yet: they may take the ranges of facts that an administrator restated.
     const bool restated = !model->AreRestatedFactsCurrent();

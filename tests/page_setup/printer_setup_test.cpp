@@ -6,6 +6,8 @@
 #include "support/monitored_printer.h"
 #include "support/page_test.h"
 
+#include <tuple>
+
 using testing::HasSubstr;
 
 class PrinterSetup : public PageTest {
@@ -190,11 +192,12 @@ TEST_F(PrinterSetup, EachSheetWritesTheValuesThatItChanged) {
     UseUnits(kUnitsMillimetres);
     TestSheet& mine = OpenPage("*:DRIVER/SPECIFICATIONS");
     const auto otherUI = MakeUI(Printer());
-    const auto otherWrites = [&](const char* width) {
+    const auto otherTypes = [&](int id, const char* text) {
         TestSheet theirs(*otherUI, {{"*:DRIVER/SPECIFICATIONS"}});
-        theirs.Type(IDC_SPECS_UNPRINTABLE, width);
+        theirs.Type(id, text);
         Apply(theirs);
     };
+    const auto otherWrites = [&](const char* width) { otherTypes(IDC_SPECS_UNPRINTABLE, width); };
     const auto stored = [&] { return Printer().Registry().GetLong("Settings:Unprintable Width"); };
 
     otherWrites("5 mm");
@@ -207,6 +210,13 @@ TEST_F(PrinterSetup, EachSheetWritesTheValuesThatItChanged) {
     settings.Load(Printer().Registry());
     EXPECT_TRUE(settings.OverrideSpecifications());
     EXPECT_EQ(settings.GetXResolution(), 300);
+    // Two values of one settings object.
+    otherTypes(IDC_SPECS_Y_RESOLUTION, "400");
+    mine.Enter(IDC_SPECS_MAX_LENGTH, "500 mm");
+    Apply(mine);
+    settings.Load(Printer().Registry());
+    EXPECT_EQ(std::tuple(settings.GetXResolution(), settings.GetYResolution(), settings.GetPaperLengthMax()),
+              std::tuple(300, 400, 500000));
 
     struct Case {
         int answer;

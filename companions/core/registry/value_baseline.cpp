@@ -17,6 +17,11 @@ void ValueBaseline::Reset(const OString& printerName) {
     entries.clear();
 }
 
+void ValueBaseline::Renew() {
+    for (auto& [name, entry] : entries)
+        entry.renewable = !entry.conflicted;
+}
+
 bool ValueBaseline::Active() {
     return current != nullptr;
 }
@@ -32,7 +37,7 @@ void ValueBaseline::Noticed(const std::wstring& name, const std::optional<Value>
     if (!current)
         return;
     const auto [entry, added] = current->entries.try_emplace(name);
-    if (added) {
+    if (added || std::exchange(entry->second.renewable, false)) {
         entry->second.stored = stored;
         entry->second.made = made;
     }
@@ -44,6 +49,7 @@ bool ValueBaseline::Store(const OString& path, const std::wstring& name, const s
     if (!current || found == current->entries.end())
         return write();
     Entry& entry = found->second;
+    entry.renewable = false;
     entry.mine = value;
     entry.path = path;
     entry.now = std::move(now);
@@ -108,7 +114,7 @@ void ValueBaseline::Wrote(const std::wstring& name, const std::optional<Value>& 
     if (found == current->entries.end())
         return;
     found->second.stored = found->second.made = value;
-    found->second.conflicted = false;
+    found->second.conflicted = found->second.renewable = false;
 }
 
 void ValueBaseline::KeyDeleted(const std::wstring& key) {
@@ -119,7 +125,7 @@ void ValueBaseline::KeyDeleted(const std::wstring& key) {
                            (name[key.size()] == L'\\' || name[key.size()] == kValueMark);
         if (below) {
             entry.stored = entry.made = std::nullopt;
-            entry.conflicted = false;
+            entry.conflicted = entry.renewable = false;
         }
     }
 }

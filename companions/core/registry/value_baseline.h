@@ -35,6 +35,9 @@ public:
 
     // Forgets what was read, for a writer that starts; the printer's name names its lock.
     void Reset(const OString& printerName);
+    // For a writer that shows the printer anew, such as a new sheet: the next read of a value takes the place of what
+    // was kept of it, and a value that is not read again stays as this writer had it, as a copy that it keeps shows it.
+    void Renew();
     void SetTold(Told told) { this->told = std::move(told); }
     // Settles a value that was told: this writer's is written, unless another changed it again, which is told anew;
     // or the other's stays, and this writer saves the value again only when it changes it again.
@@ -61,6 +64,8 @@ private:
 
     struct Entry {
         std::optional<Value> stored, made;
+        // Since Renew, until read or written again.
+        bool renewable = false;
         // While in conflict: what the other writer stored, and this writer's change, which waits.
         bool conflicted = false;
         std::optional<Value> theirs, mine;
