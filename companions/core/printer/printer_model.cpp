@@ -193,6 +193,42 @@ std::vector<std::pair<OString, OString>> RestatedFacts(const PrinterRegistry& re
     return restated;
 }
 
+// The facts that the administrators restated that the printer takes: each only where the description with it still
+// holds to the table of facts, so that a restated fact outside its range, or one that takes another fact out of its
+// own, reads as the model's and is logged.
+std::vector<std::pair<OString, OString>> TakenRestatements(const ODataSet& description,
+                                                           const std::vector<std::pair<OString, OString>>& restated,
+                                                           const OString& printer) {
+    std::vector<std::pair<OString, OString>> taken;
+    if (restated.empty())
+        return taken;
+    ODataSet facts = description;
+    const auto faulted = [](const std::vector<ModelFactFault>& faults, const ModelFactFault& fault) {
+        return std::ranges::any_of(faults, [&](const ModelFactFault& each) {
+            return each.fact == fault.fact && each.stated == fault.stated && each.missing == fault.missing;
+        });
+    };
+    std::vector<ModelFactFault> before = CheckModelFacts(facts);
+    for (const auto& [fact, text] : restated) {
+        ODataSet with = facts;
+        with.SetString(fact, text);
+        std::vector<ModelFactFault> after = CheckModelFacts(with);
+        const auto added =
+            std::ranges::find_if(after, [&](const ModelFactFault& fault) { return !faulted(before, fault); });
+        if (added == after.end()) {
+            facts = std::move(with);
+            before = std::move(after);
+            taken.emplace_back(fact, text);
+            continue;
+        }
+        OEventLog::NewOEventLog("Corvane Driver Core V3")
+            ->LogWarningEvent("PrinterModel: " + printer + " has " + fact + " = " + text + " restated, which puts " +
+                              added->fact + (added->missing ? OString() : " = " + added->stated) +
+                              " outside its range (" + added->range + "); it reads the model's " + fact + " instead");
+    }
+    return taken;
+}
+
 void SetNumber(Facts& facts, const char* fact, long number) {
     facts.SetString(fact, OString::FromNumber(number));
 }
@@ -318,7 +354,7 @@ void PrinterModel::FlushDataCache() const {
     Facts& facts = state->facts;
     facts.Reset(state->description);
     state->restated = RestatedFacts(state->registry);
-    for (const auto& [fact, text] : state->restated)
+    for (const auto& [fact, text] : TakenRestatements(*state->description, state->restated, state->printerName))
         facts.SetString(fact, text);
 
     if (SupportsPrintheadSetup() && PrintheadSettings::AreStored(this)) {
