@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cstdint>
 #include <cwchar>
 #include <cwctype>
 #include <optional>
@@ -74,6 +75,12 @@ constexpr long kAllOrientations = 0xF;
 constexpr long kLastMonitoringMode = 3;
 constexpr long kAllDisplayOptions = 0x3;
 constexpr long kAllStatusPorts = 0xFF;
+// A port's flag moved up a byte: its status doesn't confirm that a job completed.
+constexpr long kAllNoVerifyPorts = kAllStatusPorts | 0x1F00;
+// Simultaneous status, and whether it closes a TCP/IP connection.
+constexpr long kAllSimultaneousPorts = kAllStatusPorts | 0x100;
+// Read as the 32 bits of a word.
+constexpr long kAllBits = -1;
 constexpr long kLongestInterval = 999'999;
 constexpr long kThickestLine = SHRT_MAX;
 constexpr long kMostPrintheads = 16;
@@ -272,13 +279,13 @@ std::vector<ModelFact> MakeTable() {
         number("DefaultStatusMonitoringMode", 0, kLastMonitoringMode, "0"),
         number("DefaultStatusDisplayOptions", 0, kAllDisplayOptions, "0"),
         number("StatusPortFlags", 0, kAllStatusPorts, "0"),
-        number("SimultaneousStatusPortFlags", 0, kAllStatusPorts, "0"),
+        number("SimultaneousStatusPortFlags", 0, kAllSimultaneousPorts, "0"),
         number("CleaningInterval", 0, kLongestInterval, "0"),
         number("CleaningBlockCount", 0, kLongestInterval, "0"),
         number("CleaningReminderCountMinimum", 1, kLongestInterval, "1"),
         {"CleaningReminderCountMaximum", kNumber, 1, kLongestInterval, "99999", false, "CleaningReminderCountMinimum"},
         {"UsageDataSources", kNumbers, UsageCountSourceNS::kPrinter, UsageCountSourceNS::kDriver},
-        number("NoVerifyCompleteFlags", 0, kAllStatusPorts, "0"),
+        number("NoVerifyCompleteFlags", 0, kAllNoVerifyPorts, "0"),
         {"TCPStatusPorts.*", kNumber, 0, kLastPort, "0"},
         number("SerialPortDefaultBaudRate", kSlowestBaudRate, kFastestBaudRate, "9600"),
         number("SerialPortDefaultByteSize", kFewestDataBits, kMostDataBits, "8"),
@@ -344,7 +351,7 @@ std::vector<ModelFact> MakeTable() {
         length("VariablePrintheadBaseWidthMaximum", "110 mm", false, "VariablePrintheadBaseWidthMinimum"),
         bits("DataFontKinds", kAllDataFontKinds),
         {"BarCode.Symbologies", kNumbers, 0, kSymbologyCount - 1},
-        {"SymbologyFlags.*", kNumber, 0, kLargestNumber, "0"},
+        {"SymbologyFlags.*", kBits, 0, kAllBits, "0"},
         text("BarCode.DataMatrix.FunctionCodes", kLongestList),
         number("BarCode.HanXin.LowestVersion", 0, kLastHanXinVersion, "0"),
         {"BarCode.HanXin.HighestVersion", kNumber, 0, kLastHanXinVersion, "0", false, "BarCode.HanXin.LowestVersion"},
@@ -385,6 +392,9 @@ std::optional<long> WholeNumber(const OString& text) {
     if (body.empty() || body.find_first_not_of(allowed) != std::wstring_view::npos || body.size() > 12)
         return std::nullopt;
     const long long value = std::wcstoll(text.c_str(), nullptr, hex ? 16 : 10);
+    // As the library reads it: hexadecimal digits are the bits of a word.
+    if (hex && value <= UINT32_MAX)
+        return static_cast<long>(static_cast<int32_t>(static_cast<uint32_t>(value)));
     if (value < LONG_MIN || value > LONG_MAX)
         return std::nullopt;
     return static_cast<long>(value);
@@ -579,7 +589,7 @@ private:
                                        [&](const char* word) { return text.EqualsNoCase(word); });
         case kBits: {
             const std::optional<long> value = WholeNumber(text);
-            return value && *value >= 0 && (*value & ~fact.maximum) == 0;
+            return value && (static_cast<uint32_t>(*value) & ~static_cast<uint32_t>(fact.maximum)) == 0;
         }
         case kWord:
             return Choices().Contains(text, true);

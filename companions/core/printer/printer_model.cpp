@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -209,18 +210,43 @@ std::vector<std::pair<OString, OString>> TakenRestatements(const ODataSet& descr
         });
     };
     std::vector<ModelFactFault> before = CheckModelFacts(facts);
-    for (const auto& [fact, text] : restated) {
-        ODataSet with = facts;
-        with.SetString(fact, text);
-        std::vector<ModelFactFault> after = CheckModelFacts(with);
-        const auto added =
-            std::ranges::find_if(after, [&](const ModelFactFault& fault) { return !faulted(before, fault); });
-        if (added == after.end()) {
+    // Facts that hold only together (a resolution with the resolutions offered) are taken together, and one that
+    // holds only with another restated one is tried again once that one is taken.
+    std::vector<std::pair<OString, OString>> left = restated;
+    const auto adds = [&](const std::vector<ModelFactFault>& after) {
+        return std::ranges::any_of(after, [&](const ModelFactFault& fault) { return !faulted(before, fault); });
+    };
+    for (bool progress = true; progress && !left.empty();) {
+        ODataSet all = facts;
+        for (const auto& [fact, text] : left)
+            all.SetString(fact, text);
+        if (std::vector<ModelFactFault> after = CheckModelFacts(all); !adds(after)) {
+            std::ranges::move(left, std::back_inserter(taken));
+            left.clear();
+            break;
+        }
+        progress = false;
+        for (auto each = left.begin(); each != left.end();) {
+            ODataSet with = facts;
+            with.SetString(each->first, each->second);
+            std::vector<ModelFactFault> after = CheckModelFacts(with);
+            if (adds(after)) {
+                ++each;
+                continue;
+            }
             facts = std::move(with);
             before = std::move(after);
-            taken.emplace_back(fact, text);
-            continue;
+            taken.push_back(*each);
+            each = left.erase(each);
+            progress = true;
         }
+    }
+    for (const auto& [fact, text] : left) {
+        ODataSet with = facts;
+        with.SetString(fact, text);
+        const std::vector<ModelFactFault> after = CheckModelFacts(with);
+        const auto added =
+            std::ranges::find_if(after, [&](const ModelFactFault& fault) { return !faulted(before, fault); });
         OEventLog::NewOEventLog("Corvane Driver Core V3")
             ->LogWarningEvent("PrinterModel: " + printer + " has " + fact + " = " + text + " restated, which puts " +
                               added->fact + (added->missing ? OString() : " = " + added->stated) +
