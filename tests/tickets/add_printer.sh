@@ -199,8 +199,8 @@ Shelf Label.model|Stocks.Stock named in 31 characters ok = 4 in, 2 in; DefaultPr
 Shelf Label.model|Stocks.Stock named in 32 characters: no = 4 in, 2 in; DefaultPredefinedStock = Stock named in 32 characters: no|Shelf Label.model states Stocks.Stock named in 32 characters: no = 4 in, 2 in, which must be named in at most 31 characters, a width and a length
 Common.model|NoVerifyCompleteFlags = 0x1FFF|ok
 Common.model|NoVerifyCompleteFlags = 0x2000|Common.model states NoVerifyCompleteFlags = 0x2000, which must be a whole number from 0 to 8191
-Common.model|SimultaneousStatusPortFlags = 0x1FF|ok
-Common.model|SimultaneousStatusPortFlags = 0x200|Common.model states SimultaneousStatusPortFlags = 0x200, which must be a whole number from 0 to 511
+Shelf Label.model|SimultaneousStatusPortFlags = 0x1FF|ok
+Shelf Label.model|SimultaneousStatusPortFlags = 0x200|Shelf Label.model states SimultaneousStatusPortFlags = 0x200, which must be a whole number from 0 to 511
 Shelf Label.model|SymbologyFlags.16 = 0xFFFFFFFF|ok
 END
 variants "$work/facts"
