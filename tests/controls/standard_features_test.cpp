@@ -134,11 +134,17 @@ TEST(StandardFeaturesByModel, AUiModuleMayKeepStocksOutOfDocuments) {
     EXPECT_THAT(CapabilitiesOf(media), testing::AllOf(HasSubstr("StockID=256"), Not(HasSubstr("Stock4_x_6{"))));
 }
 
-TEST(StandardFeaturesByModel, APaperLengthBeyondTheDevmodesFieldSaturates) {
-    const SamplePrinter printer("Label", {{"PaperLengthMax", "5000 mm"}});
-    BareUi ui(printer);
-    EXPECT_FALSE(ImportOption(ui.Get("MediaSize"), "Stock4_x_6", Size(101600, 4000000)));
-    EXPECT_EQ(ToDevmode(ui).GetDevmode()->dmPaperLength, SHRT_MAX);
+// The longest paper that a model may state fits the DEVMODE's field of tenths of a millimetre; a longer one that a
+// printer's facts restate reads as the model's own.
+TEST(StandardFeaturesByModel, APaperLengthFitsTheDevmodesField) {
+    // The model's own is 1000 mm.
+    for (const auto& [longest, tenths] : {std::pair{"3251.2 mm", 32512}, {"5000 mm", 10000}}) {
+        const SamplePrinter printer("Label", {{"PaperLengthMax", longest}});
+        BareUi ui(printer);
+        // Longer than the longest, which it becomes.
+        EXPECT_TRUE(ImportOption(ui.Get("MediaSize"), "Stock4_x_6", Size(101600, 4000000))) << longest;
+        EXPECT_EQ(ToDevmode(ui).GetDevmode()->dmPaperLength, tenths) << longest;
+    }
 }
 
 TEST(StandardFeaturesByModel, TheModelDecidesWhatIsOffered) {

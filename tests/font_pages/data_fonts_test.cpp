@@ -132,9 +132,9 @@ TEST_F(DataFonts, TrackFormatDecidesTheCodePage) {
 TEST_F(DataFonts, RfidEditorFollowsTheTagType) {
     UsePrinter("RFID");
     Tab();
-    // The printer now knows a type that the open sheet's model doesn't.
+    // The printer now offers a type fewer than the open sheet's model does.
     UI().GetModel()->GetRFIDCapabilities();
-    Printer().SetFact("PJM.Type", "0x2");
+    Printer().SetFact("RFIDTags", "EPC Gen 2, EPC Class 1, ISO 15693, ISO 14443, MIFARE, FeliCa");
     New(IDM_FONTS_NEW_RFID, [](DialogDriver& editor) {
         EXPECT_THAT(editor.Items(IDC_RFID_FONT_TAG_TYPE),
                     ElementsAre("EPC Gen 2", "EPC Class 1", "ISO 15693", "ISO 14443", "MIFARE", "FeliCa"));

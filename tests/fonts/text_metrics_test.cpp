@@ -31,7 +31,7 @@ protected:
             printer.SetFact("Metrics/" + font + "." + fact.Left(fact.Find(L'=')), fact.Mid(fact.Find(L'=') + 1));
     }
 
-    SamplePrinter printer{"Label", {{"YResolution", "254"}}};
+    SamplePrinter printer{"Label", {{"YResolution", "254"}, {"Resolutions", "203x254"}}};
 };
 
 TEST_F(TextMetrics, MeasuresAtTheNearestSize) {

@@ -317,6 +317,8 @@ TEST(ModelFacts, AFactOutsideItsRangeReadsAsTheModelsDefault) {
                                                     "DefaultSpeed = 500\r\n"
                                                     "DefaultDarkness = 99\r\n"
                                                     "DefaultPredefinedStock = Nope\r\n"
+                                                    "SupportedPageOrientations = 0x6\r\n"
+                                                    "DefaultPageOrientation = 4\r\n"
                                                     "CanMirror = yes\r\n"
                                                     "SerialPortDefaultParity = Sideways\r\n"
                                                     "DataFontKinds = 0x4\r\n"
@@ -324,6 +326,8 @@ TEST(ModelFacts, AFactOutsideItsRangeReadsAsTheModelsDefault) {
                                                     "RFIDTags = Odd\r\n"
                                                     "[Stocks]\r\n"
                                                     "Flat = 4 in, 0 in\r\n"
+                                                    "Stock named in 31 characters ok = 4 in, 2 in\r\n"
+                                                    "Stock named in 32 characters, no = 4 in, 2 in\r\n"
                                                     "[BarCode]\r\n"
                                                     "HanXin.HighestVersion = 2147483647\r\n"
                                                     "[Odd]\r\n"
@@ -340,12 +344,17 @@ TEST(ModelFacts, AFactOutsideItsRangeReadsAsTheModelsDefault) {
         {"Include", "Corvane Label"},  // after the byte-order mark
         {"MaxCopies", "1"},
         {"MaxExtendedCopies", "1"},
-        {"XResolution", "300"},
+        // The model's default, 300, with the description's YResolution is no resolution offered: the first one is.
+        {"XResolution", "203"},
+        {"YResolution", "203"},
         {"PaperWidthMax", "10 mm"},
         {"DefaultSpeed", "100"},
         {"DefaultDarkness", "30"},
         {"DefaultPredefinedStock", "4 x 6"},
         {"Stocks.Flat", ""},
+        {"Stocks.Stock named in 31 characters ok", "4 in, 2 in"},
+        {"Stocks.Stock named in 32 characters, no", ""},
+        {"DefaultPageOrientation", "2"},
         {"CanMirror", "false"},
         {"SerialPortDefaultParity", "None"},
         {"DataFontKinds", "0"},
@@ -359,6 +368,40 @@ TEST(ModelFacts, AFactOutsideItsRangeReadsAsTheModelsDefault) {
     for (const auto& each : cases)
         EXPECT_EQ(model->Text(each.fact), each.read) << each.fact;
     EXPECT_FALSE(model->FactsIn("Stocks").Contains("Flat"));
+}
+
+// What administrators restate is held to the same table, planted as they would plant it: a fact outside its range,
+// or one that takes another out of its own, reads as the model's, and the facts restated with it stand.
+TEST(ModelFacts, ARestatedFactOutsideItsRangeReadsAsTheModels) {
+    SamplePrinter printer;
+    const struct {
+        const char* fact;
+        const char* restated;
+        const char* read;
+    } cases[] = {
+        {"MaxCopies", "1", "1"},
+        {"MaxCopies", "32767", "32767"},
+        {"MaxCopies", "0", "999"},
+        {"MaxCopies", "32768", "999"},
+        {"MaxCopies", "lots", "999"},
+        // The model's DefaultDarkness is 10.
+        {"MaxDarkness", "10", "10"},
+        {"MaxDarkness", "9", "30"},
+        // Its XResolution and YResolution are 203.
+        {"Resolutions", "203x203", "203x203"},
+        {"Resolutions", "300x300", "203x203, 300x300"},
+        {"SupportedPageOrientations", "0x1", "0x1"},
+        {"SupportedPageOrientations", "0x2", "0xF"},
+        {"DefaultPageOrientation", "4", "4"},
+        {"DefaultPageOrientation", "5", ""},
+    };
+    for (const auto& each : cases) {
+        printer.SetFact("Tracking", "1");
+        printer.SetFact(each.fact, each.restated);
+        EXPECT_EQ(printer.Model()->Text(each.fact), each.read) << each.fact << " = " << each.restated;
+        EXPECT_EQ(printer.Model()->Text("Tracking"), "1") << each.fact << " = " << each.restated;
+        printer.Registry().Delete(OString(PrinterModel::kRestatedFactsKey) + ":: " + each.fact);
+    }
 }
 
 TEST(ModelFacts, ANumberPastItsTypeReadsAsItsNearestEndAndHexadecimalAsBits) {

@@ -186,6 +186,22 @@ Shelf Label.model|RFIDTags = Odd; Odd.Type = 0x1000; Odd.Segments = 0x41C|ok
 Shelf Label.model|RFIDTags = Odd; Odd.Type = 0x2|Shelf Label.model states Odd.Type = 0x2, which must be a whole number of no bits but those of 0xFF9D04
 Shelf Label.model|RFIDTags = Odd; Odd.Segments = 0x8000|Shelf Label.model states Odd.Segments = 0x8000, which must be a whole number of no bits but those of 0x7F1F
 Shelf Label.model|RFIDTags = Odd; Odd.FirstBlock = -1|Shelf Label.model states Odd.FirstBlock = -1, which must be a whole number from 0 to 32767
+Shelf Label.model|XResolution = 300; YResolution = 300|ok
+Shelf Label.model|XResolution = 300; Resolutions = 300x203|ok
+Shelf Label.model|YResolution = 300|Shelf Label.model states XResolution = 203, which must be with YResolution (300), one of Resolutions: 203x203, 300x300
+Shelf Label.model|Resolutions = 300x300|Shelf Label.model states XResolution = 203, which must be with YResolution (203), one of Resolutions: 300x300
+Common.model|SupportedPageOrientations = 0x1; DefaultPageOrientation = 1|ok
+Common.model|SupportedPageOrientations = 0x8; DefaultPageOrientation = 4|ok
+Common.model|SupportedPageOrientations = 0xE; DefaultPageOrientation = 1|Common.model states DefaultPageOrientation = 1, which must be one of those that SupportedPageOrientations (0xE) offers: 2, 3, 4
+Common.model|SupportedPageOrientations = 0x2|Shelf Label.model states no DefaultPageOrientation, which must be one of those that SupportedPageOrientations (0x2) offers: 2
+Common.model|SupportedPageOrientations = 0; DefaultPageOrientation = 1|Common.model states SupportedPageOrientations = 0, which must be a whole number from 1 to 15
+Shelf Label.model|Stocks.Stock named in 31 characters ok = 4 in, 2 in; DefaultPredefinedStock = Stock named in 31 characters ok|ok
+Shelf Label.model|Stocks.Stock named in 32 characters: no = 4 in, 2 in; DefaultPredefinedStock = Stock named in 32 characters: no|Shelf Label.model states Stocks.Stock named in 32 characters: no = 4 in, 2 in, which must be named in at most 31 characters, a width and a length
+Common.model|NoVerifyCompleteFlags = 0x1FFF|ok
+Common.model|NoVerifyCompleteFlags = 0x2000|Common.model states NoVerifyCompleteFlags = 0x2000, which must be a whole number from 0 to 8191
+Shelf Label.model|SimultaneousStatusPortFlags = 0x1FF|ok
+Shelf Label.model|SimultaneousStatusPortFlags = 0x200|Shelf Label.model states SimultaneousStatusPortFlags = 0x200, which must be a whole number from 0 to 511
+Shelf Label.model|SymbologyFlags.16 = 0xFFFFFFFF|ok
 END
 variants "$work/facts"
 number=0

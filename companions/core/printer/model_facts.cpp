@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cstdint>
 #include <cwchar>
 #include <cwctype>
 #include <optional>
@@ -30,7 +31,8 @@ enum class FactType {
     kNumbers,      // a list of whole numbers, each from minimum to maximum
     kResolutions,  // a list of at least one "XxY", each from minimum to maximum dots per inch
     kChoice,       // one of the items of the list that `among` names, or one of the names of its "[Section]"
-    kStockSizes,   // every fact of the section that the name ends in ("Stocks.*") is "width, length", as lengths
+    kStockSizes,   // every fact of the section that the name ends in ("Stocks.*") is "width, length", as lengths,
+                   // and its name is at most `longestName` characters
     kFlag,         // true or false, or 1 or 0
     kBits,         // a whole number of none but the bits of maximum
     kWord,         // one of the words that `among` lists, in any case
@@ -51,6 +53,13 @@ struct ModelFact {
     const char* atLeast = nullptr;
     const char* atMost = nullptr;
     const char* among = nullptr;
+    // A choice that this fact makes with another, as "this x other" among the items of `among` (a resolution that two
+    // facts state), or the bits that `among` sets, the lowest named 1, as the choices.
+    const char* pairedWith = nullptr;
+    bool amongBits = false;
+    int longestName = 0;
+    // What the library reads for the fact when the description states none, which is judged as a stated one is.
+    const char* unstated = nullptr;
 };
 
 using enum FactType;
@@ -63,10 +72,15 @@ constexpr long kDarkest = 255;
 constexpr long kLargestCache = 1024 * 1024;  // kilobytes
 constexpr long kLastTracking = 2;
 constexpr long kAllOrientations = 0xF;
-constexpr long kLastOrientation = 4;
 constexpr long kLastMonitoringMode = 3;
 constexpr long kAllDisplayOptions = 0x3;
 constexpr long kAllStatusPorts = 0xFF;
+// A port's flag moved up a byte: its status doesn't confirm that a job completed.
+constexpr long kAllNoVerifyPorts = kAllStatusPorts | 0x1F00;
+// Simultaneous status, and whether it closes a TCP/IP connection.
+constexpr long kAllSimultaneousPorts = kAllStatusPorts | 0x100;
+// Read as the 32 bits of a word.
+constexpr long kAllBits = -1;
 constexpr long kLongestInterval = 999'999;
 constexpr long kThickestLine = SHRT_MAX;
 constexpr long kMostPrintheads = 16;
@@ -242,11 +256,17 @@ std::vector<ModelFact> MakeTable() {
         dots("XResolution", "300", true),
         dots("YResolution", "300", true),
         {"Resolutions", kResolutions, fewestDots, mostDots, "", true},
+        // The default resolution is one of those offered.
+        {.name = "XResolution", .type = kChoice, .among = "Resolutions", .pairedWith = "YResolution"},
         dots("MapResolution", "300"),
         number("Tracking", 0, kLastTracking, "0"),
-        number("SupportedPageOrientations", 0, kAllOrientations, "15"),
-        // Portrait, landscape, and each turned half round.
-        number("DefaultPageOrientation", 1, kLastOrientation, "1"),
+        // Portrait, landscape, and each turned half round, of which the default is one.
+        number("SupportedPageOrientations", 1, kAllOrientations, "15"),
+        {.name = "DefaultPageOrientation",
+         .type = kChoice,
+         .among = "SupportedPageOrientations",
+         .amongBits = true,
+         .unstated = "1"},
         number("MaxCopies", 1, kMostCopies, "1", true),
         number("MaxExtendedCopies", 1, kMostExtendedCopies, "1"),
         {"DitherMethods", kNumbers, DitherSettings::kNone, DitherSettings::kDevice},
@@ -259,13 +279,13 @@ std::vector<ModelFact> MakeTable() {
         number("DefaultStatusMonitoringMode", 0, kLastMonitoringMode, "0"),
         number("DefaultStatusDisplayOptions", 0, kAllDisplayOptions, "0"),
         number("StatusPortFlags", 0, kAllStatusPorts, "0"),
-        number("SimultaneousStatusPortFlags", 0, kAllStatusPorts, "0"),
+        number("SimultaneousStatusPortFlags", 0, kAllSimultaneousPorts, "0"),
         number("CleaningInterval", 0, kLongestInterval, "0"),
         number("CleaningBlockCount", 0, kLongestInterval, "0"),
         number("CleaningReminderCountMinimum", 1, kLongestInterval, "1"),
         {"CleaningReminderCountMaximum", kNumber, 1, kLongestInterval, "99999", false, "CleaningReminderCountMinimum"},
         {"UsageDataSources", kNumbers, UsageCountSourceNS::kPrinter, UsageCountSourceNS::kDriver},
-        number("NoVerifyCompleteFlags", 0, kAllStatusPorts, "0"),
+        number("NoVerifyCompleteFlags", 0, kAllNoVerifyPorts, "0"),
         {"TCPStatusPorts.*", kNumber, 0, kLastPort, "0"},
         number("SerialPortDefaultBaudRate", kSlowestBaudRate, kFastestBaudRate, "9600"),
         number("SerialPortDefaultByteSize", kFewestDataBits, kMostDataBits, "8"),
@@ -310,7 +330,11 @@ std::vector<ModelFact> MakeTable() {
         margin("UnprintableWidthDefault"),
         margin("UnprintableTop"),
         margin("UnprintableBottom"),
-        {"Stocks.*", kStockSizes, shortest, longest},
+        {.name = "Stocks.*",
+         .type = kStockSizes,
+         .minimum = shortest,
+         .maximum = longest,
+         .longestName = Stock::kLongestName},
         choice("DefaultPredefinedStock", "[Stocks]"),
         number("StockKind", Stock::kDieCut, Stock::kSheet, "0"),
         margin("UnprintableWidth"),
@@ -327,7 +351,7 @@ std::vector<ModelFact> MakeTable() {
         length("VariablePrintheadBaseWidthMaximum", "110 mm", false, "VariablePrintheadBaseWidthMinimum"),
         bits("DataFontKinds", kAllDataFontKinds),
         {"BarCode.Symbologies", kNumbers, 0, kSymbologyCount - 1},
-        {"SymbologyFlags.*", kNumber, 0, kLargestNumber, "0"},
+        {"SymbologyFlags.*", kBits, 0, kAllBits, "0"},
         text("BarCode.DataMatrix.FunctionCodes", kLongestList),
         number("BarCode.HanXin.LowestVersion", 0, kLastHanXinVersion, "0"),
         {"BarCode.HanXin.HighestVersion", kNumber, 0, kLastHanXinVersion, "0", false, "BarCode.HanXin.LowestVersion"},
@@ -368,6 +392,9 @@ std::optional<long> WholeNumber(const OString& text) {
     if (body.empty() || body.find_first_not_of(allowed) != std::wstring_view::npos || body.size() > 12)
         return std::nullopt;
     const long long value = std::wcstoll(text.c_str(), nullptr, hex ? 16 : 10);
+    // As the library reads it: hexadecimal digits are the bits of a word.
+    if (hex && value <= UINT32_MAX)
+        return static_cast<long>(static_cast<int32_t>(static_cast<uint32_t>(value)));
     if (value < LONG_MIN || value > LONG_MAX)
         return std::nullopt;
     return static_cast<long>(value);
@@ -403,6 +430,16 @@ OStringArray Items(const OString& text) {
     return items;
 }
 
+// A resolution stated as "XxY".
+std::optional<std::pair<long, long>> Resolution(const OString& text) {
+    const int x = text.Find(L'x');
+    if (x <= 0)
+        return std::nullopt;
+    const std::optional<long> across = WholeNumber(OString(text.Left(x)).Trim()),
+                              down = WholeNumber(OString(text.Mid(x + 1)).Trim());
+    return across && down ? std::optional(std::pair(*across, *down)) : std::nullopt;
+}
+
 class Judge {
 public:
     Judge(const ModelFact& fact, const ODataSet& facts) : fact(fact), facts(facts) {}
@@ -410,11 +447,11 @@ public:
     // The fault of one fact, named `name` (a row of "Stocks.*" judges each of them).
     std::optional<ModelFactFault> Of(const OString& name) const {
         const bool stated = facts.Contains(name);
-        const OString text = facts.GetString(name);
-        ModelFactFault fault{name, text, !stated, Range()};
-        if (!stated)
+        const OString text = stated || !fact.unstated ? facts.GetString(name) : OString(fact.unstated);
+        ModelFactFault fault{name, stated ? text : OString(), !stated, Range()};
+        if (!stated && !fact.unstated)
             return fact.required ? std::optional(fault) : std::nullopt;
-        return Holds(text) ? std::nullopt : std::optional(fault);
+        return Holds(name, text) ? std::nullopt : std::optional(fault);
     }
 
     // The fact's range in words, with the bounds that the description states.
@@ -434,11 +471,17 @@ public:
                    OString::FromNumber(fact.maximum) + " dots per inch";
         case kChoice: {
             const OStringArray choices = Choices();
-            return "one of " + OString(fact.among) + ": " + (choices.IsEmpty() ? "none" : choices.Join(", "));
+            const OString listed = choices.IsEmpty() ? OString("none") : choices.Join(", ");
+            if (fact.pairedWith)
+                return "with " + Bounded({}, fact.pairedWith) + ", one of " + fact.among + ": " + listed;
+            if (fact.amongBits)
+                return "one of those that " + Bounded({}, fact.among) + " offers: " + listed;
+            return "one of " + OString(fact.among) + ": " + listed;
         }
         case kStockSizes:
-            return "a width and a length, each a length with its unit from " + Millimetres(fact.minimum) + " to " +
-                   Millimetres(fact.maximum);
+            return "named in at most " + OString::FromNumber(fact.longestName) +
+                   " characters, a width and a length, each a length with its unit from " + Millimetres(fact.minimum) +
+                   " to " + Millimetres(fact.maximum);
         case kFlag:
             return "true or false";
         case kBits:
@@ -460,6 +503,15 @@ public:
         const OString among(fact.among);
         if (fact.type == kWord)
             return Items(among);
+        if (fact.amongBits) {
+            OStringArray bits;
+            const long set = WholeNumber(facts.GetString(among)).value_or(0);
+            for (long bit = 0; bit < 31; ++bit) {
+                if (set >> bit & 1)
+                    bits.Add(OString::FromNumber(bit + 1));
+            }
+            return bits;
+        }
         if (!among.StartsWith("["))
             return Items(facts.GetString(among));
         return facts.GetSection(among.Mid(1, among.GetLength() - 2)).GetNames();
@@ -501,7 +553,7 @@ private:
         return !value || !limit || (lower ? *value >= *limit : *value <= *limit);
     }
 
-    bool Holds(const OString& text) const {
+    bool Holds(const OString& name, const OString& text) const {
         switch (fact.type) {
         case kNumber:
         case kLength:
@@ -511,13 +563,20 @@ private:
         case kResolutions: {
             const OStringArray items = Items(text);
             return !items.IsEmpty() && std::ranges::all_of(items, [&](const OString& item) {
-                const int x = item.Find(L'x');
-                return x > 0 && InRange(OString(item.Left(x)).Trim()) && InRange(OString(item.Mid(x + 1)).Trim());
+                const std::optional<std::pair<long, long>> dots = Resolution(item);
+                return dots && dots->first >= fact.minimum && dots->first <= fact.maximum &&
+                       dots->second >= fact.minimum && dots->second <= fact.maximum;
             });
         }
         case kChoice:
+            if (fact.pairedWith)
+                return std::ranges::any_of(Choices(), [&](const OString& item) {
+                    return Resolution(item) == Resolution(text + "x" + facts.GetString(fact.pairedWith));
+                });
             return Choices().Contains(text, false);
         case kStockSizes: {
+            if (name.GetLength() - name.Find(L'.') - 1 > fact.longestName)
+                return false;
             const OStringArray sizes = Items(text);
             const auto fits = [&](const OString& size) {
                 const std::optional<long> microns = Microns(size);
@@ -530,7 +589,7 @@ private:
                                        [&](const char* word) { return text.EqualsNoCase(word); });
         case kBits: {
             const std::optional<long> value = WholeNumber(text);
-            return value && *value >= 0 && (*value & ~fact.maximum) == 0;
+            return value && (static_cast<uint32_t>(*value) & ~static_cast<uint32_t>(fact.maximum)) == 0;
         }
         case kWord:
             return Choices().Contains(text, true);
@@ -608,10 +667,15 @@ std::vector<ModelFactFault> MendModelFacts(ODataSet& facts) {
             if (!fault)
                 continue;
             // A stock of no size is no stock.
-            if (fact.type == kStockSizes)
+            if (fact.type == kStockSizes) {
                 facts.Remove(name);
-            else
+            } else if (fact.pairedWith) {
+                const std::optional<std::pair<long, long>> dots = Resolution(judge.Fallback(fault->stated));
+                facts.SetString(name, dots ? OString::FromNumber(dots->first) : OString());
+                facts.SetString(fact.pairedWith, dots ? OString::FromNumber(dots->second) : OString());
+            } else {
                 facts.SetString(name, judge.Fallback(fault->stated));
+            }
             mended.push_back(std::move(*fault));
         }
     }

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -193,6 +194,67 @@ std::vector<std::pair<OString, OString>> RestatedFacts(const PrinterRegistry& re
     return restated;
 }
 
+// The facts that the administrators restated that the printer takes: each only where the description with it still
+// holds to the table of facts, so that a restated fact outside its range, or one that takes another fact out of its
+// own, reads as the model's and is logged.
+std::vector<std::pair<OString, OString>> TakenRestatements(const ODataSet& description,
+                                                           const std::vector<std::pair<OString, OString>>& restated,
+                                                           const OString& printer) {
+    std::vector<std::pair<OString, OString>> taken;
+    if (restated.empty())
+        return taken;
+    ODataSet facts = description;
+    const auto faulted = [](const std::vector<ModelFactFault>& faults, const ModelFactFault& fault) {
+        return std::ranges::any_of(faults, [&](const ModelFactFault& each) {
+            return each.fact == fault.fact && each.stated == fault.stated && each.missing == fault.missing;
+        });
+    };
+    std::vector<ModelFactFault> before = CheckModelFacts(facts);
+    // Facts that hold only together (a resolution with the resolutions offered) are taken together, and one that
+    // holds only with another restated one is tried again once that one is taken.
+    std::vector<std::pair<OString, OString>> left = restated;
+    const auto adds = [&](const std::vector<ModelFactFault>& after) {
+        return std::ranges::any_of(after, [&](const ModelFactFault& fault) { return !faulted(before, fault); });
+    };
+    for (bool progress = true; progress && !left.empty();) {
+        ODataSet all = facts;
+        for (const auto& [fact, text] : left)
+            all.SetString(fact, text);
+        if (std::vector<ModelFactFault> after = CheckModelFacts(all); !adds(after)) {
+            std::ranges::move(left, std::back_inserter(taken));
+            left.clear();
+            break;
+        }
+        progress = false;
+        for (auto each = left.begin(); each != left.end();) {
+            ODataSet with = facts;
+            with.SetString(each->first, each->second);
+            std::vector<ModelFactFault> after = CheckModelFacts(with);
+            if (adds(after)) {
+                ++each;
+                continue;
+            }
+            facts = std::move(with);
+            before = std::move(after);
+            taken.push_back(*each);
+            each = left.erase(each);
+            progress = true;
+        }
+    }
+    for (const auto& [fact, text] : left) {
+        ODataSet with = facts;
+        with.SetString(fact, text);
+        const std::vector<ModelFactFault> after = CheckModelFacts(with);
+        const auto added =
+            std::ranges::find_if(after, [&](const ModelFactFault& fault) { return !faulted(before, fault); });
+        OEventLog::NewOEventLog("Corvane Driver Core V3")
+            ->LogWarningEvent("PrinterModel: " + printer + " has " + fact + " = " + text + " restated, which puts " +
+                              added->fact + (added->missing ? OString() : " = " + added->stated) +
+                              " outside its range (" + added->range + "); it reads the model's " + fact + " instead");
+    }
+    return taken;
+}
+
 void SetNumber(Facts& facts, const char* fact, long number) {
     facts.SetString(fact, OString::FromNumber(number));
 }
@@ -320,7 +382,7 @@ void PrinterModel::FlushDataCache() const {
     Facts& facts = state->facts;
     facts.Reset(state->description);
     state->restated = RestatedFacts(state->registry);
-    for (const auto& [fact, text] : state->restated)
+    for (const auto& [fact, text] : TakenRestatements(*state->description, state->restated, state->printerName))
         facts.SetString(fact, text);
 
     if (SupportsPrintheadSetup() && PrintheadSettings::AreStored(this)) {
