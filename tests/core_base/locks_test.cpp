@@ -8,6 +8,7 @@
 
 #include "core/base/exception.h"
 #include "core/base/locks.h"
+#include "core/registry/printer_registry.h"
 #include "core/base/published_names.h"
 #include "support/child_test.h"
 #include "support/plain_user.h"
@@ -113,6 +114,11 @@ TEST(DISABLED_PlainUser, MakesALockFirst) {
     ASSERT_TRUE(squatted);
     EXPECT_THROW(OMutex{kSquattedName}, OException) << "Not even its maker takes it for the computer's lock";
     EXPECT_THROW(OMutex{"Corvane:Test:Nobody Made This Lock"}, OException) << "A plain user makes none";
+    // Until the monitor makes a printer's lock, a plain user's saves, which write only what that user may, take the
+    // user's own lock rather than fail.
+    PrinterRegistry unlocked;
+    unlocked.SetPrinterName("Nobody Made This Printer's Lock");
+    EXPECT_NO_THROW(OAutoLock{unlocked.GetMutex()});
     SetEvent(UniqueHandle(OpenEventW(EVENT_MODIFY_STATE, FALSE, kSquatting)).get());
     ASSERT_EQ(WaitForSingleObject(UniqueHandle(OpenEventW(SYNCHRONIZE, FALSE, kClaimed)).get(), 20000), WAIT_OBJECT_0);
     OMutex claimed(kSquattedName);

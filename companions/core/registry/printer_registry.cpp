@@ -138,10 +138,25 @@ OString PrinterRegistry::MutexName(const OString& printerName) {
 }
 
 OMutex& PrinterRegistry::GetMutex() const {
+    if (mutex)
+        return *mutex;
+    const OString name = MutexName(printerName);
     // What a connection keeps here is the user's own copy of the server's settings.
-    if (!mutex)
-        mutex = std::make_shared<OMutex>(MutexName(printerName),
-                                         printerName.StartsWith("\\\\") ? LockScope::kUser : LockScope::kComputer);
+    if (printerName.StartsWith("\\\\")) {
+        mutex = std::make_shared<OMutex>(name, LockScope::kUser);
+        return *mutex;
+    }
+    try {
+        mutex = std::make_shared<OMutex>(name, LockScope::kComputer);
+    } catch (const OException& error) {
+        // Until the port monitor (or an administrator's process) makes the lock that every user shares, a plain user's
+        // process may write only what its own user may: its own keys, which no other user's process writes, and the
+        // printer's shared settings only where the monitor, which makes the lock, let users write them. The user's own
+        // lock then keeps its processes in turn. A lock that somebody else made first is refused all the same.
+        if (error.GetErrorCode() != ERROR_FILE_NOT_FOUND)
+            throw;
+        mutex = std::make_shared<OMutex>(name, LockScope::kUser);
+    }
     return *mutex;
 }
 
