@@ -39,9 +39,6 @@ LRESULT CALLBACK prtpage::WinProc(HWND window, UINT message, WPARAM wParam, LPAR
 
 LRESULT prtpage::DlgProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     return ExceptionBoundary("prtpage::DlgProc", [&]() -> LRESULT {
-        // What the page reads and saves of the printer's values goes through what its sheet has shown. Start opens
-        // the scope for the first message, once the page knows its UI object.
-        const ValueBaseline::Scope shown(ui ? &ui->GetShownValues() : nullptr);
         SetDialog(window);
         if (UDialog::DlgProc(window, message, wParam, lParam))
             return Dispatch(message, wParam, lParam);
@@ -70,8 +67,6 @@ LRESULT prtpage::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
         break;
     case WM_DESTROY:
         Destroy();
-        if (std::exchange(counted, false))
-            ui->PageClosed();
         break;
     case WM_CLOSE:
         OnClose();
@@ -95,9 +90,6 @@ void prtpage::Start(PROPSHEETPAGEW* record) {
     ui = reinterpret_cast<prtui*>(record->lParam);
     sheetPage = record->dwSize != 0 ? record : nullptr;
     devMode.SetPrtConfigDependencies(ui->GetPrtConfigDependencies());
-    counted = true;
-    ui->PageOpened();
-    const ValueBaseline::Scope shown(&ui->GetShownValues());
     {
         // A control that speaks up while it is being set up must not get a half-built page refreshed.
         const ScopedValue guard(refreshing, true);
@@ -210,13 +202,9 @@ bool prtpage::WM_QuerySiblings(WPARAM request, LPARAM value) {
 }
 
 void prtpage::ApplyNow() {
-    if (!ui) {
-        Apply();
-        return;
-    }
-    ui->DecideRightsNow();
+    if (ui)
+        ui->DecideRightsNow();
     Apply();
-    SettleSaveConflicts();
 }
 
 void prtpage::Apply() {

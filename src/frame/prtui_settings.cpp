@@ -224,27 +224,6 @@ void prtui::SaveFontList(Fonts& fonts) {
         [this, &fonts] { fonts.Load(model); });
 }
 
-void prtui::ResetShownValues() {
-    shownValues.Reset(printerName);
-    shownValues.SetTold([this](const OString& path, const std::wstring& name) {
-        Told(
-            {KdsConflict{.item = "setting \"" + path + "\"", .theirs = {}, .mine = {}}},
-            [this, name] { shownValues.KeepOwn(name); }, [this, name] { shownValues.TakeTheirs(name); });
-    });
-}
-
-void prtui::PageOpened() {
-    if (openPages++ > 0 || !model)
-        return;
-    shownValues.Renew();
-    const ValueBaseline::Scope shown(&shownValues);
-    // No page holds the controls yet: they may take the ranges of facts that an administrator restated.
-    const bool restated = !model->AreRestatedFactsCurrent();
-    model->FlushDataCache();
-    if (restated)
-        DeclareControls(configurationType);
-}
-
 void prtui::Told(KdsConflicts found, std::function<void()> keepOwn, std::function<void()> takeTheirs) {
     if (!found.empty())
         conflictingLists.push_back({std::move(found), std::move(keepOwn), std::move(takeTheirs)});

@@ -2,7 +2,6 @@
 
 #include "core/base/locks.h"
 #include "core/registry/printer_registry.h"
-#include "core/registry/value_baseline.h"
 
 #include <set>
 
@@ -78,8 +77,6 @@ void KdsBaseline::KeepOwnChanges() {
 
 KdsConflicts KdsBaseline::Merge(const PrinterRegistry& registry, const KdsStoredList& list,
                                 const std::vector<KdsSection>& mine, const KdsAdding& adding) {
-    // The list merges item by item, on its own terms; it is no value of the thread's sheet.
-    const ValueBaseline::Scope aside(nullptr);
     // This writer's items in its own order, then those that it deleted.
     // A deleted one has no section.
     std::vector<std::pair<OString, const KdsSection*>> own;
