@@ -1,5 +1,6 @@
 #include "core/registry/printer_registry.h"
 
+#include "core/base/exception.h"
 #include "core/base/locks.h"
 #include "core/printer/printer_info.h"
 #include "core/registry/registry_path.h"
