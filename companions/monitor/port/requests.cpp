@@ -12,14 +12,13 @@ namespace {
 // apart from administrators', so that the expansions have a bound however many instances of the pipe answer at once.
 class ExpansionPool {
 public:
-    // False when fewer bytes than a block states are left.
-    bool Take(bool plain, size_t bytes) {
+    // What one command of the caller's may expand to: the most a command may, or what is left.
+    size_t Take(bool plain, size_t most) {
         const std::scoped_lock guard(lock);
         size_t& left = plain ? plainLeft : othersLeft;
-        if (bytes > left)
-            return false;
-        left -= bytes;
-        return true;
+        const size_t taken = std::min(most, left);
+        left -= taken;
+        return taken;
     }
     void Give(bool plain, size_t taken) {
         const std::scoped_lock guard(lock);
@@ -115,16 +114,8 @@ std::string AnswerXpml(PrinterSession& session, const CallerRights& caller, std:
     // Whatever waits for a lock that another process may hold, the plug-ins' waits included, gives up in time.
     const OLockDeadline lockDeadline(exchange.RealDeadline());
     const bool plain = caller.accessLevel < UserInfo::kAdministrator;
-    // Each block takes from what all commands may expand to the size that it states, as it is expanded, and gives it
-    // back when the command is answered.
-    size_t taken = 0;
-    exchange.budget.draw = [&](size_t bytes) {
-        if (!expansionPool.Take(plain, bytes))
-            return false;
-        taken += bytes;
-        return true;
-    };
-    const ScopeExit given([&] { expansionPool.Give(plain, taken); });
+    exchange.budget.expansion = expansionPool.Take(plain, exchange.budget.expansion);
+    const ScopeExit given([&, taken = exchange.budget.expansion] { expansionPool.Give(plain, taken); });
     return AnswerAll(exchange, ParseXpml(command, exchange.budget).value_or(std::vector<XpmlElement>()));
 }
 
