@@ -423,14 +423,14 @@ TEST(XpmlPipe, PlainAccountsTogetherLeaveSomeInstancesToTheSystemAndAdministrato
 TEST(XpmlPipe, CommandsBeingAnsweredHoldABoundedSizeTogether) {
     constexpr size_t kMiB = size_t{1} << 20;
     XpmlPipeShares shares;
-    EXPECT_TRUE(shares.TakeBytes("S-1-5-21-9-1001", 64 * kMiB));
-    EXPECT_FALSE(shares.TakeBytes("S-1-5-21-9-1002", 1)) << "Plain accounts' commands hold 64 MiB together at most";
-    EXPECT_TRUE(shares.TakeBytes("", 64 * kMiB));
+    EXPECT_TRUE(shares.TakeBytes("S-1-5-21-9-1001", 32 * kMiB));
+    EXPECT_FALSE(shares.TakeBytes("S-1-5-21-9-1002", 1)) << "Plain accounts' commands hold 32 MiB together at most";
+    EXPECT_TRUE(shares.TakeBytes("", 96 * kMiB));
     EXPECT_FALSE(shares.TakeBytes("", 1)) << "All commands hold 128 MiB together at most";
-    shares.GiveBytes("S-1-5-21-9-1001", 64 * kMiB);
+    shares.GiveBytes("S-1-5-21-9-1001", 32 * kMiB);
     EXPECT_TRUE(shares.TakeBytes("", 1));
-    EXPECT_FALSE(shares.TakeBytes("S-1-5-21-9-1002", 64 * kMiB));
-    EXPECT_TRUE(shares.TakeBytes("S-1-5-21-9-1002", 64 * kMiB - 1));
+    EXPECT_FALSE(shares.TakeBytes("S-1-5-21-9-1002", 32 * kMiB));
+    EXPECT_TRUE(shares.TakeBytes("S-1-5-21-9-1002", 32 * kMiB - 1));
 }
 
 TEST(DISABLED_PlainUser, HoldsThePipe) {

@@ -22,7 +22,7 @@ constexpr int kInstancesPerAccount = 4;
 constexpr int kInstancesForPlainAccounts = kInstances - 4;
 // What the commands that all instances receive and handle at once may be together, and those of plain accounts.
 constexpr size_t kMostCommandBytes = size_t{128} << 20;
-constexpr size_t kMostPlainCommandBytes = size_t{64} << 20;
+constexpr size_t kMostPlainCommandBytes = size_t{32} << 20;
 
 // Overlapped transfers on one end of the pipe, which give up at a deadline, when nothing moves for `idle` ms, or when
 // `stop` is set.
