@@ -12,13 +12,14 @@ namespace {
 // apart from administrators', so that the expansions have a bound however many instances of the pipe answer at once.
 class ExpansionPool {
 public:
-    // What one command of the caller's may expand to: the most a command may, or what is left.
-    size_t Take(bool plain, size_t most) {
+    // False when fewer bytes than a block states are left.
+    bool Take(bool plain, size_t bytes) {
         const std::scoped_lock guard(lock);
         size_t& left = plain ? plainLeft : othersLeft;
-        const size_t taken = std::min(most, left);
-        left -= taken;
-        return taken;
+        if (bytes > left)
+            return false;
+        left -= bytes;
+        return true;
     }
     void Give(bool plain, size_t taken) {
         const std::scoped_lock guard(lock);
@@ -114,8 +115,16 @@ std::string AnswerXpml(PrinterSession& session, const CallerRights& caller, std:
     // Whatever waits for a lock that another process may hold, the plug-ins' waits included, gives up in time.
     const OLockDeadline lockDeadline(exchange.RealDeadline());
     const bool plain = caller.accessLevel < UserInfo::kAdministrator;
-    exchange.budget.expansion = expansionPool.Take(plain, exchange.budget.expansion);
-    const ScopeExit given([&, taken = exchange.budget.expansion] { expansionPool.Give(plain, taken); });
+    // Each block takes from what all commands may expand to the size that it states, as it is expanded, and gives it
+    // back when the command is answered.
+    size_t taken = 0;
+    exchange.budget.draw = [&](size_t bytes) {
+        if (!expansionPool.Take(plain, bytes))
+            return false;
+        taken += bytes;
+        return true;
+    };
+    const ScopeExit given([&] { expansionPool.Give(plain, taken); });
     return AnswerAll(exchange, ParseXpml(command, exchange.budget).value_or(std::vector<XpmlElement>()));
 }
 

@@ -11,8 +11,8 @@
 inline constexpr size_t kMostReplyBytes = size_t{4} << 20;
 // What the compressed blocks of all plain callers' commands being answered may expand to together, and those of
 // administrators and the monitor's own: one command's most, and two.
-inline constexpr size_t kMostPlainExpansion = XpmlBudget().expansion;
-inline constexpr size_t kMostOthersExpansion = 2 * XpmlBudget().expansion;
+inline constexpr size_t kMostPlainExpansion = kMostCommandExpansion;
+inline constexpr size_t kMostOthersExpansion = 2 * kMostCommandExpansion;
 
 // One answer for each request of the command, joined by ";". A request that is malformed, unknown or not the
 // caller's to make, that comes when the tick count has passed `deadline` (0 for none), whose wait for the printer, its

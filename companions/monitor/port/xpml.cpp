@@ -45,8 +45,11 @@ bool AppendUnescaped(std::string& target, std::string_view text) {
 }
 
 // A block's stated size is checked against what the request may still expand to before anything is allocated.
-std::optional<ByteVector> DecodeLZ77(std::string_view bytes, size_t& expansionLeft) {
-    if (bytes.size() < sizeof(uint32_t) || ByteReader(AsBytes(bytes)).U32() > expansionLeft)
+std::optional<ByteVector> DecodeLZ77(std::string_view bytes, size_t& expansionLeft, const XpmlBudget& budget) {
+    if (bytes.size() < sizeof(uint32_t))
+        return std::nullopt;
+    const size_t stated = ByteReader(AsBytes(bytes)).U32();
+    if (stated > expansionLeft || (budget.draw && !budget.draw(stated)))
         return std::nullopt;
     auto decoded = LZ77::Decode(AsBytes(bytes));
     if (decoded)
@@ -70,14 +73,15 @@ std::optional<std::vector<std::string_view>> Codings(std::string_view list) {
 
 // Each coding's result is held only until the next one has been taken from it, and the last goes straight on to the
 // target, so that no more than two copies of a block are held at once.
-bool AppendDecoded(std::string& target, std::string_view bytes, std::string_view list, size_t& expansionLeft) {
+bool AppendDecoded(std::string& target, std::string_view bytes, std::string_view list, size_t& expansionLeft,
+                   const XpmlBudget& budget) {
     const auto codings = Codings(list);
     if (!codings)
         return false;
     std::optional<ByteVector> decoded;
     for (const std::string_view coding : *codings) {
         auto next = coding == "base64" ? Base64::Decode(bytes)
-                    : coding == "lz77" ? DecodeLZ77(bytes, expansionLeft)
+                    : coding == "lz77" ? DecodeLZ77(bytes, expansionLeft, budget)
                                        : std::nullopt;
         if (!next)
             return false;
@@ -173,7 +177,7 @@ private:
                 return false;
             if (child.name != "encode" || child["in"].empty())
                 element.children.push_back(std::move(child));
-            else if (!AppendDecoded(element.text, child.text, child["in"], expansionLeft))
+            else if (!AppendDecoded(element.text, child.text, child["in"], expansionLeft, budget))
                 return false;
         }
         return false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -17,13 +18,19 @@ struct XpmlElement {
     std::string_view operator[](std::string_view attribute) const;
 };
 
+// What the compressed blocks of one command may expand to.
+inline constexpr size_t kMostCommandExpansion = size_t{128} << 20;
+
 // What the requests of one command may take in all, malformed ones and those in the blocks of its jobs included, so
 // that its handling is bounded however it is made up.
 struct XpmlBudget {
     size_t requests = 4096;
     size_t elements = 4 * 4096;
     // What their compressed blocks may expand to, since all of a command's requests are held until it is answered.
-    size_t expansion = size_t{128} << 20;
+    size_t expansion = kMostCommandExpansion;
+    // Asked, where it is given, for each block's stated size before the block is expanded: false refuses the block,
+    // when what all the commands being answered may expand to together is taken. Its owner gives the bytes back.
+    std::function<bool(size_t bytes)> draw;
 };
 
 // The requests of a command, which ";" separates, taken from the budget. One that is malformed keeps its place as an
