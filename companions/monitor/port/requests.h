@@ -10,8 +10,9 @@
 // What the answers of one command may hold together: a few of a printer's longest answers.
 inline constexpr size_t kMostReplyBytes = size_t{4} << 20;
 // What the compressed blocks of all plain callers' commands being answered may expand to together, and those of
-// administrators and the monitor's own: one command's most, and two.
-inline constexpr size_t kMostPlainExpansion = kMostCommandExpansion;
+// administrators and the monitor's own: a quarter of one command's most, and two. Each block takes the size that it
+// states as it is expanded, and its command gives it back once answered.
+inline constexpr size_t kMostPlainExpansion = kMostCommandExpansion / 4;
 inline constexpr size_t kMostOthersExpansion = 2 * kMostCommandExpansion;
 
 // One answer for each request of the command, joined by ";". A request that is malformed, unknown or not the
