@@ -4,7 +4,6 @@
 #include <gmock/gmock.h>
 
 #include <deque>
-#include <functional>
 #include <map>
 
 #include "core/printer/printer_info.h"
@@ -146,35 +145,6 @@ TEST_F(PrinterLinkTest, AnAnswerThatComesLateReachesNobodyButItsSender) {
     wire.delay = 0;
     EXPECT_EQ(link.Ask({"PING\r\n", ""}, "user", notCancelled), "pong\r\n");
     EXPECT_FALSE(link.Ask(listen, "administrator", notCancelled));
-}
-
-// An administrator's job, or query that reads nothing, draws an answer that comes a while after. A plain user's query,
-// the next to write, waits for it, drops it and hears only its own; the administrator's listening still hears its two
-// jobs'. Before, the job's answer was the user's response.
-TEST_F(PrinterLinkTest, AnAnswerToAWriteThatWaitedForNoneReachesNobodyElse) {
-    wire.answers = {{"PIN\r\n", "1234\r\n"}, {"PING\r\n", "pong\r\n"}};
-    const auto job = [&] {
-        link.AnswersGoTo("administrator");
-        EXPECT_TRUE(link.Send("PIN\r\n"));
-    };
-    const std::vector<std::pair<std::string, std::function<void()>>> writes = {
-        {"a job", job},
-        {"a query that reads nothing",
-         [&] {
-             EXPECT_EQ(link.Ask({"PIN\r\n", "read=false;"}, "administrator", notCancelled), "");
-         }},
-    };
-    for (const auto& [name, write] : writes) {
-        SCOPED_TRACE(name);
-        wire.delay = kResponseTimeout / 2;
-        write();
-        wire.delay = 0;
-        EXPECT_EQ(link.Ask({"PING\r\n", ""}, "user", notCancelled), "pong\r\n");
-    }
-    wire.delay = kResponseTimeout / 2;
-    job();
-    job();
-    EXPECT_EQ(link.Ask({"", "write=false;"}, "administrator", notCancelled), "1234\r\n1234\r\n");
 }
 
 }  // namespace

@@ -114,12 +114,6 @@ bool PrinterLink::UsesProtocol() {
 }
 
 bool PrinterLink::Send(std::string_view data) {
-    const bool sent = Transmit(data);
-    AwaitUnaskedAnswer();
-    return sent;
-}
-
-bool PrinterLink::Transmit(std::string_view data) {
     if (!UsesProtocol())
         return port.Write(data);
     for (DWORD sent = 0; !data.empty(); data.remove_prefix(std::min<size_t>(sent, data.size()))) {
@@ -167,7 +161,7 @@ std::string PrinterLink::AwaitAnswer(const std::atomic<bool>& cancelled) {
     }
     // An answer that never began, or that was cut off before its end, may go on coming after the next one's write.
     if (answer.empty() || cancelled || answer.size() == kLargestAnswer || services.now() >= deadline)
-        lateAnswerEnd = std::max(lateAnswerEnd, services.now() + responseTimeout);
+        lateAnswerEnd = services.now() + responseTimeout;
     return answer;
 }
 
@@ -192,7 +186,7 @@ std::optional<STATUS_RESPONSE_2> PrinterLink::PollStatus() {
     Announce(kEventPreStatus, kProtocolPreStatus);
     DropUnreadAnswers();
     listener.clear();
-    const std::string answer = Transmit(command) ? AwaitAnswer(false) : "";
+    const std::string answer = Send(command) ? AwaitAnswer(false) : "";
     const bool understood = statusTable.InterpretResponse(&statusContext, answer.data(), SizeOf(answer), &record) != 0;
     Announce(kEventPostStatus, kProtocolPostStatus);
     return understood ? std::optional(record) : std::nullopt;
@@ -212,11 +206,9 @@ std::optional<std::string> PrinterLink::Ask(const Query& query, const std::strin
     }
     SetCommand(query.data, query.parameters.c_str());
     Announce(kEventPreQuery, kProtocolPreQuery);
-    const bool sent = !writes || (TakeTurn(sender, cancelled) && Transmit(query.data));
+    const bool sent = !writes || (TakeTurn(sender, cancelled) && Send(query.data));
     if (sent)
         Announce(kEventQueryCommandSent, kProtocolQueryCommandSent);
-    if (writes && !reads)
-        AwaitUnaskedAnswer();
     const std::string answer = sent && reads ? AwaitAnswer(cancelled) : "";
     Announce(kEventPostQuery, kProtocolPostQuery);
     statusContext.queryParameters = nullptr;
@@ -232,15 +224,10 @@ void PrinterLink::DropUnreadAnswers() {
     }
 }
 
-void PrinterLink::AwaitUnaskedAnswer() {
-    lateAnswerEnd = std::max(lateAnswerEnd, services.now() + services.responseTimeout());
-}
-
-// The port becomes the sender's, whose query writes next. A late answer to an earlier request, or one to a write that
-// waited for none, comes before the answer to that write, as the printer answers in turn, and nothing on the wire
-// tells whose it is: so it is drained and dropped until a response timeout has passed since that request gave up or
-// that write went out, and reaches no other request. A query that listens writes nothing, and so still hears its own
-// sender's.
+// The port becomes the sender's, whose query writes next. A late answer to an earlier request comes before the answer
+// to that write, as the printer answers in turn, and nothing on the wire tells whose it is: so it is drained and
+// dropped until a response timeout has passed since that request gave up, and reaches no other request. A query that
+// listens writes nothing, and so still hears its own sender's.
 bool PrinterLink::TakeTurn(const std::string& sender, const std::atomic<bool>& cancelled) {
     while (services.now() < lateAnswerEnd) {
         if (cancelled || services.isStopping())
@@ -254,18 +241,15 @@ bool PrinterLink::TakeTurn(const std::string& sender, const std::atomic<bool>& c
     return true;
 }
 
-// A job or the clock, which waits for no answer, doesn't wait for a late one either: until another sender's may have
-// come, what the printer answers is nobody's, and a query that listens then fails; after, it first drops what came
-// meanwhile. A late answer of the sender's own is no other sender's to mix with.
+// A job or the clock, which waits for no answer, doesn't wait for a late one either: until it may have come, what
+// the printer answers is nobody's, and a query that listens then fails; after, it first drops what came meanwhile.
 void PrinterLink::AnswersGoTo(std::string sender) {
-    if (services.now() < lateAnswerEnd && sender != listener)
-        mixedUntil = lateAnswerEnd;
     listener = std::move(sender);
+    if (services.now() < lateAnswerEnd)
+        mixedUntil = lateAnswerEnd;
 }
 
 bool PrinterLink::SetClock(const SYSTEMTIME& time) {
-    const bool set = protocolTable.SendDriverCommand(&protocolContext, kSetClockCommand, &time, sizeof time, nullptr) ||
-                     statusTable.SendDriverCommand(&statusContext, kSetClockCommand, &time, sizeof time, nullptr);
-    AwaitUnaskedAnswer();
-    return set;
+    return protocolTable.SendDriverCommand(&protocolContext, kSetClockCommand, &time, sizeof time, nullptr) ||
+           statusTable.SendDriverCommand(&statusContext, kSetClockCommand, &time, sizeof time, nullptr);
 }

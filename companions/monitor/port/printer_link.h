@@ -44,12 +44,9 @@ public:
     std::optional<STATUS_RESPONSE_2> PollStatus();
     // The printer's answer, which is empty for "read=false"; nothing when it fails or `cancelled` is set. A query that
     // listens for an answer hears only one to its sender's own request, job or command, the last that wrote: after
-    // anybody else's, or the monitor's poll, it fails without reading, as it does while an answer that another
-    // sender's request gave up on, or that another sender's write drew, may still come after its sender's job or
-    // command. A query that writes hears none such: it first waits for them, a response timeout at most.
+    // anybody else's, or the monitor's poll, it fails without reading, as it does while an answer that an earlier
+    // request gave up on may still come after its sender's job or command. A query that writes hears none such.
     std::optional<std::string> Ask(const Query& query, const std::string& sender, const std::atomic<bool>& cancelled);
-    // A write that waits for no answer, as a job's data does, nor the clock (below): what the printer may answer to it
-    // within a response timeout is its sender's.
     bool Send(std::string_view data);
     // What the printer answers from now on is for `sender`, whose job or command goes to it.
     void AnswersGoTo(std::string sender);
@@ -61,12 +58,8 @@ private:
     void Announce(StatusEvent statusEvent, ProtocolEvent protocolEvent);
     void SetCommand(const std::string& command, const char* parameters);
     bool UsesProtocol();
-    bool Transmit(std::string_view data);
     std::string Receive();
     void DropUnreadAnswers();
-    // The printer may answer a write that nobody waits for within a response timeout: until then, what comes is a
-    // late answer.
-    void AwaitUnaskedAnswer();
     bool TakeTurn(const std::string& sender, const std::atomic<bool>& cancelled);
     std::string AwaitAnswer(const std::atomic<bool>& cancelled);
     DWORD Control(DWORD code, const void* input, void* output, DWORD outputSize) const;
@@ -82,8 +75,7 @@ private:
     std::string lastCommand;
     // Whose request, job or command wrote last, and so may hear what the printer answers now; empty for the monitor's.
     std::string listener;
-    // Until when the rest of an answer that its request gave up on, or an answer to a write that waited for none, may
-    // still come.
+    // Until when the rest of an answer that its request gave up on may still come.
     ULONGLONG lateAnswerEnd = 0;
     // Until when a job's or command's answers may be mixed with such a late answer; 0 once what came meanwhile is gone.
     ULONGLONG mixedUntil = 0;
