@@ -1734,8 +1734,6 @@ public:
         const int length = static_cast<int>(subject.size());
         const Prefilter& prefilter = program.Start();
         deadEnds = deadEnds && !tailsGaveOut;
-        if (deadEnds && tails.empty())
-            tails.resize(length / kTailPositions + 1);
         const int before = start > 0 ? KindOf(subject[start - 1]) : kEdge;
         int state = anchored ? Begin(notEmpty, false, before) : Begin(false, true, before);
         if (state < 0)
@@ -1770,13 +1768,11 @@ public:
             const State& at = states[state];
             if (step & kMatches) {
                 if (found && deadEnds)
-                    Settle(end + 1, position, false);
+                    Settle(false);
                 found = true;
                 end = position;
             } else if (found && deadEnds && !at.dead) {
-                uint16_t& tail = TailPage(position)[position % kTailPositions];
-                if (tail == 0)
-                    tail = static_cast<uint16_t>((state + 1) | kProvisional);
+                Note(position, state);
             }
             if (at.dead || position >= length)
                 break;
@@ -1784,7 +1780,7 @@ public:
             ++position;
         }
         if (found && deadEnds)
-            Settle(end + 1, position, true);
+            Settle(true);
         return found;
     }
 
@@ -1818,7 +1814,6 @@ private:
     static constexpr size_t kMostBytes = size_t{16} << 20;
     static constexpr size_t kIndexEntryBytes = 64;
     static constexpr size_t kMostReductions = 4096;
-    static constexpr int kTailPositions = 4096;
     static constexpr uint16_t kProvisional = 0x8000;
     // A step of the table: the state gone into, shifted by one, and whether a match ends before the character.
     static constexpr int kMatches = 1;
@@ -2125,32 +2120,46 @@ private:
         return static_cast<int>(states.size() - 1);
     }
 
-    uint16_t Tail(int position) const {
-        const uint16_t* const page = tails[position / kTailPositions].get();
-        return page ? page[position % kTailPositions] : 0;
+    // What a search noted at `position`: 1 + a state that leads nowhere from there, or 0; with kProvisional when
+    // the search under way noted it.
+    uint16_t Tail(int position) {
+        if (position >= notedEnd || position < tails.front().from)
+            return 0;
+        if (cursor >= tails.size() || tails[cursor].from > position)
+            cursor = std::upper_bound(tails.begin(), tails.end(), position,
+                                      [](int position, const NotedTail& tail) { return position < tail.from; }) -
+                     tails.begin() - 1;
+        while (cursor + 1 < tails.size() && tails[cursor + 1].from <= position)
+            ++cursor;
+        const uint16_t tail = tails[cursor].state;
+        return tail != 0 && cursor >= provisional ? tail | kProvisional : tail;
     }
 
-    uint16_t* TailPage(int position) {
-        std::unique_ptr<uint16_t[]>& page = tails[position / kTailPositions];
-        if (!page)
-            page = std::make_unique<uint16_t[]>(kTailPositions);
-        return page.get();
+    // Notes provisionally that `state` leads nowhere from `position`, where no search noted anything yet: the
+    // searches go on from the end of a match, so what they note comes after what was noted before.
+    void Note(int position, int state) {
+        if (position < notedEnd)
+            return;
+        const auto tail = static_cast<uint16_t>(state + 1);
+        const bool ownLast = tails.size() > provisional;
+        if (position > notedEnd && !(ownLast && tails.back().state == 0))
+            tails.push_back({notedEnd, 0});
+        if (position > notedEnd || !ownLast || tails.back().state != tail)
+            tails.push_back({position, tail});
+        notedEnd = position + 1;
     }
 
-    // Once a search has found its match, the states past its end lead nowhere: they are noted as such provisionally
-    // at each place, and those from `from` up to and including `to` are settled as dead ends, or forgotten when a
-    // match further on shows that they led to it.
-    void Settle(int from, int to, bool dead) {
-        for (int position = from; position <= to; ++position) {
-            uint16_t* const page = tails[position / kTailPositions].get();
-            if (!page) {
-                position |= kTailPositions - 1;
-                continue;
-            }
-            uint16_t& tail = page[position % kTailPositions];
-            if (tail & kProvisional)
-                tail = dead ? tail & ~kProvisional : 0;
-            settled = settled || (tail != 0 && dead);
+    // Once a search has found its match, the states past its end lead nowhere: they are noted as such
+    // provisionally, and then settled as dead ends when the search ends, or forgotten when a match further on shows
+    // that they led to it.
+    void Settle(bool dead) {
+        if (dead) {
+            settled = settled || tails.size() > provisional;
+            provisional = tails.size();
+            settledEnd = notedEnd;
+        } else {
+            tails.resize(provisional);
+            notedEnd = settledEnd;
         }
     }
 
@@ -2172,9 +2181,16 @@ private:
     bool words = false;  // whether the program asks whether a place is at a word's edge
     size_t held = 0;     // the bytes that the states hold
     std::unordered_map<uint32_t, int> without;
-    // At each place, 1 + a state that leads nowhere from there, or 0, by pages of places that have any: taken from
-    // the heap a little at a time, and only where a search goes on past its match.
-    std::vector<std::unique_ptr<uint16_t[]>> tails;
+    // From each place on to the next one's, 1 + a state that leads nowhere from there, or 0; of the places before
+    // `notedEnd`, those of the entries from `provisional` on noted by the search under way. Where the searches
+    // come to the same state place after place, one entry stands for them all.
+    struct NotedTail {
+        int from;
+        uint16_t state;
+    };
+    std::vector<NotedTail> tails;
+    size_t provisional = 0, cursor = 0;
+    int notedEnd = 0, settledEnd = 0;
     bool settled = false;  // whether any place has a dead end
     bool tailsGaveOut = false;
     size_t work = 0;
