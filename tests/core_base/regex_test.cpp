@@ -333,3 +333,32 @@ TEST(RegEx, TheAutomataAnswerAsTheSideBySideRunDoes) {
         EXPECT_EQ(groups, expected) << which;
     }
 }
+
+// A pattern whose states each hold the ways of a window of 1,500 letters: the automata would fill memory with them
+// long before they came to as many states as they keep. They give up at their bound in bytes, and the search goes on
+// without them and finds each match whole.
+TEST(RegEx, ASearchWhoseStatesWouldHoldTooMuchFindsEveryMatch) {
+    uint32_t seed = 52;
+    std::wstring text, first;
+    for (int piece = 0; piece < 2; ++piece) {
+        std::wstring letters;
+        for (int i = 0; i < 5'000; ++i) {
+            seed = seed * 1103515245 + 12345;
+            letters += (seed >> 16) & 1 ? L'a' : L'b';
+        }
+        letters[letters.size() - 1'500] = L'a';
+        if (piece == 0)
+            first = letters;
+        text += (piece > 0 ? L"-" : L"") + letters + L"c";
+    }
+    const wchar_t* const pattern = L"([ab]*)a[ab]{1499}c";
+    EXPECT_EQ(RegEx::Count(text, pattern), 2);
+    OStringArray parts;
+    EXPECT_EQ(RegEx::Split(text, pattern, parts), 3);
+    EXPECT_EQ(parts, (OStringArray{"", "-", ""}));
+    OStringArray groups;
+    ASSERT_TRUE(RegEx::Match(text, pattern, groups));
+    ASSERT_EQ(groups.GetSize(), 2);
+    EXPECT_EQ(groups[0], (first + L"c").c_str());
+    EXPECT_EQ(groups[1], first.substr(0, first.size() - 1'500).c_str());
+}

@@ -28,11 +28,13 @@
 // when every match begins with a character of a set that isn't nearly all of them: a word, or one of up to four
 // characters, is looked for eight characters at a time.
 //
-// A program without assertions is searched first by a deterministic automaton, whose states are the side-by-side
-// run's ways without their groups, built as a search comes to them: it finds where a match ends with one lookup of a
-// table for each character, and an automaton over the program compiled to run backward finds where it begins. The
-// groups are then worked out by the side-by-side run over the match alone. An automaton that would keep more states,
-// or work longer, than its bounds gives up, and the side-by-side run searches on.
+// A program with choices, of a pattern without backreferences or lookarounds, is searched first by a deterministic
+// automaton, whose states are the side-by-side run's ways without their groups, built as a search comes to them,
+// with the assertions that wait for the next character and the kind of the one before: it finds where a match ends
+// with one lookup of a table for each character, and an automaton over the program compiled to run backward finds
+// where it begins. The groups are then worked out by the side-by-side run over the match alone. An automaton that
+// would keep more states, hold more bytes in them, or work longer, than its bounds gives up, and the side-by-side run
+// searches on.
 //
 // A pattern with a backreference or a lookaround, which no such run can match, is run by a backtracking matcher over
 // the same program, given a budget of steps in proportion to the subject's and the program's lengths: a search that
