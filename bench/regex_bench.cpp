@@ -73,7 +73,11 @@ double CountRatio() {
         std::ranges::sort(kind);
         return kind[kind.size() / 2];
     };
-    const auto milliseconds = [](double seconds) { return std::to_string(static_cast<int>(seconds * 1000)) + " ms"; };
+    const auto milliseconds = [](double seconds) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.1f ms", seconds * 1000);
+        return std::string(text);
+    };
     ShowInsteadOfMedians(milliseconds(median(times[0])) + ", peak " + Megabytes(peak) + " / " +
                          milliseconds(median(times[1])));
     return median(times[0]) / median(times[1]);

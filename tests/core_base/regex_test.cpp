@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,26 @@ struct Case {
     int count;
     std::vector<std::wstring> groups;  // of the first match
 };
+
+// What RegEx answers for each case: its Count, whether it matches, and the first match's groups.
+void ExpectAnswers(std::span<const Case> cases) {
+    for (const Case& c : cases) {
+        const int options = c.ignoreCase ? RegEx::kIgnoreCase : 0;
+        const std::string which =
+            std::to_string(c.kind) + ": /" + OString(c.pattern).ToUTF8() + "/" + (c.ignoreCase ? "i" : "");
+        try {
+            EXPECT_EQ(RegEx::Count(c.text, c.pattern, options), c.count) << which;
+            OStringArray groups{"stale"};
+            EXPECT_EQ(RegEx::Match(c.text, c.pattern, groups, options), !c.groups.empty()) << which;
+            OStringArray expected;
+            for (const std::wstring& group : c.groups)
+                expected.Add(group);
+            EXPECT_EQ(groups, expected) << which;
+        } catch (const std::exception& refusal) {
+            ADD_FAILURE() << which << ": " << refusal.what();
+        }
+    }
+}
 
 }  // namespace
 
@@ -171,22 +193,7 @@ TEST(RegEx, AnswersAsJavaScriptDoes) {
         {8, L"(a|)+?%", false, Repeat(L"a", 15), 0, {}},
         {8, L"(x)\\1\\x03", false, Repeat(L"x", 100000), 0, {}},
     };
-    for (const Case& c : cases) {
-        const int options = c.ignoreCase ? RegEx::kIgnoreCase : 0;
-        const std::string which =
-            std::to_string(c.kind) + ": /" + OString(c.pattern).ToUTF8() + "/" + (c.ignoreCase ? "i" : "");
-        try {
-            EXPECT_EQ(RegEx::Count(c.text, c.pattern, options), c.count) << which;
-            OStringArray groups{"stale"};
-            EXPECT_EQ(RegEx::Match(c.text, c.pattern, groups, options), !c.groups.empty()) << which;
-            OStringArray expected;
-            for (const std::wstring& group : c.groups)
-                expected.Add(group);
-            EXPECT_EQ(groups, expected) << which;
-        } catch (const std::exception& refusal) {
-            ADD_FAILURE() << which << ": " << refusal.what();
-        }
-    }
+    ExpectAnswers(cases);
 }
 
 // Groups may nest 256 deep, and no deeper: reading and compiling go a level deeper on the stack for each.
@@ -233,4 +240,125 @@ TEST(RegEx, ASearchWithMoreStatesThanItKeepsFindsEveryMatch) {
     ASSERT_EQ(groups.GetSize(), 2);
     EXPECT_EQ(groups[0], (pieces[0] + L"c").c_str());
     EXPECT_EQ(groups[1], pieces[0].substr(0, pieces[0].size() - 16).c_str());
+}
+
+// Assertions where the automata search: each answer is JavaScript's. The kind of character on either side of a
+// place decides \b and \B, the text's edges ^ and $, and a match's beginning and groups see the text beyond it.
+TEST(RegEx, AssertionsAnswerAsJavaScriptDoes) {
+    const Case cases[] = {
+        {9, L"\\bERR\\b", false, L"ERR ERRORS TERR ERR_ ERR,ERR", 3, {L"ERR"}},
+        {9, L"^a|b", false, L"aab", 2, {L"a"}},
+        {9, L"(a$)|(a)", false, L"aa", 2, {L"a", kUnset, L"a"}},
+        {9, L"(a\\B)|(a)", false, L"ab a", 2, {L"a", L"a", kUnset}},
+        {9, L"(?:^|,)(\\w*)", false, L"a,b,,c", 4, {L"a", L"a"}},
+        {9, L"\\b", false, L"ab cd", 4, {L""}},
+        {9, L"\\B", false, L"ab cd", 2, {L""}},
+        {9, L"^|a", false, L"aa", 3, {L""}},
+        {9, L"$", false, L"abc", 1, {L""}},
+        {9, L"\\w+$", false, L"ab cd", 1, {L"cd"}},
+        {9, L"(?:\\b|x)*y", false, L"xxy y", 2, {L"xxy"}},
+        {9, L"(?:\\B|a)+b", false, L"aab", 1, {L"aab"}},
+        {9, L"(\\w+)\\b.*\\b(\\w)", false, L"ab, cd!", 1, {L"ab, c", L"ab", L"c"}},
+        {9, L"\\b\u00E9", true, L"\u00C9\u00E9 x\u00E9", 1, {L"\u00E9"}},
+        {9, L"\\B\\w+\\B", false, L"abcd e fg", 1, {L"bc"}},
+        {9, L"(?:a|\\b)*?b$", false, L"aab ab", 1, {L"ab"}},
+        {9, L"x*$|y", false, L"xxyxx", 3, {L"y"}},
+        {9, L"(^a|a)+", false, L"aaa", 1, {L"aaa", L"a"}},
+        {9, L"^\\w+|\\b\\w", false, L"ab cd ef", 3, {L"ab"}},
+        {9, L"\\b\\w+(?:,|$)|\\w", false, L"ab cd,ef gh", 6, {L"a"}},
+        {9, L"(?:\\B.)+|.", false, L"abc de", 5, {L"a"}},
+    };
+    ExpectAnswers(cases);
+}
+
+// An empty text is split as JavaScript splits it: into no piece where the pattern matches it, else into one.
+TEST(RegEx, AnEmptyTextSplitsAsJavaScriptSplitsIt) {
+    const struct {
+        const wchar_t* pattern;
+        int pieces;
+    } cases[] = {{L"a", 1}, {L"\\b", 1}, {L"(", 1}, {L"a*", 0}, {L"^$", 0}, {L"\\B", 0}, {L"(a)|", 0}};
+    for (const auto& c : cases) {
+        OStringArray parts{"stale"};
+        EXPECT_EQ(RegEx::Split(OString(), c.pattern, parts), c.pieces) << OString(c.pattern).ToUTF8();
+        EXPECT_EQ(parts, c.pieces == 0 ? OStringArray() : OStringArray{""}) << OString(c.pattern).ToUTF8();
+    }
+}
+
+// The automata find where each match ends and then where it begins, and skip the states that an earlier search saw
+// lead nowhere; a tail of assertions that always hold makes the program too long for them, and the side-by-side run
+// answers alone. Over random patterns with assertions, alternatives and repeats, and texts in which the searches run
+// on past their matches and begin where others ended, both answer alike.
+TEST(RegEx, TheAutomataAnswerAsTheSideBySideRunDoes) {
+    uint32_t seed = 52;
+    const auto below = [&](uint32_t bound) {
+        seed = seed * 1103515245 + 12345;
+        return (seed >> 8) % bound;
+    };
+    const std::function<std::wstring(int)> pattern = [&](int depth) {
+        static const wchar_t* const atoms[] = {L"a",   L"b", L"[ab]", L"[^a]",   L".", L"\\w",   L"\\W",     L"\\b",
+                                               L"\\B", L"^", L"$",    L"\u00E9", L" ", L"\\x02", L"[^\\x03]"};
+        static const wchar_t* const quantifiers[] = {L"", L"", L"*", L"+", L"?", L"*?", L"+?", L"{0,2}", L"{1,3}?"};
+        std::wstring piece;
+        for (uint32_t terms = 1 + below(3); terms > 0; --terms) {
+            std::wstring term;
+            const bool assertion = [&] {
+                if (depth > 0 && below(3) == 0) {
+                    term = (below(2) ? L"(" : L"(?:") + pattern(depth - 1) + L")";
+                    return false;
+                }
+                term = atoms[below(std::size(atoms))];
+                return term == L"\\b" || term == L"\\B" || term == L"^" || term == L"$";
+            }();
+            if (!assertion)
+                term += quantifiers[below(std::size(quantifiers))];
+            piece += term;
+        }
+        return below(4) == 0 ? piece + L"|" + pattern(depth > 0 ? depth - 1 : 0) : piece;
+    };
+    const std::wstring alone = L"(?:\\b|\\B){1025}";
+    const wchar_t letters[] = L"aab -\u00E9\x02\x03";
+    for (int round = 0; round < 300; ++round) {
+        const std::wstring p = pattern(2), q = L"(?:" + p + L")" + alone;
+        std::wstring text;
+        for (uint32_t length = below(40); text.size() < length;)
+            text += letters[below(std::size(letters) - 1)];
+        const int options = below(4) == 0 ? RegEx::kIgnoreCase : 0;
+        const std::string which =
+            "/" + OString(p.c_str()).ToUTF8() + "/ over \"" + OString(text.c_str()).ToUTF8() + "\"";
+        EXPECT_EQ(RegEx::Count(text, p, options), RegEx::Count(text, q, options)) << which;
+        OStringArray groups, expected;
+        EXPECT_EQ(RegEx::Match(text, p, groups, options), RegEx::Match(text, q, expected, options)) << which;
+        EXPECT_EQ(groups, expected) << which;
+        EXPECT_EQ(RegEx::Split(text, p, groups, options), RegEx::Split(text, q, expected, options)) << which;
+        EXPECT_EQ(groups, expected) << which;
+    }
+}
+
+// A pattern whose states each hold the ways of a window of 1,500 letters: the automata would fill memory with them
+// long before they came to as many states as they keep. They give up at their bound in bytes, and the search goes on
+// without them and finds each match whole.
+TEST(RegEx, ASearchWhoseStatesWouldHoldTooMuchFindsEveryMatch) {
+    uint32_t seed = 52;
+    std::wstring text, first;
+    for (int piece = 0; piece < 2; ++piece) {
+        std::wstring letters;
+        for (int i = 0; i < 5'000; ++i) {
+            seed = seed * 1103515245 + 12345;
+            letters += (seed >> 16) & 1 ? L'a' : L'b';
+        }
+        letters[letters.size() - 1'500] = L'a';
+        if (piece == 0)
+            first = letters;
+        text += (piece > 0 ? L"-" : L"") + letters + L"c";
+    }
+    const wchar_t* const pattern = L"([ab]*)a[ab]{1499}c";
+    EXPECT_EQ(RegEx::Count(text, pattern), 2);
+    OStringArray parts;
+    EXPECT_EQ(RegEx::Split(text, pattern, parts), 3);
+    EXPECT_EQ(parts, (OStringArray{"", "-", ""}));
+    OStringArray groups;
+    ASSERT_TRUE(RegEx::Match(text, pattern, groups));
+    ASSERT_EQ(groups.GetSize(), 2);
+    EXPECT_EQ(groups[0], (first + L"c").c_str());
+    EXPECT_EQ(groups[1], first.substr(0, first.size() - 1'500).c_str());
 }

@@ -69,6 +69,7 @@ function answer(pattern, flags, text) {
         rest = match.index + match[0].length;
     }
     if (text.length) parts.push(encode(text.slice(rest)));
+    else parts.splice(0, parts.length, ...text.split(new RegExp(pattern, flags)).map(encode));
     return ["answer", matches.length, groups.length, ...groups, parts.length, ...parts].join(" ");
 }
 

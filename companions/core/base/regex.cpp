@@ -28,11 +28,13 @@
 // when every match begins with a character of a set that isn't nearly all of them: a word, or one of up to four
 // characters, is looked for eight characters at a time.
 //
-// A program without assertions is searched first by a deterministic automaton, whose states are the side-by-side
-// run's ways without their groups, built as a search comes to them: it finds where a match ends with one lookup of a
-// table for each character, and an automaton over the program compiled to run backward finds where it begins. The
-// groups are then worked out by the side-by-side run over the match alone. An automaton that would keep more states,
-// or work longer, than its bounds gives up, and the side-by-side run searches on.
+// A program with choices, of a pattern without backreferences or lookarounds, is searched first by a deterministic
+// automaton, whose states are the side-by-side run's ways without their groups, built as a search comes to them,
+// with the assertions that wait for the next character and the kind of the one before: it finds where a match ends
+// with one lookup of a table for each character, and an automaton over the program compiled to run backward finds
+// where it begins. The groups are then worked out by the side-by-side run over the match alone. An automaton that
+// would keep more states, hold more bytes in them, or work longer, than its bounds gives up, and the side-by-side run
+// searches on.
 //
 // A pattern with a backreference or a lookaround, which no such run can match, is run by a backtracking matcher over
 // the same program, given a budget of steps in proportion to the subject's and the program's lengths: a search that
@@ -842,11 +844,7 @@ public:
                          return i.op == Instruction::kBackReference || i.op == Instruction::kLook;
                      });
         MakePrefilter();
-        automatic = !backtracks && !Straight() && code.size() <= kLargestAutomatic &&
-                    std::ranges::none_of(code, [](const Instruction& i) {
-                        return i.op == Instruction::kBegin || i.op == Instruction::kEnd ||
-                               i.op == Instruction::kWordBoundary || i.op == Instruction::kNotWordBoundary;
-                    });
+        automatic = !backtracks && !Straight() && code.size() <= kLargestAutomatic;
         if (automatic) {
             std::vector<Instruction> forward = std::move(code);
             code.clear();
@@ -879,8 +877,8 @@ public:
     bool Backtracks() const { return backtracks; }
     const Instruction& operator[](int pc) const { return code[pc]; }
     const Prefilter& Start() const { return prefilter; }
-    // Whether the automata can search with the program: it has no assertions, and it needs neither the
-    // backtracking matcher nor is run straight through.
+    // Whether the automata can search with the program: it needs neither the backtracking matcher nor is run
+    // straight through, and it isn't too large.
     bool Automatic() const { return automatic; }
     const std::vector<Instruction>& Code() const { return code; }
     // The pattern compiled to match backward from where a match ends, without groups, when Automatic.
@@ -1261,9 +1259,10 @@ public:
     // Finds in `match` the first match that starts at `start` or later (at `start` alone when `anchored`), which
     // must not be empty when `notEmpty`; false when there is none. Each state that the search goes into, and each way
     // that it moves on by a character, counts against `budget`. With `deadEnds`, the search passes over the states
-    // that an earlier search of the subject found to lead to no match, and adds those that it finds itself.
+    // that an earlier search of the subject found to lead to no match, and adds those that it finds itself. No
+    // character at or past `limit` is taken, though the assertions see the whole subject.
     bool Search(std::wstring_view subject, int start, bool anchored, bool notEmpty, size_t& budget, DeadEnds* deadEnds,
-                Captures& match) {
+                Captures& match, int limit = kInfinite) {
         bool found = false;
         ++searches;
         current.count = next.count = 0;
@@ -1271,7 +1270,7 @@ public:
         recordFrom = start;
         explorations = 0;
         scratch.resize(slots);
-        const int length = static_cast<int>(subject.size());
+        const int length = std::min(static_cast<int>(subject.size()), limit);
         const Prefilter& prefilter = program.Start();
         for (int position = start;; ++position) {
             if (current.count == 0 && !found && !anchored && prefilter)
@@ -1703,13 +1702,16 @@ private:
     size_t& budget;
 };
 
-// A deterministic automaton over a program without assertions, built as the searches need its states: each state is
-// the list of the instructions that wait for a character, or the match, that the ways under way are at, in the order
-// of priority, so that one step of a search is one lookup of a table. Forward, it finds where the first match from a
-// place ends, as SideBySide::Search would: the ways below a match in priority are cut, and new ways begin at each
-// place until a match is found. Backward, over the program compiled to run backward, it keeps every way and finds
-// where the matches that end at a place may begin. The states that it has built, and the work of building them and
-// of the steps, are bounded: an automaton that would need more gives up, and the searches go on without it.
+// A deterministic automaton over a program without backreferences or lookarounds, built as the searches need its
+// states: each state is the list of the instructions that the ways under way are at, in the order of priority, those
+// that wait for a character, the match, and the assertions that wait for the character after the place, with the
+// kind of the character before it. One step of a search is one lookup of a table, by the state and the kind of the
+// next character, or the text's edge, which resolves the assertions and then takes the character. Forward, it finds
+// where the first match from a place ends, as SideBySide::Search would: the ways below a match in priority are cut,
+// and new ways begin at each place until a match is found. Backward, over the program compiled to run backward, it
+// keeps every way and finds where the matches that end at a place may begin. The states that it has built, the bytes
+// that they hold, and the work of building them and of the steps, are bounded: an automaton that would need more
+// gives up, and the searches go on without it.
 class Automaton {
 public:
     Automaton(const Program& program, const std::vector<Instruction>& code, bool forward, size_t length)
@@ -1734,9 +1736,8 @@ public:
         const int length = static_cast<int>(subject.size());
         const Prefilter& prefilter = program.Start();
         deadEnds = deadEnds && !tailsGaveOut;
-        if (deadEnds && tails.empty())
-            tails.resize(length / kTailPositions + 1);
-        int state = anchored ? Begin(notEmpty) : Begin(false, true);
+        const int before = start > 0 ? KindOf(subject[start - 1]) : kEdge;
+        int state = anchored ? Begin(notEmpty, false, before) : Begin(false, true, before);
         if (state < 0)
             return std::nullopt;
         bool found = false;
@@ -1745,10 +1746,16 @@ public:
         for (;;) {
             if (states[state].idle) {
                 if (prefilter) {
-                    position = static_cast<int>(prefilter.Next(subject, position));
+                    const int next = static_cast<int>(prefilter.Next(subject, position));
                     // Every match takes a character.
-                    if (position >= length)
+                    if (next >= length)
                         break;
+                    if (next != position) {
+                        position = next;
+                        state = Begin(false, true, KindOf(subject[position - 1]));
+                        if (state < 0)
+                            return std::nullopt;
+                    }
                 }
                 from = position;
             }
@@ -1757,44 +1764,45 @@ public:
                 if (state < 0)
                     return std::nullopt;
             }
+            const int step = Next(state, position < length ? Column(subject[position]) : EdgeColumn());
+            if (step < 0)
+                return std::nullopt;
             const State& at = states[state];
-            if (at.matches) {
+            if (step & kMatches) {
                 if (found && deadEnds)
-                    Settle(end + 1, position, false);
+                    Settle(false);
                 found = true;
                 end = position;
             } else if (found && deadEnds && !at.dead) {
-                uint16_t& tail = TailPage(position)[position % kTailPositions];
-                if (tail == 0)
-                    tail = static_cast<uint16_t>((state + 1) | kProvisional);
+                Note(position, state);
             }
             if (at.dead || position >= length)
                 break;
-            state = Next(state, subject[position]);
-            if (state < 0)
-                return std::nullopt;
+            state = step >> 1;
             ++position;
         }
         if (found && deadEnds)
-            Settle(end + 1, position, true);
+            Settle(true);
         return found;
     }
 
     // Where the first match that ends at `end` begins, at `from` or later, as a backward automaton finds it: the
     // first place that a way of it matches at, or -1 when none does; nothing when it gives up.
     std::optional<int> Beginning(std::wstring_view subject, int end, int from) {
-        int state = gaveUp ? -1 : Begin(false);
+        const int after = end < static_cast<int>(subject.size()) ? KindOf(subject[end]) : kEdge;
+        int state = gaveUp ? -1 : Begin(false, false, after);
         if (state < 0)
             return std::nullopt;
         int beginning = -1;
         for (int position = end;; --position) {
-            if (states[state].matches)
+            const int step = Next(state, position > 0 ? Column(subject[position - 1]) : EdgeColumn());
+            if (step < 0)
+                return std::nullopt;
+            if (step & kMatches)
                 beginning = position;
             if (states[state].dead || position == from)
                 break;
-            state = Next(state, subject[position - 1]);
-            if (state < 0)
-                return std::nullopt;
+            state = step >> 1;
         }
         return beginning;
     }
@@ -1804,26 +1812,68 @@ private:
     static constexpr size_t kWorkPerInstruction = 1024;
     static constexpr size_t kMostTableEntries = size_t{1} << 18;
     static constexpr int kMostStates = 0x7FFE;
+    // What the states may hold together, their lists, their keys and their rows of the table.
+    static constexpr size_t kMostBytes = size_t{16} << 20;
+    static constexpr size_t kIndexEntryBytes = 64;
     static constexpr size_t kMostReductions = 4096;
-    static constexpr int kTailPositions = 4096;
     static constexpr uint16_t kProvisional = 0x8000;
+    // A step of the table: the state gone into, shifted by one, and whether a match ends before the character.
+    static constexpr int kMatches = 1;
+    // The kinds of character on either side of a place, as the assertions see them.
+    static constexpr int kEdge = 0, kOther = 1, kWord = 2;
+    // An entry of a state's list: the instruction, and for an assertion the checked loops whose turn began here.
+    static constexpr int kFlagsShift = 16;
 
     struct State {
-        std::vector<int> waiting;  // the instructions that wait for a character, and the match, by priority
+        std::vector<int> waiting;  // the ways' entries, by priority
         bool seeking = false;      // new ways began here, and begin at the next place too when no match is found
         bool idle = false;         // the ways began here alone
-        bool matches = false;
         bool dead = false;
+        bool notEmpty = false;                // the match isn't taken here, where the search began
+        int before = kEdge;                   // the kind of the character before the place, when an assertion waits
         int lastDead = -1, lastWithout = -1;  // the last state whose ways were dropped from this one, and the result
     };
 
-    // The characters that every instruction takes alike belong to one class, and a state's table has a column for
-    // each: the ASCII ones by a map, the others by the ranges that the instructions' sets and characters bound.
+    int KindOf(wchar_t c) const { return words && IsWordCharacter(c) ? kWord : kOther; }
+
+    static bool IsAssertion(const Instruction& instruction) {
+        switch (instruction.op) {
+        case Instruction::kBegin:
+        case Instruction::kEnd:
+        case Instruction::kWordBoundary:
+        case Instruction::kNotWordBoundary:
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    // Whether an assertion holds between characters of these kinds, `before` the place as the automaton goes and
+    // `after` it.
+    bool Holds(const Instruction& instruction, int before, int after) const {
+        const int left = forward ? before : after, right = forward ? after : before;
+        switch (instruction.op) {
+        case Instruction::kBegin:
+            return left == kEdge;
+        case Instruction::kEnd:
+            return right == kEdge;
+        case Instruction::kWordBoundary:
+            return (left == kWord) != (right == kWord);
+        default:
+            return (left == kWord) == (right == kWord);
+        }
+    }
+
+    // The characters that every instruction takes alike, and that are alike to the assertions, belong to one class,
+    // and a state's table has a column for each and one for the text's edge: the ASCII ones by a map, the others by
+    // the ranges that the instructions' sets and characters bound.
     void MakeClasses() {
         std::vector<int> bounds{0, 0x10000};
         std::vector<int> consuming;
         for (int pc = 0; pc < static_cast<int>(code.size()); ++pc) {
             const Instruction& instruction = code[pc];
+            words = words || instruction.op == Instruction::kWordBoundary ||
+                    instruction.op == Instruction::kNotWordBoundary;
             if (instruction.op == Instruction::kCharacter) {
                 bounds.push_back(instruction.character);
                 bounds.push_back(instruction.character + 1);
@@ -1837,10 +1887,18 @@ private:
             }
             consuming.push_back(pc);
         }
+        if (words) {
+            for (const auto& [first, last] :
+                 {std::pair(L'0', L'9'), std::pair(L'A', L'Z'), std::pair(L'_', L'_'), std::pair(L'a', L'z')}) {
+                bounds.push_back(first);
+                bounds.push_back(last + 1);
+            }
+        }
         std::ranges::sort(bounds);
         bounds.erase(std::unique(bounds.begin(), bounds.end()), bounds.end());
         bounds.pop_back();
-        if (bounds.size() * consuming.size() > kMostTableEntries) {
+        work += bounds.size() * (consuming.size() + 1);
+        if (bounds.size() * (consuming.size() + 1) > kMostTableEntries) {
             gaveUp = true;
             return;
         }
@@ -1849,6 +1907,7 @@ private:
             std::vector<bool> takes;
             for (const int pc : consuming)
                 takes.push_back(program.Accepts(code[pc], static_cast<wchar_t>(first)));
+            takes.push_back(KindOf(static_cast<wchar_t>(first)) == kWord);
             const auto [entry, added] = classOf.emplace(std::move(takes), static_cast<int>(classOf.size()));
             if (added)
                 representative.push_back(static_cast<wchar_t>(first));
@@ -1863,52 +1922,69 @@ private:
         return rangeClass[std::upper_bound(starts.begin(), starts.end(), c) - starts.begin() - 1];
     }
 
-    int Next(int state, wchar_t c) {
+    int Column(wchar_t c) const { return c < 128 ? ascii[c] : ClassOf(c); }
+    int EdgeColumn() const { return static_cast<int>(representative.size()); }
+    size_t Columns() const { return representative.size() + 1; }
+
+    // The step from `state` by the character of `column`, or at the text's edge; -1 when the automaton gives up.
+    int Next(int state, int column) {
         if (++work > mostWork) {
             gaveUp = true;
             return -1;
         }
-        const int column = c < 128 ? ascii[c] : ClassOf(c);
-        const size_t entry = static_cast<size_t>(state) * representative.size() + column;
+        const size_t entry = static_cast<size_t>(state) * Columns() + column;
         if (table[entry] < 0)
-            table[entry] = Step(state, representative[column]);
+            table[entry] = Step(state, column);
         return table[entry];
     }
 
-    // The state that the ways of `state` go into by taking `c`.
-    int Step(int state, wchar_t c) {
+    // What the ways of `state` come to with the character of `column` after the place, or the text's edge: the
+    // assertions resolved, whether a match ends here, and the state that taking the character goes into.
+    int Step(int state, int column) {
+        const bool edge = column == EdgeColumn();
+        const int after = edge ? kEdge : KindOf(representative[column]);
         const State& from = states[state];
-        const std::vector<int> waiting = from.waiting;
-        const bool seeking = from.seeking && !from.matches;
+        std::vector<int> ways;
+        ++stamp;
+        for (const int entry : from.waiting) {
+            const int pc = entry & ((1 << kFlagsShift) - 1);
+            if (Close(pc, static_cast<unsigned>(entry) >> kFlagsShift, ways, from.notEmpty, from.before, after) &&
+                forward)
+                break;
+        }
+        work += from.waiting.size() + ways.size();
+        const bool matches = std::ranges::any_of(ways, [&](int pc) { return code[pc].op == Instruction::kMatch; });
+        if (edge)
+            return matches ? kMatches : 0;
+        const wchar_t c = representative[column];
+        const bool seeking = from.seeking && !matches;
         std::vector<int> next;
         ++stamp;
         bool matched = false;
-        for (const int pc : waiting) {
-            if (code[pc].op == Instruction::kMatch) {
-                if (forward)
-                    break;
+        for (const int pc : ways) {
+            if (code[pc].op == Instruction::kMatch)
                 continue;
-            }
-            if (program.Accepts(code[pc], c) && Close(pc + 1, next, false)) {
+            if (program.Accepts(code[pc], c) && Close(pc + 1, 0, next, false, after, -1) && forward) {
                 matched = true;
                 break;
             }
         }
         const bool idle = seeking && !matched && next.empty();
         if (seeking && !matched)
-            Close(0, next, false);
-        return Make(std::move(next), seeking && !matched, idle);
+            Close(0, 0, next, false, after, -1);
+        const int made = Make(std::move(next), seeking && !matched, idle, false, after);
+        return made < 0 ? -1 : (made << 1) | (matches ? kMatches : 0);
     }
 
     // The first state of a search: a forward one's where the ways begin, and go on beginning when `seeking`, or a
-    // backward one's at the end of a match.
-    int Begin(bool notEmpty, bool seeking = false) {
-        int& made = first[notEmpty][seeking];
+    // backward one's at the end of a match; `before` is the kind of the character before the place.
+    int Begin(bool notEmpty, bool seeking, int before) {
+        int& made = first[notEmpty][seeking][before];
         if (made < 0) {
             std::vector<int> waiting;
             ++stamp;
-            Close(0, waiting, notEmpty);
-            made = Make(std::move(waiting), seeking, seeking);
+            Close(0, 0, waiting, notEmpty, before, -1);
+            made = Make(std::move(waiting), seeking, seeking, notEmpty, before);
         }
         return made;
     }
@@ -1935,12 +2011,13 @@ private:
         }
         std::vector<int> waiting;
         const std::vector<int>& drop = states[dead].waiting;
-        for (const int pc : states[state].waiting) {
-            if (std::ranges::find(drop, pc) == drop.end())
-                waiting.push_back(pc);
+        for (const int entry : states[state].waiting) {
+            if (std::ranges::find(drop, entry) == drop.end())
+                waiting.push_back(entry);
         }
         work += states[state].waiting.size() * drop.size();
-        const int reduced = Make(std::move(waiting), states[state].seeking, false);
+        const State& reducing = states[state];
+        const int reduced = Make(std::move(waiting), reducing.seeking, false, reducing.notEmpty, reducing.before);
         if (reduced >= 0) {
             without.emplace(key, reduced);
             states[state].lastDead = dead;
@@ -1949,11 +2026,13 @@ private:
         return reduced;
     }
 
-    // Adds to `waiting` what `pc` leads to without taking a character, as SideBySide::Add does, and, going forward,
-    // nothing past the match: true when the match was added.
-    bool Close(int start, std::vector<int>& waiting, bool notEmpty) {
+    // Adds to `waiting` what `start`, with the checked loops `flags`, leads to without taking a character, as
+    // SideBySide::Add does, and, going forward, nothing past the match: true when the match was added. The
+    // assertions are resolved by the kinds of the characters `before` and `after` the place, or wait in `waiting`
+    // where the one after is yet to come (`after` -1).
+    bool Close(int start, unsigned flags, std::vector<int>& waiting, bool notEmpty, int before, int after) {
         stack.clear();
-        stack.emplace_back(start, 0u);
+        stack.emplace_back(start, flags);
         while (!stack.empty()) {
             const auto [pc, flags] = stack.back();
             stack.pop_back();
@@ -1990,6 +2069,15 @@ private:
             case Instruction::kSet:
                 waiting.push_back(pc);
                 break;
+            case Instruction::kBegin:
+            case Instruction::kEnd:
+            case Instruction::kWordBoundary:
+            case Instruction::kNotWordBoundary:
+                if (after < 0)
+                    waiting.push_back(pc | static_cast<int>(flags << kFlagsShift));
+                else if (Holds(instruction, before, after))
+                    stack.emplace_back(pc + 1, flags);
+                break;
             default:
                 stack.emplace_back(pc + 1, flags);
             }
@@ -1997,58 +2085,83 @@ private:
         return false;
     }
 
-    // The state of these ways, made when it is new; -1 when the automaton gives up.
-    int Make(std::vector<int> waiting, bool seeking, bool idle) {
+    // The state of these ways, made when it is new; -1 when the automaton gives up. What the ways were begun
+    // with, and the kind of the character before the place, make a state of their own only where an assertion
+    // waits.
+    int Make(std::vector<int> waiting, bool seeking, bool idle, bool notEmpty, int before) {
+        const bool asserts = std::ranges::any_of(
+            waiting, [&](int entry) { return IsAssertion(code[entry & ((1 << kFlagsShift) - 1)]); });
+        if (!asserts) {
+            notEmpty = false;
+            before = kEdge;
+        }
         std::string key(reinterpret_cast<const char*>(waiting.data()), waiting.size() * sizeof(int));
-        key += static_cast<char>((seeking ? 1 : 0) | (idle ? 2 : 0));
+        key += static_cast<char>((seeking ? 1 : 0) | (idle ? 2 : 0) | (notEmpty ? 4 : 0) | (before << 3));
+        work += waiting.size();
         const auto found = index.find(key);
         if (found != index.end())
             return found->second;
-        if (states.size() >= kMostStates || (states.size() + 1) * representative.size() > kMostTableEntries ||
-            work > mostWork) {
+        // A state's own record, its list and its key, the index's entry for it, and its row of the table.
+        const size_t bytes = sizeof(State) + 2 * key.size() + kIndexEntryBytes + Columns() * sizeof(int);
+        if (states.size() >= kMostStates || (states.size() + 1) * Columns() > kMostTableEntries ||
+            held + bytes > kMostBytes || work > mostWork) {
             gaveUp = true;
             return -1;
         }
+        held += bytes;
         State state;
-        state.matches = !waiting.empty() && code[waiting.back()].op == Instruction::kMatch;
-        if (!forward)
-            state.matches = std::ranges::any_of(waiting, [&](int pc) { return code[pc].op == Instruction::kMatch; });
         state.dead = waiting.empty() && !seeking;
         state.seeking = seeking;
         state.idle = idle;
+        state.notEmpty = notEmpty;
+        state.before = before;
         state.waiting = std::move(waiting);
         states.push_back(std::move(state));
-        table.resize(states.size() * representative.size(), -1);
+        table.resize(states.size() * Columns(), -1);
         index.emplace(std::move(key), static_cast<int>(states.size() - 1));
         return static_cast<int>(states.size() - 1);
     }
 
-    uint16_t Tail(int position) const {
-        const uint16_t* const page = tails[position / kTailPositions].get();
-        return page ? page[position % kTailPositions] : 0;
+    // What a search noted at `position`: 1 + a state that leads nowhere from there, or 0; with kProvisional when
+    // the search under way noted it.
+    uint16_t Tail(int position) {
+        if (position >= notedEnd || position < tails.front().from)
+            return 0;
+        if (cursor >= tails.size() || tails[cursor].from > position)
+            cursor = std::upper_bound(tails.begin(), tails.end(), position,
+                                      [](int position, const NotedTail& tail) { return position < tail.from; }) -
+                     tails.begin() - 1;
+        while (cursor + 1 < tails.size() && tails[cursor + 1].from <= position)
+            ++cursor;
+        const uint16_t tail = tails[cursor].state;
+        return tail != 0 && cursor >= provisional ? tail | kProvisional : tail;
     }
 
-    uint16_t* TailPage(int position) {
-        std::unique_ptr<uint16_t[]>& page = tails[position / kTailPositions];
-        if (!page)
-            page = std::make_unique<uint16_t[]>(kTailPositions);
-        return page.get();
+    // Notes provisionally that `state` leads nowhere from `position`, where no search noted anything yet: the
+    // searches go on from the end of a match, so what they note comes after what was noted before.
+    void Note(int position, int state) {
+        if (position < notedEnd)
+            return;
+        const auto tail = static_cast<uint16_t>(state + 1);
+        const bool ownLast = tails.size() > provisional;
+        if (position > notedEnd && !(ownLast && tails.back().state == 0))
+            tails.push_back({notedEnd, 0});
+        if (position > notedEnd || !ownLast || tails.back().state != tail)
+            tails.push_back({position, tail});
+        notedEnd = position + 1;
     }
 
-    // Once a search has found its match, the states past its end lead nowhere: they are noted as such provisionally
-    // at each place, and those from `from` up to and including `to` are settled as dead ends, or forgotten when a
-    // match further on shows that they led to it.
-    void Settle(int from, int to, bool dead) {
-        for (int position = from; position <= to; ++position) {
-            uint16_t* const page = tails[position / kTailPositions].get();
-            if (!page) {
-                position |= kTailPositions - 1;
-                continue;
-            }
-            uint16_t& tail = page[position % kTailPositions];
-            if (tail & kProvisional)
-                tail = dead ? tail & ~kProvisional : 0;
-            settled = settled || (tail != 0 && dead);
+    // Once a search has found its match, the states past its end lead nowhere: they are noted as such
+    // provisionally, and then settled as dead ends when the search ends, or forgotten when a match further on shows
+    // that they led to it.
+    void Settle(bool dead) {
+        if (dead) {
+            settled = settled || tails.size() > provisional;
+            provisional = tails.size();
+            settledEnd = notedEnd;
+        } else {
+            tails.resize(provisional);
+            notedEnd = settledEnd;
         }
     }
 
@@ -2066,11 +2179,20 @@ private:
     std::vector<State> states;
     std::unordered_map<std::string, int> index;
     std::vector<int> table;  // the state that each state goes into by a character of each class; -1 when not yet
-    int first[2][2] = {{-1, -1}, {-1, -1}};
+    int first[2][2][3] = {{{-1, -1, -1}, {-1, -1, -1}}, {{-1, -1, -1}, {-1, -1, -1}}};
+    bool words = false;  // whether the program asks whether a place is at a word's edge
+    size_t held = 0;     // the bytes that the states hold
     std::unordered_map<uint32_t, int> without;
-    // At each place, 1 + a state that leads nowhere from there, or 0, by pages of places that have any: taken from
-    // the heap a little at a time, and only where a search goes on past its match.
-    std::vector<std::unique_ptr<uint16_t[]>> tails;
+    // From each place on to the next one's, 1 + a state that leads nowhere from there, or 0; of the places before
+    // `notedEnd`, those of the entries from `provisional` on noted by the search under way. Where the searches
+    // come to the same state place after place, one entry stands for them all.
+    struct NotedTail {
+        int from;
+        uint16_t state;
+    };
+    std::vector<NotedTail> tails;
+    size_t provisional = 0, cursor = 0;
+    int notedEnd = 0, settledEnd = 0;
     bool settled = false;  // whether any place has a dead end
     bool tailsGaveOut = false;
     size_t work = 0;
@@ -2164,12 +2286,13 @@ void Matches(const OString& subject, const OString& pattern, int options, bool f
             if (!*found)
                 return false;
             const std::optional<int> begin = anchored ? start : beginnings.Beginning(text, end, from);
-            if (begin) {
+            // A match that the backward automaton finds no beginning for is looked for again without the automata.
+            if (begin && *begin >= 0) {
                 if (!groups) {
                     match.assign({*begin, end});
                     return true;
                 }
-                return sideBySide.Search(text.substr(0, end), *begin, true, notEmpty, budget, nullptr, match);
+                return sideBySide.Search(text, *begin, true, notEmpty, budget, nullptr, match, end);
             }
         }
         if (!firstOnly && !deadEnds)
@@ -2214,7 +2337,14 @@ int RegEx::Split(const OString& subject, const OString& pattern, OStringArray& p
         parts.Add(subject.Mid(rest, match[0] - rest));
         rest = match[1];
     });
-    if (!subject.IsEmpty())
-        parts.Add(subject.Mid(rest));
+    if (subject.IsEmpty()) {
+        // As JavaScript splits an empty text: into no piece when the pattern matches it, else into one empty piece.
+        const bool matched = !parts.IsEmpty();
+        parts.RemoveAll();
+        if (!matched)
+            parts.Add(subject);
+        return parts.GetSize();
+    }
+    parts.Add(subject.Mid(rest));
     return parts.GetSize();
 }

@@ -31,8 +31,9 @@ CORE_API int Count(const OString& subject, const OString& pattern, int options =
 CORE_API bool Match(const OString& subject, const OString& pattern, int options = 0);
 CORE_API bool Match(const OString& subject, const OString& pattern, OStringArray& groups, int options = 0);
 // `parts` gets the pieces of the text before, between and after the matches that Count counts, empty ones too, and
-// the result is their number; an empty text has none. Unlike JavaScript's split, an empty match at the text's start
-// or end, or right after another match, makes a piece too, and the groups aren't among the pieces.
+// the result is their number. Unlike JavaScript's split, an empty match at the start or end of a text that isn't
+// empty, or right after another match, makes a piece too, and the groups aren't among the pieces. An empty text is
+// split as JavaScript splits it: into no piece when the pattern matches it, and else into one empty piece.
 CORE_API int Split(const OString& subject, const OString& pattern, OStringArray& parts, int options = 0);
 
 }  // namespace RegEx
