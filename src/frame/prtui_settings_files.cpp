@@ -266,7 +266,7 @@ std::optional<SettingsExport> prtui::ExportSettingsFile(const OString& path, int
         result.presets = GetPresets().Export(file, model);
     ExportFonts(file, filter, result);
     if (filter & kSettingsDriver) {
-        LoadDriverSettings(GetRegistry()).Export(file, model->GetModelName());
+        LoadDriverSettings(GetRegistry()).Export(file, *model);
         result.driverSettings = true;
     }
     if (filter & kSettingsNetwork) {
