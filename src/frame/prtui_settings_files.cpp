@@ -162,6 +162,32 @@ bool ImportTreeSections(std::vector<OStringArray> sections, const PrinterRegistr
     return false;
 }
 
+// Whether the file's security sections, if it has any, would change nothing that is stored: each names only keys that
+// are stored and values as they are stored, as the same user's export wrote them. A section left open changes
+// something, since nobody can tell what it held.
+bool SecuritySettingsStay(OFile& file, const PrinterRegistry& registry) {
+    const OStringArray lines = KDS_ReadLines(file);
+    if (std::ranges::none_of(lines, [](const OString& line) { return kds::Opens(line, kSecurityTag); }))
+        return true;
+    KdsRefusals refusals;
+    std::vector<OStringArray> sections = ReadTreeSections(lines, kSecurityTag, KeepLine, &refusals);
+    if (!refusals.empty())
+        return false;
+    for (OStringArray& section : sections) {
+        for (OString& line : section) {
+            if (line.StartsWith("["))
+                line = TidyHeading(line);
+        }
+        PrinterRegistry::RelativeToAbsolute(section, kSecurityRoot);
+    }
+    const OAutoLock lock(registry.GetMutex());
+    OStringArray current;
+    registry.Export(kSecurityRoot, current);
+    const OString what = TreeSectionName(kSecurityTag);
+    return KDS_MergeSections(current, sections, what, &refusals) == KDS_MergeSections(current, {}, what, nullptr) &&
+           refusals.empty();
+}
+
 // The tags of every section that an export writes, or that a file of an earlier version holds.
 std::vector<OString> KnownSectionTags() {
     AliasFont substitution;
@@ -443,8 +469,7 @@ SettingsImport prtui::ImportSections(OFile& file, int filter) {
         result.networkSettings = ImportNetworkSettings(file, refused);
         if (Permits(UserRight::kSecuritySettings))
             imported.securitySettings = ImportSecuritySettings(file, refused);
-        else if (std::ranges::any_of(KDS_ReadLines(file),
-                                     [](const OString& line) { return kds::Opens(line, kSecurityTag); }))
+        else if (!SecuritySettingsStay(file, GetRegistry()))
             refused->push_back({TreeSectionName(kSecurityTag),
                                 OString("only a user with the rights may change them; ") + kAdministratorsMay});
     }
