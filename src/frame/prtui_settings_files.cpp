@@ -502,7 +502,10 @@ bool prtui::ImportCurrentDevmode(OFile& file, const PrinterModel* printerModel, 
     if (!printerModel)
         return false;
     std::optional<Preset> pending;
-    bool hasData = false, otherModel = false, applied = false;
+    // The settings that came in whole, and how many sections of them this printer reads.
+    std::optional<DevMode> whole;
+    int given = 0;
+    bool hasData = false, otherModel = false;
     for (const OString& line : KDS_ReadLines(file)) {
         if (IsDefaultPresetHead(line)) {
             pending.reset();
@@ -512,6 +515,7 @@ bool prtui::ImportCurrentDevmode(OFile& file, const PrinterModel* printerModel, 
             }
             pending.emplace(GetPrtConfigDependencies());
             hasData = otherModel = false;
+            ++given;
         } else if (!pending) {
             continue;
         } else if (line == kPresetFoot) {
@@ -521,9 +525,7 @@ bool prtui::ImportCurrentDevmode(OFile& file, const PrinterModel* printerModel, 
                                         ", which shares no settings with it"
                                   : OString("they are damaged, or no settings of this printer"));
             } else {
-                GetWorkingSettings() = pending->GetDevMode();
-                PrinterInfo(printerHandle).SetDevMode(workingDevMode);
-                applied = true;
+                whole = pending->GetDevMode();
             }
             pending.reset();
         } else if (line.StartsWith("<")) {
@@ -535,7 +537,16 @@ bool prtui::ImportCurrentDevmode(OFile& file, const PrinterModel* printerModel, 
             otherModel = data && !hasData && Preset::IsOfAnotherModel(*data, *printerModel);
         }
     }
-    return applied;
+    // Which of two the file meant, nobody can tell, as for a value named twice.
+    if (given > 1) {
+        refuse(OString("the file gives them ") << given << " times; they stay as they were");
+        return false;
+    }
+    if (!whole)
+        return false;
+    GetWorkingSettings() = *whole;
+    PrinterInfo(printerHandle).SetDevMode(workingDevMode);
+    return true;
 }
 
 bool prtui::ImportNetworkSettings(OFile& file, KdsRefusals* refusals) {
