@@ -163,15 +163,15 @@ bool ImportTreeSections(std::vector<OStringArray> sections, const PrinterRegistr
 }
 
 // Whether the file's security sections, if it has any, would change nothing that is stored: each names only keys that
-// are stored and values as they are stored, as the same user's export wrote them. A section left open changes
-// something, since nobody can tell what it held.
+// are stored and values as they are stored, as the same user's export wrote them. A section left open, or one without
+// a value, is no such section: what it meant is for a user with the rights to be told.
 bool SecuritySettingsStay(OFile& file, const PrinterRegistry& registry) {
     const OStringArray lines = KDS_ReadLines(file);
     if (std::ranges::none_of(lines, [](const OString& line) { return kds::Opens(line, kSecurityTag); }))
         return true;
     KdsRefusals refusals;
     std::vector<OStringArray> sections = ReadTreeSections(lines, kSecurityTag, KeepLine, &refusals);
-    if (!refusals.empty())
+    if (!refusals.empty() || std::ranges::any_of(sections, std::not_fn(KDS_TreeHoldsValue)))
         return false;
     for (OStringArray& section : sections) {
         for (OString& line : section) {

@@ -123,6 +123,12 @@ TEST_F(UserRights, AUserWithoutTheSecurityRightImportsTheirOwnExport) {
                                      "security settings",
                                      OString("only a user with the rights may change them; ") + kAdministratorsMay}));
     EXPECT_EQ(printer.Registry().GetInt(kLocalLevel, -1), 1);
+    // A section of a heading alone changes nothing either, but is no export: it is refused as one without rights is.
+    const std::string heading = std::string(kSettingsFileHeader) + "\r\n\r\n<security>\r\n[]\r\n</security>\r\n";
+    EXPECT_THAT(As(powerUser)->ImportSettings(folder.Write("heading.kds", heading), kSettingsAll).refused,
+                testing::ElementsAre(KdsRefusal{"security settings", OString("only a user with the rights may change "
+                                                                             "them; ") +
+                                                                         kAdministratorsMay}));
 }
 
 // The defaults that an export fills in are the install's, whoever exports.
