@@ -162,6 +162,32 @@ bool ImportTreeSections(std::vector<OStringArray> sections, const PrinterRegistr
     return false;
 }
 
+// Whether the file's security sections, if it has any, would change nothing that is stored: each names only keys that
+// are stored and values as they are stored, as the same user's export wrote them. A section left open, or one without
+// a value, is no such section: what it meant is for a user with the rights to be told.
+bool SecuritySettingsStay(OFile& file, const PrinterRegistry& registry) {
+    const OStringArray lines = KDS_ReadLines(file);
+    if (std::ranges::none_of(lines, [](const OString& line) { return kds::Opens(line, kSecurityTag); }))
+        return true;
+    KdsRefusals refusals;
+    std::vector<OStringArray> sections = ReadTreeSections(lines, kSecurityTag, KeepLine, &refusals);
+    if (!refusals.empty() || std::ranges::any_of(sections, std::not_fn(KDS_TreeHoldsValue)))
+        return false;
+    for (OStringArray& section : sections) {
+        for (OString& line : section) {
+            if (line.StartsWith("["))
+                line = TidyHeading(line);
+        }
+        PrinterRegistry::RelativeToAbsolute(section, kSecurityRoot);
+    }
+    const OAutoLock lock(registry.GetMutex());
+    OStringArray current;
+    registry.Export(kSecurityRoot, current);
+    const OString what = TreeSectionName(kSecurityTag);
+    return KDS_MergeSections(current, sections, what, &refusals) == KDS_MergeSections(current, {}, what, nullptr) &&
+           refusals.empty();
+}
+
 // The tags of every section that an export writes, or that a file of an earlier version holds.
 std::vector<OString> KnownSectionTags() {
     AliasFont substitution;
@@ -266,7 +292,7 @@ std::optional<SettingsExport> prtui::ExportSettingsFile(const OString& path, int
         result.presets = GetPresets().Export(file, model);
     ExportFonts(file, filter, result);
     if (filter & kSettingsDriver) {
-        LoadDriverSettings(GetRegistry()).Export(file, model->GetModelName());
+        LoadDriverSettings(GetRegistry()).Export(file, *model);
         result.driverSettings = true;
     }
     if (filter & kSettingsNetwork) {
@@ -443,8 +469,7 @@ SettingsImport prtui::ImportSections(OFile& file, int filter) {
         result.networkSettings = ImportNetworkSettings(file, refused);
         if (Permits(UserRight::kSecuritySettings))
             imported.securitySettings = ImportSecuritySettings(file, refused);
-        else if (std::ranges::any_of(KDS_ReadLines(file),
-                                     [](const OString& line) { return kds::Opens(line, kSecurityTag); }))
+        else if (!SecuritySettingsStay(file, GetRegistry()))
             refused->push_back({TreeSectionName(kSecurityTag),
                                 OString("only a user with the rights may change them; ") + kAdministratorsMay});
     }
@@ -477,7 +502,10 @@ bool prtui::ImportCurrentDevmode(OFile& file, const PrinterModel* printerModel, 
     if (!printerModel)
         return false;
     std::optional<Preset> pending;
-    bool hasData = false, otherModel = false, applied = false;
+    // The settings that came in whole, and how many sections of them this printer reads.
+    std::optional<DevMode> whole;
+    int given = 0;
+    bool hasData = false, otherModel = false;
     for (const OString& line : KDS_ReadLines(file)) {
         if (IsDefaultPresetHead(line)) {
             pending.reset();
@@ -487,6 +515,7 @@ bool prtui::ImportCurrentDevmode(OFile& file, const PrinterModel* printerModel, 
             }
             pending.emplace(GetPrtConfigDependencies());
             hasData = otherModel = false;
+            ++given;
         } else if (!pending) {
             continue;
         } else if (line == kPresetFoot) {
@@ -496,9 +525,7 @@ bool prtui::ImportCurrentDevmode(OFile& file, const PrinterModel* printerModel, 
                                         ", which shares no settings with it"
                                   : OString("they are damaged, or no settings of this printer"));
             } else {
-                GetWorkingSettings() = pending->GetDevMode();
-                PrinterInfo(printerHandle).SetDevMode(workingDevMode);
-                applied = true;
+                whole = pending->GetDevMode();
             }
             pending.reset();
         } else if (line.StartsWith("<")) {
@@ -510,7 +537,16 @@ bool prtui::ImportCurrentDevmode(OFile& file, const PrinterModel* printerModel, 
             otherModel = data && !hasData && Preset::IsOfAnotherModel(*data, *printerModel);
         }
     }
-    return applied;
+    // Which of two the file meant, nobody can tell, as for a value named twice.
+    if (given > 1) {
+        refuse(OString("the file gives them ") << given << " times; they stay as they were");
+        return false;
+    }
+    if (!whole)
+        return false;
+    GetWorkingSettings() = *whole;
+    PrinterInfo(printerHandle).SetDevMode(workingDevMode);
+    return true;
 }
 
 bool prtui::ImportNetworkSettings(OFile& file, KdsRefusals* refusals) {

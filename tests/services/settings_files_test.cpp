@@ -464,6 +464,32 @@ TEST_F(SettingsFiles, OnlyModelsThatShareSettingsTakeEachOthersSections) {
     EXPECT_EQ(UI().GetWorkingSettings().GetCopies(), 7);
 }
 
+// Current settings given twice are as a value named twice: nobody can tell which the file meant, so neither comes in.
+TEST_F(SettingsFiles, CurrentSettingsGivenTwiceStayAsTheyWere) {
+    const auto current = [&](int copies) {
+        UI().GetWorkingSettings().SetCopies(copies);
+        UI().Settings_Export(folder.Path("current.kds"), kSettingsDevMode, nullptr);
+        const std::string text = folder.Read("current.kds");
+        const size_t start = text.find("<preset default='true'"), end = text.find("</preset>");
+        EXPECT_NE(end, std::string::npos);
+        return text.substr(start, end + 9 - start) + "\r\n";
+    };
+    const std::string three = current(3), five = current(5);
+    const std::string head = std::string(kSettingsFileHeader) + "\r\n\r\n";
+    UI().GetWorkingSettings().SetCopies(9);
+    Imported result = ImportPath(UI(), folder.Write("twice.kds", head + three + five));
+    EXPECT_THAT(
+        Refusals(result),
+        testing::ElementsAre("the printer's current settings: the file gives them 2 times; they stay as they were"));
+    EXPECT_FALSE(result.devMode);
+    EXPECT_EQ(UI().GetWorkingSettings().GetCopies(), 9);
+
+    result = ImportPath(UI(), folder.Write("once.kds", head + five));
+    EXPECT_THAT(Refusals(result), testing::IsEmpty());
+    EXPECT_TRUE(result.devMode);
+    EXPECT_EQ(UI().GetWorkingSettings().GetCopies(), 5);
+}
+
 TEST_F(SettingsFiles, ANetworkSectionStaysUnderItsRootAndRestartsOnANewPort) {
     const ScriptedMonitor monitor;
     printer.Registry().SetDWORD(ClientUtility::kTcpPortPath, 6000);

@@ -377,6 +377,12 @@ TEST_F(SettingsMeaning, WhatAnImportLeavesOutItNames) {
         {"optionalfont", "BasePointSize=0.5", ""},
         {"optionalfont", "Weight=1001", "its Weight 1001 is outside 0 to 1000"},
         {"optionalfont", "Weight=1000", ""},
+        {"optionalfont", "CodePage=12345",
+         "optionalfont \"Gothic\": its CodePage 12345 is no code page that this system converts with"},
+        {"optionalfont", "CodePage=1250\r\nSourceCodePage=12345", "its SourceCodePage 12345 is no code page"},
+        {"optionalfont", "CodePage=1250\r\nSourceCodePage=1250", ""},
+        {"optionalfont", "CodePage=0\r\nSourceCodePage=850", ""},
+        {"optionalfont", "CodePage=2\r\nSourceCodePage=65001", ""},
         {"barfont", "Name=Gothic Bar Code Font 1", "barfont \"Gothic Bar Code Font 1\": its Name is longer than 20"},
         {"barfont", "Name=Gothic Bar Code Font", ""},
         {"rfidfont", "FontRatio=15", "rfidfont \"Gothic\": its FontRatio 15 is none of -99, -25, -20, -10, 0, 10, 20"},
@@ -398,7 +404,7 @@ TEST_F(SettingsMeaning, WhatAnImportLeavesOutItNames) {
         {"magstripefont", "InputEncoding=2", "its InputEncoding 2 is outside 0 to 1"},
         {"rfidfont", "InputEncoding=3", "rfidfont \"Gothic\": its InputEncoding 3 is outside 0 to 2"},
         {"rfidfont", "InputEncoding=2", ""},
-        {"downloadedfont", "Type=3", "its Type 3 is neither 1 nor 2"},
+        {"downloadedfont", "Type=3", "downloadedfont \"Gothic\": its Type 3 is neither 1 nor 2"},
         {"downloadedfont", "Type=2", ""},
         {"downloadedfont", "Status=4", "its Status 4 is outside 0 to 3"},
         {"downloadedfont", "Status=3", ""},
@@ -469,6 +475,100 @@ TEST_F(SettingsMeaning, WhatAnImportLeavesOutItNames) {
         EXPECT_EQ(result.optionalFonts + result.dataFonts + result.downloadedFonts, *test.reason ? 0 : 1);
         UI().Settings_Reset(kSettingsAll);
     }
+}
+
+// A file that an earlier driver wrote, before the fonts' fields were checked for their meaning: what it held as the
+// pages make it comes in, and a field that was taken then and means nothing now (a character set that is not its code
+// page's) refuses only its own font, named with the field, which keeps the font of that name as it was.
+TEST_F(SettingsMeaning, AnEarlierDriversFontsComeInOrAreNamedByFontAndField) {
+    constexpr const char* kEarlierExport = R"(<driver version='6.6'>
+
+<barfont model='Corvane Label'>
+Name=Shipping
+Multiline=0
+CodePage=1252
+CharSet=0
+FontRatio=0
+Symbology=1
+Rotation=0
+Mils=10
+Resolution=203
+Ratio=300
+HumanReadable=1
+</barfont>
+
+<barfont model='Corvane Label'>
+Name=Polish
+Multiline=0
+CodePage=1250
+CharSet=0
+FontRatio=0
+Symbology=3
+Rotation=1
+Mils=10
+Resolution=203
+Ratio=0
+HumanReadable=0
+</barfont>
+
+<aliasfont model='Corvane Label'>
+Name=Narrow
+PrinterFont=Gothic
+EnumerationMethod=0
+ScaleX=0.5
+ScaleY=1
+NominalWidth=1
+Weight=400
+Italic=0
+</aliasfont>
+
+<downloadedfont model='Corvane Label'>
+FullName=Gothic Bold
+FaceName=Gothic
+Type=1
+Status=0
+Location=0
+PointSize=120
+Weight=700
+Italic=0
+Scale=65536
+CharSet=0
+CellHeight=50
+CharacterHeight=41
+AverageWidth=20
+MaximumWidth=60
+SelectedMaximumWidth=0
+Ascent=40
+Descent=10
+InternalLeading=9
+</downloadedfont>
+
+<optionalfont model='Corvane Label'>
+Name=Courier
+Type=1
+CodePage=0
+SourceCodePage=0
+BasePointSize=12
+</optionalfont>
+
+)";
+    std::string file = kEarlierExport;
+    for (size_t at = 0; (at = file.find('\n', at)) != std::string::npos; at += 2)
+        file.insert(at, "\r");
+    const SettingsImport imported = Import(file);
+    EXPECT_EQ(Reasons(imported), "barfont \"Polish\": its CharSet 0 is not 238, that of its CodePage 1250\n");
+    EXPECT_EQ(imported.result.dataFonts, 1);
+    EXPECT_EQ(imported.result.aliasFonts, 1);
+    EXPECT_EQ(imported.result.downloadedFonts, 1);
+    EXPECT_EQ(imported.result.optionalFonts, 1);
+
+    // The same font with the character set of its code page, as the pages now store it, comes in.
+    std::string mended = file;
+    const std::string mismatched = "CodePage=1250\r\nCharSet=0";
+    mended.replace(mended.find(mismatched), mismatched.size(), "CodePage=1250\r\nCharSet=238");
+    const SettingsImport again = Import(mended);
+    EXPECT_EQ(Reasons(again), "");
+    EXPECT_EQ(again.result.dataFonts, 2);
 }
 
 // A file of one group that holds nothing readable after its signature is told, and one whose lines end with a lone

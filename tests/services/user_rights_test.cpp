@@ -7,6 +7,7 @@
 #include "family/emulator/emulated_printer.h"
 #include "frame/access_layer.h"
 #include "frame/printer_action.h"
+#include "frame/settings_file.h"
 #include "support/sample_ui.h"
 #include "support/temp_folder.h"
 
@@ -97,6 +98,37 @@ TEST_F(UserRights, AnUnclosedSecuritySectionIsNamedToAUserWithoutTheRights) {
                              "security settings",
                              OString("only a user with the rights may change them; ") + kAdministratorsMay}));
     EXPECT_EQ(printer.Registry().GetInt(kLocalLevel, -1), 1);
+}
+
+// What a user exports, that user imports back whole: the security section, which that user may not change, comes in
+// as long as it changes nothing; one level changed in it is refused as before.
+TEST_F(UserRights, AUserWithoutTheSecurityRightImportsTheirOwnExport) {
+    Customize(1, false);
+    const Row& powerUser = kRows[1];
+    const OString path = folder.Path("own.kds");
+    ASSERT_TRUE(As(powerUser)->ExportSettingsFile(path, kSettingsAll));
+    const std::string exported = folder.Read("own.kds");
+    ASSERT_THAT(exported, testing::HasSubstr("<security>"));
+    const SettingsImport imported = As(powerUser)->ImportSettings(path, kSettingsAll);
+    EXPECT_THAT(imported.refused, testing::IsEmpty());
+    EXPECT_GT(imported.result.stocks, 0);
+    EXPECT_FALSE(imported.securitySettings);
+
+    std::string changed = exported;
+    const std::string level = "\"Local Access Level\"=dword:00000001";
+    ASSERT_NE(changed.find(level), std::string::npos);
+    changed.replace(changed.find(level), level.size(), "\"Local Access Level\"=dword:00000000");
+    const SettingsImport refused = As(powerUser)->ImportSettings(folder.Write("changed.kds", changed), kSettingsAll);
+    EXPECT_THAT(refused.refused, testing::ElementsAre(KdsRefusal{
+                                     "security settings",
+                                     OString("only a user with the rights may change them; ") + kAdministratorsMay}));
+    EXPECT_EQ(printer.Registry().GetInt(kLocalLevel, -1), 1);
+    // A section of a heading alone changes nothing either, but is no export: it is refused as one without rights is.
+    const std::string heading = std::string(kSettingsFileHeader) + "\r\n\r\n<security>\r\n[]\r\n</security>\r\n";
+    EXPECT_THAT(As(powerUser)->ImportSettings(folder.Write("heading.kds", heading), kSettingsAll).refused,
+                testing::ElementsAre(KdsRefusal{"security settings", OString("only a user with the rights may change "
+                                                                             "them; ") +
+                                                                         kAdministratorsMay}));
 }
 
 // The defaults that an export fills in are the install's, whoever exports.

@@ -1,3 +1,4 @@
+#include "core/printer/driver_settings.h"
 #include "core/printer/user_info.h"
 #include "core/media/stock_list.h"
 #include "frame/settings_file.h"
@@ -65,6 +66,65 @@ TEST(SettingsCapabilities, AnOverrideOfZerosLeavesTheModelsOffer) {
     EXPECT_NE(resolved.first, before.first);
     EXPECT_EQ(Stocks(resolved.first), Stocks(before.first));
     EXPECT_THAT(resolved.second, testing::HasSubstr(">300<"));
+}
+
+// A file means what it says of the tracking too, which has no 0 for the model's own (0 is the left one): a printer's
+// own file with only the override turned on keeps the tracking where the model puts it, and so does a section that
+// names the override alone, while a tracking that a file states stands.
+TEST(SettingsCapabilities, TurningTheOverrideOnKeepsTheTrackingWhereItWas) {
+    const struct Case {
+        const char* sample;
+        int own;
+    } kCases[] = {{"Tape", PrinterModel::kTrackCenter},
+                  {"Card", PrinterModel::kTrackCenter},
+                  {"RFID", PrinterModel::kTrackCenter},
+                  {"Label", PrinterModel::kTrackLeft}};
+    const std::string zero = "\"Override\"=dword:00000000", one = "\"Override\"=dword:00000001";
+    const auto tracking = [](const SamplePrinter& printer) {
+        printer.Model()->FlushDataCache();
+        return printer.Model()->GetTracking();
+    };
+    for (const Case& test : kCases) {
+        SCOPED_TRACE(test.sample);
+        const TempFolder folder;
+        {
+            const SamplePrinter printer(test.sample);
+            ASSERT_EQ(tracking(printer), test.own);
+            // A page that saved other settings stored the tracking's default, 0, while the override was off.
+            DriverSettings stored;
+            stored.Load(printer.Registry());
+            stored.Save(printer.Registry());
+            const OString path = folder.Path("own.kds");
+            ASSERT_TRUE(MakeUI(printer)->ExportSettingsFile(path, kSettingsDriver));
+            std::string text = folder.Read("own.kds");
+            ASSERT_NE(text.find(zero), std::string::npos);
+            text.replace(text.find(zero), zero.size(), one);
+            const SettingsImport imported =
+                MakeUI(printer)->ImportSettings(folder.Write("on.kds", text), kSettingsDriver);
+            EXPECT_TRUE(imported.refused.empty());
+            EXPECT_EQ(printer.Registry().GetLong("Settings:Specifications/Override", 0), 1);
+            EXPECT_EQ(tracking(printer), test.own);
+            // Exported again with the override on, the file says the same.
+            ASSERT_TRUE(MakeUI(printer)->ExportSettingsFile(path, kSettingsDriver));
+            EXPECT_EQ(folder.Read("own.kds"), text);
+        }
+        // A section of the override alone, on a printer that never stored its specifications.
+        const std::string lone = std::string(kSettingsFileHeader) + "\r\n\r\n<settings>\r\n[Specifications]\r\n" + one +
+                                 "\r\n</settings>\r\n";
+        {
+            const SamplePrinter printer(test.sample);
+            const SettingsImport imported =
+                MakeUI(printer)->ImportSettings(folder.Write("lone.kds", lone), kSettingsDriver);
+            EXPECT_TRUE(imported.refused.empty());
+            EXPECT_EQ(tracking(printer), test.own);
+        }
+        // A tracking that the file states is the one it means: 0 is the left one, as the page stores it.
+        const std::string left = std::string(kSettingsFileHeader) + "\r\n\r\n<settings>\r\n[Specifications]\r\n" + one +
+                                 "\r\n\"Tracking\"=dword:00000000\r\n</settings>\r\n";
+        const SamplePrinter printer(test.sample);
+        EXPECT_TRUE(MakeUI(printer)->ImportSettings(folder.Write("left.kds", left), kSettingsDriver).refused.empty());
+        EXPECT_EQ(tracking(printer), PrinterModel::kTrackLeft);
+    }
 }
 
 // Stocks whose names make one keyword each have an option of their own, named by the ID of all but the first, and a

@@ -122,7 +122,7 @@ TEST_F(ManyWriters, ASaveOrAnExportLeavesWhatThisWriterDidNotChange) {
     other.Save(printer.Registry());
     const TempFolder folder;
     OFile file(folder.Path("settings.kds"), OFile::kCreateWrite);
-    loaded.Export(file, printer.Model()->GetModelName());
+    loaded.Export(file, *printer.Model());
     file.Close();
     EXPECT_EQ(printer.Registry().GetLong("Settings:Status/Response Timeout"), 7000);
     EXPECT_THAT(folder.Read("settings.kds"), testing::HasSubstr("\"Response Timeout\"=dword:00001B58"));

@@ -1,6 +1,7 @@
 #include "core/fonts/data_font.h"
 
 #include "core/fonts/char_sets.h"
+#include "core/fonts/font_utility.h"
 
 #include "core/fonts/data_font_bar_code.h"
 #include "core/fonts/data_font_mag_stripe.h"
@@ -28,8 +29,8 @@ OString DataFont::Fault() const {
         return OString("its FontRatio ") << ratio << " is none of " << ratios.Join(", ");
     }
     // The text goes to the printer in this code page, so the system must convert with it.
-    if (!IsUnicode() && !IsValidCodePage(codePage))
-        return OString("its CodePage ") << codePage << " is no code page that this system converts with";
+    if (OString why = FontUtility::WhyNotCodePage("CodePage", codePage); !why.IsEmpty())
+        return why;
     if (charSet != CharSetOfEncoding())
         return OString("its CharSet ") << charSet << " is not " << CharSetOfEncoding() << ", that of its CodePage "
                                        << codePage;

@@ -1,5 +1,7 @@
 #include "core/fonts/font_utility.h"
 
+#include "core/base/win32.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -31,4 +33,10 @@ OString FontUtility::WhyNotScale(const OString& key, double factor) {
         return {};
     return L"its " + key + L" of " + ScaleFactorToPercentage(factor) + L" is outside " + FormatDecimal(kLeastPercent) +
            L"% to " + FormatDecimal(kGreatestPercent) + L"%";
+}
+
+OString FontUtility::WhyNotCodePage(const OString& key, unsigned codePage) {
+    if (codePage == CP_UTF7 || codePage == CP_UTF8 || IsValidCodePage(codePage))
+        return {};
+    return OString("its ") << key << " " << codePage << " is no code page that this system converts with";
 }

@@ -28,6 +28,10 @@ constexpr unsigned kHeaviestWeight = 1000;
 // it lies inside.
 CORE_API OString WhyNotScale(const OString& key, double factor);
 
+// Why text can't be converted with a font's code page, which is neither installed on this system nor UTF-7 or UTF-8:
+// "its CodePage 99999 is no code page that this system converts with"; empty when it can.
+CORE_API OString WhyNotCodePage(const OString& key, unsigned codePage);
+
 // 0.755 is "75.5%", formatted as above.
 CORE_API OString ScaleFactorToPercentage(double factor);
 // Reads the percentage as above.

@@ -1,5 +1,6 @@
 #include "core/fonts/optional_font.h"
 
+#include "core/fonts/char_sets.h"
 #include "core/fonts/font_utility.h"
 
 #include <cmath>
@@ -38,6 +39,14 @@ OString OptionalFontInfo::Fault() const {
         return OString("its Weight ") << Weight << " is outside 0 to " << FontUtility::kHeaviestWeight;
     if (!(BasePointSizeFloat > 0) || !std::isfinite(BasePointSizeFloat))
         return "its BasePointSize is not above 0";
+    // A code page of 0 is a character set of the user's own, and the Windows table's pages include the symbol one,
+    // which no text is converted with.
+    for (const auto& [key, page] : {std::pair{"CodePage", Codepage}, {"SourceCodePage", SourceCodepage}}) {
+        if (page == 0 || LocaleUtility::CodePageToCharSet(page) != LocaleUtility::kUnknownCharSet)
+            continue;
+        if (OString why = FontUtility::WhyNotCodePage(key, page); !why.IsEmpty())
+            return why;
+    }
     for (const auto& [key, scale] :
          {std::pair{"NominalWidth", NominalWidthScale}, {"ScaleX", HorizontalScale}, {"ScaleY", VerticalScale}}) {
         if (const OString why = FontUtility::WhyNotScale(key, scale); !why.IsEmpty())

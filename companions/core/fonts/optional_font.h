@@ -30,8 +30,8 @@ struct CORE_API OptionalFontInfo : KdsRecord {
     EncodingTable Encoding;
 
     const wchar_t* GetTag() const override { return L"optionalfont"; }
-    // A type other than scalable or bitmap, a weight that Windows has not, a size of no points or a scale outside
-    // what the pages take.
+    // A type other than scalable or bitmap, a code page that text can't be converted with, a weight that Windows has
+    // not, a size of no points or a scale outside what the pages take.
     OString Fault() const override;
     std::unique_ptr<OptionalFontInfo> Clone() const { return std::make_unique<OptionalFontInfo>(*this); }
     const OString& GetItemName() const { return FontName; }

@@ -1,10 +1,15 @@
 #include "core/printer/driver_settings.h"
 
 #include "core/printer/kds.h"
+#include "core/printer/kds_sections.h"
+#include "core/printer/printer_model.h"
 
 namespace {
 
 constexpr const char* kRoot = "Settings:";
+constexpr const char* kSpecificationsKey = "Specifications";
+constexpr const char* kTrackingName = "Tracking";
+constexpr std::string_view kTrackingValue = "Specifications/Tracking";
 
 void Read(const ORegistry& registry, const OString& path, OString& value) {
     value = registry.GetString(path, value);
@@ -21,6 +26,36 @@ void Write(const ORegistry& registry, const OString& path, const OString& value)
 
 void Write(const ORegistry& registry, const OString& path, long value) {
     registry.SetLong(path, value);
+}
+
+// Sets a value in the lines of a tree, its key paths relative to the root, adding it (and its key) where they lack it.
+// An added value goes where the registry would list it, among the others in the order of their names.
+void Restate(OStringArray& lines, const OString& key, const OString& name, const OString& data) {
+    const OString heading = "[" + key + "]", start = "\"" + name + "\"=";
+    // Where the value goes, once the key's heading is found.
+    int at = -1;
+    for (int i = 0; i < lines.GetCount(); ++i) {
+        if (lines[i].StartsWith("[")) {
+            if (at >= 0)
+                break;
+            if (lines[i].EqualsNoCase(heading))
+                at = i + 1;
+        } else if (at >= 0 && lines[i].StartsWithNoCase(start)) {
+            lines[i] = start + data;
+            return;
+        } else if (at >= 0 && !lines[i].IsEmpty()) {
+            if (lines[i].CompareNoCase(start) > 0)
+                break;
+            at = i + 1;
+        }
+    }
+    if (at >= 0) {
+        lines.InsertAt(at, start + data);
+        return;
+    }
+    if (!lines.IsEmpty() && !lines[lines.GetCount() - 1].IsEmpty())
+        lines.Add("");
+    lines.Append({heading, start + data, ""});
 }
 
 }  // namespace
@@ -69,20 +104,32 @@ void DriverSettings::Save(const PrinterRegistry& registry) const {
     ForEachValue(*this, [&](const char* name, const auto& value) { Write(registry, OString(kRoot) + name, value); });
 }
 
-void DriverSettings::Export(OFile& file, const OString& modelName) const {
+void DriverSettings::Export(OFile& file, const PrinterModel& model) const {
     // Defaults are written out too, so that an import puts them back: a value that isn't stored is stored as its
-    // default first. One that is stays as it is: another writer may have stored it since these were loaded.
+    // default first. One that is stays as it is: another writer may have stored it since these were loaded. A tracking
+    // has no value of its own for the model's, so one that isn't stored stays so.
+    OStringArray lines;
+    bool overriding = false, trackingStored = false;
     {
         const OAutoLock lock(source.GetMutex());
         const DriverSettings defaults;
         ForEachValue(defaults, [&](const char* name, const auto& value) {
-            if (const OString path = OString(kRoot) + name; !source.ValueExists(path))
+            if (const OString path = OString(kRoot) + name; name != kTrackingValue && !source.ValueExists(path))
                 Write(source, path, value);
         });
+        source.Export(kRoot, lines);
+        DriverSettings stored;
+        stored.Load(source);
+        overriding = stored.OverrideSpecifications();
+        trackingStored = source.ValueExists(kTrackingPath);
     }
+    PrinterRegistry::AbsoluteToRelative(lines, kRoot);
+    // While the override is off, or none is stored, the tracking that the printer reads is the model's.
+    if (!overriding || !trackingStored)
+        Restate(lines, kSpecificationsKey, kTrackingName, OString("dword:") + OString::Hex(model.GetTracking(), 8));
     KdsSection frame(kSectionTag);
-    frame.AddAttribute("model", modelName);
-    KDS_WriteTree(file, frame, source, kRoot);
+    frame.AddAttribute("model", model.GetModelName());
+    kds::WriteTreeLines(file, frame.GetHead(), frame.GetFoot(), lines, kRoot);
 }
 
 bool DriverSettings::Import(OFile& file, const OString& modelName, const OString& prefix) {

@@ -13,12 +13,16 @@ class PrinterModel;
 class CORE_API DriverSettings {
 public:
     static constexpr const char* kSectionTag = "settings";
+    // Where the tracking of the overridden specifications lies. While none is stored there, the model's own holds.
+    static constexpr const char* kTrackingPath = "Settings:Specifications/Tracking";
 
     void Load(const PrinterRegistry& registry);
     void Save(const PrinterRegistry& registry) const;
 
-    // These carry the whole "Settings:" tree of the registry given to Load. An import takes effect there at once.
-    void Export(OFile& file, const OString& modelName) const;
+    // These carry the whole "Settings:" tree of the registry given to Load. An import takes effect there at once. The
+    // export writes the tracking as `model` reads it while the override is off, so that turning it on in the file
+    // keeps the tracking where it is.
+    void Export(OFile& file, const PrinterModel& model) const;
     bool Import(OFile& file, const OString& modelName, const OString& prefix);
     // As above, where the model's description decides which other models' sections come in. A section of another
     // model, and a damaged value, go to `refusals`.

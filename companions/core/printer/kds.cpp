@@ -156,8 +156,12 @@ OStringArray KdsSection::ToLines() const {
 }
 
 OString KdsSection::Describe() const {
-    const auto name = Find("Name");
-    return name && !name->IsEmpty() ? Named(tag, *name) : tag;
+    // A downloaded font has no Name but the names of its face.
+    for (const char* key : {"Name", "FullName", "FaceName"}) {
+        if (const auto name = Find(key); name && !name->IsEmpty())
+            return Named(tag, *name);
+    }
+    return tag;
 }
 
 OString KdsSection::DescribeUnreadable() const {

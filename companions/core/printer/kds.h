@@ -45,7 +45,7 @@ public:
 
     // The section's lines and an empty one.
     OStringArray ToLines() const;
-    // How a refusal names the section: its tag and its name.
+    // How a refusal names the section: its tag and its name (a downloaded font's full name, or its face name).
     OString Describe() const;
     // The lines of a file's section that are no "key=value", which Parse leaves out.
     const OStringArray& GetUnreadableLines() const { return unreadable; }

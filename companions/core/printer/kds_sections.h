@@ -98,20 +98,14 @@ std::vector<OStringArray> FindSections(Lines& lines, const OString& tag, KdsRefu
     return sections;
 }
 
-// Writes the tree below `root` between `head` and `foot`, its key paths relative to `root`. False, and nothing
-// written, when the tree holds no value.
-inline bool WriteTree(OFile& file, const OString& head, const OString& foot, const PrinterRegistry& registry,
-                      const OString& root) {
+// Writes the lines of the tree below `root`, its key paths made relative to `root`, between `head` and `foot`. False,
+// and nothing written, when the tree holds no value.
+inline bool WriteTreeLines(OFile& file, const OString& head, const OString& foot, const OStringArray& lines,
+                           const OString& root) {
     // A key's heading, one value and the empty line after them.
     constexpr int kFewestLines = 3;
-    OStringArray lines;
-    {
-        const OAutoLock lock(registry.GetMutex());
-        registry.Export(root, lines);
-    }
     if (lines.GetCount() < kFewestLines)
         return false;
-    PrinterRegistry::AbsoluteToRelative(lines, root);
     file << head << OCore::endl;
     OString heading;
     for (const OString& line : lines) {
@@ -126,6 +120,18 @@ inline bool WriteTree(OFile& file, const OString& head, const OString& foot, con
     }
     file << foot << OCore::endl << OCore::endl;
     return true;
+}
+
+// The same for the tree as it is stored now.
+inline bool WriteTree(OFile& file, const OString& head, const OString& foot, const PrinterRegistry& registry,
+                      const OString& root) {
+    OStringArray lines;
+    {
+        const OAutoLock lock(registry.GetMutex());
+        registry.Export(root, lines);
+    }
+    PrinterRegistry::AbsoluteToRelative(lines, root);
+    return WriteTreeLines(file, head, foot, lines, root);
 }
 
 }  // namespace kds

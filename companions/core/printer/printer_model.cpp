@@ -277,8 +277,9 @@ void SetResolution(Facts& facts, long x, long y) {
     facts.SetString("Resolutions", OString() << x << "x" << y);
 }
 
-// Each specification that is 0 keeps the model's fact, which bounds the others as a stored one would.
-void OverrideSpecifications(Facts& facts, const DriverSettings& settings) {
+// Each specification that is 0 keeps the model's fact, which bounds the others as a stored one would. A tracking of 0
+// is the left one, so only one that is not stored keeps the model's.
+void OverrideSpecifications(Facts& facts, const DriverSettings& settings, bool trackingStored) {
     const auto setLength = [&](const char* fact, long microns, long most) {
         // A model that states no such fact has no bound of it but the widest; one that does keeps its own, as it
         // states it, within the others.
@@ -295,7 +296,8 @@ void OverrideSpecifications(Facts& facts, const DriverSettings& settings) {
         return microns;
     };
     SetResolution(facts, settings.GetXResolution(), settings.GetYResolution());
-    SetNumber(facts, "Tracking", settings.GetTracking());
+    if (trackingStored)
+        SetNumber(facts, "Tracking", settings.GetTracking());
     const long widest = setLength("PaperWidthMax", settings.GetPaperWidthMax(), Lengths().maximum);
     const long longest = setLength("PaperLengthMax", settings.GetPaperLengthMax(), Lengths().maximum);
     setLength("PaperWidthMin", settings.GetPaperWidthMin(), widest);
@@ -321,7 +323,7 @@ void OverrideFromSettings(Facts& facts, const PrinterRegistry& registry) {
     if (settings.GetDisableCopiesLimit())
         SetNumber(facts, "MaxCopies", SHRT_MAX);
     if (settings.OverrideSpecifications())
-        OverrideSpecifications(facts, settings);
+        OverrideSpecifications(facts, settings, registry.ValueExists(DriverSettings::kTrackingPath));
 }
 
 }  // namespace
