@@ -197,8 +197,9 @@ public:
     KdsConflicts GetSaveConflicts() const;
     void SettleSaveConflicts(bool keepOwn);
     // The values that this object read since it opened, its model's facts among them, as they were stored and as it
-    // has them: while a page handles a message, a value that it saves is written only when it changed it, and one
-    // that another writer changed too is a conflict of the saves, as a list's item is.
+    // has them, or as a page last read them afresh: while a page handles a message, a value that it saves is written
+    // only when it changed it, and one that another writer changed too is a conflict of the saves, as a list's item
+    // is.
     ValueBaseline& GetShownValues() { return shownValues; }
     // The first page that opens while none is shows the printer as it is now: the model's facts are read again, and
     // what they and the pages read anew takes the place of what was kept of it.

@@ -65,18 +65,22 @@ bool ValueBaseline::Store(const OString& path, const std::wstring& name, const s
     entry.path = path;
     entry.now = std::move(now);
     entry.write = std::move(write);
-    // A value in conflict waits for this writer to settle it. One that it has as it read it is not its change, and is
-    // not written: a missing one's default included, which another writer's save of that default would meet as a
-    // change.
-    if (entry.conflicted || value == entry.made)
+    // A value in conflict waits for this writer to settle it. One that it has as it read it is not its change: it is
+    // written only as the default of a value that was missing, and still is, as before.
+    const bool changed = value != entry.made;
+    if (entry.conflicted || (!changed && entry.stored))
         return true;
-    return current->Save(name, entry);
+    return current->Save(name, entry, changed);
 }
 
-bool ValueBaseline::Save(const std::wstring& name, Entry& entry) {
+bool ValueBaseline::Save(const std::wstring& name, Entry& entry, bool changed) {
     const OAutoLock lock(printer.GetMutex());
     const std::optional<Value> stored = entry.now();
-    if (stored != entry.stored && stored != entry.mine) {
+    // Another writer that stored what this one made of the value, such as a missing value's default, changed nothing
+    // that this one saw.
+    if (stored != entry.stored && stored != entry.made && stored != entry.mine) {
+        if (!changed)
+            return true;
         entry.conflicted = true;
         entry.theirs = stored;
         if (told)
@@ -111,7 +115,7 @@ void ValueBaseline::Settle(const std::wstring& name, bool keepOwn) {
     entry.conflicted = false;
     entry.stored = entry.theirs;
     if (keepOwn)
-        Save(name, entry);
+        Save(name, entry, true);
     else
         entry.made = entry.mine;
 }

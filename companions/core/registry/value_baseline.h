@@ -90,7 +90,8 @@ private:
 
     void Settle(const std::wstring& name, bool keepOwn);
     // Writes this writer's change of the entry under the lock, or tells the conflict.
-    bool Save(const std::wstring& name, Entry& entry);
+    // `changed` when this writer changed it; else what another writer stored meanwhile stays, untold.
+    bool Save(const std::wstring& name, Entry& entry, bool changed);
 
     PrinterRegistry printer;
     std::map<std::wstring, Entry> entries;
