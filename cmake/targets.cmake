@@ -11,10 +11,13 @@ set(CMAKE_CXX_USE_RESPONSE_FILE_FOR_INCLUDES OFF)
 # Compiling a file needs the headers of the libraries below it, not their binaries.
 set(CMAKE_OPTIMIZE_DEPENDENCIES ON)
 
-# Relative paths let checkouts share the cache; the sloppiness is what ccache asks for precompiled headers.
+# Relative paths let checkouts share the cache; the sloppiness is what ccache asks for GCC's precompiled headers. A
+# header changed while a file compiles must keep the result out of the cache: ccache hashes the headers only after the
+# compile, so a sloppy check of their times files an object built from the old header under the new one, for every
+# checkout that shares the cache.
 find_program(CCACHE ccache REQUIRED)
 set(CMAKE_CXX_COMPILER_LAUNCHER env "CCACHE_BASEDIR=${PROJECT_SOURCE_DIR}" CCACHE_NOHASHDIR=1 CCACHE_DEPEND=1
-    CCACHE_INODECACHE=1 CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime "${CCACHE}")
+    CCACHE_INODECACHE=1 CCACHE_SLOPPINESS=pch_defines,time_macros "${CCACHE}")
 
 # Debian's cross compiler has its linker's path built in and ignores -fuse-ld, so lld takes the place of its link step.
 add_link_options("-B${CMAKE_CURRENT_LIST_DIR}/lld" -fno-use-linker-plugin -shared-libgcc)

@@ -39,6 +39,9 @@ LRESULT CALLBACK prtpage::WinProc(HWND window, UINT message, WPARAM wParam, LPAR
 
 LRESULT prtpage::DlgProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     return ExceptionBoundary("prtpage::DlgProc", [&]() -> LRESULT {
+        // What the page reads and saves of the printer's values goes through what its sheet has shown. Start opens
+        // the scope for the first message, once the page knows its UI object.
+        const ValueBaseline::Scope shown(ui ? &ui->GetShownValues() : nullptr);
         SetDialog(window);
         if (UDialog::DlgProc(window, message, wParam, lParam))
             return Dispatch(message, wParam, lParam);
@@ -67,6 +70,8 @@ LRESULT prtpage::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
         break;
     case WM_DESTROY:
         Destroy();
+        if (std::exchange(counted, false))
+            ui->PageClosed();
         break;
     case WM_CLOSE:
         OnClose();
@@ -90,6 +95,9 @@ void prtpage::Start(PROPSHEETPAGEW* record) {
     ui = reinterpret_cast<prtui*>(record->lParam);
     sheetPage = record->dwSize != 0 ? record : nullptr;
     devMode.SetPrtConfigDependencies(ui->GetPrtConfigDependencies());
+    counted = true;
+    ui->PageOpened();
+    const ValueBaseline::Scope shown(&ui->GetShownValues());
     {
         // A control that speaks up while it is being set up must not get a half-built page refreshed.
         const ScopedValue guard(refreshing, true);
@@ -157,8 +165,11 @@ bool prtpage::HandleSheetNotification(UINT code, const NMHDR* header) {
             ApplyNow();
         break;
     case PSN_RESET:
-        if (config)
+        if (config) {
+            // A page that reads afresh on Cancel shows what is stored now, and its later saves go by that.
+            const ValueBaseline::Rereading afresh;
             Cancel();
+        }
         break;
     case PSN_HELP:
         Help();
@@ -171,9 +182,10 @@ bool prtpage::HandleSheetNotification(UINT code, const NMHDR* header) {
 }
 
 void prtpage::HandleSiblingRequest(WPARAM request, LPARAM value) {
-    if (request == kUpdatePages)
+    if (request == kUpdatePages) {
+        const ValueBaseline::Rereading afresh;
         OnUpdatePage(value);
-    else if (request == kRefreshPages || request == kRefreshPagesFully)
+    } else if (request == kRefreshPages || request == kRefreshPagesFully)
         WM_Refresh(request == kRefreshPagesFully || value != 0);
 }
 
@@ -202,9 +214,13 @@ bool prtpage::WM_QuerySiblings(WPARAM request, LPARAM value) {
 }
 
 void prtpage::ApplyNow() {
-    if (ui)
-        ui->DecideRightsNow();
+    if (!ui) {
+        Apply();
+        return;
+    }
+    ui->DecideRightsNow();
     Apply();
+    SettleSaveConflicts();
 }
 
 void prtpage::Apply() {

@@ -261,7 +261,8 @@ private:
     LRESULT Dispatch(UINT message, WPARAM wParam, LPARAM lParam);
     void Start(PROPSHEETPAGEW* record);
     bool HandleSheetNotification(UINT code, const NMHDR* header);
-    // Apply, with the user's rights decided by the printer's level as it is stored now: an Apply is a save.
+    // Apply, with the user's rights decided by the printer's level as it is stored now (an Apply is a save), and then
+    // the question of what another writer changed too.
     void ApplyNow();
     void HandleSiblingRequest(WPARAM request, LPARAM value);
     void RefreshAndCheck();
@@ -280,6 +281,8 @@ private:
     // A handler may destroy the window. The page is deleted only when the outermost handler has returned.
     int handlersRunning = 0;
     bool windowDestroyed = false;
+    // Counted among the UI object's open pages.
+    bool counted = false;
 };
 
 // The creation procedure of a page class: makes the page at its dialog's first message.

@@ -52,8 +52,12 @@ void prtui::init(void* printer, DEVMODEW* callerDevMode, unsigned long initFlags
     flags = initFlags;
     printerHandle = printer;
     const PrinterInfo information(printerHandle);
-    if (!printerless) {
+    if (!printerless)
         printerName = information.GetPrinterName();
+    // What the object reads as it opens is what its pages show, the model's facts among them.
+    ResetShownValues();
+    const ValueBaseline::Scope shown(&shownValues);
+    if (!printerless) {
         ownedModel.reset(PrinterModel::Create(information));
         model = ownedModel.get();
     }

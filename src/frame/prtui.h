@@ -6,6 +6,7 @@
 #include "core/base/ostring.h"
 #include "core/base/win32.h"
 #include "core/media/stock_list.h"
+#include "core/registry/value_baseline.h"
 #include "frame/prtlocale.h"
 #include "frame/user_rights.h"
 
@@ -195,6 +196,15 @@ public:
     // by keeping this object's changes, which saves them again, or the other's, which reads those lists anew.
     KdsConflicts GetSaveConflicts() const;
     void SettleSaveConflicts(bool keepOwn);
+    // The values that this object read since it opened, its model's facts among them, as they were stored and as it
+    // has them, or as a page last read them afresh: while a page handles a message, a value that it saves is written
+    // only when it changed it, and one that another writer changed too is a conflict of the saves, as a list's item
+    // is.
+    ValueBaseline& GetShownValues() { return shownValues; }
+    // The first page that opens while none is shows the printer as it is now: the model's facts are read again, and
+    // what they and the pages read anew takes the place of what was kept of it.
+    void PageOpened();
+    void PageClosed() { --openPages; }
 
     // Saving these is the business of their pages.
     RFIDSettings& GetRFIDSettings();
@@ -381,6 +391,8 @@ private:
         std::function<void()> keepOwn, takeTheirs;
     };
     void Told(KdsConflicts found, std::function<void()> keepOwn, std::function<void()> takeTheirs);
+    // Forgets what this object read, and keeps what it reads from now on.
+    void ResetShownValues();
     template <class Fonts>
     void SaveFontList(Fonts& fonts);
 
@@ -470,6 +482,8 @@ private:
     std::unique_ptr<DownloadedFontManager> downloadedFonts;
     std::unique_ptr<OptionalFontManager> optionalFonts;
     std::vector<ConflictingList> conflictingLists;
+    ValueBaseline shownValues;
+    int openPages = 0;
 
     std::unique_ptr<Corvane::PrintTicketLib::TraceLog> printTicketLog;
     std::unique_ptr<PrintPropertyControlFactory> controlFactory;

@@ -320,6 +320,9 @@ void prtpage::PrinterAction(printer_action action) {
         return;
     if (!ui->MayRunAction(flags))
         Message(IDS_ACTION_RESTRICTED, IDS_ACCESS_DENIED, MB_ICONERROR);
-    else if (!(flags & kActionNeedsReadablePort) || ui->ValidatePortReadable(this, {}))
+    else if (!(flags & kActionNeedsReadablePort) || ui->ValidatePortReadable(this, {})) {
+        // What an action's sheet shows and saves is what this object's sheets have shown.
+        const ValueBaseline::Scope shown(&ui->GetShownValues());
         ui->PrinterAction(this, action);
+    }
 }

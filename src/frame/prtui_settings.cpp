@@ -19,6 +19,28 @@ constexpr const char* kInitialDevModePath = "DATA:Initial DevMode";
 constexpr int kCurrentSettingsWeight = 20;
 constexpr int kDefaultSettingsWeight = 10;
 
+// What a user knows a stored value by: its own name after the group that holds it, as "Status: Send Timeout", and never
+// where it is stored. A key's "//" is a slash of its name; ":: " names a value apart from its key.
+OString SettingName(const OString& path) {
+    const std::wstring_view text = path.View().substr(path.View().find(L':') + 1);
+    std::vector<std::wstring> names(1);
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text.substr(i, 2) == L"//") {
+            names.back() += L'/';
+            ++i;
+        } else if (text[i] == L'/' || text.substr(i, 3) == L":: ") {
+            i += text[i] == L'/' ? 0 : 2;
+            names.emplace_back();
+        } else {
+            names.back() += text[i];
+        }
+    }
+    std::erase_if(names, [](const std::wstring& name) { return name.empty(); });
+    if (names.empty())
+        return path;
+    return names.size() == 1 ? OString(names.back()) : OString(names[names.size() - 2] + L": " + names.back());
+}
+
 template <class Settings>
 Settings& LoadOnce(std::unique_ptr<Settings>& settings, PrinterRegistry& registry) {
     if (!settings) {
@@ -222,6 +244,27 @@ void prtui::SaveFontList(Fonts& fonts) {
             SaveFontList(fonts);
         },
         [this, &fonts] { fonts.Load(model); });
+}
+
+void prtui::ResetShownValues() {
+    shownValues.Reset(printerName);
+    shownValues.SetTold([this](const OString& path, const std::wstring& name) {
+        Told(
+            {KdsConflict{.item = "setting \"" + SettingName(path) + "\"", .theirs = {}, .mine = {}}},
+            [this, name] { shownValues.KeepOwn(name); }, [this, name] { shownValues.TakeTheirs(name); });
+    });
+}
+
+void prtui::PageOpened() {
+    if (openPages++ > 0 || !model)
+        return;
+    shownValues.Renew();
+    const ValueBaseline::Scope shown(&shownValues);
+    // No page holds the controls yet: they may take the ranges of facts that an administrator restated.
+    const bool restated = !model->AreRestatedFactsCurrent();
+    model->FlushDataCache();
+    if (restated)
+        DeclareControls(configurationType);
 }
 
 void prtui::Told(KdsConflicts found, std::function<void()> keepOwn, std::function<void()> takeTheirs) {

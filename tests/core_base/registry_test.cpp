@@ -4,13 +4,16 @@
 #include "core/base/handles.h"
 #include "core/registry/printer_registry.h"
 #include "core/registry/registry_read_scope.h"
+#include "core/registry/value_baseline.h"
 #include "support/plain_user.h"
 #include "support/registry_link.h"
 
 #include <sddl.h>
 
 #include <atomic>
+#include <functional>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -109,6 +112,81 @@ TEST(Registry, DeletesValuesAndWholeKeys) {
     EXPECT_TRUE(registry.ValueExists("Settings:Kept"));
     EXPECT_TRUE(registry.Delete("Settings:"));
     EXPECT_FALSE(registry.KeyExists("Settings:"));
+}
+
+// A writer whose scope read values writes only those that it changed: another writer's changes stay, its own defaults
+// are no change, and a value that both changed is told and waits until it is settled either way.
+TEST(Registry, ASaveWritesOnlyTheValuesThatItsWriterChanged) {
+    const PrinterRegistry registry("Bench");
+    registry.Delete("Settings:");
+    registry.Delete("LOCAL:Count");
+    for (const char* path : {"Settings:Shown", "Settings:Both", "Settings:Gone"})
+        registry.SetLong(path, 1);
+    ValueBaseline baseline;
+    baseline.Reset("Bench");
+    std::vector<std::pair<OString, std::wstring>> told;
+    baseline.SetTold([&](const OString& path, const std::wstring& name) { told.emplace_back(path, name); });
+    const auto inScope = [&](const std::function<void()>& use) {
+        const ValueBaseline::Scope scope(&baseline);
+        use();
+    };
+    const auto stored = [&](const char* path) { return registry.GetLong(path, -1); };
+
+    long shown = 0, absent = 0, count = 0;
+    inScope([&] {
+        shown = registry.GetLong("Settings:Shown");
+        registry.GetLong("Settings:Both");
+        registry.GetLong("Settings:Gone");
+        absent = registry.GetLong("Settings:Absent", 7);
+        count = registry.GetLong("LOCAL:Count");
+    });
+    for (const char* path : {"Settings:Shown", "Settings:Both", "Settings:Gone", "Settings:Absent", "LOCAL:Count"})
+        registry.SetLong(path, 2);
+    inScope([&] {
+        EXPECT_TRUE(registry.SetLong("Settings:Shown", shown));
+        EXPECT_TRUE(registry.SetLong("Settings:Both", 9));
+        EXPECT_TRUE(registry.Delete("Settings:Gone"));
+        EXPECT_TRUE(registry.SetLong("Settings:Absent", absent));
+        EXPECT_TRUE(registry.SetLong("Settings:Unread", 4));
+        // The printer's own memory and counters are no writer's settings.
+        EXPECT_TRUE(registry.SetLong("LOCAL:Count", count + 1));
+    });
+    const std::pair<const char*, long> kept[] = {{"Settings:Shown", 2},  {"Settings:Both", 2},   {"Settings:Gone", 2},
+                                                 {"Settings:Absent", 2}, {"Settings:Unread", 4}, {"LOCAL:Count", 1}};
+    for (const auto& [path, value] : kept)
+        EXPECT_EQ(stored(path), value) << path;
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_EQ(told[0].first, "Settings:Both");
+    EXPECT_EQ(told[1].first, "Settings:Gone");
+
+    // Taking the other's keeps it until this writer changes the value again; keeping its own overrides it.
+    baseline.TakeTheirs(told[0].second);
+    baseline.KeepOwn(told[1].second);
+    EXPECT_EQ(stored("Settings:Gone"), -1);
+    inScope([&] { registry.SetLong("Settings:Both", 9); });
+    EXPECT_EQ(stored("Settings:Both"), 2);
+    inScope([&] { registry.SetLong("Settings:Both", 10); });
+    EXPECT_EQ(stored("Settings:Both"), 10);
+    registry.SetLong("Settings:Both", 11);
+    inScope([&] { registry.SetLong("Settings:Both", 12); });
+    ASSERT_EQ(told.size(), 3u);
+    EXPECT_EQ(stored("Settings:Both"), 11);
+    registry.SetLong("Settings:Both", 13);
+    baseline.KeepOwn(told[2].second);
+    ASSERT_EQ(told.size(), 4u) << "a third change in the meantime is told anew";
+    baseline.KeepOwn(told[3].second);
+    EXPECT_EQ(stored("Settings:Both"), 12);
+
+    // A writer that reads afresh goes by what it read last: setting a value back to what it first read is a change.
+    registry.SetLong("Settings:Shown", 3);
+    inScope([&] {
+        const ValueBaseline::Rereading afresh;
+        EXPECT_EQ(registry.GetLong("Settings:Shown"), 3);
+    });
+    inScope([&] { registry.SetLong("Settings:Shown", shown); });
+    EXPECT_EQ(stored("Settings:Shown"), shown);
+    registry.Delete("Settings:");
+    registry.Delete("LOCAL:Count");
 }
 
 // Inside a read scope a key is opened once; whatever this process changes through any view is still read back.

@@ -1,9 +1,12 @@
+#include "core/printer/driver_settings.h"
 #include "frame/printer_action.h"
 #include "pages/setup/printer/heat_rate.h"
 #include "pages/setup/printer/printer_setup_ids.h"
 #include "pages/setup/printer/sensor_adjustment.h"
 #include "support/monitored_printer.h"
 #include "support/page_test.h"
+
+#include <tuple>
 
 using testing::HasSubstr;
 
@@ -54,11 +57,16 @@ TEST_F(PrinterSetup, AnOverrideIsConfirmedLimitedAndRemoved) {
     EXPECT_EQ(std::pair(model.GetXResolution(), model.GetYResolution()), std::pair(24, 9600));
     EXPECT_EQ(model.GetPrintableWidth().Microns(), 100000);
 
+    // Turning the override off writes that alone: a value that another program stored in the key meanwhile stays.
+    const PrinterRegistry& registry = Printer().Registry();
+    registry.SetDWORD("Settings:Specifications/Maximum Paper Length", 700000);
     page.Click(IDC_SPECS_OVERRIDE);
     expectChangeable(false);
     page.Apply();
-    EXPECT_FALSE(Printer().Registry().KeyExists("Settings:Specifications"));
+    EXPECT_EQ(registry.GetLong("Settings:Specifications/Override", -1), 0);
+    EXPECT_EQ(registry.GetLong("Settings:Specifications/Maximum Paper Length", -1), 700000);
     EXPECT_EQ(page.Number(IDC_SPECS_X_RESOLUTION), 203);
+    EXPECT_EQ(UI().GetModel()->GetXResolution(), 203);
 }
 
 TEST_F(PrinterSetup, TheUnprintableWidthFitsBesideThePrinthead) {
@@ -193,4 +201,52 @@ TEST(MediaSensor, OnlyAValidConfigurationReachesThePrinter) {
         printer.Machine().Received(),
         HasSubstr("~!!\r\n\x02\x1B~A\r\nGLOBAL CONFIG\t:\tCONFIG SET 1\r\nLOADMACRO\r\nMEDIA SENSOR\t:\tREFLECT\r\n"
                   "SENSOR LEVEL\t:\t2.1\tV\r\nAUTO CALIBRATION\r\nSAVE\r\nEND\r\n"));
+}
+
+// Two windows show the same values. Each writes only the values that it changed, so what the other stored meanwhile
+// stays; a value that both changed is told, and the user keeps either.
+TEST_F(PrinterSetup, EachSheetWritesTheValuesThatItChanged) {
+    UseUnits(kUnitsMillimetres);
+    TestSheet& mine = OpenPage("*:DRIVER/SPECIFICATIONS");
+    const auto otherUI = MakeUI(Printer());
+    const auto otherTypes = [&](int id, const char* text) {
+        TestSheet theirs(*otherUI, {{"*:DRIVER/SPECIFICATIONS"}});
+        theirs.Type(id, text);
+        Apply(theirs);
+    };
+    const auto otherWrites = [&](const char* width) { otherTypes(IDC_SPECS_UNPRINTABLE, width); };
+    const auto stored = [&] { return Printer().Registry().GetLong("Settings:Unprintable Width"); };
+
+    otherWrites("5 mm");
+    ExpectMessage("", IDOK);
+    mine.Click(IDC_SPECS_OVERRIDE);
+    mine.Enter(IDC_SPECS_X_RESOLUTION, "300");
+    Apply(mine);
+    EXPECT_EQ(stored(), 5000);
+    DriverSettings settings;
+    settings.Load(Printer().Registry());
+    EXPECT_TRUE(settings.OverrideSpecifications());
+    EXPECT_EQ(settings.GetXResolution(), 300);
+    // Two values of one settings object.
+    otherTypes(IDC_SPECS_Y_RESOLUTION, "400");
+    mine.Enter(IDC_SPECS_MAX_LENGTH, "500 mm");
+    Apply(mine);
+    settings.Load(Printer().Registry());
+    EXPECT_EQ(std::tuple(settings.GetXResolution(), settings.GetYResolution(), settings.GetPaperLengthMax()),
+              std::tuple(300, 400, 500000));
+
+    struct Case {
+        int answer;
+        const char *theirs, *mine;
+        long kept;
+    };
+    for (const Case& both : {Case{IDNO, "6 mm", "8 mm", 6000}, Case{IDYES, "7 mm", "9 mm", 9000}}) {
+        otherWrites(both.theirs);
+        mine.Type(IDC_SPECS_UNPRINTABLE, both.mine);
+        ExpectMessage("setting \"Unprintable Width\"", both.answer);
+        Apply(mine);
+        EXPECT_EQ(stored(), both.kept);
+        settings.Load(Printer().Registry());
+        EXPECT_EQ(settings.GetXResolution(), 300);
+    }
 }

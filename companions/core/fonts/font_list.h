@@ -73,7 +73,7 @@ protected:
     void LoadKind(const PrinterModel* model, const OString& path, const Kind& blank = {}) {
         const OString tag = blank.GetTag();
         const std::vector<KdsSection> stored =
-            KDS_Load(model->GetRegistry(), path, tag).value_or(std::vector<KdsSection>());
+            KDS_LoadItems(model->GetRegistry(), path, tag).value_or(std::vector<KdsSection>());
         const int first = GetCount();
         for (const KdsSection& section : stored) {
             if (auto font = Read(section, blank))

@@ -80,7 +80,7 @@ void PresetList::Sort() {
 
 void PresetList::Load(const PrinterModel* model) {
     DeleteAll();
-    const auto sections = model ? KDS_Load(model->GetRegistry(), kStoragePath, Preset::kSectionTag) : std::nullopt;
+    const auto sections = model ? KDS_LoadItems(model->GetRegistry(), kStoragePath, Preset::kSectionTag) : std::nullopt;
     if (sections && dependencies)
         Merge(Read(*sections, *model, nullptr, nullptr));
     auto read = std::make_shared<const std::vector<KdsSection>>(sections.value_or(std::vector<KdsSection>()));

@@ -230,7 +230,7 @@ void StockList::Load(unsigned long kinds) {
         return;
     }
     const auto stored = [&](bool user) {
-        return KDS_Load(model->GetRegistry(), StoragePath(type, user), Stock::kSectionTag);
+        return KDS_LoadItems(model->GetRegistry(), StoragePath(type, user), Stock::kSectionTag);
     };
     const Stock user = MakeUserStock(*model);
     AddTail(new Stock(user));

@@ -3,6 +3,7 @@
 #include "core/printer/kds.h"
 #include "core/printer/kds_sections.h"
 #include "core/printer/printer_model.h"
+#include "core/registry/value_baseline.h"
 
 namespace {
 
@@ -94,8 +95,9 @@ void DriverSettings::ForEachValue(Self& self, Visitor visit) {
 void DriverSettings::Load(const PrinterRegistry& registry) {
     DriverSettings loaded;
     loaded.source = registry;
-    // Every value lies below the one key, which most printers never store: then one look tells all the defaults.
-    if (!registry.KeyIsMissing(kRoot))
+    // Every value lies below the one key, which most printers never store: then one look tells all the defaults,
+    // unless a writer keeps what it reads, so that its save knows the defaults that it showed.
+    if (ValueBaseline::Active() || !registry.KeyIsMissing(kRoot))
         ForEachValue(loaded, [&](const char* name, auto& value) { Read(registry, OString(kRoot) + name, value); });
     *this = loaded;
 }

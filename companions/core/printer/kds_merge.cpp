@@ -2,6 +2,7 @@
 
 #include "core/base/locks.h"
 #include "core/registry/printer_registry.h"
+#include "core/registry/value_baseline.h"
 
 #include <set>
 
@@ -34,10 +35,16 @@ OString KDS_TagOf(const KdsSection& section) {
     return head.Mid(1, head.FindOneOf(" >") - 1);
 }
 
+std::optional<std::vector<KdsSection>> KDS_LoadItems(const ORegistry& registry, const OString& path,
+                                                     const OString& tag) {
+    const ValueBaseline::Scope aside(nullptr);
+    return KDS_Load(registry, path, tag);
+}
+
 std::vector<KdsSection> KDS_LoadList(const ORegistry& registry, const KdsStoredList& list) {
     std::vector<KdsSection> sections;
     for (const OString& tag : list.tags) {
-        const auto stored = KDS_Load(registry, list.path, tag);
+        const auto stored = KDS_LoadItems(registry, list.path, tag);
         if (!stored)
             return list.whenAbsent;
         sections.insert(sections.end(), stored->begin(), stored->end());
@@ -77,6 +84,8 @@ void KdsBaseline::KeepOwnChanges() {
 
 KdsConflicts KdsBaseline::Merge(const PrinterRegistry& registry, const KdsStoredList& list,
                                 const std::vector<KdsSection>& mine, const KdsAdding& adding) {
+    // The list merges item by item, on its own terms; it is no value of the thread's sheet.
+    const ValueBaseline::Scope aside(nullptr);
     // This writer's items in its own order, then those that it deleted.
     // A deleted one has no section.
     std::vector<std::pair<OString, const KdsSection*>> own;

@@ -29,6 +29,10 @@ struct KdsStoredList {
 // "stock", of <stock>.
 CORE_API OString KDS_TagOf(const KdsSection& section);
 
+// KDS_Load of a list that a KdsBaseline keeps, which merges by its items: the thread's ValueBaseline keeps none of it.
+CORE_API std::optional<std::vector<KdsSection>> KDS_LoadItems(const ORegistry& registry, const OString& path,
+                                                              const OString& tag);
+
 // The sections of a stored list, of each of its tags; what an absent list means when it was never stored.
 CORE_API std::vector<KdsSection> KDS_LoadList(const ORegistry& registry, const KdsStoredList& list);
 

@@ -306,14 +306,16 @@ void OverrideSpecifications(Facts& facts, const DriverSettings& settings, bool t
 }
 
 void OverrideFromSettings(Facts& facts, const PrinterRegistry& registry) {
-    constexpr std::pair<const char*, const char*> kStoredFacts[] = {
-        {"UnprintableWidth", "Settings:Unprintable Width"},
-        {"OrientationAdjustment", "Settings:Default Orientation"},
+    // Each is read with what the model answers while none is stored, so that a page that shows that answer and
+    // saves it unchanged changes nothing.
+    const OString unprintable = facts.Contains("UnprintableWidth") ? "UnprintableWidth" : "UnprintableWidthDefault";
+    const std::tuple<const char*, const char*, long> kStoredFacts[] = {
+        {"UnprintableWidth", "Settings:Unprintable Width", ParseLength(facts.GetString(unprintable)).Microns()},
+        {"OrientationAdjustment", "Settings:Default Orientation",
+         facts.GetLong("OrientationAdjustment", facts.GetLong("DefaultOrientationAdjustment"))},
     };
-    for (const auto& [fact, path] : kStoredFacts) {
-        if (registry.ValueExists(path))
-            SetNumber(facts, fact, registry.GetLong(path));
-    }
+    for (const auto& [fact, path, answer] : kStoredFacts)
+        SetNumber(facts, fact, registry.GetLong(path, answer));
 
     DriverSettings settings;
     settings.Load(registry);

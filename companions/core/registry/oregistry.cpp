@@ -6,6 +6,7 @@
 
 #include "core/registry/registry_path.h"
 #include "core/registry/registry_read_scope.h"
+#include "core/registry/value_baseline.h"
 
 namespace {
 
@@ -347,9 +348,65 @@ bool ORegistry::KeyIsMissing(const OString& path) const {
     return RegOpenKeyExW(location.hive, location.key, 0, KEY_QUERY_VALUE, key.put()) == ERROR_FILE_NOT_FOUND;
 }
 
+namespace {
+
+// As ORegistry::ResolvedName names the key.
+std::wstring BaselineName(HKEY hive, const OString& key, const OString& value) {
+    std::wstring name = std::to_wstring(reinterpret_cast<uintptr_t>(hive)) + L"\\" + std::wstring(key.View());
+    CharLowerBuffW(name.data(), static_cast<DWORD>(name.size()));
+    return ValueBaseline::NameOf(std::move(name), value);
+}
+
+// Each as its setter stores it.
+ORegistry::Value TextValue(const OString& text) {
+    return {REG_SZ, ByteWriter().WideText(text).U16(0).Take()};
+}
+
+ORegistry::Value NumberValue(DWORD number) {
+    return {REG_DWORD, ByteWriter().U32(number).Take()};
+}
+
+ORegistry::Value TextsValue(const OStringArray& strings) {
+    ByteWriter writer;
+    for (const OString& text : strings)
+        writer.WideText(text).U16(0);
+    return {REG_MULTI_SZ, writer.U16(0).Take()};
+}
+
+}  // namespace
+
 std::optional<ORegistry::Value> ORegistry::Read(const OString& path) const {
     const Location location = Resolve(path, Naming::Value);
     return QueryFresh(location.hive, location.key, location.value);
+}
+
+void ORegistry::Noticed(const OString& path, const std::optional<Value>& stored,
+                        const std::optional<Value>& made) const {
+    if (!KeptInBaseline(path))
+        return;
+    const Location location = Resolve(path, Naming::Value);
+    ValueBaseline::Noticed(BaselineName(location.hive, location.key, location.value), stored, made);
+}
+
+bool ORegistry::KeptInBaseline(const OString& path) const {
+    // The printer's settings, by the root that a path names, or the current key's for a path without one. The
+    // emulated printer's memory and the odometer ("LOCAL:") are the printer's doing, and no writer's.
+    constexpr std::wstring_view kRoots[] = {L"DATA",         L"Settings", L"Stock",   L"PAPERSIZES",
+                                            L"Presets",      L"SECURITY", L"NETWORK", L"ADMIN",
+                                            L"UserSettings", L"Display",  L"Global",  L"Debug"};
+    if (!ValueBaseline::Active())
+        return false;
+    const auto rootOf = [](std::wstring_view text) -> std::optional<std::wstring_view> {
+        const size_t colon = text.find(L':');
+        if (colon == std::wstring_view::npos || text.substr(0, colon).find(L'/') != std::wstring_view::npos)
+            return std::nullopt;
+        return text.substr(0, colon);
+    };
+    const std::optional<std::wstring_view> root = rootOf(path.View()) ? rootOf(path.View()) : rootOf(currentKey.View());
+    return root && std::ranges::any_of(kRoots, [&](std::wstring_view known) {
+               return CompareStringOrdinal(known.data(), static_cast<int>(known.size()), root->data(),
+                                           static_cast<int>(root->size()), TRUE) == CSTR_EQUAL;
+           });
 }
 
 // A key that holds a root, as "DATA:" holds "SECURITY:", is changed with it by a delete or a new access list.
@@ -385,7 +442,21 @@ bool ORegistry::Write(const OString& path, const Value& value) const {
     const bool written = key && RegSetValueExW(key.get(), location.value, 0, value.type, value.bytes.data(),
                                                static_cast<DWORD>(value.bytes.size())) == ERROR_SUCCESS;
     RegistryReadScope::ValuesChanged();
+    if (written && KeptInBaseline(path))
+        ValueBaseline::Wrote(BaselineName(location.hive, location.key, location.value), value);
     return written;
+}
+
+bool ORegistry::Store(const OString& path, const Value& value) const {
+    if (!KeptInBaseline(path))
+        return Write(path, value);
+    if (!MayChange(path))
+        return false;
+    const Location location = Resolve(path, Naming::Value);
+    return ValueBaseline::Store(
+        path, BaselineName(location.hive, location.key, location.value), value,
+        [location] { return QueryFresh(location.hive, location.key, location.value); },
+        [view = *this, path, value] { return view.Write(path, value); });
 }
 
 OString ORegistry::GetString(const OString& path, const OString& fallback) const {
@@ -394,20 +465,25 @@ OString ORegistry::GetString(const OString& path, const OString& fallback) const
         const Location key = Resolve(path, Naming::Key);
         value = QueryFresh(key.hive, key.key, "");
     }
-    if (!value || (value->type != REG_SZ && value->type != REG_EXPAND_SZ))
-        return fallback;
-    return AllText(*value).c_str();
+    const OString text =
+        !value || (value->type != REG_SZ && value->type != REG_EXPAND_SZ) ? fallback : OString(AllText(*value).c_str());
+    // What the reader makes of a missing value is its default, which its save then writes unchanged.
+    Noticed(path, value, TextValue(text));
+    return text;
 }
 
 DWORD ORegistry::GetDWORD(const OString& path, DWORD fallback) const {
     const auto value = Read(path);
     const bool isNumber = value && value->type == REG_DWORD && value->bytes.size() == sizeof(DWORD);
-    return isNumber ? ByteReader(value->bytes).U32() : fallback;
+    const DWORD number = isNumber ? ByteReader(value->bytes).U32() : fallback;
+    Noticed(path, value, NumberValue(number));
+    return number;
 }
 
 bool ORegistry::GetMultiString(const OString& path, OStringArray& strings) const {
     strings.RemoveAll();
     const auto value = Read(path);
+    Noticed(path, value, value && value->type == REG_MULTI_SZ ? value : TextsValue({}));
     if (!value || value->type != REG_MULTI_SZ)
         return false;
     // Going by the size, not by the first empty string, keeps empty strings in the list.
@@ -423,6 +499,7 @@ bool ORegistry::GetMultiString(const OString& path, OStringArray& strings) const
 
 std::optional<ByteVector> ORegistry::GetBinary(const OString& path) const {
     auto value = Read(path);
+    Noticed(path, value, value);
     return value && value->type == REG_BINARY ? std::optional(std::move(value->bytes)) : std::nullopt;
 }
 
@@ -434,18 +511,15 @@ size_t ORegistry::GetBinary(const OString& path, void* buffer, size_t size) cons
 }
 
 bool ORegistry::SetString(const OString& path, const OString& text) const {
-    return Write(path, {REG_SZ, ByteWriter().WideText(text).U16(0).Take()});
+    return Store(path, TextValue(text));
 }
 
 bool ORegistry::SetDWORD(const OString& path, DWORD value) const {
-    return Write(path, {REG_DWORD, ByteWriter().U32(value).Take()});
+    return Store(path, NumberValue(value));
 }
 
 bool ORegistry::SetMultiString(const OString& path, const OStringArray& strings) const {
-    ByteWriter writer;
-    for (const OString& text : strings)
-        writer.WideText(text).U16(0);
-    return Write(path, {REG_MULTI_SZ, writer.U16(0).Take()});
+    return Store(path, TextsValue(strings));
 }
 
 bool ORegistry::Delete(const OString& path, bool keyOnly) const {
@@ -456,9 +530,18 @@ bool ORegistry::Delete(const OString& path, bool keyOnly) const {
     // Another process may have deleted and made the key again since the scope opened it.
     RegistryReadScope::KeyChanged(location.hive, location.key);
     if (!keyOnly && ValueExists(path)) {
-        const UniqueKey key = Open(location.hive, location.key, KEY_SET_VALUE);
-        valueGone = key && IsGone(RegDeleteValueW(key.get(), location.value));
-        RegistryReadScope::KeyChanged(location.hive, location.key);
+        const auto deleteValue = [location] {
+            const UniqueKey key = Open(location.hive, location.key, KEY_SET_VALUE);
+            const bool gone = key && IsGone(RegDeleteValueW(key.get(), location.value));
+            RegistryReadScope::KeyChanged(location.hive, location.key);
+            return gone;
+        };
+        valueGone =
+            KeptInBaseline(path)
+                ? ValueBaseline::Store(
+                      path, BaselineName(location.hive, location.key, location.value), std::nullopt,
+                      [location] { return QueryFresh(location.hive, location.key, location.value); }, deleteValue)
+                : deleteValue();
     }
     return DeleteKey(path) && valueGone;
 }
@@ -470,8 +553,12 @@ bool ORegistry::DeleteValues(const OString& path, const OStringArray& names) con
         return false;
     const UniqueKey key = OpenKey(path, KEY_SET_VALUE);
     bool deleted = static_cast<bool>(key);
-    for (const OString& name : names)
+    const Location location = Resolve(path, Naming::Key);
+    for (const OString& name : names) {
         deleted = deleted && IsGone(RegDeleteValueW(key.get(), name));
+        if (deleted && KeptInBaseline(path))
+            ValueBaseline::Wrote(BaselineName(location.hive, location.key, name), std::nullopt);
+    }
     RegistryReadScope::ValuesChanged();
     return deleted;
 }
@@ -486,6 +573,8 @@ bool ORegistry::DeleteKey(const OString& path) const {
     const auto checksum = shadow ? Read(checksumPath) : std::nullopt;
     const LSTATUS status = DeleteTree(location.hive, location.key);
     RegistryReadScope::KeyChanged(location.hive, location.key);
+    if (IsGone(status) && KeptInBaseline(path))
+        ValueBaseline::KeyDeleted(ResolvedName(path));
     return IsGone(status) && (!checksum || Write(checksumPath, *checksum));
 }
 

@@ -61,7 +61,7 @@ public:
     bool SetByte(const OString& path, BYTE value) const { return SetDWORD(path, value); }
     bool SetBool(const OString& path, bool value) const { return SetDWORD(path, value); }
     bool SetMultiString(const OString& path, const OStringArray& strings) const;
-    bool SetBinary(const OString& path, ByteSpan bytes) const { return Write(path, {REG_BINARY, ToVector(bytes)}); }
+    bool SetBinary(const OString& path, ByteSpan bytes) const { return Store(path, {REG_BINARY, ToVector(bytes)}); }
     bool SetBinary(const OString& path, const void* data, size_t size) const {
         return SetBinary(path, AsBytes(data, size));
     }
@@ -119,6 +119,7 @@ public:
     struct Value {
         DWORD type = REG_NONE;
         ByteVector bytes;
+        bool operator==(const Value&) const = default;
     };
 
     // What a change below "DATA:" (the shadow's, on a client), "SECRETS:" or "NETWORK:" touches: "SECURITY:", or the
@@ -157,7 +158,14 @@ private:
     UniqueKey OpenKey(const OString& path, REGSAM access) const;
     UniqueKey CreateKey(const OString& path, REGSAM access) const;
     std::optional<Value> Read(const OString& path) const;
+    // A getter read `stored` and made `made` of it, as its setter would store that: for the thread's ValueBaseline.
+    void Noticed(const OString& path, const std::optional<Value>& stored, const std::optional<Value>& made) const;
     bool Write(const OString& path, const Value& value) const;
+    // A setter's write: through the thread's ValueBaseline, for a value of the printer's settings that it holds.
+    bool Store(const OString& path, const Value& value) const;
+    // Whether the thread's ValueBaseline keeps the value: one of the printer's settings, in any process, while a
+    // scope lives on the thread.
+    bool KeptInBaseline(const OString& path) const;
     bool DeleteKey(const OString& path) const;
     bool IsBelow(const OString& path, const OString& root) const;
     // One key of imported lines: its path as the lines give it, its name as the registry resolves it, in lower case

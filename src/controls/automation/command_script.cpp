@@ -3,6 +3,7 @@
 #include "controls/automation/monitoring_mode.h"
 #include "core/printer/driver_settings.h"
 #include "core/printer/setting_values.h"
+#include "core/registry/value_baseline.h"
 #include "frame/prtui.h"
 #include "printticket/xml/guarded_parse.h"
 
@@ -43,10 +44,21 @@ public:
             return false;
         PrinterRegistry registry(ui.GetPrinterName());
         DriverSettings settings;
-        settings.Load(registry);
-        if (!ReadSettings(settings))
+        // The command writes the values that it sets, each against what is stored now under the printer's lock: what
+        // others stored stays, and a value that another writer changed since the load keeps theirs and fails it.
+        bool changedElsewhere = false;
+        {
+            ValueBaseline read;
+            read.Reset(ui.GetPrinterName());
+            read.SetTold([&](const OString&, const std::wstring&) { changedElsewhere = true; });
+            const ValueBaseline::Scope scope(&read);
+            settings.Load(registry);
+            if (!ReadSettings(settings))
+                return false;
+            settings.Save(registry);
+        }
+        if (changedElsewhere)
             return false;
-        settings.Save(registry);
 
         const char* const showWindow = TextOf("DisplayOptions", "ShowWindow");
         ui.StatusMonitor_UpdateFromSettings(registry, &settings,

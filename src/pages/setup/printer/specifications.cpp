@@ -192,17 +192,19 @@ void ppPrinterSpecifications::Save() const {
     DriverSettings stored;
     stored.Load(registry);
     stored.OverrideSpecifications(overriding);
-    stored.SetXResolution(values.xResolution);
-    stored.SetYResolution(values.yResolution);
-    stored.SetTracking(values.tracking);
-    stored.SetPrintableWidth(values.lengths[kPrintableWidth]);
-    stored.SetPaperWidthMin(values.lengths[kMinWidth]);
-    stored.SetPaperWidthMax(values.lengths[kMaxWidth]);
-    stored.SetPaperLengthMin(values.lengths[kMinLength]);
-    stored.SetPaperLengthMax(values.lengths[kMaxLength]);
+    // Without the override the model's own values hold and the stored ones are not read: they stay as they are, so
+    // that the page writes the one value that it changed, never a key that others' values share.
+    if (overriding) {
+        stored.SetXResolution(values.xResolution);
+        stored.SetYResolution(values.yResolution);
+        stored.SetTracking(values.tracking);
+        stored.SetPrintableWidth(values.lengths[kPrintableWidth]);
+        stored.SetPaperWidthMin(values.lengths[kMinWidth]);
+        stored.SetPaperWidthMax(values.lengths[kMaxWidth]);
+        stored.SetPaperLengthMin(values.lengths[kMinLength]);
+        stored.SetPaperLengthMax(values.lengths[kMaxLength]);
+    }
     stored.Save(registry);
-    if (!overriding)
-        registry.Delete("Settings:Specifications");
 }
 
 unsigned long ppPrinterSpecifications::GetCurrentCRC32() const {
