@@ -135,8 +135,15 @@ std::string PrinterLink::Receive() {
 std::string PrinterLink::AwaitAnswer(const std::atomic<bool>& cancelled) {
     std::string answer;
     const DWORD responseTimeout = services.responseTimeout();
-    ULONGLONG lastProgress = services.now();
-    const ULONGLONG deadline = lastProgress + ULONGLONG{responseTimeout} * kLongestAnswerInTimeouts;
+    const ULONGLONG asked = services.now();
+    ULONGLONG lastProgress = asked;
+    const ULONGLONG deadline = asked + ULONGLONG{responseTimeout} * kLongestAnswerInTimeouts;
+    bool cutOff = false;
+    const auto isCutOff = [&] {
+        const ULONGLONG now = services.now();
+        cutOff = now >= deadline || (now - asked >= responseTimeout && services.isPortWanted());
+        return cutOff;
+    };
     while (!cancelled && !services.isStopping()) {
         if (std::string arrived = Receive(); !arrived.empty()) {
             // The plug-in looks at the whole answer each time, so it is asked once for all that has come so far.
@@ -147,12 +154,11 @@ std::string PrinterLink::AwaitAnswer(const std::atomic<bool>& cancelled) {
             if (statusTable.IsQueryComplete(&statusContext, answer.data(), SizeOf(answer)) ||
                 answer.size() == kLargestAnswer)
                 break;
-            if (services.now() >= deadline) {
+            if (isCutOff()) {
                 statusTable.Event(&statusContext, kEventReadTimeout);
                 break;
             }
-        } else if (const ULONGLONG now = services.now();
-                   now < deadline && now - lastProgress < (answer.empty() ? responseTimeout : kQuietTime)) {
+        } else if (!isCutOff() && services.now() - lastProgress < (answer.empty() ? responseTimeout : kQuietTime)) {
             services.pause(kReadInterval);
         } else {
             statusTable.Event(&statusContext, kEventReadTimeout);
@@ -160,7 +166,7 @@ std::string PrinterLink::AwaitAnswer(const std::atomic<bool>& cancelled) {
         }
     }
     // An answer that never began, or that was cut off before its end, may go on coming after the next one's write.
-    if (answer.empty() || cancelled || answer.size() == kLargestAnswer || services.now() >= deadline)
+    if (answer.empty() || cancelled || answer.size() == kLargestAnswer || cutOff)
         lateAnswerEnd = services.now() + responseTimeout;
     return answer;
 }
@@ -239,6 +245,15 @@ bool PrinterLink::TakeTurn(const std::string& sender, const std::atomic<bool>& c
     listener = sender;
     mixedUntil = 0;
     return true;
+}
+
+bool PrinterLink::AwaitsLateAnswer() const {
+    return services.now() < lateAnswerEnd;
+}
+
+void PrinterLink::DropLateAnswer() {
+    DropUnreadAnswers();
+    services.pause(kReadInterval);
 }
 
 // A job or the clock, which waits for no answer, doesn't wait for a late one either: until it may have come, what

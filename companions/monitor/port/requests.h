@@ -41,7 +41,7 @@ struct Exchange {
     // deadline, which makes the request late.
     template <class Action>
     auto WithLink(Action action) {
-        auto result = session.WithLinkUntil(deadline, action);
+        auto result = session.WithLinkUntil(deadline, caller.sender, action);
         late = late || !result;
         return result.value_or(decltype(action(std::declval<PrinterLink&>())){});
     }
