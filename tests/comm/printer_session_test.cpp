@@ -322,4 +322,20 @@ TEST_F(PrinterSessionTest, CommandsTakeTheirTurnsAtThePortBySender) {
     EXPECT_THAT(order, testing::ElementsAre("PLAIN 1\r\n", "ADMIN\r\n", "PLAIN 2\r\n"));
 }
 
+// A plain caller's command expands to 8 MiB at most, so that no one command takes all that plain callers' commands
+// share; an administrator's goes on to the command's own bound. Before, one plain command could take the whole share
+// and every other plain caller's compressed block was refused until it was answered.
+TEST_F(PrinterSessionTest, APlainCallersCommandTakesOnlyAPartOfWhatPlainCallersExpandTogether) {
+    const auto portType = [](size_t expanded) {
+        return "<port action='get' name='type'><encode in='base64;lz77'>" +
+               Base64::Encode(LZ77::Encode(AsBytes(std::string(expanded, 'A')))) + "</encode></port>";
+    };
+    const CallerRights plain{"plain", "plain", true, false, UserInfo::kUser};
+    constexpr size_t kMiB = size_t{1} << 20;
+    EXPECT_EQ(AnswerXpml(session, plain, portType(8 * kMiB), 0), "USB");
+    EXPECT_EQ(AnswerXpml(session, plain, portType(8 * kMiB + 1), 0), "");
+    EXPECT_EQ(AnswerXpml(session, plain, portType(4 * kMiB) + ";" + portType(4 * kMiB + 1), 0), "USB;");
+    EXPECT_EQ(Answer(portType(8 * kMiB + 1), 0), "USB");
+}
+
 }  // namespace

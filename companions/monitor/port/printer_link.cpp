@@ -27,8 +27,14 @@ DWORD SizeOf(std::string_view bytes) {
     return static_cast<DWORD>(bytes.size());
 }
 
-bool HasParameter(const std::string& parameters, const char* parameter) {
-    return OStringArray::FromSplit(parameters, ";").Contains(parameter);
+// Read in place, since a query's parameters may be as long as its sender's quota and are looked at on every turn.
+bool HasParameter(std::string_view parameters, std::string_view parameter) {
+    for (size_t end; !parameters.empty(); parameters.remove_prefix(std::min(end + 1, parameters.size()))) {
+        end = std::min(parameters.find(';'), parameters.size());
+        if (parameters.substr(0, end) == parameter)
+            return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -41,6 +47,11 @@ PrinterLink::PrinterLink(OString printerName, OString portName, PrinterPort& por
     Attach(statusContext);
     Attach(protocolContext);
     Announce(kEventCreate);
+    // A link without its plug-ins would answer nothing for as long as it lives; the next caller tries again.
+    if (!statusContext.plugIn || !protocolContext.plugIn) {
+        Announce(kEventDestroy);
+        throw OException("The printer's plug-ins did not come up");
+    }
 }
 
 PrinterLink::~PrinterLink() {
