@@ -250,6 +250,19 @@ TEST_F(PrinterSessionTest, OneCommandHoldsOnlyAFewThousandRequestsAndABrokenOneC
         EXPECT_LT(held - before.bytes, 48 * kMiB) << piece;
         EXPECT_LT((UsageOf(GetCurrentProcess()) - before).time, 3000) << piece;
     }
+    // Attributes are counted too: each costs a node of its own, a dozen times what it takes to send. Before, one
+    // element of 8 MB of them held some 100 MiB.
+    const auto attributes = [](int count) {
+        std::string element = "<port action='get' name='type'";
+        for (int i = 0; i < count; ++i)
+            element += " a" + std::to_string(i) + "=''";
+        return element + "/>";
+    };
+    EXPECT_EQ(Answer(attributes(60000), 0), "USB");
+    const std::string flood = attributes(700000);
+    const Usage before = UsageOf(GetCurrentProcess());
+    const int64_t held = MostHeldWhile(GetCurrentProcess(), [&] { EXPECT_EQ(Answer(flood, 0), ""); });
+    EXPECT_LT(held - before.bytes, 48 * kMiB);
     EXPECT_EQ(Answer(type, 0), "USB");
 }
 

@@ -23,6 +23,8 @@ constexpr int kInstancesForPlainAccounts = kInstances - 4;
 // What the commands that all instances receive and handle at once may be together, and those of plain accounts.
 constexpr size_t kMostCommandBytes = size_t{128} << 20;
 constexpr size_t kMostPlainCommandBytes = size_t{16} << 20;
+// And those of one plain account, so that no one account takes all that plain accounts share.
+constexpr size_t kMostAccountCommandBytes = kMostPlainCommandBytes / 2;
 
 // Overlapped transfers on one end of the pipe, which give up at a deadline, when nothing moves for `idle` ms, or when
 // `stop` is set.
@@ -326,15 +328,28 @@ bool XpmlPipeShares::TakeBytes(const OString& account, size_t bytes) {
     const bool plain = !account.IsEmpty();
     if (bytes > kMostCommandBytes - bytesInAll || (plain && bytes > kMostPlainCommandBytes - plainBytes))
         return false;
+    if (plain) {
+        size_t& own = bytesOf[account];
+        if (bytes > kMostAccountCommandBytes - own) {
+            if (own == 0)
+                bytesOf.erase(account);
+            return false;
+        }
+        own += bytes;
+        plainBytes += bytes;
+    }
     bytesInAll += bytes;
-    plainBytes += plain ? bytes : 0;
     return true;
 }
 
 void XpmlPipeShares::GiveBytes(const OString& account, size_t bytes) {
     const std::scoped_lock guard(lock);
     bytesInAll -= bytes;
-    plainBytes -= account.IsEmpty() ? 0 : bytes;
+    if (account.IsEmpty())
+        return;
+    plainBytes -= bytes;
+    if (const auto own = bytesOf.find(account); own != bytesOf.end() && (own->second -= bytes) == 0)
+        bytesOf.erase(own);
 }
 
 void XpmlPipeServer::Answer(HANDLE pipe, const OString& account) const {

@@ -42,7 +42,8 @@ public:
     // For each instance that Take gave.
     void Give(const OString& account);
     // Whether a command of `bytes` may be received for `account` (empty for the system, a service or an
-    // administrator), so that all that the instances receive and handle at once has a bound; if so, it now is.
+    // administrator), so that all that the instances receive and handle at once has a bound, and what one plain
+    // account's do a part of what plain accounts share; if so, it now is.
     bool TakeBytes(const OString& account, size_t bytes);
     // For each command that TakeBytes let in, once it is answered.
     void GiveBytes(const OString& account, size_t bytes);
@@ -52,6 +53,7 @@ private:
     std::map<OString, int> held;
     int heldInAll = 0;
     size_t bytesInAll = 0, plainBytes = 0;
+    std::map<OString, size_t> bytesOf;
 };
 
 // Serves callers on this computer, on threads of its own, for as long as it exists. A caller that stops sending is let

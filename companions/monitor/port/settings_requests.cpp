@@ -7,14 +7,20 @@
 namespace {
 
 constexpr const char* kSharedRoot = "DATA:";
+// What may stand around a key's name in a settings request.
+constexpr size_t kQuotesAndBlanks = 16;
 
 // The request lists "path",checksum; for each of the client's keys. The answer has the keys that differ here, each
-// looked at once however often it is named. The list is read in place, so that a long one costs no copies; the
-// deadline is looked at for each entry, and the answer is measured as it grows, so that none is built past the room
-// that the reply has left.
+// looked at once however often it is named, and a name only when it may be one of them. The list is read in place, so
+// that a long one costs no copies; the deadline is looked at for each entry, and the answer is measured as it grows, so
+// that none is built past the room that the reply has left.
 std::string DifferingKeys(Exchange& exchange, const PrinterRegistry& registry, std::string_view request) {
     OStringArray shadowKeys, seen;
     registry.EnumShadowKeys(shadowKeys);
+    // A name longer than any shadow key's, quoted and in UTF-8, names none of them, and is not copied to be compared.
+    size_t longestName = 0;
+    for (const OString& key : shadowKeys)
+        longestName = std::max<size_t>(longestName, key.ToUTF8().size() + kQuotesAndBlanks);
     std::string answer;
     for (size_t end; !request.empty(); request.remove_prefix(std::min(end + 1, request.size()))) {
         if (exchange.PastDeadline())
@@ -22,7 +28,7 @@ std::string DifferingKeys(Exchange& exchange, const PrinterRegistry& registry, s
         end = std::min(request.find(';'), request.size());
         const std::string_view entry = request.substr(0, end);
         const size_t comma = entry.rfind(',');
-        if (comma == std::string_view::npos)
+        if (comma == std::string_view::npos || comma > longestName)
             continue;
         const OString key = OString::FromUTF8(entry.substr(0, comma)).Trim().Trim("\"");
         if (!shadowKeys.Contains(key, true) || seen.Contains(key, true))

@@ -108,7 +108,7 @@ public:
             const bool read = ReadElement(requests.emplace_back(), 0);
             budget.expansion -= expansionAllowed - expansionLeft;
             if (!read) {
-                if (budget.elements == 0)
+                if (budget.elements == 0 || budget.attributes == 0)
                     return std::nullopt;
                 requests.back() = {};
                 rest = start.substr(std::min(start.find(";<"), start.size()));
@@ -146,6 +146,9 @@ private:
     }
 
     bool ReadAttribute(XpmlElement& element) {
+        if (budget.attributes == 0)
+            return false;
+        --budget.attributes;
         const std::string name(TakeName());
         if (name.empty() || element.attributes.contains(name) || !Take("="))
             return false;

@@ -26,6 +26,8 @@ inline constexpr size_t kMostCommandExpansion = size_t{128} << 20;
 struct XpmlBudget {
     size_t requests = 4096;
     size_t elements = 4 * 4096;
+    // And their attributes, each of which costs far more held than sent.
+    size_t attributes = 4 * 4 * 4096;
     // What their compressed blocks may expand to, since all of a command's requests are held until it is answered.
     size_t expansion = kMostCommandExpansion;
     // Asked, where it is given, for each block's stated size before the block is expanded: false refuses the block,
@@ -34,7 +36,7 @@ struct XpmlBudget {
 };
 
 // The requests of a command, which ";" separates, taken from the budget. One that is malformed keeps its place as an
-// element without a name. None at all when they would take more requests or elements than are left.
+// element without a name. None at all when they would take more requests, elements or attributes than are left.
 std::optional<std::vector<XpmlElement>> ParseXpml(std::string_view command, XpmlBudget& budget);
 
 // The most codings that one <encode in='...'> or <encode out='...'> may apply.
