@@ -1024,6 +1024,28 @@ const std::map<std::string, std::function<void(int connection)>>& WorstRounds() 
              added = true;
              Sleep(1000);
          }},
+        {"separators for codings and parameters",
+         [](int connection) {
+             const std::string separators(8 << 20, ';');
+             AskAsPlainUser("<encode out='" + separators + "'>" + kPortType + "</encode>");
+             AskAsPlainUser("<port action='get' name='type'><encode in='" + separators + "'>x</encode></port>");
+             const std::string id = "p" + std::to_string(connection);
+             AskAsPlainUser("<query id='" + id + "' name='Test'>" + Request("p", "PING\r\n", separators) + "</query>");
+         }},
+        {"a job of many blocks and pages",
+         [](int) {
+             // Each block expands to 1 MiB, and the job's blocks to 12 GiB in all.
+             static const std::string job =
+                 "<job action='print' pages='10000'>" +
+                 Encoded(Repeated("<xpml><state>" + Encoded(std::string(1 << 20, 'A')) + "</state></xpml>", 12000)) +
+                 "</job>";
+             AskAsPlainUser(job);
+         }},
+        {"commands of 60 MiB",
+         [](int) {
+             static const std::string large = std::string(60 << 20, ';') + kPortType;
+             AskAsPlainUser(large);
+         }},
         {"a server's printer name",
          [](int) {
              for (const char* name : {"\\\\192.0.2.1\\Label", "\\\\.\\Label", "Label,XcvPort USB001"})
@@ -1076,6 +1098,10 @@ TEST(Monitor, APlainUsersWorstLeavesAnAdministratorsCommandsAnsweredInTime) {
              printer.Machine().SetAnswerDelay(800);
          },
          kPin + ";<query id='pin' action='retry' />", "1;1"},
+        {"separators for codings and parameters", none, kPortType, "USB"},
+        {"a job of many blocks and pages", [](MonitoredPrinter& printer) { printer.SetMonitoring(kDisabled, 2000); },
+         kAdministratorsJob + ";<clock action='set' time='2031-12-24T18:30:05'/>", "1;1"},
+        {"commands of 60 MiB", none, kPortType, "USB"},
         {"a server's printer name", none, kPortType, "USB"},
     };
     for (const WorstCase& worst : cases) {

@@ -418,6 +418,23 @@ TEST(XpmlPipe, PlainAccountsTogetherLeaveSomeInstancesToTheSystemAndAdministrato
     EXPECT_EQ(takes("S-1-5-21-9-1004", 2), 1);
 }
 
+// What the instances receive and handle at once has a bound, plain accounts' commands leave room for the system's and
+// administrators', and one plain account's leave room for the other plain accounts'. An empty account is one of those.
+TEST(XpmlPipe, CommandsBeingAnsweredHoldABoundedSizeTogether) {
+    constexpr size_t kMiB = size_t{1} << 20;
+    XpmlPipeShares shares;
+    EXPECT_TRUE(shares.TakeBytes("S-1-5-21-9-1001", 8 * kMiB));
+    EXPECT_FALSE(shares.TakeBytes("S-1-5-21-9-1001", 1)) << "One plain account's commands hold 8 MiB at most";
+    EXPECT_TRUE(shares.TakeBytes("S-1-5-21-9-1002", 8 * kMiB));
+    EXPECT_FALSE(shares.TakeBytes("S-1-5-21-9-1003", 1)) << "Plain accounts' commands hold 16 MiB together at most";
+    EXPECT_TRUE(shares.TakeBytes("", 112 * kMiB));
+    EXPECT_FALSE(shares.TakeBytes("", 1)) << "All commands hold 128 MiB together at most";
+    shares.GiveBytes("S-1-5-21-9-1001", 8 * kMiB);
+    EXPECT_TRUE(shares.TakeBytes("", 1));
+    EXPECT_FALSE(shares.TakeBytes("S-1-5-21-9-1001", 8 * kMiB));
+    EXPECT_TRUE(shares.TakeBytes("S-1-5-21-9-1001", 8 * kMiB - 1));
+}
+
 TEST(DISABLED_PlainUser, HoldsThePipe) {
     std::vector<UniqueHandle> held(16);
     // Each client states a length and then sends a byte now and then, never idle for long.

@@ -8,6 +8,7 @@
 
 #include "core/printer/printer_info.h"
 #include "monitor/port/printer_link.h"
+#include "monitor/port/query_queue.h"
 #include "support/sample_printer.h"
 
 using namespace std::string_literals;
@@ -74,9 +75,11 @@ protected:
                       .sendTimeout = [] { return DWORD{5000}; },
                       .responseTimeout = [] { return kResponseTimeout; },
                       .isStopping = [] { return false; },
+                      .isPortWanted = [this] { return portWanted; },
                       .now = [this] { return now; },
                       .pause = [this](DWORD milliseconds) { now += milliseconds; }}};
     const std::atomic<bool> notCancelled = false;
+    bool portWanted = false;
 };
 
 // Before, a printer that sent a byte every 100 ms kept its session until a mebibyte had come, for more than a day.
@@ -145,6 +148,43 @@ TEST_F(PrinterLinkTest, AnAnswerThatComesLateReachesNobodyButItsSender) {
     wire.delay = 0;
     EXPECT_EQ(link.Ask({"PING\r\n", ""}, "user", notCancelled), "pong\r\n");
     EXPECT_FALSE(link.Ask(listen, "administrator", notCancelled));
+}
+
+// While a command waits for the port, a query holds it for one response timeout at most: a drip is cut off then, and
+// the next query that writes waits for the rest of it a moment at a time, each a turn of its own, between which the
+// command has the port. Before, a query on a silent printer held the port for two response timeouts, one of them
+// waiting for the answer that the query before it had given up on, and a drip for four.
+TEST_F(PrinterLinkTest, AWaitingCommandHasThePortAfterOneResponseTimeoutAtMost) {
+    wire.answers = {{"DRIP\r\n", std::string(1000, 'x')}, {"PING\r\n", "pong\r\n"}};
+    wire.trickle = 100;
+    portWanted = true;
+    QueryQueue queries([this] { return now; });
+    const auto request = [](std::string id, std::string data) {
+        return QueryRequest{std::move(id), "", {std::move(data), ""}};
+    };
+    ASSERT_TRUE(queries.Add("administrator", "drip", {request("drip", "DRIP\r\n")}));
+    ASSERT_TRUE(queries.Add("user", "ping", {request("ping", "PING\r\n")}));
+    const ULONGLONG start = now;
+    ASSERT_TRUE(queries.RunNext(link));
+    EXPECT_LE(now - start, kResponseTimeout + wire.trickle);
+    const auto dripped = queries.LatestResponse("drip", "drip", SIZE_MAX);
+    ASSERT_TRUE(dripped);
+    EXPECT_GE(dripped->size(), kResponseTimeout / wire.trickle - 1);
+    EXPECT_LE(dripped->size(), kResponseTimeout / wire.trickle + 1);
+
+    // The drip goes on; the ping is held back, a read interval a turn, until the rest may have come.
+    wire.trickle = 0;
+    const ULONGLONG cutOff = now;
+    int turns = 0;
+    for (std::string pinged; pinged.empty(); pinged = queries.LatestResponse("ping", "ping", SIZE_MAX).value_or("")) {
+        const ULONGLONG before = now;
+        ASSERT_TRUE(queries.RunNext(link));
+        EXPECT_LE(now - before, 10u + (now >= cutOff + kResponseTimeout ? kResponseTimeout : 0));
+        ++turns;
+    }
+    EXPECT_GE(turns, static_cast<int>(kResponseTimeout / 10));
+    EXPECT_EQ(queries.LatestResponse("ping", "ping", SIZE_MAX), "pong\r\n");
+    EXPECT_FALSE(queries.RunNext(link));
 }
 
 }  // namespace

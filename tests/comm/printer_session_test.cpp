@@ -5,6 +5,7 @@
 
 #include <condition_variable>
 #include <future>
+#include <map>
 #include <mutex>
 #include <thread>
 
@@ -34,6 +35,11 @@ public:
     void SetSilent(bool quiet) {
         const std::scoped_lock guard(lock);
         silent = quiet;
+    }
+    // What was written, in order.
+    std::vector<std::string> Written() {
+        const std::scoped_lock guard(lock);
+        return sent;
     }
     // How many writes so far held `line`.
     int Sent(std::string_view line) {
@@ -110,6 +116,20 @@ protected:
         });
     }
     std::string Awaited() { return asked.get(); }
+    // The same for any number of commands at once: each is started once the one before waits for the port, which it
+    // has when it has looked at the clock `times` times.
+    std::future<std::string> AskWhenWaiting(const CallerRights& who, const std::string& command, int times) {
+        std::atomic<DWORD> thread = 0;
+        auto answer = std::async(std::launch::async, [=, this, &thread] {
+            thread = GetCurrentThreadId();
+            return AnswerXpml(session, who, command, now + kCommandTime);
+        });
+        for (;; Sleep(1)) {
+            const std::scoped_lock guard(readsLock);
+            if (thread != 0 && reads[thread] >= times)
+                return answer;
+        }
+    }
     // Until the command that was asked has looked at the clock `times` times: at its start, and then each time that it
     // tried the port in vain.
     void AwaitAskerReads(int times) {
@@ -131,6 +151,9 @@ protected:
     std::atomic<ULONGLONG> now = 1'000'000;
     std::atomic<int> pauses = 0;
     std::atomic<DWORD> asker = 0;
+    // How often each thread has looked at the clock.
+    std::mutex readsLock;
+    std::map<DWORD, int> reads;
     std::atomic<int> askerReads = 0;
     std::unique_ptr<Wire> ownWire = std::make_unique<Wire>();
     Wire& wire = *ownWire;
@@ -141,6 +164,8 @@ protected:
                            {.now =
                                 [this] {
                                     askerReads += GetCurrentThreadId() == asker;
+                                    const std::scoped_lock guard(readsLock);
+                                    ++reads[GetCurrentThreadId()];
                                     return now.load();
                                 },
                             .pause =
@@ -225,6 +250,19 @@ TEST_F(PrinterSessionTest, OneCommandHoldsOnlyAFewThousandRequestsAndABrokenOneC
         EXPECT_LT(held - before.bytes, 48 * kMiB) << piece;
         EXPECT_LT((UsageOf(GetCurrentProcess()) - before).time, 3000) << piece;
     }
+    // Attributes are counted too: each costs a node of its own, a dozen times what it takes to send. Before, one
+    // element of 8 MB of them held some 100 MiB.
+    const auto attributes = [](int count) {
+        std::string element = "<port action='get' name='type'";
+        for (int i = 0; i < count; ++i)
+            element += " a" + std::to_string(i) + "=''";
+        return element + "/>";
+    };
+    EXPECT_EQ(Answer(attributes(60000), 0), "USB");
+    const std::string flood = attributes(700000);
+    const Usage before = UsageOf(GetCurrentProcess());
+    const int64_t held = MostHeldWhile(GetCurrentProcess(), [&] { EXPECT_EQ(Answer(flood, 0), ""); });
+    EXPECT_LT(held - before.bytes, 48 * kMiB);
     EXPECT_EQ(Answer(type, 0), "USB");
 }
 
@@ -260,6 +298,57 @@ TEST_F(PrinterSessionTest, FollowsSettingsThatAnotherProcessChangesWithinAnInter
         Sleep(20);
     }
     EXPECT_EQ(wire.Sent(kStatusCommand), polls);
+}
+
+// The port is busy while a plain user's two jobs and then an administrator's wait for it. Before, whichever caught the
+// port first had it, so that a plain user's queue of jobs could keep an administrator's past its deadline; now the
+// sender whose last turn lies furthest back goes first, and the administrator's job comes between the plain user's.
+TEST_F(PrinterSessionTest, CommandsTakeTheirTurnsAtThePortBySender) {
+    const auto job = [](std::string_view data) {
+        return "<job action='print'><encode in='base64;lz77'>" + Base64::Encode(LZ77::Encode(AsBytes(data))) +
+               "</encode></job>";
+    };
+    const CallerRights plain{"plain", "plain", true, false, UserInfo::kUser};
+    std::promise<void> held, release;
+    std::thread holder([&] {
+        session.WithLink([&](PrinterLink&) {
+            held.set_value();
+            release.get_future().wait();
+        });
+    });
+    held.get_future().wait();
+    // Each looks at the clock for its deadline, then again and again as it waits for the port.
+    std::vector<std::future<std::string>> jobs;
+    jobs.push_back(AskWhenWaiting(plain, job("PLAIN 1\r\n"), 4));
+    jobs.push_back(AskWhenWaiting(plain, job("PLAIN 2\r\n"), 4));
+    jobs.push_back(AskWhenWaiting(caller, job("ADMIN\r\n"), 4));
+    release.set_value();
+    holder.join();
+    for (auto& printed : jobs)
+        EXPECT_EQ(printed.get(), "1");
+
+    std::vector<std::string> order;
+    for (const std::string& data : wire.Written()) {
+        if (data.find("PLAIN") != std::string::npos || data.find("ADMIN") != std::string::npos)
+            order.push_back(data);
+    }
+    EXPECT_THAT(order, testing::ElementsAre("PLAIN 1\r\n", "ADMIN\r\n", "PLAIN 2\r\n"));
+}
+
+// A plain caller's command expands to 8 MiB at most, so that no one command takes all that plain callers' commands
+// share; an administrator's goes on to the command's own bound. Before, one plain command could take the whole share
+// and every other plain caller's compressed block was refused until it was answered.
+TEST_F(PrinterSessionTest, APlainCallersCommandTakesOnlyAPartOfWhatPlainCallersExpandTogether) {
+    const auto portType = [](size_t expanded) {
+        return "<port action='get' name='type'><encode in='base64;lz77'>" +
+               Base64::Encode(LZ77::Encode(AsBytes(std::string(expanded, 'A')))) + "</encode></port>";
+    };
+    const CallerRights plain{"plain", "plain", true, false, UserInfo::kUser};
+    constexpr size_t kMiB = size_t{1} << 20;
+    EXPECT_EQ(AnswerXpml(session, plain, portType(8 * kMiB), 0), "USB");
+    EXPECT_EQ(AnswerXpml(session, plain, portType(8 * kMiB + 1), 0), "");
+    EXPECT_EQ(AnswerXpml(session, plain, portType(4 * kMiB) + ";" + portType(4 * kMiB + 1), 0), "USB;");
+    EXPECT_EQ(Answer(portType(8 * kMiB + 1), 0), "USB");
 }
 
 }  // namespace

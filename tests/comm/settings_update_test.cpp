@@ -41,6 +41,9 @@ TEST(SettingsUpdate, TakesOnlyWhatTheCallersLevelLets) {
         {UserInfo::kAdministrator + 1, UserInfo::kPowerUser, darkness, std::nullopt},
         {UserInfo::kAdministrator + 1, UserInfo::kAdministrator, darkness, true},
         {9, UserInfo::kAdministrator, darkness + security, true},
+        // Past what one update may bring, in lines or in bytes, it is refused before it is split.
+        {UserInfo::kUser, UserInfo::kAdministrator, darkness + std::string(kMostUpdateLines, '\0'), std::nullopt},
+        {UserInfo::kUser, UserInfo::kAdministrator, darkness + std::string(kMostUpdateBytes, ';'), std::nullopt},
     };
     for (const Case& each : cases) {
         registry.SetInt("Settings:Darkness", 7);

@@ -99,13 +99,13 @@ TEST(SturdyMonitor, SixteenPlainUsersHoldUpNoAdministratorsCommand) {
     const std::string settings = "<settings action='request'>\"DATA:Settings\",1;</settings>";
     const std::string shared = printer.Xpml(settings);
     ASSERT_FALSE(shared.empty());
-    // The administrator's commands and their answers. A settings request may find the lock that a user holds until its
-    // deadline, and is then refused in time.
+    // The administrator's commands and their answers. The plain users hold the settings' lock for moments only, so a
+    // settings request is answered whole.
     const std::vector<std::pair<std::string, std::vector<std::string>>> commands = {
         {"<port action='get' name='type' />", {"USB"}},
         {"<job action='print'>" + Encoded("carried\r\n") + "</job>", {"1"}},
         {"<clock action='set' time='2031-12-24T18:30:05'/>", {"1"}},
-        {settings, {shared, ""}},
+        {settings, {shared}},
         {"<state name='Monitoring Mode' action='get' />", {"0"}},
     };
 

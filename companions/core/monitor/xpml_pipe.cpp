@@ -20,6 +20,11 @@ constexpr DWORD kIdleTimeout = 2000;
 constexpr int kInstancesPerAccount = 4;
 // What all plain accounts may hold together, so that a few of them can't keep the system and administrators out.
 constexpr int kInstancesForPlainAccounts = kInstances - 4;
+// What the commands that all instances receive and handle at once may be together, and those of plain accounts.
+constexpr size_t kMostCommandBytes = size_t{128} << 20;
+constexpr size_t kMostPlainCommandBytes = size_t{16} << 20;
+// And those of one plain account, so that no one account takes all that plain accounts share.
+constexpr size_t kMostAccountCommandBytes = kMostPlainCommandBytes / 2;
 
 // Overlapped transfers on one end of the pipe, which give up at a deadline, when nothing moves for `idle` ms, or when
 // `stop` is set.
@@ -41,8 +46,10 @@ public:
         return Finish(operation, done) == bytes.size();
     }
 
-    // The block grows as its bytes arrive, so that a length alone reserves nothing.
-    std::optional<ByteVector> Receive() {
+    // A length alone reserves nothing: the block is made room for once its first bytes have come, and then whole,
+    // so that it is never copied as it grows. `admit`, when given, is asked then whether a block of its length may
+    // come.
+    std::optional<ByteVector> Receive(const std::function<bool(size_t bytes)>& admit = {}) {
         uint32_t size = 0;
         if (!ReadExactly(&size, sizeof size) || size > kMaxBlockSize)
             return std::nullopt;
@@ -52,8 +59,23 @@ public:
             block.resize(have + std::min<size_t>(size - have, kBufferSize));
             if (!ReadExactly(block.data() + have, static_cast<DWORD>(block.size() - have)))
                 return std::nullopt;
+            if (have == 0 && admit && !admit(size))
+                return std::nullopt;
+            if (have == 0)
+                block.reserve(size);
         }
         return block;
+    }
+
+    // Until the other end hangs up, or the deadline: what it sends meanwhile is read a little at a time and dropped.
+    void AwaitHangUp() {
+        char scrap[64];
+        while (deadline == 0 || GetTickCount64() < deadline) {
+            OVERLAPPED operation = Begin();
+            const BOOL done = ReadFile(pipe, scrap, sizeof scrap, nullptr, &operation);
+            if (!Finish(operation, done))
+                return;
+        }
     }
 
 private:
@@ -146,8 +168,7 @@ OString PublishedPipeName() {
 }
 
 // The published name first, then the usual one; a server of either that isn't the monitor is passed over.
-UniqueHandle Connect(DWORD timeout) {
-    const ULONGLONG deadline = GetTickCount64() + timeout;
+UniqueHandle Connect(ULONGLONG deadline) {
     std::vector<OString> names{PublishedPipeName()};
     if (!names.front().EqualsNoCase(kXpmlPipeName))
         names.emplace_back(kXpmlPipeName);
@@ -207,12 +228,14 @@ bool IsLocalPrinterName(const OString& printerName) {
 }
 
 bool IsXpmlPipeServed() {
-    return static_cast<bool>(Connect(kXpmlTimeout));
+    return static_cast<bool>(Connect(GetTickCount64() + kXpmlTimeout));
 }
 
 std::optional<std::string> AskXpmlPipe(const OString& printerName, std::string_view command, DWORD timeout) {
-    const UniqueHandle pipe = Connect(timeout);
-    Channel channel(pipe.get(), timeout);
+    // Connecting and the exchange share the one deadline.
+    const ULONGLONG deadline = GetTickCount64() + timeout;
+    const UniqueHandle pipe = Connect(deadline);
+    Channel channel(pipe.get(), static_cast<DWORD>(deadline - std::min(deadline, GetTickCount64())));
     if (!pipe || !channel.Send(ByteWriter().String(printerName).Block(AsBytes(command)).Data()))
         return std::nullopt;
     const auto reply = channel.Receive();
@@ -256,7 +279,7 @@ void XpmlPipeServer::Serve(HANDLE pipe) const {
     while (WaitForSingleObject(stop.get(), 0) == WAIT_TIMEOUT) {
         if (Channel(pipe, INFINITE, stop.get()).Accept()) {
             if (const auto account = Hold(pipe)) {
-                ExceptionBoundary("XpmlPipeServer::Answer", [&] { Answer(pipe); });
+                ExceptionBoundary("XpmlPipeServer::Answer", [&] { Answer(pipe, *account); });
                 Release(*account);
             }
         }
@@ -300,11 +323,48 @@ void XpmlPipeShares::Give(const OString& account) {
         held.erase(own);
 }
 
-void XpmlPipeServer::Answer(HANDLE pipe) const {
+bool XpmlPipeShares::TakeBytes(const OString& account, size_t bytes) {
+    const std::scoped_lock guard(lock);
+    const bool plain = !account.IsEmpty();
+    if (bytes > kMostCommandBytes - bytesInAll || (plain && bytes > kMostPlainCommandBytes - plainBytes))
+        return false;
+    if (plain) {
+        size_t& own = bytesOf[account];
+        if (bytes > kMostAccountCommandBytes - own) {
+            if (own == 0)
+                bytesOf.erase(account);
+            return false;
+        }
+        own += bytes;
+        plainBytes += bytes;
+    }
+    bytesInAll += bytes;
+    return true;
+}
+
+void XpmlPipeShares::GiveBytes(const OString& account, size_t bytes) {
+    const std::scoped_lock guard(lock);
+    bytesInAll -= bytes;
+    if (account.IsEmpty())
+        return;
+    plainBytes -= bytes;
+    if (const auto own = bytesOf.find(account); own != bytesOf.end() && (own->second -= bytes) == 0)
+        bytesOf.erase(own);
+}
+
+void XpmlPipeServer::Answer(HANDLE pipe, const OString& account) const {
     // One deadline holds for receiving, handling and replying; handling stops short of it, leaving time to reply.
     const ULONGLONG end = GetTickCount64() + kXpmlTimeout;
     const ULONGLONG handled = end - kIdleTimeout;
-    const auto request = Channel(pipe, kXpmlTimeout, stop.get(), kIdleTimeout).Receive();
+    // The command counts against what all instances may hold, from its first bytes until it is answered.
+    size_t taken = 0;
+    const ScopeExit given([&] { shares.GiveBytes(account, taken); });
+    const auto admit = [&](size_t bytes) {
+        const bool admitted = shares.TakeBytes(account, bytes);
+        taken = admitted ? bytes : 0;
+        return admitted;
+    };
+    const auto request = Channel(pipe, kXpmlTimeout, stop.get(), kIdleTimeout).Receive(admit);
     const auto caller = request ? PipeCaller::ClientOf(pipe) : std::nullopt;
     if (!caller)
         return;
@@ -318,5 +378,5 @@ void XpmlPipeServer::Answer(HANDLE pipe) const {
     const ULONGLONG now = GetTickCount64();
     if (Channel channel(pipe, static_cast<DWORD>(end - std::min(end, now)), stop.get());
         reply && now < end && channel.Send(AsBytes(*reply)))
-        channel.Receive();
+        channel.AwaitHangUp();
 }

@@ -41,11 +41,19 @@ public:
     bool Take(const OString& account);
     // For each instance that Take gave.
     void Give(const OString& account);
+    // Whether a command of `bytes` may be received for `account` (empty for the system, a service or an
+    // administrator), so that all that the instances receive and handle at once has a bound, and what one plain
+    // account's do a part of what plain accounts share; if so, it now is.
+    bool TakeBytes(const OString& account, size_t bytes);
+    // For each command that TakeBytes let in, once it is answered.
+    void GiveBytes(const OString& account, size_t bytes);
 
 private:
     std::mutex lock;
     std::map<OString, int> held;
     int heldInAll = 0;
+    size_t bytesInAll = 0, plainBytes = 0;
+    std::map<OString, size_t> bytesOf;
 };
 
 // Serves callers on this computer, on threads of its own, for as long as it exists. A caller that stops sending is let
@@ -64,7 +72,7 @@ public:
 
 private:
     void Serve(HANDLE pipe) const;
-    void Answer(HANDLE pipe) const;
+    void Answer(HANDLE pipe, const OString& account) const;
     // The account that now holds one more instance, empty for the system, services and administrators; nothing when
     // the account, or all plain accounts together, hold their share already, or the account can't be told.
     std::optional<OString> Hold(HANDLE pipe) const;

@@ -18,28 +18,32 @@ bool SetClock(PrinterLink& link, const XpmlElement& request) {
     return request["action"] == "set" && time && link.SetClock(*time);
 }
 
-// Anyone who can print writes a job's data, so all that a block in it may do is set the clock.
-bool SendJobData(PrinterLink& link, std::string_view data) {
+// Anyone who can print writes a job's data, so all that a block in it may do is set the clock. The blocks' requests
+// come out of the command's budget, and none is carried out once its deadline has passed.
+bool SendJobData(Exchange& exchange, PrinterLink& link, std::string_view data) {
     for (;;) {
         const size_t start = data.find(kBlockStart), end = data.find(kBlockEnd, start);
         if (end == std::string_view::npos)
             return link.Send(data);
-        if (!link.Send(data.substr(0, start)))
+        if (exchange.PastDeadline() || !link.Send(data.substr(0, start)))
             return false;
-        for (const XpmlElement& request : ParseXpml(data.substr(start, end - start))) {
-            if (request.name == "clock" && !SetClock(link, request))
+        const auto requests = ParseXpml(data.substr(start, end - start), exchange.budget);
+        if (!requests)
+            return false;
+        for (const XpmlElement& request : *requests) {
+            if (exchange.PastDeadline() || (request.name == "clock" && !SetClock(link, request)))
                 return false;
         }
         data.remove_prefix(end + kBlockEnd.size());
     }
 }
 
-bool Print(PrinterLink& link, const XpmlElement& job) {
+bool Print(Exchange& exchange, PrinterLink& link, const XpmlElement& job) {
     link.Announce(kEventStartJob);
-    const bool sent = SendJobData(link, job.text);
+    const bool sent = SendJobData(exchange, link, job.text);
     // A job arrives whole, so its pages are announced after the fact.
     const long pages = sent ? MathUtility::FitRangeS(OString(job["pages"]).ToLong(), 0, kMaxPages) : 0;
-    for (long page = 0; page < pages; ++page) {
+    for (long page = 0; page < pages && !exchange.PastDeadline(); ++page) {
         link.Announce(kEventStartPage);
         link.Announce(kEventEndPage);
     }
@@ -70,7 +74,7 @@ std::string AnswerJob(Exchange& exchange, const XpmlElement& request) {
         return {};
     const bool printed = exchange.WithLink([&](PrinterLink& link) {
         link.AnswersGoTo(exchange.caller.sender);
-        return Print(link, request);
+        return Print(exchange, link, request);
     });
     if (session.GetMonitoringMode() == PrinterSession::kDuringJobs)
         exchange.FreshStatus();

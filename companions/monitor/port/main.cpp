@@ -3,7 +3,6 @@
 
 #include <map>
 #include <memory>
-#include <mutex>
 #include <vector>
 
 #include "core/base/exception.h"
@@ -40,7 +39,7 @@ public:
     HANDLE DriversChanged() const { return drivers.changed.get(); }
     void EndSessionsOfChangedPrinters() {
         std::vector<std::shared_ptr<PrinterSession>> ended;
-        const std::scoped_lock guard(lock);
+        const OAutoLock guard(lock);
         if (HavePrintersChanged())
             EndSessionsOfChangedPrinters(ended);
     }
@@ -50,9 +49,13 @@ private:
     static constexpr const wchar_t* kDriversKey =
         L"System\\CurrentControlSet\\Control\\Print\\Environments\\Windows x64\\Drivers";
 
+    // The lock is waited on only until the caller's deadline, since a session that another caller opens may wait for
+    // a lock that a user holds.
     std::shared_ptr<PrinterSession> FindOrOpen(const OString& printerName,
                                                std::vector<std::shared_ptr<PrinterSession>>& ended) {
-        const std::scoped_lock guard(lock);
+        const OAutoLock guard(lock, 0);
+        if (!guard.Held())
+            return nullptr;
         if (HavePrintersChanged())
             EndSessionsOfChangedPrinters(ended);
         if (const auto known = sessions.find(printerName); known != sessions.end()) {
@@ -115,7 +118,7 @@ private:
         }
     }
 
-    std::mutex lock;
+    OMutex lock;
     std::map<OString, std::shared_ptr<PrinterSession>, LessNoCase> sessions;
     Watch printers{kPrintersKey}, drivers{kDriversKey};
 };

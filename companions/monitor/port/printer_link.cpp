@@ -27,8 +27,14 @@ DWORD SizeOf(std::string_view bytes) {
     return static_cast<DWORD>(bytes.size());
 }
 
-bool HasParameter(const std::string& parameters, const char* parameter) {
-    return OStringArray::FromSplit(parameters, ";").Contains(parameter);
+// Read in place, since a query's parameters may be as long as its sender's quota and are looked at on every turn.
+bool HasParameter(std::string_view parameters, std::string_view parameter) {
+    for (size_t end; !parameters.empty(); parameters.remove_prefix(std::min(end + 1, parameters.size()))) {
+        end = std::min(parameters.find(';'), parameters.size());
+        if (parameters.substr(0, end) == parameter)
+            return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -41,6 +47,11 @@ PrinterLink::PrinterLink(OString printerName, OString portName, PrinterPort& por
     Attach(statusContext);
     Attach(protocolContext);
     Announce(kEventCreate);
+    // A link without its plug-ins would answer nothing for as long as it lives; the next caller tries again.
+    if (!statusContext.plugIn || !protocolContext.plugIn) {
+        Announce(kEventDestroy);
+        throw OException("The printer's plug-ins did not come up");
+    }
 }
 
 PrinterLink::~PrinterLink() {
@@ -135,8 +146,15 @@ std::string PrinterLink::Receive() {
 std::string PrinterLink::AwaitAnswer(const std::atomic<bool>& cancelled) {
     std::string answer;
     const DWORD responseTimeout = services.responseTimeout();
-    ULONGLONG lastProgress = services.now();
-    const ULONGLONG deadline = lastProgress + ULONGLONG{responseTimeout} * kLongestAnswerInTimeouts;
+    const ULONGLONG asked = services.now();
+    ULONGLONG lastProgress = asked;
+    const ULONGLONG deadline = asked + ULONGLONG{responseTimeout} * kLongestAnswerInTimeouts;
+    bool cutOff = false;
+    const auto isCutOff = [&] {
+        const ULONGLONG now = services.now();
+        cutOff = now >= deadline || (now - asked >= responseTimeout && services.isPortWanted());
+        return cutOff;
+    };
     while (!cancelled && !services.isStopping()) {
         if (std::string arrived = Receive(); !arrived.empty()) {
             // The plug-in looks at the whole answer each time, so it is asked once for all that has come so far.
@@ -147,12 +165,11 @@ std::string PrinterLink::AwaitAnswer(const std::atomic<bool>& cancelled) {
             if (statusTable.IsQueryComplete(&statusContext, answer.data(), SizeOf(answer)) ||
                 answer.size() == kLargestAnswer)
                 break;
-            if (services.now() >= deadline) {
+            if (isCutOff()) {
                 statusTable.Event(&statusContext, kEventReadTimeout);
                 break;
             }
-        } else if (const ULONGLONG now = services.now();
-                   now < deadline && now - lastProgress < (answer.empty() ? responseTimeout : kQuietTime)) {
+        } else if (!isCutOff() && services.now() - lastProgress < (answer.empty() ? responseTimeout : kQuietTime)) {
             services.pause(kReadInterval);
         } else {
             statusTable.Event(&statusContext, kEventReadTimeout);
@@ -160,7 +177,7 @@ std::string PrinterLink::AwaitAnswer(const std::atomic<bool>& cancelled) {
         }
     }
     // An answer that never began, or that was cut off before its end, may go on coming after the next one's write.
-    if (answer.empty() || cancelled || answer.size() == kLargestAnswer || services.now() >= deadline)
+    if (answer.empty() || cancelled || answer.size() == kLargestAnswer || cutOff)
         lateAnswerEnd = services.now() + responseTimeout;
     return answer;
 }
@@ -239,6 +256,15 @@ bool PrinterLink::TakeTurn(const std::string& sender, const std::atomic<bool>& c
     listener = sender;
     mixedUntil = 0;
     return true;
+}
+
+bool PrinterLink::AwaitsLateAnswer() const {
+    return services.now() < lateAnswerEnd;
+}
+
+void PrinterLink::DropLateAnswer() {
+    DropUnreadAnswers();
+    services.pause(kReadInterval);
 }
 
 // A job or the clock, which waits for no answer, doesn't wait for a late one either: until it may have come, what

@@ -18,12 +18,14 @@ public:
         std::function<DWORD()> sendTimeout;
         std::function<DWORD()> responseTimeout;
         std::function<bool()> isStopping;
+        // Whether a command waits for the port: an answer that has taken a response timeout already is then cut off.
+        std::function<bool()> isPortWanted = [] { return false; };
         // The tick count, and a pause between reads, that the link's waits for an answer go by.
         std::function<ULONGLONG()> now = GetTickCount64;
         std::function<void(DWORD milliseconds)> pause = Sleep;
     };
 
-    // However it trickles, an answer is over after this many response timeouts.
+    // However it trickles, an answer is over after this many response timeouts, or after one while a command waits.
     static constexpr DWORD kLongestAnswerInTimeouts = 4;
 
     struct Query {
@@ -48,6 +50,10 @@ public:
     // request gave up on may still come after its sender's job or command. A query that writes hears none such.
     std::optional<std::string> Ask(const Query& query, const std::string& sender, const std::atomic<bool>& cancelled);
     bool Send(std::string_view data);
+    // Whether the rest of an answer that its request gave up on may still come, which a query that writes waits out.
+    bool AwaitsLateAnswer() const;
+    // Drops what has come of it, and pauses for a moment, so that the port can be left to others in between.
+    void DropLateAnswer();
     // What the printer answers from now on is for `sender`, whose job or command goes to it.
     void AnswersGoTo(std::string sender);
     bool SetClock(const SYSTEMTIME& time);

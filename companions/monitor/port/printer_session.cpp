@@ -1,5 +1,7 @@
 #include "monitor/port/printer_session.h"
 
+#include <algorithm>
+
 #include "core/base/driver_utility.h"
 #include "core/base/exception.h"
 #include "core/base/locks.h"
@@ -73,6 +75,7 @@ PrinterSession::PrinterSession(const PrinterInfo& printer, std::wstring driverFi
             .sendTimeout = [this] { return sendTimeout.load(); },
             .responseTimeout = [this] { return responseTimeout.load(); },
             .isStopping = [this] { return stopping.load(); },
+            .isPortWanted = [this] { return portWanted.load(); },
             .now = this->clock.now,
             .pause = this->clock.pause}) {
     ReloadSettings();
@@ -125,9 +128,72 @@ void PrinterSession::ReloadSettings() {
 
 bool PrinterSession::SupportsMonitoring() {
     // While the port is busy, the last answer stands.
-    if (const std::unique_lock guard(linkLock, std::try_to_lock); guard)
+    if (TryTakePort()) {
+        const ScopeExit given([this] { GivePort(); });
         monitoringSupported = link.SupportsMonitoring();
+    }
     return monitoringSupported;
+}
+
+bool PrinterSession::TakePort(const std::string* sender, ULONGLONG deadline) {
+    std::unique_lock guard(portLock);
+    if (portHeld != 0 && portHolder == std::this_thread::get_id()) {
+        ++portHeld;
+        return true;
+    }
+    if (!sender) {
+        portChanged.wait(guard, [this] { return portHeld == 0 && portWaiters.empty(); });
+    } else {
+        const auto waiter = portWaiters.insert(portWaiters.end(), *sender);
+        portWanted = true;
+        const ScopeExit left([&] {
+            portWaiters.erase(waiter);
+            portWanted = !portWaiters.empty();
+            portChanged.notify_all();
+        });
+        const auto turn = [this](const std::string& waiting) {
+            const auto last = lastTurns.find(waiting);
+            return last == lastTurns.end() ? 0 : last->second;
+        };
+        const auto isNext = [&] {
+            const auto first = std::ranges::min_element(portWaiters, {}, turn);
+            return portHeld == 0 && first == waiter;
+        };
+        while (!isNext()) {
+            if (deadline == 0) {
+                portChanged.wait(guard);
+                continue;
+            }
+            const ULONGLONG now = Now();
+            if (now >= deadline)
+                return false;
+            portChanged.wait_for(guard, Milliseconds(std::min(deadline - now, clock.longestWait)));
+        }
+        lastTurns[*sender] = ++turnsGiven;
+    }
+    portHolder = std::this_thread::get_id();
+    portHeld = 1;
+    return true;
+}
+
+bool PrinterSession::TryTakePort() {
+    const std::scoped_lock guard(portLock);
+    if (portHeld != 0 && portHolder == std::this_thread::get_id()) {
+        ++portHeld;
+        return true;
+    }
+    if (portHeld != 0 || !portWaiters.empty())
+        return false;
+    portHolder = std::this_thread::get_id();
+    portHeld = 1;
+    return true;
+}
+
+void PrinterSession::GivePort() {
+    const std::scoped_lock guard(portLock);
+    if (--portHeld == 0)
+        portHolder = {};
+    portChanged.notify_all();
 }
 
 void PrinterSession::Wake() {
@@ -183,10 +249,6 @@ void PrinterSession::Poll() {
 // end by their deadlines, so this one ends too. A lock that another process holds delays a request or a poll by as
 // long as the longest answer that it may wait for, and a command's time besides, and no longer.
 void PrinterSession::Work() {
-    const auto letCommandsGoFirst = [this] {
-        while (commandsWaiting != 0 && !stopping)
-            clock.pause(1);
-    };
     const auto lockDeadline = [this] {
         return GetTickCount64() + kXpmlTimeout + ULONGLONG{responseTimeout} * PrinterLink::kLongestAnswerInTimeouts;
     };
@@ -199,13 +261,11 @@ void PrinterSession::Work() {
             poll = poll && IsPollDue();
         }
         for (bool ran = true; ran && !stopping;) {
-            letCommandsGoFirst();
             const OLockDeadline bounded(lockDeadline());
             ran = ExceptionBoundary("PrinterSession::Work", [&] {
                 return WithLink([&](PrinterLink& printer) { return queries.RunNext(printer); });
             });
         }
-        letCommandsGoFirst();
         if (poll && !stopping) {
             const OLockDeadline bounded(lockDeadline());
             Poll();

@@ -3,6 +3,8 @@
 #include <climits>
 #include <condition_variable>
 #include <functional>
+#include <list>
+#include <map>
 #include <mutex>
 #include <thread>
 
@@ -69,27 +71,22 @@ public:
     // Polls now. It waits less for a printer that didn't answer the last time, and not past the tick count `deadline`
     // (0 for none).
     Status FreshStatus(ULONGLONG deadline = 0);
-    // Runs `action` with the printer's port to itself.
+    // Runs `action` with the printer's port to itself, once no command waits for it.
     template <class Action>
     auto WithLink(Action action) {
-        const std::scoped_lock guard(linkLock);
+        TakePort(nullptr, 0);
+        const ScopeExit given([this] { GivePort(); });
         return action(link);
     }
-    // The same, unless the port is still busy at the tick count `deadline` (0 for none): then nothing. A command that
-    // waits goes before the session's next query and poll.
+    // The same for a command of `sender`'s, unless the port is still busy at the tick count `deadline` (0 for none):
+    // then nothing. Commands go before the session's next query and poll, and take turns by sender: of those that
+    // wait, the sender whose last turn lies furthest back goes first, in the order that they came.
     template <class Action>
-    auto WithLinkUntil(ULONGLONG deadline, Action action)
+    auto WithLinkUntil(ULONGLONG deadline, const std::string& sender, Action action)
         -> std::optional<decltype(action(std::declval<PrinterLink&>()))> {
-        ++commandsWaiting;
-        const ScopeExit waited([this] { --commandsWaiting; });
-        std::unique_lock guard(linkLock, std::defer_lock);
-        if (deadline == 0)
-            guard.lock();
-        while (!guard.owns_lock()) {
-            const ULONGLONG left = deadline - std::min(deadline, Now());
-            if (!guard.try_lock_for(Milliseconds(std::min(left, clock.longestWait))) && left == 0)
-                return std::nullopt;
-        }
+        if (!TakePort(&sender, deadline))
+            return std::nullopt;
+        const ScopeExit given([this] { GivePort(); });
         return action(link);
     }
 
@@ -111,6 +108,11 @@ private:
         }
         return true;
     }
+    // Whether the thread now holds the port: `sender` is null for the session's own work, which waits for no deadline.
+    bool TakePort(const std::string* sender, ULONGLONG deadline);
+    // The port if nobody holds it and no command waits for it.
+    bool TryTakePort();
+    void GivePort();
     void Work();
     bool AwaitWork();
     // With `lock` held.
@@ -142,8 +144,17 @@ private:
     bool lastPollFailed = false;
     Status status;
 
-    std::recursive_timed_mutex linkLock;
-    std::atomic<int> commandsWaiting = 0;
+    // Who holds the port, how often over (a plug-in's command may ask for it again), and the senders of the commands
+    // that wait for it, in the order that they came.
+    std::mutex portLock;
+    std::condition_variable portChanged;
+    std::thread::id portHolder;
+    int portHeld = 0;
+    std::list<std::string> portWaiters;
+    std::atomic<bool> portWanted = false;
+    // Each sender's last turn, by the number of turns given before it.
+    std::map<std::string, ULONGLONG> lastTurns;
+    ULONGLONG turnsGiven = 0;
     PrinterLink link;
     std::jthread worker;
 };

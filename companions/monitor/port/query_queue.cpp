@@ -146,11 +146,12 @@ std::optional<std::string> QueryQueue::LatestResponse(std::string_view requestId
 // Each request is a turn at the port, and the next sender after the last one, in the order of their names, has the
 // next turn, for its oldest query that can run. Only a request that listens for the answer to the one before it goes
 // on at once.
-std::pair<std::shared_ptr<QueryQueue::Query>, QueryRequest*> QueryQueue::StartNext() {
+std::pair<std::shared_ptr<QueryQueue::Query>, QueryRequest*> QueryQueue::StartNext(bool awaitingLateAnswer) {
     const std::scoped_lock guard(lock);
     std::shared_ptr<Query> query = turn.lock();
     QueryRequest* next = query && !query->cancelled ? Runnable(query->requests) : nullptr;
-    if (!next || PrinterLink::Writes(next->query)) {
+    const bool keepsTurn = next && !PrinterLink::Writes(next->query);
+    if (!keepsTurn) {
         std::shared_ptr<Query> lowest, following;
         for (const auto& candidate : queries) {
             if (!Runnable(candidate->requests))
@@ -164,6 +165,10 @@ std::pair<std::shared_ptr<QueryQueue::Query>, QueryRequest*> QueryQueue::StartNe
         if (!query)
             return {};
         next = Runnable(query->requests);
+    }
+    if (awaitingLateAnswer && PrinterLink::Writes(next->query))
+        return {query, nullptr};
+    if (!keepsTurn) {
         turn = query;
         lastSender = query->sender;
     }
@@ -173,9 +178,13 @@ std::pair<std::shared_ptr<QueryQueue::Query>, QueryRequest*> QueryQueue::StartNe
 }
 
 bool QueryQueue::RunNext(PrinterLink& link) {
-    const auto [query, request] = StartNext();
+    const auto [query, request] = StartNext(link.AwaitsLateAnswer());
     if (!query)
         return false;
+    if (!request) {
+        link.DropLateAnswer();
+        return true;
+    }
     const auto response = link.Ask(request->query, query->sender, query->cancelled);
     const std::scoped_lock guard(lock);
     query->asking = nullptr;

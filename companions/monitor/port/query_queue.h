@@ -43,7 +43,8 @@ public:
                                               size_t most) const;
 
     // Runs the next request of the query whose turn it is; false when none can run. One request at a time, so that
-    // the caller may let others use the port in between.
+    // the caller may let others use the port in between. A request that writes while the rest of an earlier answer
+    // may still come waits for it a moment at a time, each a call of its own, and keeps its turn meanwhile.
     bool RunNext(PrinterLink& link);
 
 private:
@@ -63,7 +64,9 @@ private:
 
     std::shared_ptr<Query> Find(std::string_view id) const;
     void Trim(const std::string& sender);
-    std::pair<std::shared_ptr<Query>, QueryRequest*> StartNext();
+    // The query whose turn it is and its request, which is running from now on; no request when it would write while
+    // `awaitingLateAnswer`, and then the turn is not taken.
+    std::pair<std::shared_ptr<Query>, QueryRequest*> StartNext(bool awaitingLateAnswer);
 
     const std::function<ULONGLONG()> clock;
     mutable std::mutex lock;

@@ -61,7 +61,7 @@ std::string AnswerQuery(Exchange& exchange, const XpmlElement& request) {
     return "1";
 }
 
-// Only what is asked for is copied, and a response only when it fits in the reply.
+// Only what is asked for is copied, and a name or a response only when it fits in the reply.
 std::string AnswerQueryRequest(Exchange& exchange, const XpmlElement& request) {
     const std::string_view get = request["get"];
     // Whoever waits for a request that isn't known must not wait for ever.
@@ -72,7 +72,7 @@ std::string AnswerQueryRequest(Exchange& exchange, const XpmlElement& request) {
             return;
         if (get == "status")
             answer = std::to_string(found->status);
-        else if (get == "name")
+        else if (get == "name" && found->name.size() <= exchange.replyRoom)
             answer = TextAnswer(OString::FromUTF8(found->name));
         else if (get == "response" && found->response.size() <= exchange.replyRoom)
             answer = found->response;

@@ -1,10 +1,37 @@
 #include "monitor/port/requests.h"
 
+#include <mutex>
+
 #include "core/base/exception.h"
 #include "core/monitor/xpml_pipe.h"
 #include "core/printer/user_info.h"
 
 namespace {
+
+// What the compressed blocks of all the commands that are being answered may expand to together, plain callers'
+// apart from administrators', so that the expansions have a bound however many instances of the pipe answer at once.
+class ExpansionPool {
+public:
+    // False when fewer bytes than a block states are left.
+    bool Take(bool plain, size_t bytes) {
+        const std::scoped_lock guard(lock);
+        size_t& left = plain ? plainLeft : othersLeft;
+        if (bytes > left)
+            return false;
+        left -= bytes;
+        return true;
+    }
+    void Give(bool plain, size_t taken) {
+        const std::scoped_lock guard(lock);
+        (plain ? plainLeft : othersLeft) += taken;
+    }
+
+private:
+    std::mutex lock;
+    size_t plainLeft = kMostPlainExpansion, othersLeft = kMostOthersExpansion;
+};
+
+ExpansionPool expansionPool;
 
 std::string AnswerAll(Exchange& exchange, const std::vector<XpmlElement>& requests);
 
@@ -87,7 +114,20 @@ std::string AnswerXpml(PrinterSession& session, const CallerRights& caller, std:
     Exchange exchange{session, caller, deadline};
     // Whatever waits for a lock that another process may hold, the plug-ins' waits included, gives up in time.
     const OLockDeadline lockDeadline(exchange.RealDeadline());
-    return AnswerAll(exchange, ParseXpml(command));
+    const bool plain = caller.accessLevel < UserInfo::kAdministrator;
+    if (plain)
+        exchange.budget.expansion = std::min(exchange.budget.expansion, kMostPlainCommandExpansion);
+    // Each block takes from what all commands may expand to the size that it states, as it is expanded, and gives it
+    // back when the command is answered.
+    size_t taken = 0;
+    exchange.budget.draw = [&](size_t bytes) {
+        if (!expansionPool.Take(plain, bytes))
+            return false;
+        taken += bytes;
+        return true;
+    };
+    const ScopeExit given([&] { expansionPool.Give(plain, taken); });
+    return AnswerAll(exchange, ParseXpml(command, exchange.budget).value_or(std::vector<XpmlElement>()));
 }
 
 std::string AnswerXpml(PrinterSession& session, std::string_view command) {

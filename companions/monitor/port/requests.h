@@ -9,6 +9,13 @@
 
 // What the answers of one command may hold together: a few of a printer's longest answers.
 inline constexpr size_t kMostReplyBytes = size_t{4} << 20;
+// What the compressed blocks of all plain callers' commands being answered may expand to together, and those of
+// administrators and the monitor's own: a quarter of one command's most, and two. Each block takes the size that it
+// states as it is expanded, and its command gives it back once answered.
+inline constexpr size_t kMostPlainExpansion = kMostCommandExpansion / 4;
+inline constexpr size_t kMostOthersExpansion = 2 * kMostCommandExpansion;
+// What one plain caller's command may expand to, so that no one command takes all that plain callers share.
+inline constexpr size_t kMostPlainCommandExpansion = kMostPlainExpansion / 4;
 
 // One answer for each request of the command, joined by ";". A request that is malformed, unknown or not the
 // caller's to make, that comes when the tick count has passed `deadline` (0 for none), whose wait for the printer, its
@@ -29,6 +36,8 @@ struct Exchange {
     bool late = false;
     // What the answers still to come may hold.
     size_t replyRoom = kMostReplyBytes;
+    // What the command's requests, and those in its jobs' data, may still take.
+    XpmlBudget budget = {};
 
     const PrinterSession::Status& FreshStatus() {
         if (polled)
@@ -41,9 +50,15 @@ struct Exchange {
     // deadline, which makes the request late.
     template <class Action>
     auto WithLink(Action action) {
-        auto result = session.WithLinkUntil(deadline, action);
+        auto result = session.WithLinkUntil(deadline, caller.sender, action);
         late = late || !result;
         return result.value_or(decltype(action(std::declval<PrinterLink&>())){});
+    }
+    // Whether the command's deadline has passed, which makes the request late: looked at in each loop that a request
+    // can make long.
+    bool PastDeadline() {
+        late = late || (deadline != 0 && session.Now() >= deadline);
+        return late;
     }
     // The deadline as a tick count of the system's, which the session's clock may not be.
     ULONGLONG RealDeadline() const {

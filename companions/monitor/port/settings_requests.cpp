@@ -7,37 +7,46 @@
 namespace {
 
 constexpr const char* kSharedRoot = "DATA:";
+// What may stand around a key's name in a settings request.
+constexpr size_t kQuotesAndBlanks = 16;
 
 // The request lists "path",checksum; for each of the client's keys. The answer has the keys that differ here, each
-// looked at once however often it is named, and none once the command's deadline has passed. The list is read in
-// place, so that a long one costs no copies.
+// looked at once however often it is named, and a name only when it may be one of them. The list is read in place, so
+// that a long one costs no copies; the deadline is looked at for each entry, and the answer is measured as it grows, so
+// that none is built past the room that the reply has left.
 std::string DifferingKeys(Exchange& exchange, const PrinterRegistry& registry, std::string_view request) {
-    OStringArray shadowKeys, lines, seen;
+    OStringArray shadowKeys, seen;
     registry.EnumShadowKeys(shadowKeys);
+    // A name longer than any shadow key's, quoted and in UTF-8, names none of them, and is not copied to be compared.
+    size_t longestName = 0;
+    for (const OString& key : shadowKeys)
+        longestName = std::max<size_t>(longestName, key.ToUTF8().size() + kQuotesAndBlanks);
+    std::string answer;
     for (size_t end; !request.empty(); request.remove_prefix(std::min(end + 1, request.size()))) {
+        if (exchange.PastDeadline())
+            return {};
         end = std::min(request.find(';'), request.size());
         const std::string_view entry = request.substr(0, end);
         const size_t comma = entry.rfind(',');
-        if (comma == std::string_view::npos)
+        if (comma == std::string_view::npos || comma > longestName)
             continue;
         const OString key = OString::FromUTF8(entry.substr(0, comma)).Trim().Trim("\"");
         if (!shadowKeys.Contains(key, true) || seen.Contains(key, true))
             continue;
-        if (exchange.deadline != 0 && exchange.session.Now() >= exchange.deadline) {
-            exchange.late = true;
-            return {};
-        }
         seen.Add(key);
         OStringArray exported;
         registry.Export(key, exported, ORegistry::kRefreshChecksum);
         const std::string checksum(entry.substr(comma + 1));
-        if (registry.GetDWORD(key + "/" + ORegistry::kChecksumName) != std::strtoul(checksum.c_str(), nullptr, 16))
-            lines.Append(exported);
+        if (registry.GetDWORD(key + "/" + ORegistry::kChecksumName) == std::strtoul(checksum.c_str(), nullptr, 16))
+            continue;
+        PrinterRegistry::AbsoluteToRelative(exported, kSharedRoot);
+        OBuffer<char> packed;
+        exported.Pack(packed);
+        if (answer.size() + packed.GetSize() > exchange.replyRoom)
+            return {};
+        answer.append(packed.Text());
     }
-    PrinterRegistry::AbsoluteToRelative(lines, kSharedRoot);
-    OBuffer<char> packed;
-    lines.Pack(packed);
-    return std::string(packed.Text());
+    return answer;
 }
 
 }  // namespace

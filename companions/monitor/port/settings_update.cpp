@@ -6,6 +6,7 @@
 #include "core/printer/user_info.h"
 #include "core/registry/registry_path.h"
 
+#include <algorithm>
 #include <set>
 
 namespace {
@@ -54,9 +55,12 @@ bool AllInRange(const OStringArray& lines) {
 
 namespace {
 
-// The lines, made absolute, when the caller may change all that they name and each value lies in its range.
+// The lines, made absolute, when the caller may change all that they name and each value lies in its range. Lines
+// past the bounds are refused before they are split.
 std::optional<OStringArray> PermittedLines(const PrinterRegistry& registry, const CallerRights& caller,
                                            const std::string& packed) {
+    if (packed.size() > kMostUpdateBytes || static_cast<size_t>(std::ranges::count(packed, '\0')) > kMostUpdateLines)
+        return std::nullopt;
     OStringArray lines;
     lines.Unpack(OBuffer<char>(packed));
     // A value outside its range would be stored as the system, and then misread by the printer or the monitor.

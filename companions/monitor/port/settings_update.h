@@ -6,8 +6,14 @@
 #include "core/registry/printer_registry.h"
 #include "monitor/port/caller_rights.h"
 
+// What one update's packed lines, and the lines it says it pulled, may each hold: what a settings request's answer
+// may carry, in at most as many lines as a printer's shadow keys have room for.
+inline constexpr size_t kMostUpdateBytes = size_t{4} << 20;
+inline constexpr size_t kMostUpdateLines = 65536;
+
 // Takes the packed lines of a client's shadow keys into the printer's settings: true when all of them came in.
-// Nothing when the caller may not change all that they name, and then nothing is changed.
+// Nothing when the caller may not change all that they name, or the lines are past the bounds above, and then nothing
+// is changed.
 std::optional<bool> TakeUpdate(PrinterRegistry registry, const CallerRights& caller, const std::string& packed);
 
 struct TakenChanges {

@@ -1,23 +1,18 @@
 #include "monitor/port/xpml.h"
 
+#include <algorithm>
 #include <charconv>
 #include <ranges>
 
 #include "core/base/base64.h"
 #include "core/base/lz77.h"
-#include "core/base/ostring_array.h"
 
 namespace {
 
 constexpr std::string_view kBlanks = " \t\r\n";
 constexpr int kMaxDepth = 8;
-// What one command may hold, malformed requests included, so that its handling is bounded however it is made up.
-constexpr size_t kMostRequests = 4096;
-constexpr size_t kMostElements = 4 * kMostRequests;
 // What the compressed blocks of one request may expand to in all, however they are nested or repeated.
 constexpr size_t kMostExpandedPerRequest = size_t{64} << 20;
-// And what those of all the requests of one command may expand to, since they are all held until it is answered.
-constexpr size_t kMostExpandedPerCommand = size_t{128} << 20;
 constexpr std::pair<std::string_view, char> kEntities[] = {
     {"amp", '&'}, {"lt", '<'}, {"gt", '>'}, {"quot", '"'}, {"apos", '\''}};
 // What may stand between two requests without being one.
@@ -50,8 +45,11 @@ bool AppendUnescaped(std::string& target, std::string_view text) {
 }
 
 // A block's stated size is checked against what the request may still expand to before anything is allocated.
-std::optional<ByteVector> DecodeLZ77(std::string_view bytes, size_t& expansionLeft) {
-    if (bytes.size() < sizeof(uint32_t) || ByteReader(AsBytes(bytes)).U32() > expansionLeft)
+std::optional<ByteVector> DecodeLZ77(std::string_view bytes, size_t& expansionLeft, const XpmlBudget& budget) {
+    if (bytes.size() < sizeof(uint32_t))
+        return std::nullopt;
+    const size_t stated = ByteReader(AsBytes(bytes)).U32();
+    if (stated > expansionLeft || (budget.draw && !budget.draw(stated)))
         return std::nullopt;
     auto decoded = LZ77::Decode(AsBytes(bytes));
     if (decoded)
@@ -59,13 +57,31 @@ std::optional<ByteVector> DecodeLZ77(std::string_view bytes, size_t& expansionLe
     return decoded;
 }
 
+// The codings of a list such as "base64;lz77", outermost first. None when there are more than kMostCodings, which is
+// counted before the list is split.
+std::optional<std::vector<std::string_view>> Codings(std::string_view list) {
+    if (list.empty())
+        return std::vector<std::string_view>();
+    if (static_cast<size_t>(std::ranges::count(list, ';')) >= kMostCodings)
+        return std::nullopt;
+    std::vector<std::string_view> codings;
+    for (size_t end; (end = list.find(';')) != std::string_view::npos; list.remove_prefix(end + 1))
+        codings.push_back(list.substr(0, end));
+    codings.push_back(list);
+    return codings;
+}
+
 // Each coding's result is held only until the next one has been taken from it, and the last goes straight on to the
 // target, so that no more than two copies of a block are held at once.
-bool AppendDecoded(std::string& target, std::string_view bytes, std::string_view codings, size_t& expansionLeft) {
+bool AppendDecoded(std::string& target, std::string_view bytes, std::string_view list, size_t& expansionLeft,
+                   const XpmlBudget& budget) {
+    const auto codings = Codings(list);
+    if (!codings)
+        return false;
     std::optional<ByteVector> decoded;
-    for (const OString& coding : OStringArray::FromSplit(codings, ";")) {
+    for (const std::string_view coding : *codings) {
         auto next = coding == "base64" ? Base64::Decode(bytes)
-                    : coding == "lz77" ? DecodeLZ77(bytes, expansionLeft)
+                    : coding == "lz77" ? DecodeLZ77(bytes, expansionLeft, budget)
                                        : std::nullopt;
         if (!next)
             return false;
@@ -78,21 +94,22 @@ bool AppendDecoded(std::string& target, std::string_view bytes, std::string_view
 
 class Parser {
 public:
-    explicit Parser(std::string_view text) : rest(text) {}
+    Parser(std::string_view text, XpmlBudget& budget) : rest(text), budget(budget) {}
 
-    std::vector<XpmlElement> Requests() {
+    std::optional<std::vector<XpmlElement>> Requests() {
         std::vector<XpmlElement> requests;
         while (SkipFillers(), !rest.empty()) {
-            if (requests.size() == kMostRequests)
-                return {};
+            if (budget.requests == 0)
+                return std::nullopt;
+            --budget.requests;
             const std::string_view start = rest;
-            const size_t expansionAllowed = std::min(kMostExpandedPerRequest, commandExpansionLeft);
+            const size_t expansionAllowed = std::min(kMostExpandedPerRequest, budget.expansion);
             expansionLeft = expansionAllowed;
             const bool read = ReadElement(requests.emplace_back(), 0);
-            commandExpansionLeft -= expansionAllowed - expansionLeft;
+            budget.expansion -= expansionAllowed - expansionLeft;
             if (!read) {
-                if (elementsLeft == 0)
-                    return {};
+                if (budget.elements == 0 || budget.attributes == 0)
+                    return std::nullopt;
                 requests.back() = {};
                 rest = start.substr(std::min(start.find(";<"), start.size()));
             }
@@ -129,6 +146,9 @@ private:
     }
 
     bool ReadAttribute(XpmlElement& element) {
+        if (budget.attributes == 0)
+            return false;
+        --budget.attributes;
         const std::string name(TakeName());
         if (name.empty() || element.attributes.contains(name) || !Take("="))
             return false;
@@ -139,9 +159,9 @@ private:
     }
 
     bool ReadElement(XpmlElement& element, int depth) {
-        if (depth > kMaxDepth || elementsLeft == 0 || !Take("<") || (element.name = TakeName()).empty())
+        if (depth > kMaxDepth || budget.elements == 0 || !Take("<") || (element.name = TakeName()).empty())
             return false;
-        --elementsLeft;
+        --budget.elements;
         for (; !Take("/>"); SkipBlanks()) {
             if (Take(">"))
                 return ReadContent(element, depth);
@@ -160,16 +180,15 @@ private:
                 return false;
             if (child.name != "encode" || child["in"].empty())
                 element.children.push_back(std::move(child));
-            else if (!AppendDecoded(element.text, child.text, child["in"], expansionLeft))
+            else if (!AppendDecoded(element.text, child.text, child["in"], expansionLeft, budget))
                 return false;
         }
         return false;
     }
 
     std::string_view rest;
+    XpmlBudget& budget;
     size_t expansionLeft = 0;
-    size_t commandExpansionLeft = kMostExpandedPerCommand;
-    size_t elementsLeft = kMostElements;
 };
 
 }  // namespace
@@ -179,15 +198,15 @@ std::string_view XpmlElement::operator[](std::string_view attribute) const {
     return found == attributes.end() ? std::string_view() : found->second;
 }
 
-std::vector<XpmlElement> ParseXpml(std::string_view command) {
-    return Parser(command).Requests();
+std::optional<std::vector<XpmlElement>> ParseXpml(std::string_view command, XpmlBudget& budget) {
+    return Parser(command, budget).Requests();
 }
 
-std::optional<std::string> EncodeXpml(std::string bytes, std::string_view codings, size_t most) {
-    const OStringArray list = OStringArray::FromSplit(codings, ";");
-    if (static_cast<size_t>(list.GetCount()) > kMostOutputCodings)
+std::optional<std::string> EncodeXpml(std::string bytes, std::string_view list, size_t most) {
+    const auto codings = Codings(list);
+    if (!codings)
         return std::nullopt;
-    for (const OString& coding : list | std::views::reverse) {
+    for (const std::string_view coding : *codings | std::views::reverse) {
         const bool lz77 = coding == "lz77";
         if (!lz77 && coding != "base64")
             return std::nullopt;
