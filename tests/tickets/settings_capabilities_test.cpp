@@ -108,11 +108,18 @@ TEST(SettingsCapabilities, TurningTheOverrideOnKeepsTheTrackingWhereItWas) {
             ASSERT_TRUE(MakeUI(printer)->ExportSettingsFile(path, kSettingsDriver));
             EXPECT_EQ(folder.Read("own.kds"), text);
         }
-        // A section of the override alone, on a printer that never stored its specifications.
+        // A section of the override alone, on a printer that never stored its specifications and on one that setup
+        // installed, which stores every driver setting.
         const std::string lone = std::string(kSettingsFileHeader) + "\r\n\r\n<settings>\r\n[Specifications]\r\n" + one +
                                  "\r\n</settings>\r\n";
-        {
+        for (const bool installed : {false, true}) {
+            SCOPED_TRACE(installed ? "installed" : "never stored");
             const SamplePrinter printer(test.sample);
+            printer.Registry().Delete(DriverSettings::kTrackingPath);
+            if (installed) {
+                MakeUI(printer)->InitializeDefaultSettings(nullptr, printer.Handle(), true);
+                ASSERT_TRUE(printer.Registry().ValueExists(DriverSettings::kTrackingPath));
+            }
             const SettingsImport imported =
                 MakeUI(printer)->ImportSettings(folder.Write("lone.kds", lone), kSettingsDriver);
             EXPECT_TRUE(imported.refused.empty());

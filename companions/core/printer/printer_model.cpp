@@ -507,6 +507,10 @@ void PrinterModel::InitializeDriverSettings() const {
     settings.SetStatusMonitoringMode(GetDefaultStatusMonitoringMode());
     settings.SetMonitorDisplayShowIcon((GetDefaultStatusDisplayOptions() & kShowStatusIcon) != 0);
     settings.SetDisableSharedPaperSizes(DisableOemPageSizeSharingByDefault());
+    // No tracking means the model's own (a stored 0 is the left one), so it is stored as the model tracks: turning
+    // the override on later keeps the printer's tracking where it was.
+    if (!state->registry.ValueExists(DriverSettings::kTrackingPath))
+        settings.SetTracking(GetTracking());
     settings.Save(state->registry);
     FlushDataCache();
 }

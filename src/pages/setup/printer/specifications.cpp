@@ -54,7 +54,8 @@ void ppPrinterSpecifications::Load() {
     overriding = stored.OverrideSpecifications();
     values = {stored.GetXResolution(),
               stored.GetYResolution(),
-              stored.GetTracking(),
+              // A printer that stores no tracking tracks as its model does, and a 0 would be the left one.
+              registry.ValueExists(DriverSettings::kTrackingPath) ? stored.GetTracking() : GetModel()->GetTracking(),
               {stored.GetPrintableWidth(), stored.GetPaperWidthMin(), stored.GetPaperWidthMax(),
                stored.GetPaperLengthMin(), stored.GetPaperLengthMax()}};
     unprintableWidth = GetModel()->GetUnprintableWidth().Microns();
