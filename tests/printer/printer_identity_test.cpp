@@ -1,14 +1,18 @@
+#include "core/base/locks.h"
 #include "core/printer/printer_handle.h"
 #include "core/printer/printer_identity.h"
 #include "core/printer/printer_info.h"
 #include "core/printer/printer_model.h"
+#include "core/registry/registry_path.h"
 #include "family/setup/sample_printers.h"
 
 #include <gtest/gtest.h>
 
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -131,10 +135,10 @@ TEST(PrinterIdentity, ARenamedPrinterKeepsItsSettingsAndALaterOneOfItsOldNameHas
         ExpectCustomized(after, true);
         Delete(before);
         // Removing a printer deletes its settings, and only its own.
-        PrinterIdentity::Forget(before);
+        EXPECT_TRUE(PrinterIdentity::Forget(before));
         ExpectCustomized(after, true);
         Delete(after);
-        PrinterIdentity::Forget(after);
+        EXPECT_TRUE(PrinterIdentity::Forget(after));
     }
 }
 
@@ -157,10 +161,44 @@ TEST(PrinterIdentity, PrintersThatSwapNamesEachKeepTheirOwn) {
     RenameThroughSpooler(second, between, label.model);
     AddThroughSpooler(second, label.model);
     Delete(second);
-    PrinterIdentity::Forget(second);
+    EXPECT_TRUE(PrinterIdentity::Forget(second));
     ExpectCustomized(between, true);
     for (const OString& name : {first, between}) {
         Delete(name);
-        PrinterIdentity::Forget(name);
+        EXPECT_TRUE(PrinterIdentity::Forget(name));
     }
+}
+
+// While another process keeps the lock that matches printers with their settings, a removed printer's settings stay and
+// the caller is told; once it is free, they go.
+TEST(PrinterIdentity, SettingsThatCanNotBeForgottenNowAreSaidToStay) {
+    const OString name = "Forgotten Later";
+    SamplePrinters::Install(*SamplePrinters::Find("Label"), name);
+    Customize(name);
+    Delete(name);
+    const PrintersKey printers = PrintersKeyOf(false);
+    const OString key = printers.key + "\\" + PrinterKeyName(name);
+    const auto kept = [&] {
+        HKEY opened = nullptr;
+        return RegOpenKeyExW(printers.hive, key, 0, KEY_READ, &opened) == ERROR_SUCCESS && UniqueKey(opened);
+    };
+    ASSERT_TRUE(kept());
+    {
+        std::promise<void> taken, release;
+        const std::jthread holder([&] {
+            OMutex lock(PrinterIdentity::kLockName);
+            const OAutoLock held(lock);
+            taken.set_value();
+            release.get_future().wait();
+        });
+        taken.get_future().wait();
+        {
+            const OLockDeadline soon(GetTickCount64() + 200);
+            EXPECT_FALSE(PrinterIdentity::Forget(name));
+        }
+        release.set_value();
+    }
+    EXPECT_TRUE(kept());
+    EXPECT_TRUE(PrinterIdentity::Forget(name));
+    EXPECT_FALSE(kept());
 }

@@ -126,24 +126,25 @@ private:
 // Takes the key of that name out of the way: to the printer that holds its identity, under another name since a rename,
 // or, when no printer holds it (or its printer's key holds it already), away with every value, right and secret in it.
 // A key of no identity whose place is taken goes too. A key that the holder's place is taken from moves on in turn, so
-// printers that swapped names each find their own.
-void Evict(const PrintersKey& printers, const std::wstring& keyName, Holders& holders) {
+// printers that swapped names each find their own. False when the key stays in the way.
+bool Evict(const PrintersKey& printers, const std::wstring& keyName, Holders& holders) {
     const std::wstring parent(printers.key.View());
     const std::wstring own = parent + L"\\" + keyName;
     const std::optional<std::wstring> stored = StoredIdentity(printers.hive, own);
     const std::optional<std::wstring> holder = stored ? holders.KeyOf(*stored) : std::nullopt;
     if (holder && SameName(*holder, keyName))
-        return;
+        return true;
     if (!holder || StoredIdentity(printers.hive, parent + L"\\" + *holder) == stored) {
-        RegDeleteTreeW(printers.hive, own.c_str());
-        return;
+        const LSTATUS deleted = RegDeleteTreeW(printers.hive, own.c_str());
+        return deleted == ERROR_SUCCESS || deleted == ERROR_FILE_NOT_FOUND;
     }
     // No printer's name holds '<', so the key waits there while its place is cleared.
     const std::wstring waiting = L"<" + *stored + L">";
     if (!RenameKey(printers, keyName, waiting))
-        return;
+        return false;
     Evict(printers, *holder, holders);
     RenameKey(printers, waiting, *holder);
+    return true;
 }
 
 // Brings the printer's keys in one hive to the printer of that identity. `given` is true for an identity that the
@@ -274,15 +275,19 @@ void Adopt(const OString& printerName) {
         Matched().Add(printerName);
 }
 
-void Forget(const OString& printerName) {
+bool Forget(const OString& printerName) {
     const std::wstring keyName(PrinterKeyName(printerName).View());
     const std::shared_ptr<OMutex> lock = IdentityLock();
     if (!lock)
-        return;
-    const OAutoLock held(*lock);
+        return false;
+    const OAutoLock held(*lock, GetTickCount64() + kLongestWait);
+    if (!held.Held())
+        return false;
     Holders holders;
+    bool cleared = true;
     for (const bool user : {false, true})
-        Evict(PrintersKeyOf(user), keyName, holders);
+        cleared = Evict(PrintersKeyOf(user), keyName, holders) && cleared;
+    return cleared;
 }
 
 }  // namespace PrinterIdentity
