@@ -443,14 +443,14 @@ void RemoveModulePrinter(const Invocation& invocation) {
         Fail("did not remove " + name +
              ": another process is still matching printers with their settings; try again when it has ended");
     const OString port = PrinterInfo(name).GetPortName();
-    PrinterHandle printer;
-    if (!printer.Open(name) || !DeletePrinter(printer))
+    if (PrinterHandle printer; !printer.Open(name) || !DeletePrinter(printer))
         Fail("the spooler did not remove " + name);
     // The port file that add-printer made for the printer, unless a printer made since under its earlier name has it
-    // too, and the printer's settings.
+    // too (the removed one is none, should the spooler still list it), and the printer's settings.
     const OStringArray printers = LocalPrinterNames();
-    if (std::ranges::none_of(printers,
-                             [&](const OString& other) { return PrinterInfo(other).GetPortName().EqualsNoCase(port); }))
+    if (std::ranges::none_of(printers, [&](const OString& other) {
+            return !other.EqualsNoCase(name) && PrinterInfo(other).GetPortName().EqualsNoCase(port);
+        }))
         OFile::Delete(port);
     if (!PrinterIdentity::Forget(name))
         Fail("removed " + name + " from the spooler, but its settings could not be deleted");

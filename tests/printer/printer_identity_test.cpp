@@ -5,6 +5,8 @@
 #include "core/printer/printer_model.h"
 #include "core/registry/registry_path.h"
 #include "family/setup/sample_printers.h"
+#include "support/child_test.h"
+#include "support/plain_user.h"
 
 #include <gtest/gtest.h>
 
@@ -201,4 +203,39 @@ TEST(PrinterIdentity, SettingsThatCanNotBeForgottenNowAreSaidToStay) {
     EXPECT_TRUE(kept());
     EXPECT_TRUE(PrinterIdentity::Forget(name));
     EXPECT_FALSE(kept());
+}
+
+namespace {
+
+constexpr const char* kInherited = "Left To Inherit";
+
+}  // namespace
+
+// A printer that holds no identity yet, made by another program under the name of one that was set up, is opened
+// first by a plain user's process, which may give it none: that process reads none of the earlier printer's settings,
+// and what it saves goes nowhere that the printer could later take as its own.
+TEST(PrinterIdentity, APlainUserWhoOpensANewPrinterFirstReadsNoneOfAnEarlierOnesSettings) {
+    SamplePrinters::Install(*SamplePrinters::Find("Label"), kInherited);
+    Customize(kInherited);
+    // As another program makes it anew: the spooler holds no identity of it that the library reads (Wine's spooler
+    // can't delete a value), and the keys of its name are the earlier printer's.
+    {
+        PrinterHandle printer;
+        ASSERT_TRUE(printer.Open(kInherited));
+        DWORD none = 0;
+        ASSERT_EQ(SetPrinterDataExW(printer, PrinterIdentity::kDataKey, PrinterIdentity::kDataName, REG_DWORD,
+                                    reinterpret_cast<BYTE*>(&none), sizeof none),
+                  ERROR_SUCCESS);
+    }
+    ExpectPassesInChild("DISABLED_PlainUser.ReadsNoneOfAnEarlierPrintersSettings", PlainUserToken().get());
+    Delete(kInherited);
+    EXPECT_TRUE(PrinterIdentity::Forget(kInherited));
+}
+
+TEST(DISABLED_PlainUser, ReadsNoneOfAnEarlierPrintersSettings) {
+    ExpectCustomized(kInherited, false);
+    const std::unique_ptr<PrinterModel> model = ModelOf(kInherited);
+    ASSERT_TRUE(model);
+    EXPECT_FALSE(model->GetRegistry().SetString(kUserSetting, "planted"));
+    EXPECT_NE(model->GetRegistry().GetString(kUserSetting), "planted");
 }

@@ -3,6 +3,7 @@
 #include "core/base/exception.h"
 #include "core/base/handles.h"
 #include "core/base/locks.h"
+#include "core/base/published_names.h"
 #include "core/printer/printer_handle.h"
 #include "core/registry/registry_path.h"
 
@@ -173,11 +174,18 @@ void Match(bool user, const std::wstring& keyName, const std::wstring& identity,
                     static_cast<DWORD>((identity.size() + 1) * sizeof(wchar_t)));
 }
 
+bool MatchesIn(bool user, const std::wstring& keyName, const std::optional<std::wstring>& identity) {
+    const PrintersKey printers = PrintersKeyOf(user);
+    return identity && StoredIdentity(printers.hive, std::wstring(printers.key.View()) + L"\\" + keyName) == identity;
+}
+
 bool Matches(const std::wstring& keyName, const std::optional<std::wstring>& identity) {
-    return identity && std::ranges::all_of(std::array{false, true}, [&](bool user) {
-               const PrintersKey printers = PrintersKeyOf(user);
-               return StoredIdentity(printers.hive, std::wstring(printers.key.View()) + L"\\" + keyName) == identity;
-           });
+    return MatchesIn(false, keyName, identity) && MatchesIn(true, keyName, identity);
+}
+
+// The hives where the keys of the printer hold its identity.
+PrinterIdentity::OwnKeys Owned(const std::wstring& keyName, const std::optional<std::wstring>& identity) {
+    return {MatchesIn(false, keyName, identity), MatchesIn(true, keyName, identity)};
 }
 
 // Every context and UI object makes a model of its printer, so a process keeps the printers whose keys it found
@@ -245,34 +253,42 @@ MatchedPrinters& Matched() {
 
 namespace PrinterIdentity {
 
-void Adopt(const OString& printerName) {
+OwnKeys Adopt(const OString& printerName) {
     // A connection's settings are its server's, and the user's shadow of them.
     if (printerName.IsEmpty() || printerName.StartsWith("\\\\") || Matched().Contains(printerName))
-        return;
+        return {};
     PrinterHandle printer;
     if (!printer.Open(printerName))
-        return;
+        return {};
     const std::wstring keyName(PrinterKeyName(printerName).View());
     if (Matches(keyName, SpoolerIdentity(printer))) {
         Matched().Add(printerName);
-        return;
+        return {};
     }
     // Two processes that open a new printer at once must not both give it an identity, nor move one key two ways.
     const std::shared_ptr<OMutex> lock = IdentityLock();
     if (!lock)
-        return;
-    const OAutoLock held(*lock);
+        return Owned(keyName, SpoolerIdentity(printer));
+    const OAutoLock held(*lock, GetTickCount64() + kLongestWait);
+    if (!held.Held())
+        return Owned(keyName, SpoolerIdentity(printer));
+    // As the spooler lets only those who administer the printer write its data, only the system and administrators
+    // give it its identity and match the computer's keys; any user matches their own.
+    const bool administers = IsSystemOrAdministrator();
     std::optional<std::wstring> identity = SpoolerIdentity(printer);
     const bool given = identity.has_value();
-    if (!identity)
+    if (!identity && administers)
         identity = GiveIdentity(printer);
     if (!identity)
-        return;
+        return {false, false};
     Holders holders;
-    for (const bool user : {false, true})
-        Match(user, keyName, *identity, given, holders);
+    for (const bool user : {false, true}) {
+        if (user || administers)
+            Match(user, keyName, *identity, given, holders);
+    }
     if (Matches(keyName, identity))
         Matched().Add(printerName);
+    return Owned(keyName, identity);
 }
 
 bool Forget(const OString& printerName) {
