@@ -87,6 +87,10 @@ public:
         for (const OString& member : members) {
             if (!member.EndsWithNoCase("].dll") || !member.Contains("-r["))
                 continue;
+            if (archive.Find(member)->GetSize() > ULocaleSource_DLL::kLargestModule)
+                Refuse(member, "is no language module: it is larger than " +
+                                   OString::FromNumber(static_cast<long>(ULocaleSource_DLL::kLargestModule >> 20)) +
+                                   " MiB");
             const std::optional<ByteVector> bytes = archive.Read(member);
             if (!bytes)
                 Refuse(member, "is damaged: it can't be unpacked");

@@ -69,16 +69,26 @@ wchar_t* Field(const OString& text) {
 }
 wchar_t* Field(OString&&) = delete;
 
+// Whether the port is a file that add-printer made: one in the folder of the ports, named after the printer that it
+// was made for. The spooler renames a printer and leaves its port as it was.
+bool IsPortFile(const OString& port) {
+    const OString file = FileUtility::FilePart(port);
+    if (!file.EndsWithNoCase(".prn"))
+        return false;
+    const OString stem = Stem(file);
+    return SamplePrinters::NameFault(stem).IsEmpty() && port.EqualsNoCase(SamplePrinters::PortFile(stem));
+}
+
 // The family of a printer that add-printer installed: one that is no sample printer, whose driver's configuration
-// module is no sample family's, and whose port is the file that add-printer made for its name. Empty for any other
-// printer, whoever installed it, and for none.
+// module is no sample family's, and whose port is a file that add-printer made, under this name or one that the
+// printer had before. Empty for any other printer, whoever installed it, and for none.
 OString ModuleOf(const OString& name) {
-    if (SamplePrinters::Find(name) || !SamplePrinters::NameFault(name).IsEmpty())
+    if (SamplePrinters::Find(name))
         return {};
     const PrinterInfo printer(name);
     const OString family = printer.GetFamilyName();
     if (!printer.IsValid() || family.IsEmpty() || family.EqualsNoCase(SamplePrinters::kFamily) ||
-        !printer.GetPortName().EqualsNoCase(SamplePrinters::PortFile(name)))
+        !IsPortFile(printer.GetPortName()))
         return {};
     return family;
 }
@@ -126,6 +136,15 @@ private:
     const std::unique_ptr<OMutex> mutex;
     OAutoLock held;
 };
+
+// The lock that every process takes to match printers with their settings.
+std::unique_ptr<OMutex> IdentityLock() {
+    try {
+        return std::make_unique<OMutex>(PrinterIdentity::kLockName);
+    } catch (const OException& error) {
+        Fail("cannot take the lock that matches printers with their settings: " + OString(error.what()));
+    }
+}
 
 [[noreturn]] void SpoolerRefused(const OString& what, DWORD error) {
     Fail("the spooler did not take " + what + ": " + OException::SystemText(error));
@@ -416,12 +435,25 @@ void RemoveModulePrinter(const Invocation& invocation) {
     const OString family = ModuleOf(name);
     if (family.IsEmpty())
         Fail("there is no printer \"" + name + "\" of a model module");
-    PrinterHandle printer;
-    if (!printer.Open(name) || !DeletePrinter(printer))
+    // The printer and its settings go together, under the lock that matches printers with their settings: while
+    // another process keeps it, neither goes.
+    const std::unique_ptr<OMutex> identities = IdentityLock();
+    const OAutoLock matching(*identities, GetTickCount64() + PrinterIdentity::kLongestWait);
+    if (!matching.Held())
+        Fail("did not remove " + name +
+             ": another process is still matching printers with their settings; try again when it has ended");
+    const OString port = PrinterInfo(name).GetPortName();
+    if (PrinterHandle printer; !printer.Open(name) || !DeletePrinter(printer))
         Fail("the spooler did not remove " + name);
-    // The port file that add-printer made for that name, and the printer's settings.
-    OFile::Delete(SamplePrinters::PortFile(name));
-    PrinterIdentity::Forget(name);
+    // The port file that add-printer made for the printer, unless a printer made since under its earlier name has it
+    // too (the removed one is none, should the spooler still list it), and the printer's settings.
+    const OStringArray printers = LocalPrinterNames();
+    if (std::ranges::none_of(printers, [&](const OString& other) {
+            return !other.EqualsNoCase(name) && PrinterInfo(other).GetPortName().EqualsNoCase(port);
+        }))
+        OFile::Delete(port);
+    if (!PrinterIdentity::Forget(name))
+        Fail("removed " + name + " from the spooler, but its settings could not be deleted");
     // The module and its archive stay beside the library, where other printers or a later add-printer find them.
     const OStringArray sharing = PrintersOf(family, name);
     const OString files = "the module " + family + ".dll and its archive stay beside the library";

@@ -50,7 +50,8 @@ std::map<Key, std::weak_ptr<void>>& Extracted() {
 
 std::unique_ptr<ULocaleSource_DLL> ULocaleSource_DLL::FromArchive(const OResourceFile& archive, const OString& member) {
     const OResource* const found = archive.Find(member);
-    if (!found)
+    // The archive's directory states the size, and its checksum holds the member to it.
+    if (!found || found->GetSize() > kLargestModule)
         return nullptr;
     const Key key{found->GetName().c_str(), found->GetChecksum(), found->GetSize()};
     const auto kept = [&] {

@@ -24,11 +24,13 @@ public:
 class CONFIGBASE_API ULocaleSource_DLL : public ULocaleSource {
 public:
     static constexpr int kDeleteFile = 0x01;
+    // A language module larger than this is not unpacked: texts, dialogs and pictures of a model come nowhere near it.
+    static constexpr size_t kLargestModule = 16 << 20;
 
     ULocaleSource_DLL(const OString& fileName, int flags);
     explicit ULocaleSource_DLL(HMODULE borrowed);
-    // A member of a resource archive, or null when it has none by that name. The sources of one member, by its
-    // checksum, share one extracted file, which goes with the last of them.
+    // A member of a resource archive, or null when it has none by that name or it is larger than kLargestModule. The
+    // sources of one member, by its checksum, share one extracted file, which goes with the last of them.
     static std::unique_ptr<ULocaleSource_DLL> FromArchive(const OResourceFile& archive, const OString& member);
     // How many extracted members the process keeps: those that some source still uses, and the last one asked for.
     static size_t KeptModuleCount();

@@ -102,6 +102,21 @@ TEST_F(DriverLocale, ThreadsThatAskForAModuleAtOnceShareIt) {
     EXPECT_FALSE(OFile::Exists(file));
 }
 
+// A module's size is checked before it is unpacked: one byte past the bound, a whole module is refused.
+TEST_F(DriverLocale, AModuleLargerThanTheBoundIsNotUnpacked) {
+    const ByteVector bytes = AModule();
+    ASSERT_FALSE(bytes.empty());
+    const TempFolder folder;
+    for (const size_t size : {ULocaleSource_DLL::kLargestModule, ULocaleSource_DLL::kLargestModule + 1}) {
+        ByteVector padded = bytes;
+        padded.resize(size);
+        const OResourceFile archive(folder.Write("large.ddz", BuildZip("large.dll", AsText(padded))));
+        EXPECT_EQ(ULocaleSource_DLL::FromArchive(archive, "large.dll") != nullptr,
+                  size <= ULocaleSource_DLL::kLargestModule)
+            << size;
+    }
+}
+
 TEST_F(DriverLocale, UnusableLanguagesGiveEnglish) {
     for (const auto& [stored, selected] : {std::pair{"deu", "deu"}, {"français", "sys"}}) {
         printer.Registry().SetString("UserSettings:Language", stored);

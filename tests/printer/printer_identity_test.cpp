@@ -1,14 +1,20 @@
+#include "core/base/locks.h"
 #include "core/printer/printer_handle.h"
 #include "core/printer/printer_identity.h"
 #include "core/printer/printer_info.h"
 #include "core/printer/printer_model.h"
+#include "core/registry/registry_path.h"
 #include "family/setup/sample_printers.h"
+#include "support/child_test.h"
+#include "support/plain_user.h"
 
 #include <gtest/gtest.h>
 
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -131,10 +137,10 @@ TEST(PrinterIdentity, ARenamedPrinterKeepsItsSettingsAndALaterOneOfItsOldNameHas
         ExpectCustomized(after, true);
         Delete(before);
         // Removing a printer deletes its settings, and only its own.
-        PrinterIdentity::Forget(before);
+        EXPECT_TRUE(PrinterIdentity::Forget(before));
         ExpectCustomized(after, true);
         Delete(after);
-        PrinterIdentity::Forget(after);
+        EXPECT_TRUE(PrinterIdentity::Forget(after));
     }
 }
 
@@ -157,10 +163,79 @@ TEST(PrinterIdentity, PrintersThatSwapNamesEachKeepTheirOwn) {
     RenameThroughSpooler(second, between, label.model);
     AddThroughSpooler(second, label.model);
     Delete(second);
-    PrinterIdentity::Forget(second);
+    EXPECT_TRUE(PrinterIdentity::Forget(second));
     ExpectCustomized(between, true);
     for (const OString& name : {first, between}) {
         Delete(name);
-        PrinterIdentity::Forget(name);
+        EXPECT_TRUE(PrinterIdentity::Forget(name));
     }
+}
+
+// While another process keeps the lock that matches printers with their settings, a removed printer's settings stay and
+// the caller is told; once it is free, they go.
+TEST(PrinterIdentity, SettingsThatCanNotBeForgottenNowAreSaidToStay) {
+    const OString name = "Forgotten Later";
+    SamplePrinters::Install(*SamplePrinters::Find("Label"), name);
+    Customize(name);
+    Delete(name);
+    const PrintersKey printers = PrintersKeyOf(false);
+    const OString key = printers.key + "\\" + PrinterKeyName(name);
+    const auto kept = [&] {
+        HKEY opened = nullptr;
+        return RegOpenKeyExW(printers.hive, key, 0, KEY_READ, &opened) == ERROR_SUCCESS && UniqueKey(opened);
+    };
+    ASSERT_TRUE(kept());
+    {
+        std::promise<void> taken, release;
+        const std::jthread holder([&] {
+            OMutex lock(PrinterIdentity::kLockName);
+            const OAutoLock held(lock);
+            taken.set_value();
+            release.get_future().wait();
+        });
+        taken.get_future().wait();
+        {
+            const OLockDeadline soon(GetTickCount64() + 200);
+            EXPECT_FALSE(PrinterIdentity::Forget(name));
+        }
+        release.set_value();
+    }
+    EXPECT_TRUE(kept());
+    EXPECT_TRUE(PrinterIdentity::Forget(name));
+    EXPECT_FALSE(kept());
+}
+
+namespace {
+
+constexpr const char* kInherited = "Left To Inherit";
+
+}  // namespace
+
+// A printer that holds no identity yet, made by another program under the name of one that was set up, is opened
+// first by a plain user's process, which may give it none: that process reads none of the earlier printer's settings,
+// and what it saves goes nowhere that the printer could later take as its own.
+TEST(PrinterIdentity, APlainUserWhoOpensANewPrinterFirstReadsNoneOfAnEarlierOnesSettings) {
+    SamplePrinters::Install(*SamplePrinters::Find("Label"), kInherited);
+    Customize(kInherited);
+    // As another program makes it anew: the spooler holds no identity of it that the library reads (Wine's spooler
+    // can't delete a value), and the keys of its name are the earlier printer's.
+    {
+        PrinterHandle printer;
+        ASSERT_TRUE(printer.Open(kInherited));
+        DWORD none = 0;
+        ASSERT_EQ(SetPrinterDataExW(printer, PrinterIdentity::kDataKey, PrinterIdentity::kDataName, REG_DWORD,
+                                    reinterpret_cast<BYTE*>(&none), sizeof none),
+                  ERROR_SUCCESS);
+    }
+    ExpectPassesInChild("DISABLED_PlainUser.ReadsNoneOfAnEarlierPrintersSettings", PlainUserToken().get());
+    Delete(kInherited);
+    EXPECT_TRUE(PrinterIdentity::Forget(kInherited));
+}
+
+TEST(DISABLED_PlainUser, ReadsNoneOfAnEarlierPrintersSettings) {
+    ExpectCustomized(kInherited, false);
+    const std::unique_ptr<PrinterModel> model = ModelOf(kInherited);
+    ASSERT_TRUE(model);
+    EXPECT_FALSE(model->GetRegistry().SetString(kUserSetting, "planted"));
+    EXPECT_NE(model->GetRegistry().GetString(kUserSetting), "planted");
 }

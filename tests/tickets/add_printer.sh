@@ -35,6 +35,7 @@ cases = {
     "missing-include": {name: data for name, data in whole.items() if name != "Common.model"},
     "cut-language-module": dict(whole, **{"CVS-r[enu].dll": whole["CVS-r[enu].dll"][:2000]}),
     "no-language-module": {name: data for name, data in whole.items() if name != "CVS-r[enu].dll"},
+    "large-language-module": dict(whole, **{"CVS-r[enu].dll": whole["CVS-r[enu].dll"].ljust((16 << 20) + 1, b"\0")}),
 }
 for case, members in cases.items():
     os.makedirs(os.path.join(sys.argv[2], case))
@@ -68,6 +69,7 @@ unreadable|Shelf.ddz: Shelf Label.model line 1 is neither "Name = value" nor "[S
 missing-include|Shelf.ddz: Shelf Label.model includes Common, which the archive lacks
 cut-language-module|Shelf.ddz: CVS-r[enu].dll is damaged: it doesn't load as a language module
 no-language-module|Shelf.ddz lacks the language module CVS-r[enu].dll, which holds the texts of its pages
+large-language-module|Shelf.ddz: CVS-r[enu].dll is no language module: it is larger than 16 MiB
 END
 "${host[@]}" printers | grep -q '^Other ' && fail "a refused archive has a printer"
 capabilities | cmp -s - "$work/before.xml" || fail "Shelf's capabilities changed"
@@ -145,25 +147,34 @@ Shelf Label.model|PaperWidthMax = 10 mm; DefaultPaperWidth = 10 mm; PrintableWid
 Shelf Label.model|PaperWidthMax = 11 mm; DefaultPaperWidth = 11 mm; PrintableWidth = 11 mm|ok
 Shelf Label.model|PaperWidthMax = 9 mm|Shelf Label.model states PaperWidthMax = 9 mm, which must be a length with its unit from PaperWidthMin (10 mm) to 3251.2 mm
 Shelf Label.model|PaperWidthMax = 1 mm|Shelf Label.model states PaperWidthMax = 1 mm, which must be a length with its unit from PaperWidthMin (10 mm) to 3251.2 mm
+Shelf Label.model|PaperWidthMax = 3251.2 mm|ok
 Shelf Label.model|PaperLengthMin = 0.999 mm|Shelf Label.model states PaperLengthMin = 0.999 mm, which must be a length with its unit from 1 mm to 3251.2 mm
+Shelf Label.model|PaperLengthMin = 1 mm|ok
 Shelf Label.model|DefaultHorizontalOffset = -300000 mm|ok
 Shelf Label.model|DefaultHorizontalOffset = -300000.001 mm|Shelf Label.model states DefaultHorizontalOffset = -300000.001 mm, which must be a length with its unit from -300000 mm to 300000 mm
+Shelf Label.model|DefaultHorizontalOffset = 300000 mm|ok
 Common.model|CanMirror = TRUE|ok
 Common.model|CanMirror = yes|Common.model states CanMirror = yes, which must be true or false
 Common.model|DefaultSpeed = 200|ok
 Common.model|DefaultSpeed = 500|Common.model states DefaultSpeed = 500, which must be one of Speeds: 100, 140, 200
 Common.model|DefaultDarkness = 30|ok
 Common.model|DefaultDarkness = 0|ok
+Common.model|DefaultDarkness = 1|ok
+Common.model|DefaultDarkness = 29|ok
 Common.model|DefaultDarkness = 31|Common.model states DefaultDarkness = 31, which must be a whole number from 0 to MaxDarkness (30)
 Common.model|DefaultDarkness = 99|Common.model states DefaultDarkness = 99, which must be a whole number from 0 to MaxDarkness (30)
 Shelf Label.model|DefaultPredefinedStock = 50 x 25 mm|ok
 Shelf Label.model|DefaultPredefinedStock = Nope|Shelf Label.model states DefaultPredefinedStock = Nope, which must be one of [Stocks]: 4 x 6, 4 x 4,
 Common.model|SerialPortDefaultBaudRate = 110|ok
 Common.model|SerialPortDefaultBaudRate = 256000|ok
+Common.model|SerialPortDefaultBaudRate = 111|ok
+Common.model|SerialPortDefaultBaudRate = 255999|ok
 Common.model|SerialPortDefaultBaudRate = 109|Common.model states SerialPortDefaultBaudRate = 109, which must be a whole number from 110 to 256000
 Common.model|SerialPortDefaultBaudRate = 256001|Common.model states SerialPortDefaultBaudRate = 256001, which must be a whole number from 110 to 256000
 Common.model|SerialPortDefaultByteSize = 5|ok
 Common.model|SerialPortDefaultByteSize = 4|Common.model states SerialPortDefaultByteSize = 4, which must be a whole number from 5 to 8
+Common.model|SerialPortDefaultByteSize = 8|ok
+Common.model|SerialPortDefaultByteSize = 9|Common.model states SerialPortDefaultByteSize = 9, which must be a whole number from 5 to 8
 Common.model|SerialPortDefaultParity = even|ok
 Common.model|SerialPortDefaultParity = Sideways|Common.model states SerialPortDefaultParity = Sideways, which must be one of None, Even, Odd, Mark, Space
 Common.model|SerialPortDefaultStopBits = 1.5|ok
@@ -175,17 +186,25 @@ Shelf Label.model|ColorSupport = 0xFF|ok
 Shelf Label.model|ColorSupport = 0x100|Shelf Label.model states ColorSupport = 0x100, which must be a whole number of no bits but those of 0xFF
 Shelf Label.model|ClockTestPoints = 360|ok
 Shelf Label.model|ClockTestPoints = 361|Shelf Label.model states ClockTestPoints = 361, which must be a whole number from 0 to 360
+Shelf Label.model|ClockTestPoints = 0|ok
+Shelf Label.model|ClockTestPoints = 359|ok
 Shelf Label.model|CleaningReminderCountMinimum = 10; CleaningReminderCountMaximum = 10|ok
 Shelf Label.model|CleaningReminderCountMinimum = 10; CleaningReminderCountMaximum = 9|Shelf Label.model states CleaningReminderCountMaximum = 9, which must be a whole number from CleaningReminderCountMinimum (10) to 999999
+Shelf Label.model|CleaningReminderCountMinimum = 1; CleaningReminderCountMaximum = 999999|ok
+Shelf Label.model|CleaningReminderCountMinimum = 1; CleaningReminderCountMaximum = 1000000|Shelf Label.model states CleaningReminderCountMaximum = 1000000, which must be a whole number from CleaningReminderCountMinimum (1) to 999999
 Common.model|Prefix = ../CVS|Common.model states Prefix = ../CVS, which must be from 1 to 16 letters or digits
 Common.model|MifareDefaultKey = 7C3E9A15D2BG|Common.model states MifareDefaultKey = 7C3E9A15D2BG, which must be 12 hexadecimal digits
 Common.model|MifareDefaultKey = 7C3E9A15D2B|Common.model states MifareDefaultKey = 7C3E9A15D2B, which must be 12 hexadecimal digits
+Common.model|MifareDefaultKey = 7C3E9A15D2B4|ok
 Shelf Label.model|FontPrefix = ABCDEFGHIJKLMNOPQRSTUVWXYZabcde|ok
 Shelf Label.model|FontPrefix = ABCDEFGHIJKLMNOPQRSTUVWXYZabcdef|Shelf Label.model states FontPrefix = ABCDEFGHIJKLMNOPQRSTUVWXYZabcdef, which must be a text of at most 31 characters
 Shelf Label.model|RFIDTags = Odd; Odd.Type = 0x1000; Odd.Segments = 0x41C|ok
 Shelf Label.model|RFIDTags = Odd; Odd.Type = 0x2|Shelf Label.model states Odd.Type = 0x2, which must be a whole number of no bits but those of 0xFF9D04
 Shelf Label.model|RFIDTags = Odd; Odd.Segments = 0x8000|Shelf Label.model states Odd.Segments = 0x8000, which must be a whole number of no bits but those of 0x7F1F
 Shelf Label.model|RFIDTags = Odd; Odd.FirstBlock = -1|Shelf Label.model states Odd.FirstBlock = -1, which must be a whole number from 0 to 32767
+Shelf Label.model|RFIDTags = Odd; Odd.FirstBlock = 0|ok
+Shelf Label.model|RFIDTags = Odd; Odd.FirstBlock = 32767|ok
+Shelf Label.model|RFIDTags = Odd; Odd.FirstBlock = 32768|Shelf Label.model states Odd.FirstBlock = 32768, which must be a whole number from 0 to 32767
 Shelf Label.model|XResolution = 300; YResolution = 300|ok
 Shelf Label.model|XResolution = 300; Resolutions = 300x203|ok
 Shelf Label.model|YResolution = 300|Shelf Label.model states XResolution = 203, which must be with YResolution (300), one of Resolutions: 203x203, 300x300
@@ -195,12 +214,16 @@ Common.model|SupportedPageOrientations = 0x8; DefaultPageOrientation = 4|ok
 Common.model|SupportedPageOrientations = 0xE; DefaultPageOrientation = 1|Common.model states DefaultPageOrientation = 1, which must be one of those that SupportedPageOrientations (0xE) offers: 2, 3, 4
 Common.model|SupportedPageOrientations = 0x2|Shelf Label.model states no DefaultPageOrientation, which must be one of those that SupportedPageOrientations (0x2) offers: 2
 Common.model|SupportedPageOrientations = 0; DefaultPageOrientation = 1|Common.model states SupportedPageOrientations = 0, which must be a whole number from 1 to 15
+Common.model|SupportedPageOrientations = 0xF; DefaultPageOrientation = 1|ok
+Common.model|SupportedPageOrientations = 0x10; DefaultPageOrientation = 1|Common.model states SupportedPageOrientations = 0x10, which must be a whole number from 1 to 15
 Shelf Label.model|Stocks.Stock named in 31 characters ok = 4 in, 2 in; DefaultPredefinedStock = Stock named in 31 characters ok|ok
 Shelf Label.model|Stocks.Stock named in 32 characters: no = 4 in, 2 in; DefaultPredefinedStock = Stock named in 32 characters: no|Shelf Label.model states Stocks.Stock named in 32 characters: no = 4 in, 2 in, which must be named in at most 31 characters, a width and a length
 Common.model|NoVerifyCompleteFlags = 0x1FFF|ok
 Common.model|NoVerifyCompleteFlags = 0x2000|Common.model states NoVerifyCompleteFlags = 0x2000, which must be a whole number from 0 to 8191
+Common.model|NoVerifyCompleteFlags = 0|ok
 Shelf Label.model|SimultaneousStatusPortFlags = 0x1FF|ok
 Shelf Label.model|SimultaneousStatusPortFlags = 0x200|Shelf Label.model states SimultaneousStatusPortFlags = 0x200, which must be a whole number from 0 to 511
+Shelf Label.model|SimultaneousStatusPortFlags = 0|ok
 Shelf Label.model|SymbologyFlags.16 = 0xFFFFFFFF|ok
 END
 variants "$work/facts"
@@ -357,6 +380,30 @@ direct reg add "$settings\Admin\Model Facts" /v MaxCopies /d 7 /f >/dev/null 2>&
 "${host[@]}" remove-printer Gone 2>"$work/error" || fail "Gone could not be removed: $(<"$work/error")"
 direct reg query "$settings" >/dev/null 2>&1 && fail "the settings of Gone stayed"
 "${host[@]}" printers | grep -q '^Gone ' && fail "Gone is still listed"
+
+# A printer that the spooler renames keeps its port, and so stays a printer of its module: it is listed, a printer made
+# under its old name shares nothing but the port's file, and each can be removed, the file going with the last.
+"${host[@]}" add-printer Moved --module "$work/Shelf.dll" --archive "$work/whole/Shelf.ddz" 2>/dev/null ||
+    fail "Moved was refused"
+# As a spooler renames it: the printer's key, its data and the library's identity among them, under the new name.
+spooled='HKLM\System\CurrentControlSet\Control\Print\Printers'
+direct reg copy "$spooled\Moved" "$spooled\Moved Along" /s /f >/dev/null 2>&1 &&
+    direct reg add "$spooled\Moved Along" /v Name /d 'Moved Along' /f >/dev/null 2>&1 &&
+    direct reg delete "$spooled\Moved" /f >/dev/null 2>&1 || fail "Moved could not be renamed"
+"${host[@]}" printers >"$work/printers"
+grep -qxE 'Moved Along +a printer of the model module Shelf' "$work/printers" && ! grep -qE '^Moved +a ' "$work/printers" ||
+    fail "printers after the rename: $(<"$work/printers")"
+"${host[@]}" add-printer Moved --module "$work/Shelf.dll" --archive "$work/whole/Shelf.ddz" 2>/dev/null ||
+    fail "a printer under the old name Moved was refused"
+# The file that the port's last job left.
+port=$CORVANE_SANDBOX/drive_c/ProgramData/Corvane/Ports/Moved.prn
+[[ -d $(dirname "$port") ]] || fail "no folder of the ports at $(dirname "$port")"
+echo job >"$port"
+"${host[@]}" remove-printer 'Moved Along' 2>"$work/error" || fail "Moved Along could not be removed: $(<"$work/error")"
+[[ -e $port ]] || fail "removing Moved Along took the port of Moved"
+"${host[@]}" remove-printer Moved 2>"$work/error" || fail "Moved could not be removed: $(<"$work/error")"
+[[ -e $port ]] && fail "the port of Moved stayed"
+"${host[@]}" printers | grep -q '^Moved' && fail "Moved is still listed"
 
 # Two installations of one name at once, as two administrators might start them: one succeeds, the other is told.
 for round in 1 2 3; do

@@ -3,6 +3,7 @@
 #include "core/base/exception.h"
 #include "core/base/handles.h"
 #include "core/base/locks.h"
+#include "core/base/published_names.h"
 #include "core/printer/printer_handle.h"
 #include "core/registry/registry_path.h"
 
@@ -126,24 +127,25 @@ private:
 // Takes the key of that name out of the way: to the printer that holds its identity, under another name since a rename,
 // or, when no printer holds it (or its printer's key holds it already), away with every value, right and secret in it.
 // A key of no identity whose place is taken goes too. A key that the holder's place is taken from moves on in turn, so
-// printers that swapped names each find their own.
-void Evict(const PrintersKey& printers, const std::wstring& keyName, Holders& holders) {
+// printers that swapped names each find their own. False when the key stays in the way.
+bool Evict(const PrintersKey& printers, const std::wstring& keyName, Holders& holders) {
     const std::wstring parent(printers.key.View());
     const std::wstring own = parent + L"\\" + keyName;
     const std::optional<std::wstring> stored = StoredIdentity(printers.hive, own);
     const std::optional<std::wstring> holder = stored ? holders.KeyOf(*stored) : std::nullopt;
     if (holder && SameName(*holder, keyName))
-        return;
+        return true;
     if (!holder || StoredIdentity(printers.hive, parent + L"\\" + *holder) == stored) {
-        RegDeleteTreeW(printers.hive, own.c_str());
-        return;
+        const LSTATUS deleted = RegDeleteTreeW(printers.hive, own.c_str());
+        return deleted == ERROR_SUCCESS || deleted == ERROR_FILE_NOT_FOUND;
     }
     // No printer's name holds '<', so the key waits there while its place is cleared.
     const std::wstring waiting = L"<" + *stored + L">";
     if (!RenameKey(printers, keyName, waiting))
-        return;
+        return false;
     Evict(printers, *holder, holders);
     RenameKey(printers, waiting, *holder);
+    return true;
 }
 
 // Brings the printer's keys in one hive to the printer of that identity. `given` is true for an identity that the
@@ -172,11 +174,18 @@ void Match(bool user, const std::wstring& keyName, const std::wstring& identity,
                     static_cast<DWORD>((identity.size() + 1) * sizeof(wchar_t)));
 }
 
+bool MatchesIn(bool user, const std::wstring& keyName, const std::optional<std::wstring>& identity) {
+    const PrintersKey printers = PrintersKeyOf(user);
+    return identity && StoredIdentity(printers.hive, std::wstring(printers.key.View()) + L"\\" + keyName) == identity;
+}
+
 bool Matches(const std::wstring& keyName, const std::optional<std::wstring>& identity) {
-    return identity && std::ranges::all_of(std::array{false, true}, [&](bool user) {
-               const PrintersKey printers = PrintersKeyOf(user);
-               return StoredIdentity(printers.hive, std::wstring(printers.key.View()) + L"\\" + keyName) == identity;
-           });
+    return MatchesIn(false, keyName, identity) && MatchesIn(true, keyName, identity);
+}
+
+// The hives where the keys of the printer hold its identity.
+PrinterIdentity::OwnKeys Owned(const std::wstring& keyName, const std::optional<std::wstring>& identity) {
+    return {MatchesIn(false, keyName, identity), MatchesIn(true, keyName, identity)};
 }
 
 // Every context and UI object makes a model of its printer, so a process keeps the printers whose keys it found
@@ -244,45 +253,57 @@ MatchedPrinters& Matched() {
 
 namespace PrinterIdentity {
 
-void Adopt(const OString& printerName) {
+OwnKeys Adopt(const OString& printerName) {
     // A connection's settings are its server's, and the user's shadow of them.
     if (printerName.IsEmpty() || printerName.StartsWith("\\\\") || Matched().Contains(printerName))
-        return;
+        return {};
     PrinterHandle printer;
     if (!printer.Open(printerName))
-        return;
+        return {};
     const std::wstring keyName(PrinterKeyName(printerName).View());
     if (Matches(keyName, SpoolerIdentity(printer))) {
         Matched().Add(printerName);
-        return;
+        return {};
     }
     // Two processes that open a new printer at once must not both give it an identity, nor move one key two ways.
     const std::shared_ptr<OMutex> lock = IdentityLock();
     if (!lock)
-        return;
-    const OAutoLock held(*lock);
+        return Owned(keyName, SpoolerIdentity(printer));
+    const OAutoLock held(*lock, GetTickCount64() + kLongestWait);
+    if (!held.Held())
+        return Owned(keyName, SpoolerIdentity(printer));
+    // As the spooler lets only those who administer the printer write its data, only the system and administrators
+    // give it its identity and match the computer's keys; any user matches their own.
+    const bool administers = IsSystemOrAdministrator();
     std::optional<std::wstring> identity = SpoolerIdentity(printer);
     const bool given = identity.has_value();
-    if (!identity)
+    if (!identity && administers)
         identity = GiveIdentity(printer);
     if (!identity)
-        return;
+        return {false, false};
     Holders holders;
-    for (const bool user : {false, true})
-        Match(user, keyName, *identity, given, holders);
+    for (const bool user : {false, true}) {
+        if (user || administers)
+            Match(user, keyName, *identity, given, holders);
+    }
     if (Matches(keyName, identity))
         Matched().Add(printerName);
+    return Owned(keyName, identity);
 }
 
-void Forget(const OString& printerName) {
+bool Forget(const OString& printerName) {
     const std::wstring keyName(PrinterKeyName(printerName).View());
     const std::shared_ptr<OMutex> lock = IdentityLock();
     if (!lock)
-        return;
-    const OAutoLock held(*lock);
+        return false;
+    const OAutoLock held(*lock, GetTickCount64() + kLongestWait);
+    if (!held.Held())
+        return false;
     Holders holders;
+    bool cleared = true;
     for (const bool user : {false, true})
-        Evict(PrintersKeyOf(user), keyName, holders);
+        cleared = Evict(PrintersKeyOf(user), keyName, holders) && cleared;
+    return cleared;
 }
 
 }  // namespace PrinterIdentity

@@ -346,7 +346,7 @@ PrinterModel* PrinterModel::Create(const wchar_t* family, const wchar_t* oem, co
 PrinterModel* PrinterModel::Load(const OString& family, const OString& modelName, const OString& printerName,
                                  const OString& oem) {
     // Settings that an earlier printer of the name left are not this printer's.
-    PrinterIdentity::Adopt(printerName);
+    const PrinterIdentity::OwnKeys own = PrinterIdentity::Adopt(printerName);
     auto state = std::make_unique<State>();
     if (FileUtility::FilePart(family) != family ||
         !state->archive.Load(DriverUtility::GetDriverFile(family + ".ddz")) ||
@@ -361,6 +361,7 @@ PrinterModel* PrinterModel::Load(const OString& family, const OString& modelName
         state->registry.SetPrinterName(modelName);
     else
         state->registry.init(printerName);
+    state->registry.SetOwnKeys(own.machine, own.user);
 
     std::unique_ptr<PrinterModel> model(new PrinterModel(std::move(state)));
     model->FlushDataCache();

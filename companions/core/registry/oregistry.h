@@ -144,6 +144,10 @@ protected:
     OString printerName;
     OString oem;
     bool shadow = false;
+    // Whether the printer's own keys in the computer's hive, and in the user's, are another printer's, or not yet
+    // known to be this one's: the printer's roots there find nothing, and nothing is written to them.
+    bool foreignMachineKeys = false;
+    bool foreignUserKeys = false;
 
 private:
     struct Location {

@@ -118,7 +118,7 @@ void PrinterRegistry::FinishReplacements() const {
 
 void PrinterRegistry::SetPrinterName(const OString& name) {
     printerName = name;
-    client = shadow = false;
+    client = shadow = foreignMachineKeys = foreignUserKeys = false;
     mutex.reset();
 }
 

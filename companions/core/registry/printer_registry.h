@@ -17,6 +17,12 @@ public:
     void init(const OString& name);
     // Only names the place of the settings, as for a model without a printer.
     void SetPrinterName(const OString& name);
+    // Whether the printer's keys in the computer's hive and in the user's hold its identity: where they don't, they may
+    // be an earlier printer's, and the printer's roots there find nothing and take no change.
+    void SetOwnKeys(bool machine, bool user) {
+        foreignMachineKeys = !machine;
+        foreignUserKeys = !user;
+    }
     const OString& GetPrinterName() const { return printerName; }
     void SetOEM(const OString& text) { oem = text; }
 

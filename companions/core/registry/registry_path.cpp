@@ -200,6 +200,8 @@ ORegistry::Location ORegistry::Resolve(const OString& path, Naming naming) const
 
     // The keys that lead to the root come first, the hive's own first of all.
     const RootKey& rootKey = *root;
+    if (rootKey.named && (rootKey.hive == HKEY_LOCAL_MACHINE ? foreignMachineKeys : foreignUserKeys))
+        return {};
     location.hive = rootKey.hive;
     // Every read of a setting resolves its path, so the key's name is made in one buffer.
     std::wstring key;
