@@ -112,6 +112,7 @@ void prtpage::Start(PROPSHEETPAGEW* record) {
 void prtpage::Init() {
     registry.init(GetModel()->GetPrinterName());
     registry.ShareWriteGuard(ui->GetRegistry());
+    registry.ShareOwnKeys(ui->GetRegistry());
     devMode.SetDevMode(ui->GetWorkingDevMode());
     config = prtconfig::get_cfg(ui->GetWorkingDevMode(), GetModel());
     if (!config)

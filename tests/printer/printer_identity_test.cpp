@@ -238,4 +238,9 @@ TEST(DISABLED_PlainUser, ReadsNoneOfAnEarlierPrintersSettings) {
     ASSERT_TRUE(model);
     EXPECT_FALSE(model->GetRegistry().SetString(kUserSetting, "planted"));
     EXPECT_NE(model->GetRegistry().GetString(kUserSetting), "planted");
+    // A page's own view of the printer goes by the model's decision.
+    PrinterRegistry page(kInherited);
+    page.ShareOwnKeys(model->GetRegistry());
+    EXPECT_FALSE(page.SetString(kUserSetting, "planted"));
+    EXPECT_NE(page.GetString(kUserSetting), "planted");
 }

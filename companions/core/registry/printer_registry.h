@@ -23,6 +23,11 @@ public:
         foreignMachineKeys = !machine;
         foreignUserKeys = !user;
     }
+    // Another view of the same printer, such as a page's, goes by the decision that `other` was given.
+    void ShareOwnKeys(const PrinterRegistry& other) {
+        foreignMachineKeys = other.foreignMachineKeys;
+        foreignUserKeys = other.foreignUserKeys;
+    }
     const OString& GetPrinterName() const { return printerName; }
     void SetOEM(const OString& text) { oem = text; }
 

@@ -43,6 +43,7 @@ public:
         if (!ui.Permits(UserRight::kSharedSettings))
             return false;
         PrinterRegistry registry(ui.GetPrinterName());
+        registry.ShareOwnKeys(ui.GetRegistry());
         DriverSettings settings;
         // The command writes the values that it sets, each against what is stored now under the printer's lock: what
         // others stored stays, and a value that another writer changed since the load keeps theirs and fails it.
