@@ -196,6 +196,37 @@ TEST(RegEx, AnswersAsJavaScriptDoes) {
     ExpectAnswers(cases);
 }
 
+// A group's name as JavaScript takes it without flags, each answer its engine's: letters of every script, marks and
+// joiners after the first, escapes read to the characters they stand for, on both sides of a backreference, and a
+// character past the first 65,536 as a pair of surrogates. A name that JavaScript refuses, or one given twice, makes
+// no pattern, which matches nothing.
+TEST(RegEx, GroupNamesAreThoseJavaScriptTakes) {
+    const Case cases[] = {
+        {5, L"(?<\u00E9>a)", false, L"ba", 1, {L"a", L"a"}},
+        {5, L"(?<\u03C0>x)\\k<\u03C0>", false, L"xx", 1, {L"xx", L"x"}},
+        {5, L"(?<\u017F>a)", false, L"a", 1, {L"a", L"a"}},
+        {5, L"(?<$\u00F6>a)", false, L"a", 1, {L"a", L"a"}},
+        {5, L"(?<\\u0061>x)\\k<a>", false, L"xx", 1, {L"xx", L"x"}},
+        {5, L"(?<a>x)\\k<\\u{000061}>", false, L"xx", 1, {L"xx", L"x"}},
+        {5, L"(?<\\u{1D49C}>x)\\k<\xD835\xDC9C>", false, L"xx", 1, {L"xx", L"x"}},
+        {5, L"(?<\\ud835\\udc9c>x)", false, L"x", 1, {L"x", L"x"}},
+        {5, L"(?<a\u200C\u0301\\u0030>x)", false, L"x", 1, {L"x", L"x"}},
+        {5, L"(?<\uFF41>x)", false, L"x", 1, {L"x", L"x"}},
+        {5, L"(?<\\u0030>x)", false, L"x", 0, {}},
+        {5, L"(?<a>x)(?<\\u0061>y)", false, L"xy", 0, {}},
+        {5, L"(?<\\x61>x)", false, L"x", 0, {}},
+        {5, L"(?<\u00B7>x)", false, L"x", 0, {}},
+        {5, L"(?<\\u{D835}\\udc9c>x)", false, L"x", 0, {}},
+        {5, L"(?<\xD835>x)", false, L"x", 0, {}},
+        {5, L"(?<\u017F>a)\\k<s>", false, L"a", 0, {}},
+        {5, L"(?<\u00E9>x)\\k<\\u00C9>", true, L"xx", 0, {}},
+        {5, L"(?<\\u{110000}>x)", false, L"x", 0, {}},
+        {5, L"(?<a\\u{}>x)", false, L"x", 0, {}},
+        {5, L"(?<>x)", false, L"x", 0, {}},
+    };
+    ExpectAnswers(cases);
+}
+
 // Groups may nest 256 deep, and no deeper: reading and compiling go a level deeper on the stack for each.
 TEST(RegEx, APatternNestedTooDeeplyIsRefused) {
     const auto nested = [](int depth) {
