@@ -2396,14 +2396,26 @@ private:
         const auto found = index.find(key);
         if (found != index.end())
             return found->second;
-        // A state's own record, its list and its key, the index's entry for it, and its row of the table.
-        const size_t bytes = sizeof(State) + 2 * key.size() + kIndexEntryBytes + Columns() * sizeof(int);
-        if (states.size() >= kMostStates || (states.size() + 1) * Columns() > kMostTableEntries ||
-            held + bytes > kMostBytes || work > mostWork) {
+        // What the new state's list and key hold, with the index's entry for it, besides those of the states before;
+        // the records of the states, the table and the index's buckets as they will be allocated, spare room and
+        // all, for they grow by doubling here, not as the library would; and the marks of the instructions.
+        const auto room = [](size_t needed, size_t capacity) {
+            return needed <= capacity ? capacity : std::max(needed, 2 * capacity);
+        };
+        const size_t listBytes = waiting.capacity() * sizeof(int) + key.capacity() + 1 + kIndexEntryBytes;
+        const size_t stateRoom = room(states.size() + 1, std::max<size_t>(states.capacity(), 16));
+        const size_t tableRoom = room((states.size() + 1) * Columns(), table.capacity());
+        const size_t bytes = lists + listBytes + stateRoom * sizeof(State) + tableRoom * sizeof(int) +
+                             std::max(index.bucket_count(), 2 * (index.size() + 1)) * sizeof(void*) +
+                             visited.capacity() * sizeof(uint64_t);
+        if (states.size() >= kMostStates || (states.size() + 1) * Columns() > kMostTableEntries || bytes > kMostBytes ||
+            work > mostWork) {
             gaveUp = true;
             return -1;
         }
-        held += bytes;
+        lists += listBytes;
+        states.reserve(stateRoom);
+        table.reserve(tableRoom);
         State state;
         state.dead = waiting.empty() && !seeking;
         state.seeking = seeking;
@@ -2476,7 +2488,7 @@ private:
     std::vector<int> table;  // the state that each state goes into by a character of each class; -1 when not yet
     int first[2][2][3] = {{{-1, -1, -1}, {-1, -1, -1}}, {{-1, -1, -1}, {-1, -1, -1}}};
     bool words = false;  // whether the program asks whether a place is at a word's edge
-    size_t held = 0;     // the bytes that the states hold
+    size_t lists = 0;    // the bytes that the states' lists and keys hold, with their entries in the index
     std::unordered_map<uint32_t, int> without;
     // From each place on to the next one's, 1 + a state that leads nowhere from there, or 0; of the places before
     // `notedEnd`, those of the entries from `provisional` on noted by the search under way. Where the searches
