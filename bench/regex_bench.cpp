@@ -101,6 +101,25 @@ double WordRatio() {
 
 const BenchRow wordRow("Counting \\bERR\\b in 1 MiB of a printer's log / a scan of it for ERR", 3, WordRatio);
 
+// Ignoring case, a choice of words between word edges: the search looks only where one of their first letters is, and
+// the automata take the edges and the choice in one step a character.
+double AlternativesRatio() {
+    const OString log = PrinterLog(1 << 20);
+    const std::wstring_view text(log.begin(), log.end());
+    volatile int found = 0;
+    return MedianRatio([&] { found = RegEx::Count(log, L"\\b(?:PAPER|RIBBON) OUT\\b", RegEx::kIgnoreCase); },
+                       [&] {
+                           int words = 0;
+                           for (size_t at = text.find(L"OUT"); at != text.npos; at = text.find(L"OUT", at + 3))
+                               ++words;
+                           found = words;
+                       });
+}
+
+const BenchRow alternativesRow(
+    "Counting \\b(?:PAPER|RIBBON) OUT\\b ignoring case in 1 MiB of a printer's log / a scan of it for OUT", 4,
+    AlternativesRatio);
+
 // A reply's length bounded to a thousand characters: counting in a run of STX bytes has every search go a thousand
 // characters on, in states that no search before saw, as one search for the long alternative alone goes into as many.
 // The dead ends that the searches leave behind cost a lookup for each state gone into, not a walk at every step.

@@ -7,6 +7,7 @@
 
 #include "core/base/exception.h"
 #include "core/base/regex.h"
+#include "support/process_usage.h"
 
 namespace {
 
@@ -196,6 +197,37 @@ TEST(RegEx, AnswersAsJavaScriptDoes) {
     ExpectAnswers(cases);
 }
 
+// A group's name as JavaScript takes it without flags, each answer its engine's: letters of every script, marks and
+// joiners after the first, escapes read to the characters they stand for, on both sides of a backreference, and a
+// character past the first 65,536 as a pair of surrogates. A name that JavaScript refuses, or one given twice, makes
+// no pattern, which matches nothing.
+TEST(RegEx, GroupNamesAreThoseJavaScriptTakes) {
+    const Case cases[] = {
+        {5, L"(?<\u00E9>a)", false, L"ba", 1, {L"a", L"a"}},
+        {5, L"(?<\u03C0>x)\\k<\u03C0>", false, L"xx", 1, {L"xx", L"x"}},
+        {5, L"(?<\u017F>a)", false, L"a", 1, {L"a", L"a"}},
+        {5, L"(?<$\u00F6>a)", false, L"a", 1, {L"a", L"a"}},
+        {5, L"(?<\\u0061>x)\\k<a>", false, L"xx", 1, {L"xx", L"x"}},
+        {5, L"(?<a>x)\\k<\\u{000061}>", false, L"xx", 1, {L"xx", L"x"}},
+        {5, L"(?<\\u{1D49C}>x)\\k<\xD835\xDC9C>", false, L"xx", 1, {L"xx", L"x"}},
+        {5, L"(?<\\ud835\\udc9c>x)", false, L"x", 1, {L"x", L"x"}},
+        {5, L"(?<a\u200C\u0301\\u0030>x)", false, L"x", 1, {L"x", L"x"}},
+        {5, L"(?<\uFF41>x)", false, L"x", 1, {L"x", L"x"}},
+        {5, L"(?<\\u0030>x)", false, L"x", 0, {}},
+        {5, L"(?<a>x)(?<\\u0061>y)", false, L"xy", 0, {}},
+        {5, L"(?<\\x61>x)", false, L"x", 0, {}},
+        {5, L"(?<\u00B7>x)", false, L"x", 0, {}},
+        {5, L"(?<\\u{D835}\\udc9c>x)", false, L"x", 0, {}},
+        {5, L"(?<\xD835>x)", false, L"x", 0, {}},
+        {5, L"(?<\u017F>a)\\k<s>", false, L"a", 0, {}},
+        {5, L"(?<\u00E9>x)\\k<\\u00C9>", true, L"xx", 0, {}},
+        {5, L"(?<\\u{110000}>x)", false, L"x", 0, {}},
+        {5, L"(?<a\\u{}>x)", false, L"x", 0, {}},
+        {5, L"(?<>x)", false, L"x", 0, {}},
+    };
+    ExpectAnswers(cases);
+}
+
 // Groups may nest 256 deep, and no deeper: reading and compiling go a level deeper on the stack for each.
 TEST(RegEx, APatternNestedTooDeeplyIsRefused) {
     const auto nested = [](int depth) {
@@ -335,8 +367,8 @@ TEST(RegEx, TheAutomataAnswerAsTheSideBySideRunDoes) {
 }
 
 // A pattern whose states each hold the ways of a window of 1,500 letters: the automata would fill memory with them
-// long before they came to as many states as they keep. They give up at their bound in bytes, and the search goes on
-// without them and finds each match whole.
+// long before they came to as many states as they keep. They give up at their bound in bytes, which the process's
+// memory shows, and the search goes on without them and finds each match whole.
 TEST(RegEx, ASearchWhoseStatesWouldHoldTooMuchFindsEveryMatch) {
     uint32_t seed = 52;
     std::wstring text, first;
@@ -351,8 +383,13 @@ TEST(RegEx, ASearchWhoseStatesWouldHoldTooMuchFindsEveryMatch) {
             first = letters;
         text += (piece > 0 ? L"-" : L"") + letters + L"c";
     }
-    const wchar_t* const pattern = L"([ab]*)a[ab]{1499}c";
-    EXPECT_EQ(RegEx::Count(text, pattern), 2);
+    const OString subject(text.c_str()), pattern(L"([ab]*)a[ab]{1499}c");
+    int count = 0;
+    const int64_t before = UsageOf(GetCurrentProcess()).bytes;
+    const int64_t most = MostHeldWhile(GetCurrentProcess(), [&] { count = RegEx::Count(subject, pattern); });
+    EXPECT_EQ(count, 2);
+    // Each of the two automata holds 16 MiB at most; without the bound, the first would hold some 50 MB here.
+    EXPECT_LT(most - before, 34 * kMiB);
     OStringArray parts;
     EXPECT_EQ(RegEx::Split(text, pattern, parts), 3);
     EXPECT_EQ(parts, (OStringArray{"", "-", ""}));
@@ -361,4 +398,25 @@ TEST(RegEx, ASearchWhoseStatesWouldHoldTooMuchFindsEveryMatch) {
     ASSERT_EQ(groups.GetSize(), 2);
     EXPECT_EQ(groups[0], (first + L"c").c_str());
     EXPECT_EQ(groups[1], first.substr(0, first.size() - 1'500).c_str());
+}
+
+// A word's edge and choices that each run on to the text's end from its one match: the searches after it find that
+// the ways past it lead nowhere. The automata note that as one run of places in one state; the side-by-side run would
+// note each of its instructions at each place, in pages of bits that hold four times the text's bytes. So counting
+// holds less than the text itself besides, as it can only when the automata take a pattern with assertions.
+TEST(RegEx, TheAutomataSearchAPatternWithAssertionsAndChoices) {
+    const OString text(std::wstring(1 << 20, L'a').c_str());
+    std::wstring pattern = L"\\b(?:a+b";
+    for (wchar_t last = L'c'; last < L'r'; ++last)
+        pattern += std::wstring(L"|a+") + last;
+    pattern += L")|\\ba";
+    const OString subject(pattern.c_str());
+    int count = 0;
+    const int64_t before = UsageOf(GetCurrentProcess()).bytes;
+    const int64_t most = MostHeldWhile(GetCurrentProcess(), [&] { count = RegEx::Count(text, subject); });
+    EXPECT_EQ(count, 1);
+    EXPECT_LT(most - before, 2 * kMiB);
+    OStringArray groups;
+    ASSERT_TRUE(RegEx::Match(text, subject, groups));
+    EXPECT_EQ(groups, OStringArray{"a"});
 }

@@ -134,7 +134,18 @@ private:
                                                  L"[s-t]"};
         static const wchar_t* const opens[] = {L"(",   L"(?:",  L"(?<n0>", L"(?<n1>", L"(?=",
                                                L"(?!", L"(?<=", L"(?<!",   L"(",      L"(?:"};
-        static const wchar_t* const references[] = {L"\\1", L"\\2", L"\\k<n0>", L"\\k<n1>", L"\\3"};
+        // Names of other scripts, spelt as characters and as escapes (so that two spellings of one name meet), a
+        // character past the first 65,536, and one that no name may begin with.
+        static const wchar_t* const names[] = {L"(?<\u00E9>",     L"(?<\\u00e9>",        L"(?<\u03C0$\u0301>",
+                                               L"(?<\\u{1D49C}>", L"(?<\\ud835\\udc9c>", L"(?<\u00B7>"};
+        static const wchar_t* const references[] = {L"\\1",
+                                                    L"\\2",
+                                                    L"\\k<n0>",
+                                                    L"\\k<n1>",
+                                                    L"\\3",
+                                                    L"\\k<\\u{E9}>",
+                                                    L"\\k<\u03C0$\\u0301>",
+                                                    L"\\k<\xD835\xDC9C>"};
         switch (Below(depth < 3 ? 7 : 4)) {
         case 0:
             return Pick(escapes);
@@ -146,7 +157,7 @@ private:
         case 4:
             return Pick(references);
         default:
-            return Pick(opens) + Alternatives(depth + 1) + L")";
+            return (Below(4) == 0 ? Pick(names) : Pick(opens)) + Alternatives(depth + 1) + L")";
         }
     }
 

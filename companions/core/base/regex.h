@@ -13,11 +13,14 @@
 // the long s, the Kelvin sign and the sharp s match only themselves. \d, \s, \w and \b are ECMAScript's in every
 // locale: 0 to 9, white space and line ends, and Latin letters, digits and _.
 //
-// A text that JavaScript refuses as a pattern matches nothing; so does a group's name of other than ASCII letters,
-// digits, _ and $. A pattern with groups nested more than 256 deep, or one that compiles to more than 65,536
-// instructions (each turn of a bounded repeat is one copy of its body), is refused with an exception. So is a search
-// that would take more steps than its budget, in proportion to the text's length and the pattern's: that needs
-// backtracking, as a pattern with a backreference or a lookaround can over a text of some length.
+// A group's name is what JavaScript takes without flags: a letter of any script, $ or _, then those, digits, marks and
+// joiners too, each as itself, as \uXXXX (a pair of them for a character past the first 65,536) or as \u{X...}; a
+// name is the characters it stands for, so (?<\u0061>x) and \k<a> name one group, and two groups of one name make
+// no pattern. A text that JavaScript refuses as a pattern matches nothing. A pattern with groups nested more than 256
+// deep, or one that compiles to more than 65,536 instructions (each turn of a bounded repeat is one copy of its body),
+// is refused with an exception. So is a search that would take more steps than its budget, in proportion to the text's
+// length and the pattern's: that needs backtracking, as a pattern with a backreference or a lookaround can over a text
+// of some length.
 namespace RegEx {
 
 inline constexpr int kIgnoreCase = 1;
