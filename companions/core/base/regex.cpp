@@ -765,11 +765,15 @@ private:
         }
     }
 
-    // One code point of a group's name at `i`, taken: a character, \uXXXX or \u{X...}, and whether it was the
-    // second form, whose surrogates pair with each other alone, as raw ones do. Nothing for a broken escape.
-    static std::optional<std::pair<char32_t, bool>> NameUnit(std::wstring_view text, size_t& i) {
+    // How a code point of a group's name is written. Surrogates pair only with one written as they are, and those
+    // written \u{X...} with none, as JavaScript reads them.
+    enum class NameSpelling { kRaw, kFourDigits, kBraced };
+
+    // One code point of a group's name at `i`, taken: a character, \uXXXX or \u{X...}, with how it was written.
+    // Nothing for a broken escape.
+    static std::optional<std::pair<char32_t, NameSpelling>> NameUnit(std::wstring_view text, size_t& i) {
         if (text[i] != L'\\')
-            return std::pair<char32_t, bool>(text[i++], false);
+            return std::pair(static_cast<char32_t>(text[i++]), NameSpelling::kRaw);
         if (i + 1 >= text.size() || text[i + 1] != L'u')
             return std::nullopt;
         size_t next = i + 2;
@@ -784,7 +788,7 @@ private:
                     return std::nullopt;
             }
             i = close + 1;
-            return std::pair<char32_t, bool>(value, false);
+            return std::pair(value, NameSpelling::kBraced);
         }
         if (next + 4 > text.size())
             return std::nullopt;
@@ -795,7 +799,7 @@ private:
             value = value * 16 + digit;
         }
         i = next + 4;
-        return std::pair<char32_t, bool>(value, true);
+        return std::pair(value, NameSpelling::kFourDigits);
     }
 
     // A group's name with its escapes read, as UTF-16, where JavaScript takes it: a code point that may begin a
@@ -810,7 +814,8 @@ private:
             if (c >= 0xD800 && c <= 0xDBFF && i < text.size()) {
                 size_t after = i;
                 const auto trail = NameUnit(text, after);
-                if (trail && trail->second == unit->second && trail->first >= 0xDC00 && trail->first <= 0xDFFF) {
+                if (trail && trail->second == unit->second && unit->second != NameSpelling::kBraced &&
+                    trail->first >= 0xDC00 && trail->first <= 0xDFFF) {
                     c = 0x10000 + ((c - 0xD800) << 10) + (trail->first - 0xDC00);
                     i = after;
                 }
