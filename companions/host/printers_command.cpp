@@ -127,7 +127,7 @@ private:
 
     static std::unique_ptr<OMutex> Open() {
         try {
-            return std::make_unique<OMutex>("Corvane Printer Installation");
+            return std::make_unique<OMutex>(kInstallationLockName, LockScope::kAdministrators);
         } catch (const OException& error) {
             Fail("cannot take a turn to install printers: " + OString(error.what()));
         }

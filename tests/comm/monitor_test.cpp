@@ -927,6 +927,47 @@ TEST(Monitor, NoPlainUserMayStopIt) {
 
 namespace {
 
+constexpr const wchar_t* kPlantedStop = L"CORVANE_PLANTED_STOP";
+constexpr const wchar_t* kStopPlanted = L"Corvane:Test:Stop Planted";
+constexpr const wchar_t* kStopTried = L"Corvane:Test:Stop Tried";
+
+}  // namespace
+
+// A plain user makes the stop event's usual name first, set, before the monitor starts. That event is refused: the
+// monitor starts all the same, with an event under a name that nobody can foresee, and the planted one stops nothing.
+TEST(Monitor, StartsThoughAPlainUserMadeItsStopEventFirst) {
+    const OString name = "Corvane:Monitor:Stop:" + OString::FromNumber(GetCurrentProcessId());
+    const ScopedEnvironment named(kPlantedStop, name.c_str());
+    const UniqueHandle planted = SharedEvent(kStopPlanted), tried = SharedEvent(kStopTried);
+    ChildTest child("DISABLED_PlainUser.MakesTheStopEventFirst", PlainUserToken().get());
+    ASSERT_EQ(WaitForSingleObject(planted.get(), 20000), WAIT_OBJECT_0);
+    {
+        const MonitoredPrinter printer;
+        ASSERT_TRUE(printer.MonitorHandle());
+        EXPECT_EQ(AskXpmlPipe(printer.Name(), kPortType), "USB");
+        EXPECT_EQ(WaitForSingleObject(printer.MonitorHandle(), 0), static_cast<DWORD>(WAIT_TIMEOUT));
+    }
+    SetEvent(tried.get());
+    child.ExpectPassed();
+}
+
+TEST(DISABLED_PlainUser, MakesTheStopEventFirst) {
+    wchar_t name[256] = {};
+    ASSERT_TRUE(GetEnvironmentVariableW(kPlantedStop, name, std::size(name)));
+    // Open to everybody, and set, so that a monitor that took it would stop at once.
+    UniqueLocal<void> descriptor;
+    ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorW(L"D:P(A;;GA;;;WD)", SDDL_REVISION_1,
+                                                                     descriptor.put(), nullptr));
+    SECURITY_ATTRIBUTES security{sizeof security, descriptor.get(), FALSE};
+    const UniqueHandle stop(CreateEventW(&security, TRUE, TRUE, name));
+    ASSERT_TRUE(stop);
+    ASSERT_NE(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
+    SetEvent(UniqueHandle(OpenEventW(EVENT_MODIFY_STATE, FALSE, kStopPlanted)).get());
+    WaitForSingleObject(UniqueHandle(OpenEventW(SYNCHRONIZE, FALSE, kStopTried)).get(), INFINITE);
+}
+
+namespace {
+
 // A plain user's child process does its worst to the monitor, from as many connections as one account may hold, until
 // the administrator's checks are done. Each case is named in the child's environment.
 constexpr const wchar_t* kWorstCase = L"CORVANE_WORST_CASE";

@@ -13,6 +13,7 @@
 #include "core/base/lz77.h"
 #include "core/printer/printer_info.h"
 #include "core/printer/driver_settings.h"
+#include "core/printer/printer_cleaning.h"
 #include "core/printer/user_info.h"
 #include "monitor/port/requests.h"
 #include "support/process_usage.h"
@@ -352,3 +353,42 @@ TEST_F(PrinterSessionTest, APlainCallersCommandTakesOnlyAPartOfWhatPlainCallersE
 }
 
 }  // namespace
+
+// The plug-ins count a job's pages under the printer's settings' lock, which any user may hold. A plain user's job
+// waits for it without the port: an administrator's clock, asked meanwhile, goes out first, and the job, carried once
+// the lock is let go, counts its pages. Before, the job took the port, sent its data and then waited for the lock with
+// the port held, so that the clock went out only after it.
+TEST_F(PrinterSessionTest, AJobThatWaitsForTheSettingsLockHoldsNoPort) {
+    const CallerRights plain{"plain", "plain", true, false, UserInfo::kUser};
+    const unsigned long pagesBefore = PrinterOdometer(printer.Name()).GetPagesSinceLastCleaning();
+    OMutex settingsLock(PrinterRegistry::MutexName(printer.Name()));
+    std::promise<void> held, release;
+    std::thread holder([&] {
+        const OAutoLock lock(settingsLock);
+        held.set_value();
+        release.get_future().wait();
+    });
+    held.get_future().wait();
+    auto job = std::async(std::launch::async, [&] {
+        // As the monitor bounds every wait of a command's for a lock.
+        const OLockDeadline bounded(GetTickCount64() + kCommandTime);
+        return AnswerXpml(session, plain,
+                          "<job action='print' pages='2'><encode in='base64;lz77'>" +
+                              Base64::Encode(LZ77::Encode(AsBytes("PLAIN\r\n"))) + "</encode></job>",
+                          now + kCommandTime);
+    });
+    // Time for the job to come to its wait.
+    Sleep(200);
+    EXPECT_EQ(Answer("<clock action='set' time='2031-12-24T18:30:05'/>", now + kCommandTime), "1");
+    release.set_value();
+    holder.join();
+    EXPECT_EQ(job.get(), "1");
+
+    std::vector<std::string> order;
+    for (const std::string& data : wire.Written()) {
+        if (data.find("PLAIN") != std::string::npos || data.find("CLOCK") != std::string::npos)
+            order.push_back(data.substr(0, 6));
+    }
+    EXPECT_THAT(order, testing::ElementsAre("^CLOCK", "PLAIN\r"));
+    EXPECT_EQ(PrinterOdometer(printer.Name()).GetPagesSinceLastCleaning(), pagesBefore + 2);
+}

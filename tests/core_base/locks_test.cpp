@@ -124,3 +124,66 @@ TEST(DISABLED_PlainUser, MakesALockFirst) {
     OMutex claimed(kSquattedName);
     EXPECT_FALSE(claimed.LockUntil(GetTickCount64() + 50)) << "The administrator holds the claimed lock";
 }
+
+namespace {
+
+constexpr const wchar_t* kAdministratorsName = L"Corvane:Test:Administrators' Lock";
+constexpr const wchar_t* kPlantedName = L"Corvane:Test:Planted Administrators' Lock";
+constexpr const wchar_t* kPlanting = L"Corvane:Test:Planting Lock";
+constexpr const wchar_t* kPlanted = L"Corvane:Test:Planted Lock";
+
+}  // namespace
+
+// A lock of the administrators' is theirs alone: a plain user's process can't take it, so can't hold it to keep them
+// waiting, and one that a plain user made first is refused by everybody until the monitor claims it anew.
+TEST(OMutex, APlainUserNeitherTakesNorPlantsALockOfTheAdministrators) {
+    OMutex theirs(kAdministratorsName, LockScope::kAdministrators);
+    const UniqueHandle opened(
+        OpenMutexW(READ_CONTROL, FALSE, SharedObjectName(kAdministratorsName, LockScope::kAdministrators)));
+    ASSERT_TRUE(opened);
+    const OString list = AccessListOf(opened.get());
+    EXPECT_TRUE(list.Contains(";;;SY)") && list.Contains(";;;BA)")) << list.ToUTF8();
+    for (const char* users : {";;;WD)", ";;;AU)", ";;;BU)", ";;;IU)"})
+        EXPECT_FALSE(list.Contains(users)) << users;
+
+    const UniqueHandle planting = SharedEvent(kPlanting), planted = SharedEvent(kPlanted);
+    ChildTest child("DISABLED_PlainUser.PlantsALockOfTheAdministrators", PlainUserToken().get());
+    ASSERT_EQ(WaitForSingleObject(planting.get(), 20000), WAIT_OBJECT_0);
+    EXPECT_TRUE(theirs.LockUntil(GetTickCount64() + 50)) << "Nobody else holds it";
+    theirs.Unlock();
+    EXPECT_THROW((OMutex{kPlantedName, LockScope::kAdministrators}), OException);
+    {
+        const auto claim = OMutex::Claim(kPlantedName, LockScope::kAdministrators);
+        ASSERT_TRUE(claim);
+        OMutex again(kPlantedName, LockScope::kAdministrators);
+        const Holder holder(*claim);
+        EXPECT_FALSE(again.LockUntil(GetTickCount64() + 50)) << "The claimed lock is the one that they take";
+    }
+    SetEvent(planted.get());
+    child.ExpectPassed();
+    UniqueKey key;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kPublishedNamesKey, 0, KEY_SET_VALUE, key.put()) == ERROR_SUCCESS)
+        RegDeleteValueW(key.get(), (OString("Lock:") + kPlantedName).c_str());
+}
+
+TEST(DISABLED_PlainUser, PlantsALockOfTheAdministrators) {
+    EXPECT_THROW((OMutex{kAdministratorsName, LockScope::kAdministrators}), OException);
+    // Nor is it opened to be held, which would keep the administrators waiting.
+    const UniqueHandle taken(
+        OpenMutexW(SYNCHRONIZE, FALSE, SharedObjectName(kAdministratorsName, LockScope::kAdministrators)));
+    EXPECT_FALSE(taken);
+    if (taken)
+        WaitForSingleObject(taken.get(), 0);
+    UniqueLocal<void> descriptor;
+    ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorW(L"D:P(A;;GA;;;WD)", SDDL_REVISION_1,
+                                                                     descriptor.put(), nullptr));
+    SECURITY_ATTRIBUTES security{sizeof security, descriptor.get(), FALSE};
+    const UniqueHandle squatted(
+        CreateMutexW(&security, FALSE, SharedObjectName(kPlantedName, LockScope::kAdministrators)));
+    ASSERT_TRUE(squatted);
+    ASSERT_NE(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
+    // Held, so that whoever took it would wait.
+    ASSERT_EQ(WaitForSingleObject(squatted.get(), 0), WAIT_OBJECT_0);
+    SetEvent(UniqueHandle(OpenEventW(EVENT_MODIFY_STATE, FALSE, kPlanting)).get());
+    ASSERT_EQ(WaitForSingleObject(UniqueHandle(OpenEventW(SYNCHRONIZE, FALSE, kPlanted)).get(), 20000), WAIT_OBJECT_0);
+}

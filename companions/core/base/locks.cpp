@@ -14,6 +14,8 @@ namespace {
 // may change who may, or take the lock away from everybody else. The administrators own it: nobody else can make an
 // object that they own, which is how every process tells it from a lock that somebody made first to shut others out.
 constexpr const wchar_t* kComputerPermissions = L"O:BAD:P(A;;GA;;;SY)(A;;GA;;;BA)(A;;0x00120001;;;AU)";
+// The same for a lock of the administrators', which nobody else may even wait for.
+constexpr const wchar_t* kAdministratorsPermissions = L"O:BAD:P(A;;GA;;;SY)(A;;GA;;;BA)";
 // The same for a session's lock, which anybody of the session may make.
 constexpr const wchar_t* kSessionPermissions = L"D:(A;;GA;;;SY)(A;;GA;;;BA)(A;;0x00120001;;;AU)";
 // What a process that didn't make a lock opens it for: waiting, letting go and reading who made it.
@@ -80,16 +82,23 @@ UniqueHandle MakeOrOpen(const OString& name, const OString& permissions) {
                      ERROR_ACCESS_DENIED);
 }
 
+const wchar_t* ComputerPermissions(LockScope scope) {
+    return scope == LockScope::kAdministrators ? kAdministratorsPermissions : kComputerPermissions;
+}
+
 // The monitor's lock made anew, while it lives, goes before the usual one. The system and administrators make the
-// usual one; everybody else only opens it, and makes nothing of their own in its place.
-UniqueHandle OpenComputerLock(const OString& name) {
-    const OString usual = SharedObjectName(name, LockScope::kComputer);
+// usual one; everybody else only opens it, and makes nothing of their own in its place. Nobody else opens one of the
+// administrators'.
+UniqueHandle OpenComputerLock(const OString& name, LockScope scope) {
+    if (scope == LockScope::kAdministrators && !IsSystemOrAdministrator())
+        throw OException("Only the system and administrators may take the lock " + name, ERROR_ACCESS_DENIED);
+    const OString usual = SharedObjectName(name, scope);
     if (const OString published = PublishedName(kPublishedPrefix + name); published.StartsWith(usual + ".")) {
         if (UniqueHandle mutex(OpenMutexW(kOpenAccess, FALSE, published));
             mutex && IsMadeByItsOwn(mutex.get(), LockScope::kComputer))
             return mutex;
     }
-    UniqueHandle mutex = IsSystemOrAdministrator() ? MakeOrOpen(usual, kComputerPermissions)
+    UniqueHandle mutex = IsSystemOrAdministrator() ? MakeOrOpen(usual, ComputerPermissions(scope))
                                                    : UniqueHandle(OpenMutexW(kOpenAccess, FALSE, usual));
     if (!mutex && GetLastError() == ERROR_FILE_NOT_FOUND)
         throw OException("The lock " + name + " that every user shares isn't there: the port monitor makes it",
@@ -105,7 +114,8 @@ UniqueHandle OpenLock(const OString& name, LockScope scope) {
     const OString full = SharedObjectName(name, scope);
     switch (scope) {
     case LockScope::kComputer:
-        return OpenComputerLock(name);
+    case LockScope::kAdministrators:
+        return OpenComputerLock(name, scope);
     case LockScope::kUser: {
         const OString account = OwnAccount();
         UniqueHandle mutex =
@@ -125,6 +135,7 @@ UniqueHandle OpenLock(const OString& name, LockScope scope) {
 OString SharedObjectName(const OString& name, LockScope scope) {
     switch (scope) {
     case LockScope::kComputer:
+    case LockScope::kAdministrators:
         return "Global\\" + name;
     case LockScope::kUser:
         return "Global\\" + name + ":" + OwnAccount();
@@ -141,16 +152,18 @@ OMutex::OMutex(const OString& name, LockScope scope) : mutex(OpenLock(name, scop
 
 OMutex::OMutex(UniqueHandle made) : mutex(std::move(made)) {}
 
-std::unique_ptr<OMutex> OMutex::Claim(const OString& name) {
+std::unique_ptr<OMutex> OMutex::Claim(const OString& name, LockScope scope) {
+    if (scope != LockScope::kComputer && scope != LockScope::kAdministrators)
+        throw OException("Only a lock of the computer's is claimed: " + name, ERROR_INVALID_PARAMETER);
     try {
-        return std::make_unique<OMutex>(name);
+        return std::make_unique<OMutex>(name, scope);
     } catch (const OException& error) {
         if (error.GetErrorCode() != ERROR_ACCESS_DENIED || !IsSystemOrAdministrator())
             throw;
     }
     for (int draw = 0; draw < kMostDraws; ++draw) {
-        const OString anew = SharedObjectName(name, LockScope::kComputer) + "." + UnforeseeableSuffix();
-        UniqueHandle mutex = MakeOrOpen(anew, kComputerPermissions);
+        const OString anew = SharedObjectName(name, scope) + "." + UnforeseeableSuffix();
+        UniqueHandle mutex = MakeOrOpen(anew, ComputerPermissions(scope));
         if (mutex && GetLastError() != ERROR_ALREADY_EXISTS && IsMadeByItsOwn(mutex.get(), LockScope::kComputer)) {
             if (!PublishName(kPublishedPrefix + name, anew))
                 throw OException::FromLastError("Could not publish the lock " + name);

@@ -35,6 +35,9 @@ enum class LockScope {
     // Every process of every user and session, the monitor's too. Only the system and administrators make such a
     // lock; everybody else opens the one that they made (or that the monitor made anew and published).
     kComputer,
+    // Every process of the system and administrators, in any session, for what only they do: made as a computer's
+    // lock is, but nobody else may open it, and so nobody else can hold it.
+    kAdministrators,
     // Every process of this user, in any session; the user's own processes make it.
     kUser,
     // The processes of this session alone.
@@ -53,8 +56,9 @@ public:
     explicit OMutex(const OString& name = {}, LockScope scope = LockScope::kComputer);
     // For the monitor, which holds the computer's locks while it runs: where somebody else made `name` first, the lock
     // is made anew under a name that nobody can foresee, which is published where only the system and administrators
-    // may write, so that every process takes that one from then on. Only the system and administrators claim.
-    static std::unique_ptr<OMutex> Claim(const OString& name);
+    // may write, so that every process takes that one from then on. Only the system and administrators claim, and only
+    // a lock of the computer's or of the administrators'.
+    static std::unique_ptr<OMutex> Claim(const OString& name, LockScope scope = LockScope::kComputer);
 
     void Lock() override;
     // False when another holder keeps it until the tick count `deadline` (0 for none), or the thread's deadline.

@@ -29,6 +29,10 @@ private:
     HANDLE handle = nullptr;
 };
 
+// The lock of the administrators' (LockScope::kAdministrators) under which printers are installed and removed in turn,
+// in every session.
+inline constexpr const wchar_t* kInstallationLockName = L"Corvane Printer Installation";
+
 // Calls a spooler function with a buffer, its size and the size needed, until the buffer is big enough. Empty on
 // failure.
 CORE_API ByteVector ReadSpoolerRecord(const std::function<BOOL(BYTE*, DWORD, DWORD*)>& read);

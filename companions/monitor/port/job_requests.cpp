@@ -1,8 +1,12 @@
 // The data path, and the commands that may travel in it.
 
+#include <optional>
+
+#include "core/base/exception.h"
 #include "core/base/math_utility.h"
 #include "core/base/time_utility.h"
 #include "core/printer/printer_handle.h"
+#include "core/registry/printer_registry.h"
 #include "monitor/port/requests.h"
 
 namespace {
@@ -71,6 +75,16 @@ std::string AnswerJob(Exchange& exchange, const XpmlElement& request) {
     if (request["action"] == "cancel")
         return YesOrNo(Purge(session.Registry().GetPrinterName()));
     if (request["action"] != "print")
+        return {};
+    // The plug-ins count each page under the printer's settings' lock, which any user may hold: it is taken, until the
+    // deadline, before the port is, so that a user who holds it keeps the port from nobody while the job waits.
+    // One that can't be had leaves the count to fail in the plug-ins, as it would have, and the job to go on.
+    const PrinterRegistry registry = session.Registry();
+    OMutex* settingsLock = nullptr;
+    if (OString(request["pages"]).ToLong() > 0)
+        ExceptionBoundary("AnswerJob", [&] { settingsLock = &registry.GetMutex(); });
+    std::optional<OAutoLock> counting;
+    if (settingsLock && !counting.emplace(*settingsLock, exchange.RealDeadline()).Held())
         return {};
     const bool printed = exchange.WithLink([&](PrinterLink& link) {
         link.AnswersGoTo(exchange.caller.sender);

@@ -1,8 +1,11 @@
 // Corvane_Monitor OWNER_PROCESS_ID STOP_EVENT
 // Serves XPML for every printer until the owner ends or sets the event.
 
+#include <chrono>
+#include <condition_variable>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "core/base/exception.h"
@@ -23,12 +26,13 @@ public:
     Sessions() { HavePrintersChanged(); }
 
     // Null for a printer that isn't installed, whose family has no port, or that the caller may neither print on nor
-    // administer; then nothing is made for it.
-    std::shared_ptr<PrinterSession> Find(const CallerRights& caller, const OString& printerName) {
+    // administer; then nothing is made for it. Null too when another caller still opens the printer's session at the
+    // tick count `deadline`.
+    std::shared_ptr<PrinterSession> Find(const CallerRights& caller, const OString& printerName, ULONGLONG deadline) {
         if (!caller.mayPrint && !caller.mayAdminister)
             return nullptr;
         std::vector<std::shared_ptr<PrinterSession>> ended;
-        const std::shared_ptr<PrinterSession> session = FindOrOpen(printerName, ended);
+        const std::shared_ptr<PrinterSession> session = FindOrOpen(printerName, deadline, ended);
         // Ended outside the lock, since a session waits for its thread; one in use ends with its last caller.
         ended.clear();
         return session;
@@ -39,7 +43,7 @@ public:
     HANDLE DriversChanged() const { return drivers.changed.get(); }
     void EndSessionsOfChangedPrinters() {
         std::vector<std::shared_ptr<PrinterSession>> ended;
-        const OAutoLock guard(lock);
+        const std::scoped_lock guard(lock);
         if (HavePrintersChanged())
             EndSessionsOfChangedPrinters(ended);
     }
@@ -49,31 +53,64 @@ private:
     static constexpr const wchar_t* kDriversKey =
         L"System\\CurrentControlSet\\Control\\Print\\Environments\\Windows x64\\Drivers";
 
-    // The lock is waited on only until the caller's deadline, since a session that another caller opens may wait for
-    // a lock that a user holds.
-    std::shared_ptr<PrinterSession> FindOrOpen(const OString& printerName,
+    // The lock is held only to look a session up and to publish one: a session is opened and ended outside it, since
+    // opening builds the plug-ins, which may wait for a lock that a user holds, and ending waits for the session's
+    // thread; so a slow printer delays no other printer's callers. While a session is opened its printer's entry is
+    // empty, and whoever else looks for that printer waits for the opener's result, until their own deadline.
+    std::shared_ptr<PrinterSession> FindOrOpen(const OString& printerName, ULONGLONG deadline,
                                                std::vector<std::shared_ptr<PrinterSession>>& ended) {
-        const OAutoLock guard(lock, 0);
-        if (!guard.Held())
-            return nullptr;
+        std::unique_lock guard(lock);
         if (HavePrintersChanged())
             EndSessionsOfChangedPrinters(ended);
-        if (const auto known = sessions.find(printerName); known != sessions.end()) {
+        for (auto known = sessions.find(printerName); known != sessions.end(); known = sessions.find(printerName)) {
+            if (!known->second) {
+                if (!AwaitOpened(guard, deadline))
+                    return nullptr;
+                continue;
+            }
             if (known->second->IsArchiveCurrent())
                 return known->second;
             ended.push_back(std::move(known->second));
             sessions.erase(known);
+            break;
         }
-        // The printer's session that ended stops using the port before another one opens it. Its thread stops at once
-        // once told to; the others' are left to end outside the lock.
-        for (const auto& session : ended) {
-            if (session->Name().EqualsNoCase(printerName))
-                session->End();
+        sessions.emplace(printerName, nullptr);
+        guard.unlock();
+        std::shared_ptr<PrinterSession> session;
+        {
+            // Published, or its entry taken away, however the opening ends.
+            const ScopeExit published([&] {
+                guard.lock();
+                if (session)
+                    sessions[printerName] = session;
+                else
+                    sessions.erase(printerName);
+                opened.notify_all();
+            });
+            // The printer's session that ended stops using the port before another one opens it. Its thread stops at
+            // once once told to; the others' are left to end after the lock is let go.
+            for (const auto& old : ended) {
+                if (old->Name().EqualsNoCase(printerName))
+                    old->End();
+            }
+            session = PrinterSession::Open(printerName, [](PrinterSession& session, std::string_view command) {
+                return AnswerXpml(session, command);
+            });
         }
-        std::shared_ptr<PrinterSession> session = PrinterSession::Open(
-            printerName,
-            [](PrinterSession& session, std::string_view command) { return AnswerXpml(session, command); });
-        return session ? sessions.emplace(printerName, std::move(session)).first->second : nullptr;
+        return session;
+    }
+
+    // False once the tick count `deadline` (0 for none) has come; true when an opener may have published its result.
+    bool AwaitOpened(std::unique_lock<std::mutex>& guard, ULONGLONG deadline) {
+        if (deadline == 0) {
+            opened.wait(guard);
+            return true;
+        }
+        const ULONGLONG now = GetTickCount64();
+        if (now >= deadline)
+            return false;
+        opened.wait_for(guard, std::chrono::milliseconds(deadline - now));
+        return true;
     }
 
     // A key of the spooler's, watched with an event of its own, and armed again only once it has fired.
@@ -109,7 +146,8 @@ private:
 
     void EndSessionsOfChangedPrinters(std::vector<std::shared_ptr<PrinterSession>>& ended) {
         for (auto session = sessions.begin(); session != sessions.end();) {
-            if (session->second->IsCurrent()) {
+            // One that is being opened is looked at once it is published.
+            if (!session->second || session->second->IsCurrent()) {
                 ++session;
                 continue;
             }
@@ -118,7 +156,9 @@ private:
         }
     }
 
-    OMutex lock;
+    std::mutex lock;
+    std::condition_variable opened;
+    // Null for a printer whose session is being opened.
     std::map<OString, std::shared_ptr<PrinterSession>, LessNoCase> sessions;
     Watch printers{kPrintersKey}, drivers{kDriversKey};
 };
@@ -137,7 +177,7 @@ ExitCode Serve(DWORD ownerId, const wchar_t* stopName) {
             // No lock that a user's process holds keeps the command past its deadline, opening the session included.
             const OLockDeadline lockDeadline(deadline);
             const CallerRights rights = CallerRights::Of(caller, printerName);
-            const std::shared_ptr<PrinterSession> session = sessions.Find(rights, printerName);
+            const std::shared_ptr<PrinterSession> session = sessions.Find(rights, printerName, deadline);
             if (!session)
                 return std::optional<std::string>();
             return std::optional(AnswerXpml(*session, rights, command, deadline));

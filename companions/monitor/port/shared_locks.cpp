@@ -8,15 +8,17 @@
 namespace {
 
 // A lock that can't be had leaves its users' writes refused, and the monitor serving all else.
-std::unique_ptr<OMutex> Claimed(const OString& name) {
+std::unique_ptr<OMutex> Claimed(const OString& name, LockScope scope = LockScope::kComputer) {
     std::unique_ptr<OMutex> lock;
-    ExceptionBoundary("SharedLocks::Claim", [&] { lock = OMutex::Claim(name); });
+    ExceptionBoundary("SharedLocks::Claim", [&] { lock = OMutex::Claim(name, scope); });
     return lock;
 }
 
 }  // namespace
 
-SharedLocks::SharedLocks() : identity(Claimed(PrinterIdentity::kLockName)) {
+SharedLocks::SharedLocks()
+    : identity(Claimed(PrinterIdentity::kLockName)),
+      installation(Claimed(kInstallationLockName, LockScope::kAdministrators)) {
     HoldEveryPrinters();
 }
 

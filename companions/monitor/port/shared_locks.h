@@ -7,9 +7,10 @@
 #include "core/base/locks.h"
 
 // The locks that every user's processes share with the monitor: the identity lock, and each local printer's settings'
-// lock. The monitor makes them as it starts, and each printer's as the printer comes, and holds them while it runs, so
-// that they are there for every user and nobody can make their names first; where somebody did before the monitor
-// started, the monitor makes the lock anew and publishes it (OMutex::Claim).
+// lock; and the administrators' installation lock, which nobody else may take. The monitor makes them as it starts, and
+// each printer's as the printer comes, and holds them while it runs, so that they are there for every user and nobody
+// can make their names first; where somebody did before the monitor started, the monitor makes the lock anew and
+// publishes it (OMutex::Claim).
 class SharedLocks {
 public:
     SharedLocks();
@@ -19,6 +20,6 @@ public:
 
 private:
     std::mutex guard;
-    std::unique_ptr<OMutex> identity;
+    std::unique_ptr<OMutex> identity, installation;
     std::map<OString, std::unique_ptr<OMutex>, LessNoCase> printers;
 };
