@@ -283,6 +283,8 @@ private:
     bool windowDestroyed = false;
     // Counted among the UI object's open pages.
     bool counted = false;
+    // What this page or dialog read of the printer's values as it loaded, or afresh since.
+    ValueBaseline values;
 };
 
 // The creation procedure of a page class: makes the page at its dialog's first message.

@@ -82,6 +82,9 @@ void ppManageFiles::LoadSettings() {
 
 void ppManageFiles::Apply() {
     KeepColumnWidths();
+    // The window's own layout and the folder last used: the last window to close keeps its own, and no save is
+    // asked about them.
+    const ValueBaseline::Scope layout(nullptr);
     registry.SetBinary(kDiskWidths, diskLayout.widths.GetData(), SizeInBytes(diskLayout.widths));
     registry.SetBinary(kFileWidths, fileLayout.widths.GetData(), SizeInBytes(fileLayout.widths));
     registry.SetInt(kDiskSortColumn, diskLayout.sortColumn);
