@@ -120,7 +120,7 @@ void prtpage::Start(PROPSHEETPAGEW* record) {
     counted = true;
     ui->PageOpened();
     // What the page shows is what it reads now: its saves go by that.
-    ui->WatchValues(values);
+    ui->WatchValues(values, [this](const OString& path) { return ValueLabel(path); });
     const PageValues shown(ui, values);
     const ValueBaseline::Rereading loading;
     {
@@ -132,6 +132,20 @@ void prtpage::Start(PROPSHEETPAGEW* record) {
         WM_Refresh(true);
     if (sheetPage)
         baselineCrc = GetCurrentCRC32();
+}
+
+// A label as it reads in a sentence: without its mnemonic mark and its colon.
+OString prtpage::ValueLabel(const OString& path) const {
+    const auto named =
+        std::ranges::find_if(valueLabels, [&](const auto& value) { return value.first.EqualsNoCase(path); });
+    if (named == valueLabels.end() || windowDestroyed)
+        return {};
+    std::wstring text(GetWindowTextLengthW(GetDlgItem(GetDialog(), named->second)) + 1, L'\0');
+    text.resize(GetDlgItemTextW(GetDialog(), named->second, text.data(), static_cast<int>(text.size())));
+    std::erase(text, L'&');
+    while (!text.empty() && (text.back() == L':' || iswspace(text.back())))
+        text.pop_back();
+    return OString(text);
 }
 
 void prtpage::Init() {

@@ -203,7 +203,8 @@ public:
     ValueBaseline& GetShownValues() { return shownValues; }
     // Begins what a page or dialog reads as it loads: it saves by that first, and by what this object read after.
     // Its conflicts are told among the saves' until it closes; those that it leaves unsettled keep the other's.
-    void WatchValues(ValueBaseline& values);
+    // `labelOf` names a value by the label that the page shows beside it, or gives nothing.
+    void WatchValues(ValueBaseline& values, std::function<OString(const OString& path)> labelOf = {});
     void ForgetValues(const ValueBaseline& values);
     // The first page that opens while none is shows the printer as it is now: the model's facts are read again, and
     // what they and the pages read anew takes the place of what was kept of it.

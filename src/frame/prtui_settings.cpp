@@ -250,13 +250,19 @@ void prtui::ResetShownValues() {
     WatchValues(shownValues);
 }
 
-void prtui::WatchValues(ValueBaseline& values) {
+void prtui::WatchValues(ValueBaseline& values, std::function<OString(const OString& path)> labelOf) {
     values.Reset(printerName);
     const ValueBaseline* const owner = &values == &shownValues ? nullptr : &values;
-    values.SetTold([this, &values, owner](const OString& path, const std::wstring& name) {
+    values.SetTold([this, &values, owner, labelOf](const OString& path, const std::wstring& name) {
+        OString label = labelOf ? labelOf(path) : OString();
+        if (label.IsEmpty())
+            label = path.EqualsNoCase(kInitialDevModePath) ? GetString(IDS_SAVE_CONFLICT_DEFAULT_DEVMODE)
+                                                           : SettingName(path);
+        OString item = GetString(IDS_SAVE_CONFLICT_SETTING);
+        item.Replace("%1", label);
         Told(
-            {KdsConflict{.item = "setting \"" + SettingName(path) + "\"", .theirs = {}, .mine = {}}},
-            [&values, name] { values.KeepOwn(name); }, [&values, name] { values.TakeTheirs(name); }, owner);
+            {KdsConflict{.item = item, .theirs = {}, .mine = {}}}, [&values, name] { values.KeepOwn(name); },
+            [&values, name] { values.TakeTheirs(name); }, owner);
     });
 }
 
