@@ -5,6 +5,26 @@
 #include "core/base/file_utility.h"
 #include "core/base/process_utility.h"
 
+namespace {
+
+// A page saves a value by what it read of it itself, else by what its UI object read (the object's own values, the
+// model's facts); a dialog that a page opens goes by what that page read before what its object read.
+class PageValues {
+public:
+    PageValues(prtui* ui, ValueBaseline& own) {
+        if (!ui)
+            return;
+        if (!ValueBaseline::Active())
+            object.emplace(&ui->GetShownValues());
+        page.emplace(&own);
+    }
+
+private:
+    std::optional<ValueBaseline::Scope> object, page;
+};
+
+}  // namespace
+
 prtpage::prtpage() : controlGroup(std::make_unique<PrintPropertyControlGroup>()) {}
 
 prtpage::prtpage(prtui* ui, HWND owner) : prtpage() {
@@ -39,9 +59,9 @@ LRESULT CALLBACK prtpage::WinProc(HWND window, UINT message, WPARAM wParam, LPAR
 
 LRESULT prtpage::DlgProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     return ExceptionBoundary("prtpage::DlgProc", [&]() -> LRESULT {
-        // What the page reads and saves of the printer's values goes through what its sheet has shown. Start opens
-        // the scope for the first message, once the page knows its UI object.
-        const ValueBaseline::Scope shown(ui ? &ui->GetShownValues() : nullptr);
+        // What the page reads and saves of the printer's values goes by what it has shown. Start opens the scopes
+        // for the first message, once the page knows its UI object.
+        const PageValues shown(ui, values);
         SetDialog(window);
         if (UDialog::DlgProc(window, message, wParam, lParam))
             return Dispatch(message, wParam, lParam);
@@ -70,8 +90,10 @@ LRESULT prtpage::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
         break;
     case WM_DESTROY:
         Destroy();
-        if (std::exchange(counted, false))
+        if (std::exchange(counted, false)) {
+            ui->ForgetValues(values);
             ui->PageClosed();
+        }
         break;
     case WM_CLOSE:
         OnClose();
@@ -97,7 +119,10 @@ void prtpage::Start(PROPSHEETPAGEW* record) {
     devMode.SetPrtConfigDependencies(ui->GetPrtConfigDependencies());
     counted = true;
     ui->PageOpened();
-    const ValueBaseline::Scope shown(&ui->GetShownValues());
+    // What the page shows is what it reads now: its saves go by that.
+    ui->WatchValues(values, [this](const OString& path) { return ValueLabel(path); });
+    const PageValues shown(ui, values);
+    const ValueBaseline::Rereading loading;
     {
         // A control that speaks up while it is being set up must not get a half-built page refreshed.
         const ScopedValue guard(refreshing, true);
@@ -107,6 +132,20 @@ void prtpage::Start(PROPSHEETPAGEW* record) {
         WM_Refresh(true);
     if (sheetPage)
         baselineCrc = GetCurrentCRC32();
+}
+
+// A label as it reads in a sentence: without its mnemonic mark and its colon.
+OString prtpage::ValueLabel(const OString& path) const {
+    const auto named =
+        std::ranges::find_if(valueLabels, [&](const auto& value) { return value.first.EqualsNoCase(path); });
+    if (named == valueLabels.end() || windowDestroyed)
+        return {};
+    std::wstring text(GetWindowTextLengthW(GetDlgItem(GetDialog(), named->second)) + 1, L'\0');
+    text.resize(GetDlgItemTextW(GetDialog(), named->second, text.data(), static_cast<int>(text.size())));
+    std::erase(text, L'&');
+    while (!text.empty() && (text.back() == L':' || iswspace(text.back())))
+        text.pop_back();
+    return OString(text);
 }
 
 void prtpage::Init() {

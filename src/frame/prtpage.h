@@ -243,6 +243,9 @@ protected:
 
     // -1 outside a sheet.
     int GetSelectedTabIndex() const;
+    // A stored value that this page saves is named, when another writer changed it too, by the text of the control
+    // that labels it.
+    void NameValue(const OString& path, int labelId) { valueLabels.emplace_back(path, labelId); }
 
     prtui* ui = nullptr;
     // Known once the page has been active.
@@ -260,6 +263,7 @@ protected:
 private:
     LRESULT Dispatch(UINT message, WPARAM wParam, LPARAM lParam);
     void Start(PROPSHEETPAGEW* record);
+    OString ValueLabel(const OString& path) const;
     bool HandleSheetNotification(UINT code, const NMHDR* header);
     // Apply, with the user's rights decided by the printer's level as it is stored now (an Apply is a save), and then
     // the question of what another writer changed too.
@@ -283,6 +287,10 @@ private:
     bool windowDestroyed = false;
     // Counted among the UI object's open pages.
     bool counted = false;
+    // What this page or dialog read of the printer's values as it loaded, or afresh since.
+    ValueBaseline values;
+    // Stored values by the controls that label them, as a conflict names them.
+    std::vector<std::pair<OString, int>> valueLabels;
 };
 
 // The creation procedure of a page class: makes the page at its dialog's first message.

@@ -201,6 +201,11 @@ public:
     // only when it changed it, and one that another writer changed too is a conflict of the saves, as a list's item
     // is.
     ValueBaseline& GetShownValues() { return shownValues; }
+    // Begins what a page or dialog reads as it loads: it saves by that first, and by what this object read after.
+    // Its conflicts are told among the saves' until it closes; those that it leaves unsettled keep the other's.
+    // `labelOf` names a value by the label that the page shows beside it, or gives nothing.
+    void WatchValues(ValueBaseline& values, std::function<OString(const OString& path)> labelOf = {});
+    void ForgetValues(const ValueBaseline& values);
     // The first page that opens while none is shows the printer as it is now: the model's facts are read again, and
     // what they and the pages read anew takes the place of what was kept of it.
     void PageOpened();
@@ -389,8 +394,11 @@ private:
     struct ConflictingList {
         KdsConflicts conflicts;
         std::function<void()> keepOwn, takeTheirs;
+        // The values of a page, which settle with it.
+        const ValueBaseline* values = nullptr;
     };
-    void Told(KdsConflicts found, std::function<void()> keepOwn, std::function<void()> takeTheirs);
+    void Told(KdsConflicts found, std::function<void()> keepOwn, std::function<void()> takeTheirs,
+              const ValueBaseline* values = nullptr);
     // Forgets what this object read, and keeps what it reads from now on.
     void ResetShownValues();
     template <class Fonts>

@@ -314,6 +314,20 @@ void prtui::DAL_SendFile(const wchar_t* path) {
         SendFileToPrinter(path);
 }
 
+namespace {
+
+struct ActionValues {
+    explicit ActionValues(prtui& ui) : ui(ui) { ui.WatchValues(values); }
+    ~ActionValues() { ui.ForgetValues(values); }
+    ActionValues(const ActionValues&) = delete;
+    ActionValues& operator=(const ActionValues&) = delete;
+
+    prtui& ui;
+    ValueBaseline values;
+};
+
+}  // namespace
+
 void prtpage::PrinterAction(printer_action action) {
     const unsigned long flags = PrinterActionSupported(action);
     if (!(flags & kActionAvailable))
@@ -321,8 +335,11 @@ void prtpage::PrinterAction(printer_action action) {
     if (!ui->MayRunAction(flags))
         Message(IDS_ACTION_RESTRICTED, IDS_ACCESS_DENIED, MB_ICONERROR);
     else if (!(flags & kActionNeedsReadablePort) || ui->ValidatePortReadable(this, {})) {
-        // What an action's sheet shows and saves is what this object's sheets have shown.
-        const ValueBaseline::Scope shown(&ui->GetShownValues());
+        // What an action's sheet shows is what the action reads now, as its pages' own: their saves go by that
+        // first, and then by what this object read.
+        ActionValues read(*ui);
+        const ValueBaseline::Scope shown(&ui->GetShownValues()), own(&read.values);
+        const ValueBaseline::Rereading loading;
         ui->PrinterAction(this, action);
     }
 }

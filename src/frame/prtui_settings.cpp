@@ -247,12 +247,33 @@ void prtui::SaveFontList(Fonts& fonts) {
 }
 
 void prtui::ResetShownValues() {
-    shownValues.Reset(printerName);
-    shownValues.SetTold([this](const OString& path, const std::wstring& name) {
+    WatchValues(shownValues);
+}
+
+void prtui::WatchValues(ValueBaseline& values, std::function<OString(const OString& path)> labelOf) {
+    values.Reset(printerName);
+    const ValueBaseline* const owner = &values == &shownValues ? nullptr : &values;
+    values.SetTold([this, &values, owner, labelOf](const OString& path, const std::wstring& name) {
+        OString label = labelOf ? labelOf(path) : OString();
+        if (label.IsEmpty())
+            label = path.EqualsNoCase(kInitialDevModePath) ? GetString(IDS_SAVE_CONFLICT_DEFAULT_DEVMODE)
+                                                           : SettingName(path);
+        OString item = GetString(IDS_SAVE_CONFLICT_SETTING);
+        item.Replace("%1", label);
         Told(
-            {KdsConflict{.item = "setting \"" + SettingName(path) + "\"", .theirs = {}, .mine = {}}},
-            [this, name] { shownValues.KeepOwn(name); }, [this, name] { shownValues.TakeTheirs(name); });
+            {KdsConflict{.item = item, .theirs = {}, .mine = {}}}, [&values, name] { values.KeepOwn(name); },
+            [&values, name] { values.TakeTheirs(name); }, owner);
     });
+}
+
+void prtui::ForgetValues(const ValueBaseline& values) {
+    for (const ConflictingList& list : conflictingLists) {
+        if (list.values == &values)
+            for (const KdsConflict& conflict : list.conflicts)
+                log->LogWarningEvent("kept " + conflict.item +
+                                     " as another program changed it; this window's change was not stored");
+    }
+    std::erase_if(conflictingLists, [&](const ConflictingList& list) { return list.values == &values; });
 }
 
 void prtui::PageOpened() {
@@ -267,9 +288,10 @@ void prtui::PageOpened() {
         DeclareControls(configurationType);
 }
 
-void prtui::Told(KdsConflicts found, std::function<void()> keepOwn, std::function<void()> takeTheirs) {
+void prtui::Told(KdsConflicts found, std::function<void()> keepOwn, std::function<void()> takeTheirs,
+                 const ValueBaseline* values) {
     if (!found.empty())
-        conflictingLists.push_back({std::move(found), std::move(keepOwn), std::move(takeTheirs)});
+        conflictingLists.push_back({std::move(found), std::move(keepOwn), std::move(takeTheirs), values});
 }
 
 KdsConflicts prtui::GetSaveConflicts() const {

@@ -120,7 +120,15 @@ TEST(CommandScript, ATimeOutsideItsRangeFailsAndChangesNothing) {
         DriverSettings settings;
         settings.Load(printer.Registry());
         EXPECT_EQ(settings.VerifyPageComplete(), test.succeeded == 1);
-        EXPECT_EQ(printer.Registry().ValueExists("Settings:Status/Send Timeout"), test.succeeded == 1);
+        // What the command doesn't set stays unstored: its readers take the same default.
+        OStringArray stored;
+        printer.Registry().EnumValues("Settings:Status", stored);
+        const OString set = OString(test.element) == "SendTimeout"       ? "Send Timeout"
+                            : OString(test.element) == "ResponseTimeout" ? "Response Timeout"
+                            : OString(test.element) == "DuringJobs"      ? "Active Polling Interval"
+                                                                         : "Idle Polling Interval";
+        EXPECT_EQ(stored.GetCount(), test.succeeded == 1 ? 2 : 0) << stored.Join(", ").ToUTF8();
+        EXPECT_EQ(printer.Registry().ValueExists("Settings:Status/" + set), test.succeeded == 1);
     }
 }
 

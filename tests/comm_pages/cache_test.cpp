@@ -114,3 +114,23 @@ TEST_F(Cache, AFaultyDriverIsNotBelievedAndNotOverwritten) {
     sheet.Ok();
     EXPECT_THAT(driver.escapes, testing::ElementsAre(kEscapeGetCacheSettings));
 }
+
+// Column widths are a window's own layout: of two windows that each widened a column, the one applied last keeps its
+// own, and nobody is asked about them.
+TEST_F(Cache, ColumnWidthsAreTheLastWindowsOwn) {
+    constexpr const char* kWidths = "UserSettings:Cache Contents/Column Widths";
+    const auto firstWidth = [&] {
+        const std::optional<ByteVector> stored = Printer().Registry().GetBinary(kWidths);
+        return stored && stored->size() >= sizeof(int) ? *reinterpret_cast<const int*>(stored->data()) : -1;
+    };
+    TestSheet& mine = OpenPage("*:CACHE/CONTENTS");
+    const auto otherUI = MakeUI(Printer());
+    TestSheet theirs(*otherUI, {{"*:CACHE/CONTENTS"}});
+    ListView_SetColumnWidth(mine.Item(kList), 0, 150);
+    ListView_SetColumnWidth(theirs.Item(kList), 0, 120);
+    SendMessageW(theirs.Window(), PSM_APPLY, 0, 0);
+    EXPECT_EQ(firstWidth(), 120);
+    SendMessageW(mine.Window(), PSM_APPLY, 0, 0);
+    EXPECT_EQ(firstWidth(), 150);
+    EXPECT_TRUE(UI().GetSaveConflicts().empty());
+}

@@ -1,6 +1,7 @@
 #include "comm/pages/status/status_ids.h"
 #include "comm_pages/management_test.h"
 #include "core/printer/driver_settings.h"
+#include "core/registry/value_baseline.h"
 
 namespace {
 
@@ -57,4 +58,31 @@ TEST_F(StatusMonitoring, FollowsTheStatusProgramAndThePort) {
         sheet.SelectTab("Job Verification");
         EXPECT_FALSE(sheet.IsEnabled(IDC_MONITORING_VERIFY_PAGE));
     });
+}
+
+// The sheet is opened while another page of the object is open, after another program changed two timeouts: it shows
+// and saves by what it reads as it opens. A timeout set back to what the object read first is written, and one left
+// alone that another program changes again while the sheet is open stays theirs, unasked.
+TEST_F(StatusMonitoring, ASheetOpenedLaterSavesByWhatItShows) {
+    const PrinterRegistry& registry = Printer().Registry();
+    DriverSettings first;
+    first.Load(registry);
+    OpenPage("*:ABOUT");
+    registry.SetLong("Settings:Status/Send Timeout", 9000);
+    registry.SetLong("Settings:Status/Response Timeout", 7000);
+    Open([&](DialogDriver& sheet) {
+        sheet.SelectTab("Communication");
+        EXPECT_EQ(sheet.Number(IDC_MONITORING_SEND_TIMEOUT), 9000);
+        EXPECT_EQ(sheet.Number(IDC_MONITORING_RESPONSE_TIMEOUT), 7000);
+        sheet.Enter(IDC_MONITORING_SEND_TIMEOUT, OString::FromNumber(first.GetSendTimeout()));
+        {
+            // As another program, outside of what this object reads and saves.
+            const ValueBaseline::Scope elsewhere(nullptr);
+            registry.SetLong("Settings:Status/Response Timeout", 8000);
+        }
+        sheet.Ok();
+    });
+    EXPECT_EQ(registry.GetLong("Settings:Status/Send Timeout"), first.GetSendTimeout());
+    EXPECT_EQ(registry.GetLong("Settings:Status/Response Timeout"), 8000);
+    EXPECT_FALSE(registry.ValueExists("Settings:Status/Active Polling Interval"));
 }

@@ -208,7 +208,8 @@ TEST_F(About, ShiftCtrlAltOpensTheDevelopmentOptions) {
     const PrinterRegistry& registry = Printer().Registry();
     EXPECT_FALSE(registry.GetBool("Settings:Cache Model Data", true));
     EXPECT_TRUE(registry.GetBool("Debug:Skip API TextOut"));
-    EXPECT_FALSE(registry.GetBool("Debug:Skip API Output", true));
+    // A switch left as it was shown stays unstored: its readers take the same default.
+    EXPECT_FALSE(registry.ValueExists("Debug:Skip API Output"));
     EXPECT_EQ(registry.GetDWORD("Debug:API Stop"), 12u);
     EXPECT_TRUE(registry.GetBool("Global:Development:: Monitor Save Read Data"));
 }

@@ -249,4 +249,11 @@ TEST_F(PrinterSetup, EachSheetWritesTheValuesThatItChanged) {
         settings.Load(Printer().Registry());
         EXPECT_EQ(settings.GetXResolution(), 300);
     }
+    // A value that the page labels is named by its label.
+    otherTypes(IDC_SPECS_X_RESOLUTION, "400");
+    mine.Enter(IDC_SPECS_X_RESOLUTION, "500");
+    ExpectMessage("setting \"Dots/inch across\"", IDNO);
+    Apply(mine);
+    settings.Load(Printer().Registry());
+    EXPECT_EQ(settings.GetXResolution(), 400);
 }

@@ -2,17 +2,30 @@
 
 namespace {
 
-thread_local ValueBaseline* current = nullptr;
+thread_local const ValueBaseline::Scope* innermost = nullptr;
 
 }  // namespace
 
-ValueBaseline::Scope::Scope(ValueBaseline* baseline) : before(std::exchange(current, baseline)) {}
+ValueBaseline::Scope::Scope(ValueBaseline* baseline) : baseline(baseline), before(std::exchange(innermost, this)) {}
 
 ValueBaseline::Scope::~Scope() {
-    current = before;
+    innermost = before;
 }
 
-ValueBaseline::Rereading::Rereading() : baseline(current) {
+ValueBaseline* ValueBaseline::Current() {
+    return innermost ? innermost->baseline : nullptr;
+}
+
+std::pair<ValueBaseline*, ValueBaseline::Entry*> ValueBaseline::Find(const std::wstring& name) {
+    for (const Scope* scope = innermost; scope && scope->baseline; scope = scope->before) {
+        const auto found = scope->baseline->entries.find(name);
+        if (found != scope->baseline->entries.end())
+            return {scope->baseline, &found->second};
+    }
+    return {nullptr, nullptr};
+}
+
+ValueBaseline::Rereading::Rereading() : baseline(Current()) {
     if (baseline)
         ++baseline->rereading;
 }
@@ -33,7 +46,7 @@ void ValueBaseline::Renew() {
 }
 
 bool ValueBaseline::Active() {
-    return current != nullptr;
+    return Current() != nullptr;
 }
 
 std::wstring ValueBaseline::NameOf(std::wstring key, const OString& value) {
@@ -44,8 +57,20 @@ std::wstring ValueBaseline::NameOf(std::wstring key, const OString& value) {
 
 void ValueBaseline::Noticed(const std::wstring& name, const std::optional<Value>& stored,
                             const std::optional<Value>& made) {
+    ValueBaseline* const current = Current();
     if (!current)
         return;
+    // A value that this writer read before is known by what it read then, unless it shows it anew; only a scope
+    // that reads afresh keeps its own of a value that an outer one read.
+    if (current->rereading == 0) {
+        if (Entry* const found = Find(name).second) {
+            if (std::exchange(found->renewable, false)) {
+                found->stored = stored;
+                found->made = made;
+            }
+            return;
+        }
+    }
     const auto [entry, added] = current->entries.try_emplace(name);
     const bool reread = current->rereading > 0 && !entry->second.conflicted;
     if (std::exchange(entry->second.renewable, false) || added || reread) {
@@ -56,31 +81,28 @@ void ValueBaseline::Noticed(const std::wstring& name, const std::optional<Value>
 
 bool ValueBaseline::Store(const OString& path, const std::wstring& name, const std::optional<Value>& value,
                           std::function<std::optional<Value>()> now, std::function<bool()> write) {
-    const auto found = current ? current->entries.find(name) : decltype(current->entries)::iterator();
-    if (!current || found == current->entries.end())
+    const auto [baseline, found] = Find(name);
+    if (!found)
         return write();
-    Entry& entry = found->second;
+    Entry& entry = *found;
     entry.renewable = false;
     entry.mine = value;
     entry.path = path;
     entry.now = std::move(now);
     entry.write = std::move(write);
-    // A value in conflict waits for this writer to settle it. One that it has as it read it is not its change: it is
-    // written only as the default of a value that was missing, and still is, as before.
-    const bool changed = value != entry.made;
-    if (entry.conflicted || (!changed && entry.stored))
+    // A value in conflict waits for this writer to settle it. One that it has as it read it is not its change, and
+    // is not written: a missing value stays missing, and its readers go on taking their default.
+    if (entry.conflicted || value == entry.made)
         return true;
-    return current->Save(name, entry, changed);
+    return baseline->Save(name, entry);
 }
 
-bool ValueBaseline::Save(const std::wstring& name, Entry& entry, bool changed) {
+bool ValueBaseline::Save(const std::wstring& name, Entry& entry) {
     const OAutoLock lock(printer.GetMutex());
     const std::optional<Value> stored = entry.now();
     // Another writer that stored what this one made of the value, such as a missing value's default, changed nothing
     // that this one saw.
     if (stored != entry.stored && stored != entry.made && stored != entry.mine) {
-        if (!changed)
-            return true;
         entry.conflicted = true;
         entry.theirs = stored;
         if (told)
@@ -115,12 +137,13 @@ void ValueBaseline::Settle(const std::wstring& name, bool keepOwn) {
     entry.conflicted = false;
     entry.stored = entry.theirs;
     if (keepOwn)
-        Save(name, entry, true);
+        Save(name, entry);
     else
         entry.made = entry.mine;
 }
 
 void ValueBaseline::Wrote(const std::wstring& name, const std::optional<Value>& value) {
+    ValueBaseline* const current = Current();
     if (!current)
         return;
     const auto found = current->entries.find(name);
@@ -131,6 +154,7 @@ void ValueBaseline::Wrote(const std::wstring& name, const std::optional<Value>& 
 }
 
 void ValueBaseline::KeyDeleted(const std::wstring& key) {
+    ValueBaseline* const current = Current();
     if (!current)
         return;
     for (auto& [name, entry] : current->entries) {

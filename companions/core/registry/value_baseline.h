@@ -20,8 +20,9 @@ public:
     // "Settings:Status/Send Timeout", and the name by which KeepOwn and TakeTheirs know it.
     using Told = std::function<void(const OString& path, const std::wstring& name)>;
 
-    // Scopes of the thread nest: the innermost decides. One without a baseline keeps nothing and saves nothing, for a
-    // save that merges on its own terms (a list).
+    // Scopes of the thread nest: what is read is kept by the innermost, and a change of a value is saved by the
+    // innermost that read it, outwards, so that a page goes by what it read itself before what its object read. One
+    // without a baseline keeps nothing and saves nothing, for a save that merges on its own terms (a list).
     class CORE_API Scope {
     public:
         explicit Scope(ValueBaseline* baseline);
@@ -30,12 +31,16 @@ public:
         Scope& operator=(const Scope&) = delete;
 
     private:
-        ValueBaseline* const before;
+        friend class ValueBaseline;
+        ValueBaseline* const baseline;
+        const Scope* const before;
     };
 
-    // While one lives on the thread, what its writer reads takes the place of what was kept, for a page that shows the
-    // printer anew (an update from another page, a Cancel): a value that its user then sets back to what was first
-    // read is still a change against what is stored now. A value in conflict stays so until it is settled.
+    // While one lives on the thread, what its writer (the innermost scope's) reads takes the place of what was kept,
+    // by it or by an outer scope, for a page or dialog that shows the printer anew (as it loads, an update from another
+    // page, a Cancel): a value that its user then sets back to what was read before is still a change against what is
+    // stored now. Without one, a value that an outer scope read is known by what it read. A value in conflict stays
+    // so until it is settled.
     class CORE_API Rereading {
     public:
         Rereading();
@@ -88,10 +93,12 @@ private:
         std::function<bool()> write;
     };
 
+    static ValueBaseline* Current();
+    // The innermost baseline of the thread's scopes that read the value, and what it kept of it.
+    static std::pair<ValueBaseline*, Entry*> Find(const std::wstring& name);
     void Settle(const std::wstring& name, bool keepOwn);
     // Writes this writer's change of the entry under the lock, or tells the conflict.
-    // `changed` when this writer changed it; else what another writer stored meanwhile stays, untold.
-    bool Save(const std::wstring& name, Entry& entry, bool changed);
+    bool Save(const std::wstring& name, Entry& entry);
 
     PrinterRegistry printer;
     std::map<std::wstring, Entry> entries;

@@ -3,6 +3,7 @@
 #include "core/base/base64.h"
 #include "core/base/lz77.h"
 #include "core/registry/registry_path.h"
+#include "core/registry/value_baseline.h"
 #include "frame/user_rights.h"
 
 #include <algorithm>
@@ -19,6 +20,12 @@ constexpr const char* kLogSource = "Corvane Network Policy V3";
 
 OString ChecksumPath(const OString& key) {
     return key + "/" + ORegistry::kChecksumName;
+}
+
+// A key's checksum is the shadow's own bookkeeping, under its locks: no window's save, and never asked about.
+void StoreChecksum(const PrinterRegistry& registry, const OString& key, DWORD checksum) {
+    const ValueBaseline::Scope bookkeeping(nullptr);
+    registry.SetDWORD(ChecksumPath(key), checksum);
 }
 
 // One shadow key, exported. That refreshes its stored checksum.
@@ -226,7 +233,7 @@ void NetworkPolicy::PullShadow(const PrinterRegistry& registry) const {
         // then it stays without lines as pulled, and its next push is taken whole. One that changed while the server
         // was asked keeps the checksum that the server has, so that the next push sends it.
         if (now[i].checksum != now[i].checksumBefore)
-            registry.SetDWORD(ChecksumPath(path), keys[i].checksum);
+            StoreChecksum(registry, path, keys[i].checksum);
         else if (!changedHere(i) && !registry.ValueExists(PulledPath(path)))
             KeepPulled(registry, path, now[i].lines);
     }
@@ -254,7 +261,7 @@ bool NetworkPolicy::PushShadow(const PrinterRegistry& registry) const {
     {
         const OAutoLock lock(registry.GetMutex());
         for (const ExportedKey& key : refused)
-            registry.SetDWORD(ChecksumPath(key.path), key.checksumBefore);
+            StoreChecksum(registry, key.path, key.checksumBefore);
     }
     changed.erase(refused.begin(), refused.end());
     OStringArray lines, pulled;
@@ -292,6 +299,6 @@ bool NetworkPolicy::PushShadow(const PrinterRegistry& registry) const {
     }
     const OAutoLock lock(registry.GetMutex());
     for (const ExportedKey& key : changed)
-        registry.SetDWORD(ChecksumPath(key.path), key.checksumBefore);
+        StoreChecksum(registry, key.path, key.checksumBefore);
     return false;
 }

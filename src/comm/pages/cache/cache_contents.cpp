@@ -80,7 +80,11 @@ void ppManageCache::Init() {
 void ppManageCache::Apply() {
     OTypedArray<int> widths;
     list.GetColumnWidths(widths);
-    registry.SetBinary(kColumnWidths, widths.GetData(), widths.GetSize() * sizeof(int));
+    {
+        // The window's own layout: the last window to close keeps its own, and no save is asked about it.
+        const ValueBaseline::Scope layout(nullptr);
+        registry.SetBinary(kColumnWidths, widths.GetData(), widths.GetSize() * sizeof(int));
+    }
     prtpage::Apply();
 }
 

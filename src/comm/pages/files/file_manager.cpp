@@ -82,12 +82,17 @@ void ppManageFiles::LoadSettings() {
 
 void ppManageFiles::Apply() {
     KeepColumnWidths();
-    registry.SetBinary(kDiskWidths, diskLayout.widths.GetData(), SizeInBytes(diskLayout.widths));
-    registry.SetBinary(kFileWidths, fileLayout.widths.GetData(), SizeInBytes(fileLayout.widths));
-    registry.SetInt(kDiskSortColumn, diskLayout.sortColumn);
-    registry.SetInt(kFileSortColumn, fileLayout.sortColumn);
-    registry.SetInt(kViewStyle, view);
-    registry.SetString(kRetrieveFolder, retrieveFolder);
+    {
+        // The window's own layout and the folder last used: the last window to close keeps its own, and no save is
+        // asked about them.
+        const ValueBaseline::Scope layout(nullptr);
+        registry.SetBinary(kDiskWidths, diskLayout.widths.GetData(), SizeInBytes(diskLayout.widths));
+        registry.SetBinary(kFileWidths, fileLayout.widths.GetData(), SizeInBytes(fileLayout.widths));
+        registry.SetInt(kDiskSortColumn, diskLayout.sortColumn);
+        registry.SetInt(kFileSortColumn, fileLayout.sortColumn);
+        registry.SetInt(kViewStyle, view);
+        registry.SetString(kRetrieveFolder, retrieveFolder);
+    }
     prtpage::Apply();
 }
 

@@ -38,6 +38,19 @@ void ppPrinterSpecifications::Init() {
     for (int i = 0; i < kLengthCount; ++i)
         lengths[i].Bind(this, kLengthIds[i]);
     unprintableEdit.Bind(this, IDC_SPECS_UNPRINTABLE);
+    const std::pair<const char*, int> kLabels[] = {
+        {"Settings:Specifications/Override", IDC_SPECS_OVERRIDE},
+        {"Settings:Specifications/X Resolution", IDC_SPECS_X_RESOLUTION_LABEL},
+        {"Settings:Specifications/Y Resolution", IDC_SPECS_Y_RESOLUTION_LABEL},
+        {"Settings:Specifications/Printable Width", IDC_SPECS_PRINTABLE_WIDTH_LABEL},
+        {"Settings:Specifications/Tracking", IDC_SPECS_TRACKING_LABEL},
+        {"Settings:Specifications/Minimum Paper Width", IDC_SPECS_MIN_WIDTH_LABEL},
+        {"Settings:Specifications/Maximum Paper Width", IDC_SPECS_MAX_WIDTH_LABEL},
+        {"Settings:Specifications/Minimum Paper Length", IDC_SPECS_MIN_LENGTH_LABEL},
+        {"Settings:Specifications/Maximum Paper Length", IDC_SPECS_MAX_LENGTH_LABEL},
+    };
+    for (const auto& [path, label] : kLabels)
+        NameValue(path, label);
     Load();
 }
 

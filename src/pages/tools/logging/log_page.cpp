@@ -64,6 +64,8 @@ void LoggingPage::LoadColumnWidths(UListView& list, const char* path) {
 void LoggingPage::SaveColumnWidths(const UListView& list, const char* path) {
     OTypedArray<int> widths;
     list.GetColumnWidths(widths);
+    // The window's own layout: the last window to close keeps its own, and no save is asked about it.
+    const ValueBaseline::Scope layout(nullptr);
     registry.SetBinary(path, widths.GetData(), widths.GetSize() * sizeof(int));
 }
 
