@@ -1,4 +1,8 @@
+#include "comm/policy/network_policy.h"
+#include "controls/automation/printer_instance_context_manager.h"
 #include "core/base/locks.h"
+#include "core/logging/log.h"
+#include "core/printer/driver_settings.h"
 #include "core/printer/printer_handle.h"
 #include "core/printer/printer_identity.h"
 #include "core/printer/printer_info.h"
@@ -7,6 +11,7 @@
 #include "family/setup/sample_printers.h"
 #include "support/child_test.h"
 #include "support/plain_user.h"
+#include "support/sample_ui.h"
 
 #include <gtest/gtest.h>
 
@@ -238,9 +243,29 @@ TEST(DISABLED_PlainUser, ReadsNoneOfAnEarlierPrintersSettings) {
     ASSERT_TRUE(model);
     EXPECT_FALSE(model->GetRegistry().SetString(kUserSetting, "planted"));
     EXPECT_NE(model->GetRegistry().GetString(kUserSetting), "planted");
-    // A page's own view of the printer goes by the model's decision.
-    PrinterRegistry page(kInherited);
-    page.ShareOwnKeys(model->GetRegistry());
-    EXPECT_FALSE(page.SetString(kUserSetting, "planted"));
-    EXPECT_NE(page.GetString(kUserSetting), "planted");
+
+    // A UI object's other views go by the same decision: its rights come from this printer's access level, not the
+    // earlier one's, and what its command script and a log definition save lands nowhere the earlier keys are.
+    PrinterInstanceContextManager& manager = *PrinterInstanceContextManager::GetInstance();
+    SampleUI ui;
+    void* const context = manager.CreatePrinterInstanceContext(kInherited, &ui);
+    ASSERT_TRUE(context);
+    EXPECT_EQ(ui.GetNetworkPolicy().GetLocalAccessLevel(), NetworkPolicy::GetDefaultAccessLevel());
+    EXPECT_FALSE(ui.IsRestricted());
+    const std::string_view script = R"(<CommandScript><Command Action="ConfigureStatusMonitoring"><Verification>
+        <VerifyPageComplete>true</VerifyPageComplete></Verification></Command></CommandScript>)";
+    UniqueHeap<unsigned char> response;
+    unsigned long size = 0;
+    manager.ExecuteCommandScript(context, AsBytes(script).data(), static_cast<unsigned long>(script.size()),
+                                 response.put(), &size, 0);
+    manager.DestroyPrinterInstanceContext(context);
+    Log definition(ui.GetRegistry());
+    definition.SetLogName("Planted");
+    EXPECT_FALSE(definition.SaveToRegistry());
+
+    const PrinterRegistry earlier(kInherited);
+    DriverSettings settings;
+    settings.Load(earlier);
+    EXPECT_FALSE(settings.VerifyPageComplete());
+    EXPECT_FALSE(Log(earlier).LogExists("Planted"));
 }
