@@ -269,3 +269,21 @@ TEST(DISABLED_PlainUser, ReadsNoneOfAnEarlierPrintersSettings) {
     EXPECT_FALSE(settings.VerifyPageComplete());
     EXPECT_FALSE(Log(earlier).LogExists("Planted"));
 }
+
+// Holds the lock that matches printers with their settings for another program's test (tickets/add_printer.sh): it
+// writes the file CORVANE_LOCK_HOLD names with ".held" once the lock is held, and lets go when the one with ".release"
+// appears, or after two minutes at most.
+TEST(DISABLED_IdentityLock, HeldUntilReleased) {
+    wchar_t flag[MAX_PATH] = {};
+    ASSERT_TRUE(GetEnvironmentVariableW(L"CORVANE_LOCK_HOLD", flag, MAX_PATH));
+    OMutex lock(PrinterIdentity::kLockName);
+    const OAutoLock held(lock, GetTickCount64() + PrinterIdentity::kLongestWait);
+    ASSERT_TRUE(held.Held());
+    const UniqueHandle told(
+        CreateFileW((std::wstring(flag) + L".held").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+    ASSERT_NE(told.get(), INVALID_HANDLE_VALUE);
+    const std::wstring release = std::wstring(flag) + L".release";
+    for (const ULONGLONG end = GetTickCount64() + 120000;
+         GetFileAttributesW(release.c_str()) == INVALID_FILE_ATTRIBUTES && GetTickCount64() < end;)
+        Sleep(50);
+}
