@@ -9,9 +9,10 @@
 #include "core/printer/printer_model.h"
 #include "core/registry/registry_path.h"
 #include "family/setup/sample_printers.h"
+#include "pages/tools/logging/logging_ids.h"
 #include "support/child_test.h"
+#include "support/page_test.h"
 #include "support/plain_user.h"
-#include "support/sample_ui.h"
 
 #include <gtest/gtest.h>
 
@@ -222,6 +223,13 @@ constexpr const char* kInherited = "Left To Inherit";
 TEST(PrinterIdentity, APlainUserWhoOpensANewPrinterFirstReadsNoneOfAnEarlierOnesSettings) {
     SamplePrinters::Install(*SamplePrinters::Find("Label"), kInherited);
     Customize(kInherited);
+    {
+        const std::unique_ptr<PrinterModel> model = ModelOf(kInherited);
+        ASSERT_TRUE(model);
+        Log earlier(model->GetRegistry());
+        earlier.SetLogName("Earlier");
+        ASSERT_TRUE(earlier.SaveToRegistry());
+    }
     // As another program makes it anew: the spooler holds no identity of it that the library reads (Wine's spooler
     // can't delete a value), and the keys of its name are the earlier printer's.
     {
@@ -259,6 +267,15 @@ TEST(DISABLED_PlainUser, ReadsNoneOfAnEarlierPrintersSettings) {
     manager.ExecuteCommandScript(context, AsBytes(script).data(), static_cast<unsigned long>(script.size()),
                                  response.put(), &size, 0);
     manager.DestroyPrinterInstanceContext(context);
+    // A page reads through its own view: the logging page lists none of the earlier printer's logs.
+    {
+        PrinterHandle printer;
+        ASSERT_TRUE(printer.Open(kInherited));
+        SampleUI sheetUI;
+        sheetUI.init(printer, nullptr, prtui::kDefaultDevMode, prtui::kInteractive);
+        const TestSheet page(sheetUI, {"*:TOOLS/^LOGGING/LOGGING"});
+        EXPECT_EQ(page.Items(IDC_LOGS_LIST), OStringArray{});
+    }
     Log definition(ui.GetRegistry());
     definition.SetLogName("Planted");
     EXPECT_FALSE(definition.SaveToRegistry());
