@@ -453,7 +453,8 @@ void RemoveModulePrinter(const Invocation& invocation) {
         }))
         OFile::Delete(port);
     if (!PrinterIdentity::Forget(name))
-        Fail("removed " + name + " from the spooler, but its settings could not be deleted");
+        Fail("removed " + name + " from the spooler, but its settings could not be deleted now: they stay until a " +
+             "printer is made under that name again, which deletes them and starts afresh");
     // The module and its archive stay beside the library, where other printers or a later add-printer find them.
     const OStringArray sharing = PrintersOf(family, name);
     const OString files = "the module " + family + ".dll and its archive stay beside the library";

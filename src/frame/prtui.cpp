@@ -77,6 +77,7 @@ void prtui::init(void* printer, DEVMODEW* callerDevMode, unsigned long initFlags
     LoadDefaultDevMode();
     if (!printerless) {
         networkPolicy->SetPrinterName(printerName);
+        networkPolicy->ShareOwnKeys(GetRegistry());
         if (networkPolicy->GetNetworkEnabled())
             ValidateNetworkConnection(information, inShell);
         networkPolicy->BlockShadow(false);

@@ -1,11 +1,17 @@
+#include "comm/policy/network_policy.h"
+#include "controls/automation/printer_instance_context_manager.h"
 #include "core/base/locks.h"
+#include "core/logging/log.h"
+#include "core/printer/driver_settings.h"
 #include "core/printer/printer_handle.h"
 #include "core/printer/printer_identity.h"
 #include "core/printer/printer_info.h"
 #include "core/printer/printer_model.h"
 #include "core/registry/registry_path.h"
 #include "family/setup/sample_printers.h"
+#include "pages/tools/logging/logging_ids.h"
 #include "support/child_test.h"
+#include "support/page_test.h"
 #include "support/plain_user.h"
 
 #include <gtest/gtest.h>
@@ -217,6 +223,13 @@ constexpr const char* kInherited = "Left To Inherit";
 TEST(PrinterIdentity, APlainUserWhoOpensANewPrinterFirstReadsNoneOfAnEarlierOnesSettings) {
     SamplePrinters::Install(*SamplePrinters::Find("Label"), kInherited);
     Customize(kInherited);
+    {
+        const std::unique_ptr<PrinterModel> model = ModelOf(kInherited);
+        ASSERT_TRUE(model);
+        Log earlier(model->GetRegistry());
+        earlier.SetLogName("Earlier");
+        ASSERT_TRUE(earlier.SaveToRegistry());
+    }
     // As another program makes it anew: the spooler holds no identity of it that the library reads (Wine's spooler
     // can't delete a value), and the keys of its name are the earlier printer's.
     {
@@ -238,9 +251,56 @@ TEST(DISABLED_PlainUser, ReadsNoneOfAnEarlierPrintersSettings) {
     ASSERT_TRUE(model);
     EXPECT_FALSE(model->GetRegistry().SetString(kUserSetting, "planted"));
     EXPECT_NE(model->GetRegistry().GetString(kUserSetting), "planted");
-    // A page's own view of the printer goes by the model's decision.
-    PrinterRegistry page(kInherited);
-    page.ShareOwnKeys(model->GetRegistry());
-    EXPECT_FALSE(page.SetString(kUserSetting, "planted"));
-    EXPECT_NE(page.GetString(kUserSetting), "planted");
+
+    // A UI object's other views go by the same decision: its rights come from this printer's access level, not the
+    // earlier one's, and what its command script and a log definition save lands nowhere the earlier keys are.
+    PrinterInstanceContextManager& manager = *PrinterInstanceContextManager::GetInstance();
+    SampleUI ui;
+    void* const context = manager.CreatePrinterInstanceContext(kInherited, &ui);
+    ASSERT_TRUE(context);
+    EXPECT_EQ(ui.GetNetworkPolicy().GetLocalAccessLevel(), NetworkPolicy::GetDefaultAccessLevel());
+    EXPECT_FALSE(ui.IsRestricted());
+    const std::string_view script = R"(<CommandScript><Command Action="ConfigureStatusMonitoring"><Verification>
+        <VerifyPageComplete>true</VerifyPageComplete></Verification></Command></CommandScript>)";
+    UniqueHeap<unsigned char> response;
+    unsigned long size = 0;
+    manager.ExecuteCommandScript(context, AsBytes(script).data(), static_cast<unsigned long>(script.size()),
+                                 response.put(), &size, 0);
+    manager.DestroyPrinterInstanceContext(context);
+    // A page reads through its own view: the logging page lists none of the earlier printer's logs.
+    {
+        PrinterHandle printer;
+        ASSERT_TRUE(printer.Open(kInherited));
+        SampleUI sheetUI;
+        sheetUI.init(printer, nullptr, prtui::kDefaultDevMode, prtui::kInteractive);
+        const TestSheet page(sheetUI, {"*:TOOLS/^LOGGING/LOGGING"});
+        EXPECT_EQ(page.Items(IDC_LOGS_LIST), OStringArray{});
+    }
+    Log definition(ui.GetRegistry());
+    definition.SetLogName("Planted");
+    EXPECT_FALSE(definition.SaveToRegistry());
+
+    const PrinterRegistry earlier(kInherited);
+    DriverSettings settings;
+    settings.Load(earlier);
+    EXPECT_FALSE(settings.VerifyPageComplete());
+    EXPECT_FALSE(Log(earlier).LogExists("Planted"));
+}
+
+// Holds the lock that matches printers with their settings for another program's test (tickets/add_printer.sh): it
+// writes the file CORVANE_LOCK_HOLD names with ".held" once the lock is held, and lets go when the one with ".release"
+// appears, or after two minutes at most.
+TEST(DISABLED_IdentityLock, HeldUntilReleased) {
+    wchar_t flag[MAX_PATH] = {};
+    ASSERT_TRUE(GetEnvironmentVariableW(L"CORVANE_LOCK_HOLD", flag, MAX_PATH));
+    OMutex lock(PrinterIdentity::kLockName);
+    const OAutoLock held(lock, GetTickCount64() + PrinterIdentity::kLongestWait);
+    ASSERT_TRUE(held.Held());
+    const UniqueHandle told(
+        CreateFileW((std::wstring(flag) + L".held").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+    ASSERT_NE(told.get(), INVALID_HANDLE_VALUE);
+    const std::wstring release = std::wstring(flag) + L".release";
+    for (const ULONGLONG end = GetTickCount64() + 120000;
+         GetFileAttributesW(release.c_str()) == INVALID_FILE_ATTRIBUTES && GetTickCount64() < end;)
+        Sleep(50);
 }

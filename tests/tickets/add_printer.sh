@@ -148,11 +148,18 @@ Shelf Label.model|PaperWidthMax = 11 mm; DefaultPaperWidth = 11 mm; PrintableWid
 Shelf Label.model|PaperWidthMax = 9 mm|Shelf Label.model states PaperWidthMax = 9 mm, which must be a length with its unit from PaperWidthMin (10 mm) to 3251.2 mm
 Shelf Label.model|PaperWidthMax = 1 mm|Shelf Label.model states PaperWidthMax = 1 mm, which must be a length with its unit from PaperWidthMin (10 mm) to 3251.2 mm
 Shelf Label.model|PaperWidthMax = 3251.2 mm|ok
+Shelf Label.model|PaperWidthMax = 3251.1 mm|ok
+Shelf Label.model|PaperWidthMax = 3251.3 mm|Shelf Label.model states PaperWidthMax = 3251.3 mm, which must be a length with its unit from PaperWidthMin (10 mm) to 3251.2 mm
+Shelf Label.model|PaperWidthMax = 9.999 mm|Shelf Label.model states PaperWidthMax = 9.999 mm, which must be a length with its unit from PaperWidthMin (10 mm) to 3251.2 mm
 Shelf Label.model|PaperLengthMin = 0.999 mm|Shelf Label.model states PaperLengthMin = 0.999 mm, which must be a length with its unit from 1 mm to 3251.2 mm
 Shelf Label.model|PaperLengthMin = 1 mm|ok
+Shelf Label.model|PaperLengthMin = 1.001 mm|ok
 Shelf Label.model|DefaultHorizontalOffset = -300000 mm|ok
 Shelf Label.model|DefaultHorizontalOffset = -300000.001 mm|Shelf Label.model states DefaultHorizontalOffset = -300000.001 mm, which must be a length with its unit from -300000 mm to 300000 mm
 Shelf Label.model|DefaultHorizontalOffset = 300000 mm|ok
+Shelf Label.model|DefaultHorizontalOffset = -299999.999 mm|ok
+Shelf Label.model|DefaultHorizontalOffset = 299999.999 mm|ok
+Shelf Label.model|DefaultHorizontalOffset = 300000.001 mm|Shelf Label.model states DefaultHorizontalOffset = 300000.001 mm, which must be a length with its unit from -300000 mm to 300000 mm
 Common.model|CanMirror = TRUE|ok
 Common.model|CanMirror = yes|Common.model states CanMirror = yes, which must be true or false
 Common.model|DefaultSpeed = 200|ok
@@ -163,6 +170,7 @@ Common.model|DefaultDarkness = 1|ok
 Common.model|DefaultDarkness = 29|ok
 Common.model|DefaultDarkness = 31|Common.model states DefaultDarkness = 31, which must be a whole number from 0 to MaxDarkness (30)
 Common.model|DefaultDarkness = 99|Common.model states DefaultDarkness = 99, which must be a whole number from 0 to MaxDarkness (30)
+Common.model|DefaultDarkness = -1|Common.model states DefaultDarkness = -1, which must be a whole number from 0 to MaxDarkness (30)
 Shelf Label.model|DefaultPredefinedStock = 50 x 25 mm|ok
 Shelf Label.model|DefaultPredefinedStock = Nope|Shelf Label.model states DefaultPredefinedStock = Nope, which must be one of [Stocks]: 4 x 6, 4 x 4,
 Common.model|SerialPortDefaultBaudRate = 110|ok
@@ -172,6 +180,8 @@ Common.model|SerialPortDefaultBaudRate = 255999|ok
 Common.model|SerialPortDefaultBaudRate = 109|Common.model states SerialPortDefaultBaudRate = 109, which must be a whole number from 110 to 256000
 Common.model|SerialPortDefaultBaudRate = 256001|Common.model states SerialPortDefaultBaudRate = 256001, which must be a whole number from 110 to 256000
 Common.model|SerialPortDefaultByteSize = 5|ok
+Common.model|SerialPortDefaultByteSize = 6|ok
+Common.model|SerialPortDefaultByteSize = 7|ok
 Common.model|SerialPortDefaultByteSize = 4|Common.model states SerialPortDefaultByteSize = 4, which must be a whole number from 5 to 8
 Common.model|SerialPortDefaultByteSize = 8|ok
 Common.model|SerialPortDefaultByteSize = 9|Common.model states SerialPortDefaultByteSize = 9, which must be a whole number from 5 to 8
@@ -188,6 +198,7 @@ Shelf Label.model|ClockTestPoints = 360|ok
 Shelf Label.model|ClockTestPoints = 361|Shelf Label.model states ClockTestPoints = 361, which must be a whole number from 0 to 360
 Shelf Label.model|ClockTestPoints = 0|ok
 Shelf Label.model|ClockTestPoints = 359|ok
+Shelf Label.model|ClockTestPoints = -1|Shelf Label.model states ClockTestPoints = -1, which must be a whole number from 0 to 360
 Shelf Label.model|CleaningReminderCountMinimum = 10; CleaningReminderCountMaximum = 10|ok
 Shelf Label.model|CleaningReminderCountMinimum = 10; CleaningReminderCountMaximum = 9|Shelf Label.model states CleaningReminderCountMaximum = 9, which must be a whole number from CleaningReminderCountMinimum (10) to 999999
 Shelf Label.model|CleaningReminderCountMinimum = 1; CleaningReminderCountMaximum = 999999|ok
@@ -197,6 +208,7 @@ Common.model|MifareDefaultKey = 7C3E9A15D2BG|Common.model states MifareDefaultKe
 Common.model|MifareDefaultKey = 7C3E9A15D2B|Common.model states MifareDefaultKey = 7C3E9A15D2B, which must be 12 hexadecimal digits
 Common.model|MifareDefaultKey = 7C3E9A15D2B4|ok
 Shelf Label.model|FontPrefix = ABCDEFGHIJKLMNOPQRSTUVWXYZabcde|ok
+Shelf Label.model|FontPrefix = ABCDEFGHIJKLMNOPQRSTUVWXYZabcd|ok
 Shelf Label.model|FontPrefix = ABCDEFGHIJKLMNOPQRSTUVWXYZabcdef|Shelf Label.model states FontPrefix = ABCDEFGHIJKLMNOPQRSTUVWXYZabcdef, which must be a text of at most 31 characters
 Shelf Label.model|RFIDTags = Odd; Odd.Type = 0x1000; Odd.Segments = 0x41C|ok
 Shelf Label.model|RFIDTags = Odd; Odd.Type = 0x2|Shelf Label.model states Odd.Type = 0x2, which must be a whole number of no bits but those of 0xFF9D04
@@ -221,9 +233,15 @@ Shelf Label.model|Stocks.Stock named in 32 characters: no = 4 in, 2 in; DefaultP
 Common.model|NoVerifyCompleteFlags = 0x1FFF|ok
 Common.model|NoVerifyCompleteFlags = 0x2000|Common.model states NoVerifyCompleteFlags = 0x2000, which must be a whole number from 0 to 8191
 Common.model|NoVerifyCompleteFlags = 0|ok
+Common.model|NoVerifyCompleteFlags = 1|ok
+Common.model|NoVerifyCompleteFlags = 0x1FFE|ok
+Common.model|NoVerifyCompleteFlags = -1|Common.model states NoVerifyCompleteFlags = -1, which must be a whole number from 0 to 8191
 Shelf Label.model|SimultaneousStatusPortFlags = 0x1FF|ok
 Shelf Label.model|SimultaneousStatusPortFlags = 0x200|Shelf Label.model states SimultaneousStatusPortFlags = 0x200, which must be a whole number from 0 to 511
 Shelf Label.model|SimultaneousStatusPortFlags = 0|ok
+Shelf Label.model|SimultaneousStatusPortFlags = 1|ok
+Shelf Label.model|SimultaneousStatusPortFlags = 0x1FE|ok
+Shelf Label.model|SimultaneousStatusPortFlags = -1|Shelf Label.model states SimultaneousStatusPortFlags = -1, which must be a whole number from 0 to 511
 Shelf Label.model|SymbologyFlags.16 = 0xFFFFFFFF|ok
 END
 variants "$work/facts"
@@ -377,6 +395,24 @@ code=0
 [[ $code == 1 ]] && grep -qF "the printer Gone has lost its model module Gone.dll" "$work/error" ||
     fail "capabilities of Gone: $code, $(<"$work/error")"
 direct reg add "$settings\Admin\Model Facts" /v MaxCopies /d 7 /f >/dev/null 2>&1 || fail "no setting was planted"
+# While another process keeps the lock that matches printers with their settings, it removes nothing and says why.
+hold=$work/hold
+CORVANE_CHILD_TEST=1 CORVANE_LOCK_HOLD="Z:$hold" direct printer_tests.exe --gtest_also_run_disabled_tests \
+    --gtest_filter=DISABLED_IdentityLock.HeldUntilReleased >"$work/holder" 2>&1 &
+holder=$!
+for ((tries = 0; tries < 1200; ++tries)); do
+    [[ -e $hold.held ]] && break
+    sleep 0.1
+done
+[[ -e $hold.held ]] || fail "nothing held the lock: $(<"$work/holder")"
+code=0
+"${host[@]}" remove-printer Gone 2>"$work/error" || code=$?
+touch "$hold.release"
+wait "$holder" || fail "the lock's holder failed: $(<"$work/holder")"
+[[ $code == 1 ]] && grep -qxF "corvane: did not remove Gone: another process is still matching printers with their \
+settings; try again when it has ended" "$work/error" || fail "remove-printer under a held lock: $code, $(<"$work/error")"
+"${host[@]}" printers | grep -q '^Gone ' || fail "Gone went while the lock was held"
+direct reg query "$settings\Admin\Model Facts" >/dev/null 2>&1 || fail "the settings of Gone went while the lock was held"
 "${host[@]}" remove-printer Gone 2>"$work/error" || fail "Gone could not be removed: $(<"$work/error")"
 direct reg query "$settings" >/dev/null 2>&1 && fail "the settings of Gone stayed"
 "${host[@]}" printers | grep -q '^Gone ' && fail "Gone is still listed"

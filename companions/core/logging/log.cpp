@@ -42,9 +42,9 @@ OStringArray DefaultFieldNames(int type, int format) {
 
 }  // namespace
 
-Log::Log(const OString& printerName, const OString& name) : Log(printerName) {
+Log::Log(const PrinterRegistry& printer, const OString& name) : Log(printer) {
     this->name = name;
-    const PrinterRegistry registry = RegistryOf(PrinterRegistry(printerName), name);
+    const PrinterRegistry registry = RegistryOf(printer, name);
     type = registry.GetInt("LogType", kJobLog);
     format = registry.GetInt("Format", kCsv);
     directory = registry.GetString("Directory", directory);
@@ -65,10 +65,10 @@ Log::Log(const OString& printerName, const OString& name) : Log(printerName) {
 }
 
 bool Log::SaveToRegistry() const {
-    return SaveToRegistry(PrinterRegistry(printerName));
+    return SaveToRegistry(printer);
 }
 
-bool Log::SaveToRegistry(const PrinterRegistry& printer) const {
+bool Log::SaveToRegistry(const PrinterRegistry& view) const {
     if (!IsStorableName(name))
         return false;
     OStringArray names, titles;
@@ -76,7 +76,7 @@ bool Log::SaveToRegistry(const PrinterRegistry& printer) const {
         names.Add(field.name);
         titles.Add(field.title);
     }
-    const PrinterRegistry registry = RegistryOf(printer, name);
+    const PrinterRegistry registry = RegistryOf(view, name);
     return registry.SetInt("LogType", type) && registry.SetInt("Format", format) &&
            registry.SetString("Directory", directory) && registry.SetInt("Organization", organization) &&
            registry.SetInt("DataOffset", dataOffset) && registry.SetBool("PadName", padName) &&
@@ -86,7 +86,7 @@ bool Log::SaveToRegistry(const PrinterRegistry& printer) const {
 }
 
 bool Log::LogExists(const OString& logName) const {
-    return IsStorableName(logName) && PrinterRegistry(printerName).KeyExists(KeyOf(logName));
+    return IsStorableName(logName) && printer.KeyExists(KeyOf(logName));
 }
 
 OString Log::GetNextLogName() const {
@@ -97,7 +97,7 @@ OString Log::GetNextLogName() const {
 }
 
 void Log::SetDefaults() {
-    directory = "C:\\Log Files\\" + FileSafe(OString(printerName).TrimLeft("\\"));
+    directory = "C:\\Log Files\\" + FileSafe(OString(printer.GetPrinterName()).TrimLeft("\\"));
     type = kJobLog;
     format = kCsv;
     AddFieldsDefault();

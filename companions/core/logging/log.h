@@ -1,10 +1,9 @@
 #pragma once
 
 #include "core/base/ostring_array.h"
+#include "core/registry/printer_registry.h"
 
 #include <vector>
-
-class PrinterRegistry;
 
 struct logField {
     OString name;
@@ -35,10 +34,13 @@ public:
     // For those who ask for a name. It has to fit into a path.
     static constexpr int kLongestName = 100;
 
-    // A new definition.
-    explicit Log(const OString& printerName) : printerName(printerName) { SetDefaults(); }
+    // A new definition. Made from a view of the printer that a user interface handed out, a definition reads and
+    // writes by that view's decision of whose keys are the printer's.
+    explicit Log(const OString& printerName) : Log(PrinterRegistry(printerName)) {}
+    explicit Log(const PrinterRegistry& printer) : printer(printer) { SetDefaults(); }
     // The stored one of that name.
-    Log(const OString& printerName, const OString& name);
+    Log(const OString& printerName, const OString& name) : Log(PrinterRegistry(printerName), name) {}
+    Log(const PrinterRegistry& printer, const OString& name);
 
     // Stores nothing, and fails, for a name that a registry path would read otherwise.
     bool SaveToRegistry() const;
@@ -95,7 +97,7 @@ public:
     static OString GetDefaultFieldParameters(const OString& fieldName);
 
 private:
-    OString printerName;
+    PrinterRegistry printer;
     OString name;
     OString directory;
     int type = kJobLog;

@@ -196,9 +196,11 @@ struct StatusCallbacks : PlugInCallbacks<CommunicationInterface> {
     static DWORD GetTCPStatusPortNumber(IO_INTERFACE_2* context, DWORD port) {
         return With(context, [&](Object& plugIn) {
             plugIn.KeepModelCurrent();
-            DWORD statusPort = PrinterRegistry(plugIn.GetPrinterName()).GetDWORD("Settings:TcpIp Status Port", 0);
-            if (statusPort == 0 && plugIn.GetModel())
-                statusPort = plugIn.GetModel()->GetTCPStatusPortDefault(static_cast<int>(port));
+            const PrinterModel* model = plugIn.GetModel();
+            DWORD statusPort = (model ? model->GetRegistry() : PrinterRegistry(plugIn.GetPrinterName()))
+                                   .GetDWORD("Settings:TcpIp Status Port", 0);
+            if (statusPort == 0 && model)
+                statusPort = model->GetTCPStatusPortDefault(static_cast<int>(port));
             return plugIn.GetTCPStatusPortNumber(port, statusPort);
         });
     }

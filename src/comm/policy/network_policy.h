@@ -18,6 +18,9 @@ public:
 
     void SetPrinterName(const OString& name) { printerName = name; }
     const OString& GetPrinterName() const { return printerName; }
+    // Reads and writes the printer's keys by the decision, of whose keys are the printer's, that its model's view was
+    // given: a policy that has none takes every key of the printer's name as its own.
+    void ShareOwnKeys(const PrinterRegistry& model) { ownKeys.ShareOwnKeys(model); }
     // Has the changes of the shared and security settings made through this policy ask the registry's write guard, as
     // those through its UI object's registry do. The pull and push of the shadow are the server's, and don't ask it.
     void GuardChanges(const std::shared_ptr<const ORegistry::WriteGuard>& guard) { changesGuard = guard; }
@@ -108,7 +111,7 @@ private:
     };
 
     const MonitorState& State() const;
-    PrinterRegistry Registry() const { return PrinterRegistry(printerName); }
+    PrinterRegistry Registry() const;
     // The printer's own values, never the user's shadow copy.
     PrinterRegistry OwnRegistry() const;
     // Registry() or OwnRegistry(), for a change that the user makes: it asks the guard of GuardChanges, and once that
@@ -122,6 +125,8 @@ private:
     bool PushShadow(const PrinterRegistry& registry) const;
 
     OString printerName;
+    // Holds no more than the model's decision that ShareOwnKeys took.
+    PrinterRegistry ownKeys;
     mutable bool valid = false;
     mutable OString monitorVersion;
     mutable MonitorState state;

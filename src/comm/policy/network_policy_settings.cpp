@@ -35,6 +35,12 @@ void WriteMissing(PrinterRegistry& registry, std::initializer_list<std::pair<con
 
 }  // namespace
 
+PrinterRegistry NetworkPolicy::Registry() const {
+    PrinterRegistry registry(printerName);
+    registry.ShareOwnKeys(ownKeys);
+    return registry;
+}
+
 PrinterRegistry NetworkPolicy::OwnRegistry() const {
     PrinterRegistry registry = Registry();
     registry.SetShadow(false);

@@ -69,7 +69,7 @@ void ppLogging_Logging::UpdateLogMenu() {
     const OString name = GetSelectedLogName();
     for (const int command : {IDM_LOG_EDIT, IDM_LOG_RENAME, IDM_LOG_DELETE})
         contextMenu.EnableItem(command, !name.IsEmpty());
-    contextMenu.EnableItem(IDM_LOG_EXPLORE, !name.IsEmpty() && IsValidLogFolder(Log(ui->GetPrinterName(), name)));
+    contextMenu.EnableItem(IDM_LOG_EXPLORE, !name.IsEmpty() && IsValidLogFolder(Log(registry, name)));
 }
 
 // On a client, a drive letter means one of the server's drives.
@@ -98,7 +98,7 @@ bool ppLogging_Logging::RunOnSelectedLog(WORD command) {
     const OString name = GetSelectedLogName();
     if (name.IsEmpty())
         return false;
-    Log definition(ui->GetPrinterName(), name);
+    Log definition(registry, name);
     switch (command) {
     case IDM_LOG_EDIT:
         EditLog(definition);
@@ -133,7 +133,7 @@ bool ppLogging_Logging::Notify(WORD id, UINT code, NMHDR*) {
 }
 
 void ppLogging_Logging::NewLog() {
-    Log definition(ui->GetPrinterName());
+    Log definition(registry);
     bool finished = false;
     {
         const UserDataLoan entry(*ui, kLogEntryData, &definition), apply(*ui, kLogApplyData, &finished);

@@ -16,12 +16,11 @@ void ppLogging_AddLegacyLog::Init() {
 }
 
 bool ppLogging_AddLegacyLog::VerifyOkay() {
-    return CheckLogName(name.GetText(), IDC_LOG_LEGACY_NAME) &&
-           MayUseLogName(Log(ui->GetPrinterName()), name.GetText());
+    return CheckLogName(name.GetText(), IDC_LOG_LEGACY_NAME) && MayUseLogName(Log(registry), name.GetText());
 }
 
 void ppLogging_AddLegacyLog::Apply() {
-    Log definition(ui->GetPrinterName());
+    Log definition(registry);
     definition.SetLogName(name.GetText());
     definition.SetLogFormat(Log::kLegacyLinear);
     definition.SetDataOffset(kLegacyDataOffset);
