@@ -2,8 +2,12 @@
 
 #include <psapi.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <cwctype>
+#include <stdexcept>
+#include <string>
 #include <string_view>
 #include <thread>
 
@@ -32,6 +36,24 @@ OString PrinterLog(int length) {
     for (int line = 0; text.GetLength() < length; ++line)
         text += lines[line % 7 == 3 ? 3 : line % 5 == 3 ? 4 : line % 5];
     return text.Left(length);
+}
+
+// How often `word` stands in `text` between word edges, found by a plain scan.
+int WordsIn(std::wstring_view text, std::wstring_view word) {
+    const auto isWordCharacter = [](wchar_t c) { return iswascii(c) && (iswalnum(c) || c == L'_'); };
+    int words = 0;
+    for (size_t at = text.find(word); at != text.npos; at = text.find(word, at + 1))
+        if ((at == 0 || !isWordCharacter(text[at - 1])) &&
+            (at + word.size() == text.size() || !isWordCharacter(text[at + word.size()])))
+            ++words;
+    return words;
+}
+
+// A row times only a count that is right.
+void ExpectCount(int counted, int expected, const char* what) {
+    if (counted != expected)
+        throw std::runtime_error(std::string("RegEx counted ") + std::to_string(counted) + " " + what + ", not " +
+                                 std::to_string(expected));
 }
 
 // The most memory that the process held beyond what it held before, while `work` ran, looked at each millisecond.
@@ -67,6 +89,9 @@ std::string Megabytes(uint64_t bytes) {
 double CountRatio() {
     const OString large = UnendedReplies(1 << 20), small = UnendedReplies(100 << 10);
     const wchar_t* const pattern = L"\\x02[^\\x03]*\\x03|\\x02";
+    // No reply ends, so each STX is a match of its own.
+    for (const OString* text : {&large, &small})
+        ExpectCount(RegEx::Count(*text, pattern), static_cast<int>(std::ranges::count(*text, L'\x02')), "replies");
     const uint64_t peak = PeakBytesDuring([&] { RegEx::Count(large, pattern); });
     const auto times = TimesByTurns({[&] { RegEx::Count(large, pattern); }, [&] { RegEx::Count(small, pattern); }}, 7);
     const auto median = [](std::vector<double> kind) {
@@ -89,6 +114,7 @@ const BenchRow row("Counting the matches of a pattern in 1 MiB / 100 KiB, with p
 double WordRatio() {
     const OString log = PrinterLog(1 << 20);
     const std::wstring_view text(log.begin(), log.end());
+    ExpectCount(RegEx::Count(log, L"\\bERR\\b"), WordsIn(text, L"ERR"), "errors");
     volatile int found = 0;
     return MedianRatio([&] { found = RegEx::Count(log, L"\\bERR\\b"); },
                        [&] {
@@ -106,6 +132,8 @@ const BenchRow wordRow("Counting \\bERR\\b in 1 MiB of a printer's log / a scan 
 double AlternativesRatio() {
     const OString log = PrinterLog(1 << 20);
     const std::wstring_view text(log.begin(), log.end());
+    ExpectCount(RegEx::Count(log, L"\\b(?:PAPER|RIBBON) OUT\\b", RegEx::kIgnoreCase),
+                WordsIn(text, L"PAPER OUT") + WordsIn(text, L"RIBBON OUT"), "media outs");
     volatile int found = 0;
     return MedianRatio([&] { found = RegEx::Count(log, L"\\b(?:PAPER|RIBBON) OUT\\b", RegEx::kIgnoreCase); },
                        [&] {
@@ -125,6 +153,7 @@ const BenchRow alternativesRow(
 // The dead ends that the searches leave behind cost a lookup for each state gone into, not a walk at every step.
 double BoundedCountRatio() {
     const OString stx = OString().PadRight(8 << 10, L'\x02');
+    ExpectCount(RegEx::Count(stx, L"\\x02[^\\x03]{0,1000}\\x03|\\x02"), stx.GetLength(), "replies");
     return MedianRatio([&] { RegEx::Count(stx, L"\\x02[^\\x03]{0,1000}\\x03|\\x02"); },
                        [&] { RegEx::Match(stx, L"\\x02[^\\x03]{0,1000}\\x03"); });
 }
