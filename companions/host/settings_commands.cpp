@@ -72,7 +72,13 @@ std::wstring Summary(const SettingsImport& imported) {
         if (done)
             parts.Add(what);
     }
-    OString summary = "imported " + (parts.IsEmpty() ? OString("nothing") : parts.Join(", "));
+    // Security settings that this user may not change but that the file gives as they are stored were let through.
+    const char* const asStored = "the security settings are as the file gives them already";
+    OString summary = parts.IsEmpty() && imported.securityAsStored ? OString("imported nothing new: ") + asStored
+                      : parts.IsEmpty()                            ? OString("imported nothing")
+                                                                   : "imported " + parts.Join(", ");
+    if (!parts.IsEmpty() && imported.securityAsStored)
+        summary += OString("; ") + asStored;
     // Each group once, in the order of its first refusal, with the number of its refusals. A file may hold hundreds of
     // thousands of refused stocks, each a group of its own, so the groups are found by their names' hash.
     std::vector<std::pair<OString, int>> groups;
@@ -132,7 +138,7 @@ void ExportSettings(const Invocation& invocation) {
 }
 
 // Each refused section or value gets a line on standard error, then the summary; anything refused, or nothing
-// imported, makes exit code 1.
+// imported that was not as stored already, makes exit code 1.
 void ImportSettings(const Invocation& invocation) {
     std::wstring path = invocation.arguments[0];
     const std::unique_ptr<StreamFile> stream = path == kStandardStream ? std::make_unique<StreamFile>() : nullptr;
@@ -172,7 +178,7 @@ void ImportSettings(const Invocation& invocation) {
     const std::wstring summary = Summary(imported);
     // A file that brought nothing in did not do what its user meant, whether or not it held anything refused.
     if (!imported.refused.empty() || !conflicts.empty() ||
-        (imported.result == KDSettingsResult() && !imported.securitySettings))
+        (imported.result == KDSettingsResult() && !imported.securitySettings && !imported.securityAsStored))
         throw CommandError{summary};
     PrintError(summary);
 }

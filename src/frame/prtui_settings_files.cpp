@@ -162,17 +162,21 @@ bool ImportTreeSections(std::vector<OStringArray> sections, const PrinterRegistr
     return false;
 }
 
-// Whether the file's security sections, if it has any, would change nothing that is stored: each names only keys that
-// are stored and values as they are stored, as the same user's export wrote them. A section left open, or one without
-// a value, is no such section: what it meant is for a user with the rights to be told.
-bool SecuritySettingsStay(OFile& file, const PrinterRegistry& registry) {
+// What the file's security sections would do to what is stored, for a user who may not change it.
+enum class SecurityChange {
+    kNone,       // the file holds no security section
+    kUnchanged,  // each names only keys that are stored and values as they are stored, as the same user's export wrote
+    kChanges,    // anything else: a section left open, or one without a value, is for a user with the rights to be told
+};
+
+SecurityChange SecurityChangeOf(OFile& file, const PrinterRegistry& registry) {
     const OStringArray lines = KDS_ReadLines(file);
     if (std::ranges::none_of(lines, [](const OString& line) { return kds::Opens(line, kSecurityTag); }))
-        return true;
+        return SecurityChange::kNone;
     KdsRefusals refusals;
     std::vector<OStringArray> sections = ReadTreeSections(lines, kSecurityTag, KeepLine, &refusals);
     if (!refusals.empty() || std::ranges::any_of(sections, std::not_fn(KDS_TreeHoldsValue)))
-        return false;
+        return SecurityChange::kChanges;
     for (OStringArray& section : sections) {
         for (OString& line : section) {
             if (line.StartsWith("["))
@@ -184,8 +188,9 @@ bool SecuritySettingsStay(OFile& file, const PrinterRegistry& registry) {
     OStringArray current;
     registry.Export(kSecurityRoot, current);
     const OString what = TreeSectionName(kSecurityTag);
-    return KDS_MergeSections(current, sections, what, &refusals) == KDS_MergeSections(current, {}, what, nullptr) &&
-           refusals.empty();
+    const bool same =
+        KDS_MergeSections(current, sections, what, &refusals) == KDS_MergeSections(current, {}, what, nullptr);
+    return same && refusals.empty() ? SecurityChange::kUnchanged : SecurityChange::kChanges;
 }
 
 // The tags of every section that an export writes, or that a file of an earlier version holds.
@@ -469,9 +474,12 @@ SettingsImport prtui::ImportSections(OFile& file, int filter) {
         result.networkSettings = ImportNetworkSettings(file, refused);
         if (Permits(UserRight::kSecuritySettings))
             imported.securitySettings = ImportSecuritySettings(file, refused);
-        else if (!SecuritySettingsStay(file, GetRegistry()))
+        else if (const SecurityChange change = SecurityChangeOf(file, GetRegistry());
+                 change == SecurityChange::kChanges)
             refused->push_back({TreeSectionName(kSecurityTag),
                                 OString("only a user with the rights may change them; ") + kAdministratorsMay});
+        else
+            imported.securityAsStored = change == SecurityChange::kUnchanged;
     }
     KDS_RefuseUnknownSections(KDS_ReadLines(file), KnownSectionTags(), *refused);
     return imported;

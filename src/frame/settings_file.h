@@ -49,6 +49,8 @@ static_assert(sizeof(KDSettingsResult) == 18 && offsetof(KDSettingsResult, drive
 struct SettingsImport {
     KDSettingsResult result;
     bool securitySettings = false;
+    // The file's security settings, which this user may not change, are those stored already: they were let through.
+    bool securityAsStored = false;
     KdsRefusals refused;
 };
 

@@ -152,7 +152,7 @@ TEST_F(HostSettings, APlainUserBelowThePrintersAccessLevelImportsNothing) {
 }
 
 // A user who may change the shared settings but not the security settings is told, from what the import refused, that
-// the security settings stayed, however many sections of them the file holds.
+// the security settings stayed, however many sections of them the file holds, and that a section as stored came in.
 TEST_F(HostSettings, TheSummaryTellsWhatCameInFromTheImportItself) {
     UI().GetNetworkPolicy().SetLocalAccessLevel(UserInfo::kUser);
     UI().Settings_Save();
@@ -169,4 +169,11 @@ TEST_F(HostSettings, TheSummaryTellsWhatCameInFromTheImportItself) {
                                          std::string(kAdministratorsMay) + "\n"));
     EXPECT_THAT(said, testing::HasSubstr(", network settings; refused security settings\n"));
     EXPECT_THAT(said, testing::Not(testing::HasSubstr("security settings;")));
+
+    // The security section alone, as it is stored, is let through, and the summary says why nothing else came in.
+    const std::string alone = text.substr(0, text.find("\r\n\r\n") + 4) +
+                              text.substr(security, text.find("</security>", security) - security) + "</security>\r\n";
+    EXPECT_EQ(HostAsPlainUser("import", folder.Write("alone.kds", alone), errors), 0u);
+    EXPECT_EQ(ReadWholeFile(errors),
+              "imported nothing new: the security settings are as the file gives them already\n");
 }

@@ -113,6 +113,16 @@ TEST_F(UserRights, AUserWithoutTheSecurityRightImportsTheirOwnExport) {
     EXPECT_THAT(imported.refused, testing::IsEmpty());
     EXPECT_GT(imported.result.stocks, 0);
     EXPECT_FALSE(imported.securitySettings);
+    EXPECT_TRUE(imported.securityAsStored);
+    // The security section alone is let through as well, and says so.
+    const size_t start = exported.find("<security>"), end = exported.find("</security>");
+    ASSERT_NE(end, std::string::npos);
+    const std::string alone =
+        std::string(kSettingsFileHeader) + "\r\n\r\n" + exported.substr(start, end - start) + "</security>\r\n";
+    const SettingsImport lone = As(powerUser)->ImportSettings(folder.Write("alone.kds", alone), kSettingsAll);
+    EXPECT_THAT(lone.refused, testing::IsEmpty());
+    EXPECT_TRUE(lone.result == KDSettingsResult());
+    EXPECT_TRUE(lone.securityAsStored);
 
     std::string changed = exported;
     const std::string level = "\"Local Access Level\"=dword:00000001";
@@ -122,6 +132,7 @@ TEST_F(UserRights, AUserWithoutTheSecurityRightImportsTheirOwnExport) {
     EXPECT_THAT(refused.refused, testing::ElementsAre(KdsRefusal{
                                      "security settings",
                                      OString("only a user with the rights may change them; ") + kAdministratorsMay}));
+    EXPECT_FALSE(refused.securityAsStored);
     EXPECT_EQ(printer.Registry().GetInt(kLocalLevel, -1), 1);
     // A section of a heading alone changes nothing either, but is no export: it is refused as one without rights is.
     const std::string heading = std::string(kSettingsFileHeader) + "\r\n\r\n<security>\r\n[]\r\n</security>\r\n";
