@@ -26,7 +26,8 @@ constexpr wchar_t kWriterVariable[] = L"CORVANE_LIST_WRITER";
 constexpr wchar_t kSeedVariable[] = L"CORVANE_LIST_WRITER_SEED";
 constexpr wchar_t kSavesVariable[] = L"CORVANE_LIST_WRITER_SAVES";
 constexpr wchar_t kJournalVariable[] = L"CORVANE_LIST_WRITER_JOURNAL";
-// Writers of one round, each with items of its own that writers of the same number in later rounds take on.
+// A writer's own items go by its number modulo this, so that writers of later rounds change and delete what earlier
+// ones stored; the writers of one round, never more than this, share none of them.
 constexpr int kOwnSlots = 4;
 // Where the writers count their turns at the printer's lock.
 constexpr wchar_t kTurnsKey[] = L"Software\\Corvane Tests\\List Writers";
