@@ -111,8 +111,9 @@ void _DAL_Settings_Load(prtui* ui) {
 }
 
 // Saving writes the printer's default DEVMODE, stocks, presets and fonts, and pushes the shadow: shared settings all.
+// Nobody is there to ask about an item that another writer changed too: it stays the other's, and the log tells it.
 void _DAL_Settings_Save(prtui* ui) {
-    IfPermitted(ui, [&] { ui->Settings_Save(); });
+    IfPermitted(ui, [&] { ui->SaveUnasked([ui] { ui->Settings_Save(); }, "this program's change"); });
 }
 
 void _DAL_Settings_Export(prtui* ui, const wchar_t* path, KDSettingsFilter filter) {

@@ -196,6 +196,9 @@ public:
     // by keeping this object's changes, which saves them again, or the other's, which reads those lists anew.
     KdsConflicts GetSaveConflicts() const;
     void SettleSaveConflicts(bool keepOwn);
+    // Runs a save for a caller that has nobody to ask: each conflict that it finds keeps the other's, as ever, and is
+    // logged as a warning, as a closing page logs those that it leaves unsettled. `whose` names the change that lost.
+    void SaveUnasked(const std::function<void()>& save, const OString& whose);
     // The values that this object read since it opened, its model's facts among them, as they were stored and as it
     // has them, or as a page last read them afresh: while a page handles a message, a value that it saves is written
     // only when it changed it, and one that another writer changed too is a conflict of the saves, as a list's item

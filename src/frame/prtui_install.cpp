@@ -59,7 +59,7 @@ void prtui::InitializeDefaultSettings(std::shared_ptr<OEventLog> setupLog, void*
 
     model->InitializeDriverSettings();
     Settings_LoadDefaults();
-    Settings_Save();
+    SaveUnasked([this] { Settings_Save(); }, "the installation's default");
     ExtractExternalDriverFiles(setupLog, printer, model);
     DisplayFontInstaller(setupLog).InstallCustomDisplayFonts(model);
     RegisterWithSystem(setupLog, *model);
@@ -122,5 +122,5 @@ void prtui::SetMCSCMPath() {
 
 void prtui::InstallDownloadedFonts() {
     if (model && downloadedFonts->LoadPreDownloadedPrinterFonts(model) > 0)
-        SaveDownloadedFonts();
+        SaveUnasked([this] { SaveDownloadedFonts(); }, "the installation's font");
 }

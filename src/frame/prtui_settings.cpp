@@ -301,6 +301,15 @@ KdsConflicts prtui::GetSaveConflicts() const {
     return all;
 }
 
+void prtui::SaveUnasked(const std::function<void()>& save, const OString& whose) {
+    const size_t earlier = GetSaveConflicts().size();
+    save();
+    const KdsConflicts conflicts = GetSaveConflicts();
+    for (size_t i = earlier; i < conflicts.size(); ++i)
+        log->LogWarningEvent("kept " + conflicts[i].item + " as another program changed it; " + whose +
+                             " was not stored");
+}
+
 void prtui::SettleSaveConflicts(bool keepOwn) {
     // Saving again may find new conflicts, which are told anew.
     for (ConflictingList& list : std::exchange(conflictingLists, {}))

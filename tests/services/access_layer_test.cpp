@@ -1,11 +1,13 @@
 #include "core/base/driver_utility.h"
 #include "core/base/file_utility.h"
 #include "core/base/process_utility.h"
+#include "core/printer/printer_handle.h"
 #include "core/printer/spooler_interface.h"
 #include "core/proxy/driver_dll_proxy.h"
 #include "family/emulator/emulated_printer.h"
 #include "frame/access_layer.h"
 #include "frame/printer_action.h"
+#include "support/logged_events.h"
 #include "support/sample_ui.h"
 #include "support/temp_folder.h"
 
@@ -120,4 +122,32 @@ TEST(AccessLayer, RunsOnlyTheAvailablePublicActions) {
 
     SampleUI withoutModel;
     EXPECT_FALSE(_DAL_Printer_Action(&withoutModel, kActionPrintTestLabel));
+}
+
+// A program that saves through the access layer has nobody to ask about a stock that another program changed too: the
+// other's stays, however often the program saves, and the log tells it once. What the program alone changed is stored.
+TEST(AccessLayer, ASaveKeepsAndLogsWhatAnotherProgramChangedToo) {
+    const SamplePrinter printer;
+    const LoggedEvents events;
+    DriverDLLProxy proxy;
+    PrinterHandle handle;
+    ASSERT_TRUE(handle.Open(printer.Name()));
+    const uint64_t context = proxy.DAL_Printer_Open(handle);
+    ASSERT_NE(context, 0u);
+    auto* const program = static_cast<prtui*>(proxy.GetUIObject(context));
+    const auto other = MakeUI(printer);
+    program->GetStocks().Find("4 x 4")->SetWidth(50000);
+    program->GetStocks().Find("4 x 6")->SetWidth(70000);
+    other->GetStocks().Find("4 x 4")->SetWidth(60000);
+    other->Settings_Save();
+
+    proxy.DAL_Settings_Save(context);
+    proxy.DAL_Settings_Save(context);
+    EXPECT_THAT(events.Containing("kept"),
+                testing::ElementsAre(
+                    "kept stock \"4 x 4\" as another program changed it; this program's change was not stored"));
+    const auto after = MakeUI(printer);
+    EXPECT_EQ(after->GetStocks().Find("4 x 4")->GetWidth(), 60000);
+    EXPECT_EQ(after->GetStocks().Find("4 x 6")->GetWidth(), 70000);
+    proxy.DAL_Printer_Close(context);
 }

@@ -1,13 +1,17 @@
-// Many writers change one printer at once: the host's imports, which replace the network settings and save as UI
-// objects do (pulling and pushing the user's copy on the way), a program of the client pushing what it changed, the
-// monitor taking those pushes, and the server's own writes to the same key. Afterwards every change that was reported
-// stored is stored, and no reader ever missed a value that nobody removed.
+// Many writers change one printer at once: the host's imports, which replace the network settings or bring stocks and
+// save as UI objects do (pulling and pushing the user's copy on the way), processes whose UI objects add, change and
+// delete stocks, presets and font aliases, a program of the client pushing what it changed, the monitor taking those
+// pushes, and the server's own writes to the same key. Afterwards every change that was reported stored is stored, each
+// conflict was told to the writer that lost it, and no reader ever missed a value that nobody removed.
 
 #include "comm/policy/network_policy.h"
 #include "core/base/driver_utility.h"
 #include "core/base/process_utility.h"
+#include "core/printer/kds_sections.h"
 #include "frame/settings_file.h"
 #include "sturdy/campaign.h"
+#include "sturdy/list_writers.h"
+#include "support/child_test.h"
 #include "support/monitored_printer.h"
 #include "support/temp_folder.h"
 
@@ -20,6 +24,10 @@
 namespace {
 
 constexpr int kOwnValues = 3;
+constexpr int kListWriters = 2;
+constexpr int kStockImports = 2;
+constexpr int kImportedStocks = 3;
+constexpr const char* kSharedImportStock = "Shared import stock";
 
 int Between(Random& random, int low, int high) {
     return std::uniform_int_distribution<int>(low, high)(random);
@@ -44,15 +52,48 @@ std::string NetworkFile(const OStringArray& own, DWORD timeout, DWORD retries, i
     return text + "</network>\n";
 }
 
-// A host command as a process of its own.
+// A stocks file of one import of the round: its own stocks and the one that every import brings, each with the
+// width that makes it this import's.
+std::string StocksFile(int import, long mark) {
+    std::string text = std::string(kSettingsFileHeader) + "\n\n";
+    const auto stock = [&](const std::string& name, int id, long width) {
+        text += "<stock>\nName=" + name + "\nID=" + std::to_string(id) + "\nWidth=" + std::to_string(width) +
+                "\nHeight=25000\n</stock>\n";
+    };
+    for (int i = 0; i < kImportedStocks; ++i)
+        stock("Import " + std::to_string(import) + " stock " + std::to_string(i), 400 + 10 * import + i, mark + i);
+    stock(kSharedImportStock, 450, mark + kImportedStocks);
+    return text;
+}
+
+OString ImportedStock(int import, int i) {
+    return kds::Named("stock", OString("Import ") << static_cast<long>(import) << " stock " << static_cast<long>(i));
+}
+
+// A host command as a process of its own; what it says goes to `output` when given.
 struct Command {
     UniqueHandle process;
     std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
 
-    Command(const OString& verb, const OString& path, const OString& printerName) {
-        const OString line = ProcessUtility::BuildCommandLine(
-            {DriverUtility::GetDriverFile("corvane.exe"), verb, path, "--printer", printerName});
-        EXPECT_TRUE(ProcessUtility::RunCommandLine(line, SW_HIDE, process.put()));
+    Command(const OString& verb, const OString& path, const OString& printerName, const OString& output = {}) {
+        std::wstring line(ProcessUtility::BuildCommandLine(
+                              {DriverUtility::GetDriverFile("corvane.exe"), verb, path, "--printer", printerName})
+                              .View());
+        SECURITY_ATTRIBUTES inherit{sizeof(inherit), nullptr, TRUE};
+        const UniqueHandle said(output.IsEmpty() ? nullptr
+                                                 : CreateFileW(output, GENERIC_WRITE, FILE_SHARE_READ, &inherit,
+                                                               CREATE_ALWAYS, 0, nullptr));
+        STARTUPINFOW startup{};
+        startup.cb = sizeof(startup);
+        startup.dwFlags = STARTF_USESHOWWINDOW | (said ? STARTF_USESTDHANDLES : 0);
+        startup.wShowWindow = SW_HIDE;
+        startup.hStdOutput = startup.hStdError = said.get();
+        PROCESS_INFORMATION started{};
+        EXPECT_TRUE(
+            CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &started));
+        process.reset(started.hProcess);
+        if (started.hThread)
+            CloseHandle(started.hThread);
     }
     // Its exit code, once it has ended, and how long it took.
     DWORD Finish(double& seconds) {
@@ -154,6 +195,8 @@ TEST(ManyWriters, EveryStoredChangeStaysAndNoReaderMissesAValue) {
     int kills = 0, finishedRecords = 0, keptByKill = 0;
     DWORD lastTimeout = server.GetDWORD("NETWORK:Connection Timeout"),
           lastRetries = server.GetDWORD("NETWORK:Connection Retries");
+    ListLedger lists;
+    int listWriterNumber = 0, importNumber = 0, importConflicts = 0;
     Walk walk("many writers", Rounds(2, 40));
     while (walk.Next()) {
         const DWORD timeout = Between(walk.random, 1, 1'440'000), retries = Between(walk.random, 0, 10'000);
@@ -189,6 +232,21 @@ TEST(ManyWriters, EveryStoredChangeStaysAndNoReaderMissesAValue) {
             std::optional<Command> exported;
             if (!kill)
                 exported.emplace("export", folder.Path("exported.kds"), name);
+            // Beside them, processes that save the lists as UI objects do, and imports of stocks. A client's copy is
+            // what they change, so they run while the printer is one.
+            std::vector<std::unique_ptr<ListWriter>> listWriters;
+            std::vector<Command> stockImports;
+            std::vector<long> importMarks;
+            for (int i = 0; i < kListWriters && !kill; ++i)
+                listWriters.push_back(
+                    std::make_unique<ListWriter>(name, listWriterNumber++, walk.random(), Between(walk.random, 2, 5)));
+            for (int i = 0; i < kStockImports && !kill; ++i) {
+                importMarks.push_back(10'000 + 10L * importNumber++ % 100'000);
+                const OString file = folder.Write(OString("stocks ") << static_cast<long>(i) << ".kds",
+                                                  StocksFile(i, importMarks.back()));
+                stockImports.emplace_back("import", file, name,
+                                          folder.Path(OString("stocks ") << static_cast<long>(i) << ".txt"));
+            }
             if (kill) {
                 const HANDLE either[] = {recording.get(), imports.back().process.get()};
                 WaitForMultipleObjects(2, either, FALSE, INFINITE);
@@ -219,6 +277,41 @@ TEST(ManyWriters, EveryStoredChangeStaysAndNoReaderMissesAValue) {
             EXPECT_EQ(exported->Finish(seconds), 0u) << "An export failed";
             (kill ? longestExportAfterKill : longestExport) =
                 std::max(kill ? longestExportAfterKill : longestExport, seconds);
+            std::vector<std::string> journals;
+            for (const std::unique_ptr<ListWriter>& listWriter : listWriters)
+                journals.push_back(listWriter->Finish());
+            lists.Replay(journals);
+            // Each import stores its own stocks; of the stock that they all bring, the one that lost is told.
+            std::vector<OString> sharedStored;
+            for (size_t i = 0; i < stockImports.size(); ++i) {
+                double seconds = 0;
+                const DWORD code = stockImports[i].Finish(seconds);
+                const std::string said = folder.Read(OString("stocks ") << static_cast<long>(i) << ".txt");
+                const bool lost =
+                    said.find("kept " + kds::Named("stock", kSharedImportStock).ToUTF8()) != std::string::npos;
+                EXPECT_EQ(code, lost ? 1u : 0u) << said;
+                EXPECT_EQ(said.find("refused"), std::string::npos) << said;
+                EXPECT_EQ(std::ranges::count(said, '\n'), lost ? 2 : 1)
+                    << "a line for the lost stock, and the summary:\n"
+                    << said;
+                importConflicts += lost;
+                for (int stock = 0; stock < kImportedStocks; ++stock)
+                    lists.Stored(ImportedStock(static_cast<int>(i), stock),
+                                 OString::FromNumber(importMarks[i] + stock));
+                if (!lost)
+                    sharedStored.push_back(OString::FromNumber(importMarks[i] + kImportedStocks));
+            }
+            if (!stockImports.empty()) {
+                const OString shared = kds::Named("stock", kSharedImportStock);
+                const std::optional<OString> now = ShownMarks(name, {{shared, std::nullopt}}).at(shared);
+                const auto before = lists.Expected().find(shared);
+                EXPECT_TRUE(sharedStored.empty()
+                                ? now == (before == lists.Expected().end() ? std::nullopt : before->second)
+                                : now && std::ranges::count(sharedStored, *now) == 1)
+                    << "the stock that every import brings has " << now.value_or("nothing").ToUTF8()
+                    << ", which no import stored";
+                lists.Stored(shared, now);
+            }
             stop = true;
             writer.join();
             if (pusher)
@@ -261,6 +354,13 @@ TEST(ManyWriters, EveryStoredChangeStaysAndNoReaderMissesAValue) {
         now.SetShadow(false);
         for (const auto& [path, value] : stored)
             EXPECT_EQ(now.GetDWORD(path), value) << path.ToUTF8() << " is not as it was stored";
+        // The lists as a new UI object shows them, and as the server keeps them once the last changes are pushed.
+        policy.CommitShadow();
+        const ListMarks shown = ShownMarks(name, lists.Expected()), onServer = ServerMarks(name, lists.Expected());
+        for (const auto& [item, mark] : lists.Expected()) {
+            EXPECT_EQ(shown.at(item), mark) << item.ToUTF8() << " as a new UI object shows it";
+            EXPECT_EQ(onServer.at(item), mark) << item.ToUTF8() << " on the server";
+        }
         if (testing::Test::HasFailure())
             break;
     }
@@ -278,4 +378,7 @@ TEST(ManyWriters, EveryStoredChangeStaysAndNoReaderMissesAValue) {
                 "longest import took %.2f s, the longest export beside them %.2f s, after a killed import %.2f s.\n",
                 misses, reads.load(), pushes.load(), kills, finishedRecords, keptByKill, longestImport, longestExport,
                 longestExportAfterKill);
+    std::printf("%d list writers saved %d times: %d changes stored, %d conflicts told; %d stock imports, %d told that "
+                "another kept the stock they all bring.\n",
+                listWriterNumber, lists.saves, lists.stored, lists.conflicts, importNumber, importConflicts);
 }

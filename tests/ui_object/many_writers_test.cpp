@@ -1,9 +1,12 @@
 #include "core/base/ofile.h"
 #include "core/fonts/alias_font.h"
+#include "core/fonts/downloaded_font.h"
+#include "core/fonts/font_utility.h"
 #include "comm/policy/network_policy.h"
 #include "core/media/preset.h"
 #include "core/printer/driver_settings.h"
 #include "core/printer/user_info.h"
+#include "support/logged_events.h"
 #include "support/sample_ui.h"
 #include "support/temp_folder.h"
 
@@ -126,4 +129,41 @@ TEST_F(ManyWriters, ASaveOrAnExportLeavesWhatThisWriterDidNotChange) {
     file.Close();
     EXPECT_EQ(printer.Registry().GetLong("Settings:Status/Response Timeout"), 7000);
     EXPECT_THAT(folder.Read("settings.kds"), testing::HasSubstr("\"Response Timeout\"=dword:00001B58"));
+}
+
+// The installation stores the model's resident fonts. One that another program stored meanwhile under the same name
+// stays as that program stored it, and the log says that the installation's was not stored.
+TEST(InstalledFonts, AFontThatAnotherProgramStoredStaysAndIsLogged) {
+    const SamplePrinter printer("Label", {{"PreDownloadedFonts.WS1", "Warehouse Sans"}});
+    const LoggedEvents events;
+    const auto install = MakeUI(printer), other = MakeUI(printer);
+    const auto font = [](DownloadedFont::Status status) {
+        auto made = std::make_unique<DownloadedFont>();
+        made->SetFullName("Warehouse Sans");
+        made->SetFileID("WS1");
+        made->SetType(kScalableFont);
+        made->SetStatus(status);
+        return made;
+    };
+    other->GetDownloadedFontManager().AddOrReplace(font(DownloadedFont::kPresent));
+    other->SaveDownloadedFonts();
+
+    install->InstallDownloadedFonts();
+    EXPECT_THAT(events.Containing("kept"),
+                testing::ElementsAre("kept downloadedfont \"Warehouse Sans\" as another program changed it; the "
+                                     "installation's font was not stored"));
+    const auto after = MakeUI(printer);
+    const DownloadedFontManager& stored = after->GetDownloadedFontManager();
+    const int index = stored.FindItem(font(DownloadedFont::kResident)->GetItemName());
+    ASSERT_GE(index, 0);
+    EXPECT_FALSE(stored.GetAt(index)->IsResident());
+
+    // Where nobody else stored it, the installation does.
+    const SamplePrinter fresh("Label", {{"PreDownloadedFonts.WS1", "Warehouse Sans"}}, "Fresh Label");
+    MakeUI(fresh)->InstallDownloadedFonts();
+    const auto installedUI = MakeUI(fresh);
+    const DownloadedFontManager& installed = installedUI->GetDownloadedFontManager();
+    const int added = installed.FindItem(font(DownloadedFont::kResident)->GetItemName());
+    ASSERT_GE(added, 0);
+    EXPECT_TRUE(installed.GetAt(added)->IsResident());
 }
