@@ -64,10 +64,12 @@ private:
     void Announce(StatusEvent statusEvent, ProtocolEvent protocolEvent);
     void SetCommand(const std::string& command, const char* parameters);
     bool UsesProtocol();
+    bool Write(std::string_view data);
     std::string Receive();
     void DropUnreadAnswers();
     bool TakeTurn(const std::string& sender, const std::atomic<bool>& cancelled);
-    std::string AwaitAnswer(const std::atomic<bool>& cancelled);
+    // `earlierAnswersEnd` is until when answers to what was written before may still come.
+    std::string AwaitAnswer(const std::atomic<bool>& cancelled, ULONGLONG earlierAnswersEnd);
     DWORD Control(DWORD code, const void* input, void* output, DWORD outputSize) const;
 
     const OString printerName;
@@ -81,7 +83,8 @@ private:
     std::string lastCommand;
     // Whose request, job or command wrote last, and so may hear what the printer answers now; empty for the monitor's.
     std::string listener;
-    // Until when the rest of an answer that its request gave up on may still come.
+    // Until when an answer to what was written may still come unread: one that its request gave up on, or one that a
+    // job, the clock or a plug-in's command drew, which nobody waits for.
     ULONGLONG lateAnswerEnd = 0;
     // Until when a job's or command's answers may be mixed with such a late answer; 0 once what came meanwhile is gone.
     ULONGLONG mixedUntil = 0;
