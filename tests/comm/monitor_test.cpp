@@ -1245,6 +1245,21 @@ TEST(Monitor, AnAnswerThatComesLateReachesNobodyButItsSender) {
     child.ExpectPassed();
 }
 
+// An administrator's job draws an answer that nobody waits for, and it comes two seconds later; a plain user's query
+// is the next to write, and hears its own answer only. Before, a job's answer that came after the next write was the
+// plain user's response.
+TEST(Monitor, AJobsAnswerReachesNobodyButItsSender) {
+    MonitoredPrinter printer;
+    printer.SetMonitoring(kDisabled, 3000);
+    printer.Machine().SetAnswer("PIN", "1234\r\n");
+    printer.Machine().SetAnswer("PING", "pong\r\n");
+    printer.Machine().SetAnswerDelay(2000);
+    ASSERT_EQ(printer.Xpml("<job action='print'>" + Encoded("PIN\r\n") + "</job>"), "1");
+    printer.Machine().SetAnswerDelay(0);
+    ChildTest child("DISABLED_PlainUser.AsksAfterAnAdministrator", PlainUserToken().get());
+    child.ExpectPassed();
+}
+
 TEST(DISABLED_PlainUser, AsksAfterAnAdministrator) {
     ASSERT_EQ(AskAsPlainUser("<query id='mine' name='Test'>" + Request("ping", "PING\r\n") + "</query>"), "1");
     const std::string status = "<request query='mine' id='ping' get='status' />";

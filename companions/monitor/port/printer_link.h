@@ -46,8 +46,8 @@ public:
     std::optional<STATUS_RESPONSE_2> PollStatus();
     // The printer's answer, which is empty for "read=false"; nothing when it fails or `cancelled` is set. A query that
     // listens for an answer hears only one to its sender's own request, job or command, the last that wrote: after
-    // anybody else's, or the monitor's poll, it fails without reading, as it does while an answer that an earlier
-    // request gave up on may still come after its sender's job or command. A query that writes hears none such.
+    // anybody else's, or the monitor's poll, it fails without reading, as it does while an answer to another sender's
+    // earlier write may still come after its sender's job or command. A query that writes hears none such.
     std::optional<std::string> Ask(const Query& query, const std::string& sender, const std::atomic<bool>& cancelled);
     bool Send(std::string_view data);
     // Whether the rest of an answer that its request gave up on may still come, which a query that writes waits out.
