@@ -66,7 +66,7 @@ public:
             Sleep(5);
         const std::scoped_lock guard(lock);
         sent.emplace_back(data);
-        pending = !silent && data == kStatusCommand ? kReady : "";
+        pending = silent ? "" : data == kStatusCommand ? kReady : data.starts_with("^Q") ? "ok\r\n" : "";
         changed.notify_all();
         return true;
     }
@@ -369,6 +369,39 @@ TEST_F(PrinterSessionTest, TheSessionsPollsTakeTheirTurnsWhileOneSenderFloods) {
     const std::vector<std::string> written = wire.Written();
     const auto lastJob = std::find(written.rbegin(), written.rend(), "FLOOD\r\n").base();
     EXPECT_GE(std::count(written.begin(), lastJob, kStatusCommand), 5);
+}
+
+// In continuous monitoring, a plain user's query of 400 requests keeps the session's thread busy, and the status is
+// polled once an interval between them all the same. Before, it was polled only once the queries were done, so that
+// a sender who kept queries coming kept the status that every caller is answered from as it was.
+TEST_F(PrinterSessionTest, ContinuousMonitoringPollsBetweenTheRequestsOfQueries) {
+    wire.slow = "^Q";
+    {
+        const PrinterRegistry registry(printer.Name());
+        DriverSettings settings;
+        settings.Load(registry);
+        settings.SetStatusMonitoringMode(PrinterSession::kContinuous);
+        settings.SetIdlePollingInterval(100);
+        settings.Save(registry);
+    }
+    session.ReloadSettings();
+    constexpr int kRequests = 400;
+    const std::string data = Base64::Encode(LZ77::Encode(AsBytes("^Q\r\n")));
+    std::string query = "<query id='flood' name='Test'>";
+    for (int i = 0; i < kRequests; ++i)
+        query +=
+            "<request id='" + std::to_string(i) + "' name='q'><encode in='base64;lz77'>" + data + "</encode></request>";
+    const CallerRights plain{"plain", "plain", true, false, UserInfo::kUser};
+    ASSERT_EQ(AnswerXpml(session, plain, query + "</query>", 0), "1");
+    while (wire.Sent("^Q") < kRequests) {
+        Advance(100);
+        Sleep(1);
+    }
+
+    const std::vector<std::string> written = wire.Written();
+    const auto first = std::ranges::find(written, "^Q\r\n");
+    const auto last = std::find(written.rbegin(), written.rend(), "^Q\r\n").base();
+    EXPECT_GE(std::count(first, last, kStatusCommand), 10);
 }
 
 // A plain caller's command expands to 8 MiB at most, so that no one command takes all that plain callers' commands

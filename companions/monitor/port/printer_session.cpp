@@ -242,6 +242,7 @@ void PrinterSession::Poll() {
     guard.lock();
     status = polled;
     lastPollFailed = !polled;
+    lastPolled = Now();
     pollsDone = wanted;
     changed.notify_all();
 }
@@ -253,9 +254,11 @@ void PrinterSession::Work() {
     const auto lockDeadline = [this] {
         return GetTickCount64() + kXpmlTimeout + ULONGLONG{responseTimeout} * PrinterLink::kLongestAnswerInTimeouts;
     };
-    const auto pollWanted = [this] {
+    // A request that waits for a poll has it between two of the queries' turns, and so has continuous monitoring once
+    // an interval, however long the queries keep the thread.
+    const auto pollDueNow = [this] {
         const std::scoped_lock guard(lock);
-        return IsPollWanted();
+        return IsPollWanted() || (mode == kContinuous && Now() - lastPolled >= pollInterval);
     };
     while (!stopping) {
         bool poll = AwaitWork();
@@ -265,13 +268,12 @@ void PrinterSession::Work() {
             const std::scoped_lock guard(lock);
             poll = poll && IsPollDue();
         }
-        // A request that waits for a poll has it between two of the queries' turns.
         for (bool ran = true; ran && !stopping;) {
             const OLockDeadline bounded(lockDeadline());
             ran = ExceptionBoundary("PrinterSession::Work", [&] {
                 return WithLink([&](PrinterLink& printer) { return queries.RunNext(printer); });
             });
-            if (ran && !stopping && pollWanted())
+            if (ran && !stopping && pollDueNow())
                 Poll();
         }
         if (poll && !stopping) {

@@ -145,6 +145,7 @@ private:
     unsigned pollsWanted = 0;
     unsigned pollsDone = 0;
     bool lastPollFailed = false;
+    ULONGLONG lastPolled = 0;
     Status status;
 
     // Who holds the port, how often over (a plug-in's command may ask for it again), and the senders of the commands
