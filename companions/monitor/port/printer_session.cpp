@@ -247,9 +247,10 @@ void PrinterSession::Poll() {
     changed.notify_all();
 }
 
-// The port is taken for one query's request at a time, and left to the commands that wait for it first: their waits
-// end by their deadlines, so this one ends too. A lock that another process holds delays a request or a poll by as
-// long as the longest answer that it may wait for, and a command's time besides, and no longer.
+// The port is taken for one query's request or one poll at a time, in the session's turn among the senders of the
+// commands that wait for it: their waits end by their deadlines, so this one ends too. A lock that another process
+// holds delays a request or a poll by as long as the longest answer that it may wait for, and a command's time besides,
+// and no longer.
 void PrinterSession::Work() {
     const auto lockDeadline = [this] {
         return GetTickCount64() + kXpmlTimeout + ULONGLONG{responseTimeout} * PrinterLink::kLongestAnswerInTimeouts;
