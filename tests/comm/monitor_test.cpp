@@ -253,6 +253,35 @@ TEST(Monitor, ARequestThatWaitsForThePrinterStopsAtTheCommandsDeadline) {
     EXPECT_EQ(printer.AwaitXpml(kDetails, "Ready"), "Ready");
 }
 
+// One printer has fallen silent while a query waits a minute for its answer, and its administrator's clock and status
+// wait for its port until their deadline. Meanwhile another printer's administrator sets that printer's clock and asks
+// its status, and is answered while the first printer's port is still held and its requests still wait.
+TEST(Monitor, ASlowPrinterDelaysNoOtherPrintersRequests) {
+    MonitoredPrinter slow;
+    slow.SetMonitoring(kOnDemand, kHoldingTimeout);
+    Installed installed;
+    const OString other = "Other Label";
+    installed.Label(other);
+    {
+        const PrinterRegistry registry(other);
+        DriverSettings settings;
+        settings.Load(registry);
+        settings.SetStatusMonitoringMode(kOnDemand);
+        settings.Save(registry);
+    }
+    HoldThePortUntilCancelled(slow);
+    const std::string clock = "<clock action='set' time='2031-12-24T18:30:05'/>;" + kDetails;
+    auto waiting = std::async(std::launch::async, [&] { return slow.Xpml(clock); });
+    EXPECT_EQ(AskMonitor(other, clock), "1;Ready");
+    EXPECT_EQ(waiting.wait_for(std::chrono::seconds(0)), std::future_status::timeout);
+    EXPECT_NE(EmulatedPrinter(other).Received().find("^CLOCK 2031-12-24 18:30:05\r\n"), std::string::npos);
+
+    EXPECT_EQ(waiting.get(), ";");
+    EXPECT_EQ(slow.Xpml("<request query='hold' id='wait' get='status' />"), "1");
+    EXPECT_EQ(slow.Machine().Received().find("^CLOCK"), std::string::npos);
+    ReleaseThePort(slow);
+}
+
 TEST(Monitor, SharedSettingsTravelBothWays) {
     MonitoredPrinter printer;
     const PrinterRegistry server = printer.Registry();
@@ -1213,6 +1242,21 @@ TEST(Monitor, AnAnswerThatComesLateReachesNobodyButItsSender) {
     ChildTest child("DISABLED_PlainUser.AsksAfterAnAdministrator", PlainUserToken().get());
     EXPECT_EQ(printer.AwaitXpml(pinStatus, "4"), "4");
     EXPECT_EQ(printer.Xpml("<request query='pin' id='pin' get='response' />"), "");
+    child.ExpectPassed();
+}
+
+// An administrator's job draws an answer that nobody waits for, and it comes two seconds later; a plain user's query
+// is the next to write, and hears its own answer only. Before, a job's answer that came after the next write was the
+// plain user's response.
+TEST(Monitor, AJobsAnswerReachesNobodyButItsSender) {
+    MonitoredPrinter printer;
+    printer.SetMonitoring(kDisabled, 3000);
+    printer.Machine().SetAnswer("PIN", "1234\r\n");
+    printer.Machine().SetAnswer("PING", "pong\r\n");
+    printer.Machine().SetAnswerDelay(2000);
+    ASSERT_EQ(printer.Xpml("<job action='print'>" + Encoded("PIN\r\n") + "</job>"), "1");
+    printer.Machine().SetAnswerDelay(0);
+    ChildTest child("DISABLED_PlainUser.AsksAfterAnAdministrator", PlainUserToken().get());
     child.ExpectPassed();
 }
 

@@ -20,8 +20,8 @@ constexpr DWORD kResponseTimeout = 500;
 constexpr const char* kStatusCommand = "^STATUS\r\n";
 constexpr char kStatusStart = '\x02', kStatusEnd = '\x03';
 
-// A bidirectional USB wire whose printer answers each line it knows in turn, `delay` ms after it, all at once or a
-// byte every `trickle` ms.
+// A bidirectional USB wire whose printer answers each line that begins as one it knows, in turn, `delay` ms after it,
+// all at once or a byte every `trickle` ms.
 class ScriptedWire : public PrinterPort {
 public:
     explicit ScriptedWire(const ULONGLONG& now) : now(now) {}
@@ -37,8 +37,12 @@ public:
     bool IsBidirectional() const override { return true; }
     std::string DeviceId() const override { return ""; }
     bool Write(std::string_view data) override {
-        if (const auto answer = answers.find(data); answer != answers.end())
-            pending.push_back({now + delay, answer->second});
+        for (const auto& [line, answer] : answers) {
+            if (data.starts_with(line)) {
+                pending.push_back({now + delay, answer});
+                break;
+            }
+        }
         return true;
     }
     std::string Read(size_t limit) override {
@@ -148,6 +152,46 @@ TEST_F(PrinterLinkTest, AnAnswerThatComesLateReachesNobodyButItsSender) {
     wire.delay = 0;
     EXPECT_EQ(link.Ask({"PING\r\n", ""}, "user", notCancelled), "pong\r\n");
     EXPECT_FALSE(link.Ask(listen, "administrator", notCancelled));
+}
+
+// A job, the clock and a query that doesn't read each draw an answer from the administrator's printer that nobody
+// waits for, and it comes a moment later. The plain user's query, which writes next, waits it out and drops it, and
+// hears only its own answer; the administrator's listening still hears it. Before, a job's or the clock's answer that
+// came after the next write was the plain user's response.
+TEST_F(PrinterLinkTest, AnAnswerThatNobodyWaitedForReachesNoOtherSender) {
+    wire.answers = {{"PIN\r\n", "1234\r\n"}, {"^CLOCK", "1234\r\n"}, {"PING\r\n", "pong\r\n"}};
+    SYSTEMTIME time{};
+    time.wYear = 2031, time.wMonth = 12, time.wDay = 24;
+    const struct {
+        const char* what;
+        std::function<bool()> write;
+    } kWrites[] = {
+        {"job", [&] { return link.Send("PIN\r\n"); }},
+        {"clock", [&] { return link.SetClock(time); }},
+        {"query that doesn't read",
+         [&] {
+             return link.Ask({"PIN\r\n", "read=false"}, "administrator", notCancelled).has_value();
+         }},
+    };
+    const PrinterLink::Query listen{"", "write=false;"};
+    for (const auto& [what, write] : kWrites) {
+        for (const bool listened : {false, true}) {
+            link.AnswersGoTo("administrator");
+            wire.delay = kResponseTimeout / 2;
+            ASSERT_TRUE(write()) << what;
+            if (listened) {
+                EXPECT_EQ(link.Ask(listen, "administrator", notCancelled), "1234\r\n") << what;
+            }
+            wire.delay = 0;
+            const ULONGLONG asked = now;
+            EXPECT_EQ(link.Ask({"PING\r\n", ""}, "user", notCancelled), "pong\r\n") << what;
+            EXPECT_FALSE(link.Ask(listen, "administrator", notCancelled)) << what;
+            // It waited no longer than the answer might have come.
+            EXPECT_LE(now - asked, kResponseTimeout + 10) << what;
+            // Once it has come whole, the port waits for nothing more.
+            EXPECT_FALSE(link.AwaitsLateAnswer()) << what;
+        }
+    }
 }
 
 // While a command waits for the port, a query holds it for one response timeout at most: a drip is cut off then, and

@@ -58,10 +58,15 @@ public:
     bool IsConnected() const override { return true; }
     bool IsBidirectional() const override { return true; }
     std::string DeviceId() const override { return ""; }
+    // Writes that hold `line` take a few milliseconds, as a printer's port does. Set before the session writes.
+    std::string slow;
+
     bool Write(std::string_view data) override {
+        if (!slow.empty() && data.find(slow) != std::string::npos)
+            Sleep(5);
         const std::scoped_lock guard(lock);
         sent.emplace_back(data);
-        pending = !silent && data == kStatusCommand ? kReady : "";
+        pending = silent ? "" : data == kStatusCommand ? kReady : data.starts_with("^Q") ? "ok\r\n" : "";
         changed.notify_all();
         return true;
     }
@@ -334,6 +339,69 @@ TEST_F(PrinterSessionTest, CommandsTakeTheirTurnsAtThePortBySender) {
             order.push_back(data);
     }
     EXPECT_THAT(order, testing::ElementsAre("PLAIN 1\r\n", "ADMIN\r\n", "PLAIN 2\r\n"));
+}
+
+// Three threads of a plain user's send job after job, so that one always waits for the port, while an administrator
+// asks for the printer's status five times. Each poll takes its turn between two of the jobs. Before, the session's
+// polls and queries waited until no command waited for the port, and none went out until the flood was over.
+TEST_F(PrinterSessionTest, TheSessionsPollsTakeTheirTurnsWhileOneSenderFloods) {
+    wire.slow = "FLOOD";
+    const CallerRights plain{"plain", "plain", true, false, UserInfo::kUser};
+    const std::string job = "<job action='print'><encode in='base64;lz77'>" +
+                            Base64::Encode(LZ77::Encode(AsBytes("FLOOD\r\n"))) + "</encode></job>";
+    constexpr int kJobsEach = 100;
+    std::vector<std::future<int>> flooders;
+    for (int i = 0; i < 3; ++i) {
+        flooders.push_back(std::async(std::launch::async, [&] {
+            int printed = 0;
+            for (int j = 0; j < kJobsEach; ++j)
+                printed += AnswerXpml(session, plain, job, 0) == "1";
+            return printed;
+        }));
+    }
+    wire.AwaitSent("FLOOD", 10);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(Answer(kDetails, 0), "Ready");
+    for (auto& printed : flooders)
+        EXPECT_EQ(printed.get(), kJobsEach);
+
+    // The polls came between the jobs, not after them.
+    const std::vector<std::string> written = wire.Written();
+    const auto lastJob = std::find(written.rbegin(), written.rend(), "FLOOD\r\n").base();
+    EXPECT_GE(std::count(written.begin(), lastJob, kStatusCommand), 5);
+}
+
+// In continuous monitoring, a plain user's query of 400 requests keeps the session's thread busy, and the status is
+// polled once an interval between them all the same. Before, it was polled only once the queries were done, so that
+// a sender who kept queries coming kept the status that every caller is answered from as it was.
+TEST_F(PrinterSessionTest, ContinuousMonitoringPollsBetweenTheRequestsOfQueries) {
+    wire.slow = "^Q";
+    {
+        const PrinterRegistry registry(printer.Name());
+        DriverSettings settings;
+        settings.Load(registry);
+        settings.SetStatusMonitoringMode(PrinterSession::kContinuous);
+        settings.SetIdlePollingInterval(100);
+        settings.Save(registry);
+    }
+    session.ReloadSettings();
+    constexpr int kRequests = 400;
+    const std::string data = Base64::Encode(LZ77::Encode(AsBytes("^Q\r\n")));
+    std::string query = "<query id='flood' name='Test'>";
+    for (int i = 0; i < kRequests; ++i)
+        query +=
+            "<request id='" + std::to_string(i) + "' name='q'><encode in='base64;lz77'>" + data + "</encode></request>";
+    const CallerRights plain{"plain", "plain", true, false, UserInfo::kUser};
+    ASSERT_EQ(AnswerXpml(session, plain, query + "</query>", 0), "1");
+    while (wire.Sent("^Q") < kRequests) {
+        Advance(100);
+        Sleep(1);
+    }
+
+    const std::vector<std::string> written = wire.Written();
+    const auto first = std::ranges::find(written, "^Q\r\n");
+    const auto last = std::find(written.rbegin(), written.rend(), "^Q\r\n").base();
+    EXPECT_GE(std::count(first, last, kStatusCommand), 10);
 }
 
 // A plain caller's command expands to 8 MiB at most, so that no one command takes all that plain callers' commands

@@ -63,7 +63,7 @@ void PrinterLink::Attach(IO_INTERFACE_2& context) {
     context.portName = portName;
     context.monitorData = this;
     context.Write = [](IO_INTERFACE_2* io, const void* data, DWORD length, DWORD* written) {
-        const bool done = LinkOf(io).port.Write({static_cast<const char*>(data), length});
+        const bool done = LinkOf(io).Write({static_cast<const char*>(data), length});
         *written = done ? length : 0;
         return done;
     };
@@ -124,9 +124,16 @@ bool PrinterLink::UsesProtocol() {
     return protocolTable.QueryFlags(&protocolContext, &flags) && (flags & kProtocolRequiredFlag);
 }
 
+// Whatever goes to the printer may draw an answer, which may come until a response timeout after it: until then
+// it is its writer's, and no other sender's request writes before it has come or that time has passed.
+bool PrinterLink::Write(std::string_view data) {
+    lateAnswerEnd = std::max(lateAnswerEnd, services.now() + services.responseTimeout());
+    return port.Write(data);
+}
+
 bool PrinterLink::Send(std::string_view data) {
     if (!UsesProtocol())
-        return port.Write(data);
+        return Write(data);
     for (DWORD sent = 0; !data.empty(); data.remove_prefix(std::min<size_t>(sent, data.size()))) {
         if (!protocolTable.Send(&protocolContext, AsBytes(data).data(), SizeOf(data), &sent) || sent == 0)
             return false;
@@ -143,7 +150,7 @@ std::string PrinterLink::Receive() {
     return std::string(AsText(buffer).substr(0, done ? received : 0));
 }
 
-std::string PrinterLink::AwaitAnswer(const std::atomic<bool>& cancelled) {
+std::string PrinterLink::AwaitAnswer(const std::atomic<bool>& cancelled, ULONGLONG earlierAnswersEnd) {
     std::string answer;
     const DWORD responseTimeout = services.responseTimeout();
     const ULONGLONG asked = services.now();
@@ -176,9 +183,12 @@ std::string PrinterLink::AwaitAnswer(const std::atomic<bool>& cancelled) {
             break;
         }
     }
-    // An answer that never began, or that was cut off before its end, may go on coming after the next one's write.
+    // An answer that never began, or that was cut off before its end, may go on coming after the next one's write;
+    // one that came whole leaves only what may still come of earlier writes.
     if (answer.empty() || cancelled || answer.size() == kLargestAnswer || cutOff)
-        lateAnswerEnd = services.now() + responseTimeout;
+        lateAnswerEnd = std::max(earlierAnswersEnd, services.now() + responseTimeout);
+    else
+        lateAnswerEnd = earlierAnswersEnd;
     return answer;
 }
 
@@ -203,7 +213,8 @@ std::optional<STATUS_RESPONSE_2> PrinterLink::PollStatus() {
     Announce(kEventPreStatus, kProtocolPreStatus);
     DropUnreadAnswers();
     listener.clear();
-    const std::string answer = Send(command) ? AwaitAnswer(false) : "";
+    const ULONGLONG earlierAnswersEnd = lateAnswerEnd;
+    const std::string answer = Send(command) ? AwaitAnswer(false, earlierAnswersEnd) : "";
     const bool understood = statusTable.InterpretResponse(&statusContext, answer.data(), SizeOf(answer), &record) != 0;
     Announce(kEventPostStatus, kProtocolPostStatus);
     return understood ? std::optional(record) : std::nullopt;
@@ -223,10 +234,12 @@ std::optional<std::string> PrinterLink::Ask(const Query& query, const std::strin
     }
     SetCommand(query.data, query.parameters.c_str());
     Announce(kEventPreQuery, kProtocolPreQuery);
-    const bool sent = !writes || (TakeTurn(sender, cancelled) && Send(query.data));
+    const bool tookTurn = !writes || TakeTurn(sender, cancelled);
+    const ULONGLONG earlierAnswersEnd = lateAnswerEnd;
+    const bool sent = tookTurn && (!writes || Send(query.data));
     if (sent)
         Announce(kEventQueryCommandSent, kProtocolQueryCommandSent);
-    const std::string answer = sent && reads ? AwaitAnswer(cancelled) : "";
+    const std::string answer = sent && reads ? AwaitAnswer(cancelled, earlierAnswersEnd) : "";
     Announce(kEventPostQuery, kProtocolPostQuery);
     statusContext.queryParameters = nullptr;
     return sent && !cancelled && (!reads || !answer.empty()) ? std::optional(answer) : std::nullopt;
@@ -267,12 +280,13 @@ void PrinterLink::DropLateAnswer() {
     services.pause(kReadInterval);
 }
 
-// A job or the clock, which waits for no answer, doesn't wait for a late one either: until it may have come, what
-// the printer answers is nobody's, and a query that listens then fails; after, it first drops what came meanwhile.
+// A job or the clock, which waits for no answer, doesn't wait for another sender's late one either: until it may have
+// come, what the printer answers is nobody's, and a query that listens then fails; after, it first drops what came
+// meanwhile. What it writes opens a response timeout of its own (Write), which the next request that writes waits out.
 void PrinterLink::AnswersGoTo(std::string sender) {
+    if (sender != listener && services.now() < lateAnswerEnd)
+        mixedUntil = std::max(mixedUntil, lateAnswerEnd);
     listener = std::move(sender);
-    if (services.now() < lateAnswerEnd)
-        mixedUntil = lateAnswerEnd;
 }
 
 bool PrinterLink::SetClock(const SYSTEMTIME& time) {

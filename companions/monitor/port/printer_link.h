@@ -46,8 +46,8 @@ public:
     std::optional<STATUS_RESPONSE_2> PollStatus();
     // The printer's answer, which is empty for "read=false"; nothing when it fails or `cancelled` is set. A query that
     // listens for an answer hears only one to its sender's own request, job or command, the last that wrote: after
-    // anybody else's, or the monitor's poll, it fails without reading, as it does while an answer that an earlier
-    // request gave up on may still come after its sender's job or command. A query that writes hears none such.
+    // anybody else's, or the monitor's poll, it fails without reading, as it does while an answer to another sender's
+    // earlier write may still come after its sender's job or command. A query that writes hears none such.
     std::optional<std::string> Ask(const Query& query, const std::string& sender, const std::atomic<bool>& cancelled);
     bool Send(std::string_view data);
     // Whether the rest of an answer that its request gave up on may still come, which a query that writes waits out.
@@ -64,10 +64,12 @@ private:
     void Announce(StatusEvent statusEvent, ProtocolEvent protocolEvent);
     void SetCommand(const std::string& command, const char* parameters);
     bool UsesProtocol();
+    bool Write(std::string_view data);
     std::string Receive();
     void DropUnreadAnswers();
     bool TakeTurn(const std::string& sender, const std::atomic<bool>& cancelled);
-    std::string AwaitAnswer(const std::atomic<bool>& cancelled);
+    // `earlierAnswersEnd` is until when answers to what was written before may still come.
+    std::string AwaitAnswer(const std::atomic<bool>& cancelled, ULONGLONG earlierAnswersEnd);
     DWORD Control(DWORD code, const void* input, void* output, DWORD outputSize) const;
 
     const OString printerName;
@@ -81,7 +83,8 @@ private:
     std::string lastCommand;
     // Whose request, job or command wrote last, and so may hear what the printer answers now; empty for the monitor's.
     std::string listener;
-    // Until when the rest of an answer that its request gave up on may still come.
+    // Until when an answer to what was written may still come unread: one that its request gave up on, or one that a
+    // job, the clock or a plug-in's command drew, which nobody waits for.
     ULONGLONG lateAnswerEnd = 0;
     // Until when a job's or command's answers may be mixed with such a late answer; 0 once what came meanwhile is gone.
     ULONGLONG mixedUntil = 0;

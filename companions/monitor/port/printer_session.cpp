@@ -14,6 +14,8 @@ using namespace std::chrono_literals;
 
 namespace {
 
+// The session's own turn goes by the monitor's name as a sender, which no account has.
+const std::string kSessionSender;
 // Both well below the time that an XPML client waits.
 constexpr auto kPatience = 6s;
 constexpr auto kPatienceAfterFailure = 500ms;
@@ -141,36 +143,35 @@ bool PrinterSession::TakePort(const std::string* sender, ULONGLONG deadline) {
         ++portHeld;
         return true;
     }
-    if (!sender) {
-        portChanged.wait(guard, [this] { return portHeld == 0 && portWaiters.empty(); });
-    } else {
-        const auto waiter = portWaiters.insert(portWaiters.end(), *sender);
-        portWanted = true;
-        const ScopeExit left([&] {
-            portWaiters.erase(waiter);
-            portWanted = !portWaiters.empty();
-            portChanged.notify_all();
-        });
-        const auto turn = [this](const std::string& waiting) {
-            const auto last = lastTurns.find(waiting);
-            return last == lastTurns.end() ? 0 : last->second;
-        };
-        const auto isNext = [&] {
-            const auto first = std::ranges::min_element(portWaiters, {}, turn);
-            return portHeld == 0 && first == waiter;
-        };
-        while (!isNext()) {
-            if (deadline == 0) {
-                portChanged.wait(guard);
-                continue;
-            }
-            const ULONGLONG now = Now();
-            if (now >= deadline)
-                return false;
-            portChanged.wait_for(guard, Milliseconds(std::min(deadline - now, clock.longestWait)));
+    const std::string& waiting = sender ? *sender : kSessionSender;
+    const auto waiter = portWaiters.insert(portWaiters.end(), waiting);
+    sessionWaiters += !sender;
+    portWanted = portWaiters.size() > sessionWaiters;
+    const ScopeExit left([&] {
+        portWaiters.erase(waiter);
+        sessionWaiters -= !sender;
+        portWanted = portWaiters.size() > sessionWaiters;
+        portChanged.notify_all();
+    });
+    const auto turn = [this](const std::string& each) {
+        const auto last = lastTurns.find(each);
+        return last == lastTurns.end() ? 0 : last->second;
+    };
+    const auto isNext = [&] {
+        const auto first = std::ranges::min_element(portWaiters, {}, turn);
+        return portHeld == 0 && first == waiter;
+    };
+    while (!isNext()) {
+        if (deadline == 0) {
+            portChanged.wait(guard);
+            continue;
         }
-        lastTurns[*sender] = ++turnsGiven;
+        const ULONGLONG now = Now();
+        if (now >= deadline)
+            return false;
+        portChanged.wait_for(guard, Milliseconds(std::min(deadline - now, clock.longestWait)));
     }
+    lastTurns[waiting] = ++turnsGiven;
     portHolder = std::this_thread::get_id();
     portHeld = 1;
     return true;
@@ -229,7 +230,7 @@ bool PrinterSession::AwaitWork() {
 }
 
 bool PrinterSession::IsPollDue() const {
-    return mode == kContinuous || pollsWanted != pollsDone;
+    return mode == kContinuous || IsPollWanted();
 }
 
 void PrinterSession::Poll() {
@@ -241,16 +242,24 @@ void PrinterSession::Poll() {
     guard.lock();
     status = polled;
     lastPollFailed = !polled;
+    lastPolled = Now();
     pollsDone = wanted;
     changed.notify_all();
 }
 
-// The port is taken for one query's request at a time, and left to the commands that wait for it first: their waits
-// end by their deadlines, so this one ends too. A lock that another process holds delays a request or a poll by as
-// long as the longest answer that it may wait for, and a command's time besides, and no longer.
+// The port is taken for one query's request or one poll at a time, in the session's turn among the senders of the
+// commands that wait for it: their waits end by their deadlines, so this one ends too. A lock that another process
+// holds delays a request or a poll by as long as the longest answer that it may wait for, and a command's time besides,
+// and no longer.
 void PrinterSession::Work() {
     const auto lockDeadline = [this] {
         return GetTickCount64() + kXpmlTimeout + ULONGLONG{responseTimeout} * PrinterLink::kLongestAnswerInTimeouts;
+    };
+    // A request that waits for a poll has it between two of the queries' turns, and so has continuous monitoring once
+    // an interval, however long the queries keep the thread.
+    const auto pollDueNow = [this] {
+        const std::scoped_lock guard(lock);
+        return IsPollWanted() || (mode == kContinuous && Now() - lastPolled >= pollInterval);
     };
     while (!stopping) {
         bool poll = AwaitWork();
@@ -265,6 +274,8 @@ void PrinterSession::Work() {
             ran = ExceptionBoundary("PrinterSession::Work", [&] {
                 return WithLink([&](PrinterLink& printer) { return queries.RunNext(printer); });
             });
+            if (ran && !stopping && pollDueNow())
+                Poll();
         }
         if (poll && !stopping) {
             const OLockDeadline bounded(lockDeadline());

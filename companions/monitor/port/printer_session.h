@@ -71,7 +71,8 @@ public:
     // Polls now. It waits less for a printer that didn't answer the last time, and not past the tick count `deadline`
     // (0 for none).
     Status FreshStatus(ULONGLONG deadline = 0);
-    // Runs `action` with the printer's port to itself, once no command waits for it.
+    // Runs `action` with the printer's port to itself, in the session's own turn: the monitor's polls and queries take
+    // turns with the senders of the commands that wait for the port, as one sender more.
     template <class Action>
     auto WithLink(Action action) {
         TakePort(nullptr, 0);
@@ -79,8 +80,8 @@ public:
         return action(link);
     }
     // The same for a command of `sender`'s, unless the port is still busy at the tick count `deadline` (0 for none):
-    // then nothing. Commands go before the session's next query and poll, and take turns by sender: of those that
-    // wait, the sender whose last turn lies furthest back goes first, in the order that they came.
+    // then nothing. Commands take turns by sender, the session's own work among them: of those that wait, the sender
+    // whose last turn lies furthest back goes first, in the order that they came.
     template <class Action>
     auto WithLinkUntil(ULONGLONG deadline, const std::string& sender, Action action)
         -> std::optional<decltype(action(std::declval<PrinterLink&>()))> {
@@ -110,6 +111,8 @@ private:
     }
     // Whether the thread now holds the port: `sender` is null for the session's own work, which waits for no deadline.
     bool TakePort(const std::string* sender, ULONGLONG deadline);
+    // With `lock` held: whether a request waits for a poll.
+    bool IsPollWanted() const { return pollsWanted != pollsDone; }
     // The port if nobody holds it and no command waits for it.
     bool TryTakePort();
     void GivePort();
@@ -142,6 +145,7 @@ private:
     unsigned pollsWanted = 0;
     unsigned pollsDone = 0;
     bool lastPollFailed = false;
+    ULONGLONG lastPolled = 0;
     Status status;
 
     // Who holds the port, how often over (a plug-in's command may ask for it again), and the senders of the commands
@@ -151,7 +155,9 @@ private:
     std::thread::id portHolder;
     int portHeld = 0;
     std::list<std::string> portWaiters;
+    // Whether a command waits for the port, rather than the session's own work alone.
     std::atomic<bool> portWanted = false;
+    size_t sessionWaiters = 0;
     // Each sender's last turn, by the number of turns given before it.
     std::map<std::string, ULONGLONG> lastTurns;
     ULONGLONG turnsGiven = 0;
