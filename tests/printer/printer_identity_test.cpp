@@ -1,3 +1,4 @@
+#include "comm/monitor/communication_interface.h"
 #include "comm/policy/network_policy.h"
 #include "controls/automation/printer_instance_context_manager.h"
 #include "core/base/locks.h"
@@ -214,6 +215,43 @@ TEST(PrinterIdentity, SettingsThatCanNotBeForgottenNowAreSaidToStay) {
 namespace {
 
 constexpr const char* kInherited = "Left To Inherit";
+// A printer set up as usual, whose keys are its own, beside it.
+constexpr const char* kOwnKeys = "Own Keys";
+constexpr const char* kStatusPort = "Settings:TcpIp Status Port";
+constexpr DWORD kPlantedStatusPort = 9200, kAskedStatusPort = 9100;
+
+// A log definition and a status port stored in the printer's keys, as an administrator stores them.
+void PlantLogAndStatusPort(const OString& name, const OString& logName) {
+    const std::unique_ptr<PrinterModel> model = ModelOf(name);
+    ASSERT_TRUE(model);
+    Log definition(model->GetRegistry());
+    definition.SetLogName(logName);
+    ASSERT_TRUE(definition.SaveToRegistry());
+    ASSERT_TRUE(model->GetRegistry().SetDWORD(kStatusPort, kPlantedStatusPort));
+}
+
+// The status port that the monitor is told for the printer, through the plug-in table that it calls.
+DWORD StatusPortOf(const OString& name) {
+    using CommunicationLayer::CommunicationInterface;
+    MONITOR_INTERFACE_2 table{};
+    EXPECT_TRUE(CommunicationInterface::MonitorInterface(2, &table));
+    CommunicationInterface plugIn;
+    plugIn.Initialize(PrinterInfo(name));
+    IO_INTERFACE_2 context{};
+    context.printerName = name.c_str();
+    context.plugIn = static_cast<CommunicationInterface*>(&plugIn);
+    return table.GetTCPStatusPortNumber(&context, kAskedStatusPort);
+}
+
+// The logs that the Logging page of a sheet on the printer lists.
+OStringArray ListedLogs(const OString& name) {
+    PrinterHandle printer;
+    EXPECT_TRUE(printer.Open(name));
+    SampleUI ui;
+    ui.init(printer, nullptr, prtui::kDefaultDevMode, prtui::kInteractive);
+    const TestSheet page(ui, {"*:TOOLS/^LOGGING/LOGGING"});
+    return page.Items(IDC_LOGS_LIST);
+}
 
 }  // namespace
 
@@ -222,14 +260,10 @@ constexpr const char* kInherited = "Left To Inherit";
 // and what it saves goes nowhere that the printer could later take as its own.
 TEST(PrinterIdentity, APlainUserWhoOpensANewPrinterFirstReadsNoneOfAnEarlierOnesSettings) {
     SamplePrinters::Install(*SamplePrinters::Find("Label"), kInherited);
+    SamplePrinters::Install(*SamplePrinters::Find("Label"), kOwnKeys);
     Customize(kInherited);
-    {
-        const std::unique_ptr<PrinterModel> model = ModelOf(kInherited);
-        ASSERT_TRUE(model);
-        Log earlier(model->GetRegistry());
-        earlier.SetLogName("Earlier");
-        ASSERT_TRUE(earlier.SaveToRegistry());
-    }
+    PlantLogAndStatusPort(kInherited, "Earlier");
+    PlantLogAndStatusPort(kOwnKeys, "Own");
     // As another program makes it anew: the spooler holds no identity of it that the library reads (Wine's spooler
     // can't delete a value), and the keys of its name are the earlier printer's.
     {
@@ -241,8 +275,10 @@ TEST(PrinterIdentity, APlainUserWhoOpensANewPrinterFirstReadsNoneOfAnEarlierOnes
                   ERROR_SUCCESS);
     }
     ExpectPassesInChild("DISABLED_PlainUser.ReadsNoneOfAnEarlierPrintersSettings", PlainUserToken().get());
-    Delete(kInherited);
-    EXPECT_TRUE(PrinterIdentity::Forget(kInherited));
+    for (const OString name : {kInherited, kOwnKeys}) {
+        Delete(name);
+        EXPECT_TRUE(PrinterIdentity::Forget(name));
+    }
 }
 
 TEST(DISABLED_PlainUser, ReadsNoneOfAnEarlierPrintersSettings) {
@@ -264,18 +300,16 @@ TEST(DISABLED_PlainUser, ReadsNoneOfAnEarlierPrintersSettings) {
         <VerifyPageComplete>true</VerifyPageComplete></Verification></Command></CommandScript>)";
     UniqueHeap<unsigned char> response;
     unsigned long size = 0;
-    manager.ExecuteCommandScript(context, AsBytes(script).data(), static_cast<unsigned long>(script.size()),
-                                 response.put(), &size, 0);
+    EXPECT_EQ(manager.ExecuteCommandScript(context, AsBytes(script).data(), static_cast<unsigned long>(script.size()),
+                                           response.put(), &size, 0),
+              1);
     manager.DestroyPrinterInstanceContext(context);
-    // A page reads through its own view: the logging page lists none of the earlier printer's logs.
-    {
-        PrinterHandle printer;
-        ASSERT_TRUE(printer.Open(kInherited));
-        SampleUI sheetUI;
-        sheetUI.init(printer, nullptr, prtui::kDefaultDevMode, prtui::kInteractive);
-        const TestSheet page(sheetUI, {"*:TOOLS/^LOGGING/LOGGING"});
-        EXPECT_EQ(page.Items(IDC_LOGS_LIST), OStringArray{});
-    }
+    // A page reads through its own view: the logging page lists none of the earlier printer's logs, and a printer's
+    // own, and the monitor is told the model's status port, not the earlier printer's.
+    EXPECT_EQ(ListedLogs(kInherited), OStringArray{});
+    EXPECT_EQ(ListedLogs(kOwnKeys), OStringArray{"Own"});
+    EXPECT_NE(StatusPortOf(kInherited), kPlantedStatusPort);
+    EXPECT_EQ(StatusPortOf(kOwnKeys), kPlantedStatusPort);
     Log definition(ui.GetRegistry());
     definition.SetLogName("Planted");
     EXPECT_FALSE(definition.SaveToRegistry());
