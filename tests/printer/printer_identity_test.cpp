@@ -214,6 +214,72 @@ TEST(PrinterIdentity, SettingsThatCanNotBeForgottenNowAreSaidToStay) {
 
 namespace {
 
+// The key of the printer's name in the computer's hive.
+std::wstring MachineKeyOf(const OString& name) {
+    return std::wstring(PrintersKeyOf(false).key.View()) + L"\\" + std::wstring(PrinterKeyName(name).View());
+}
+
+std::optional<std::wstring> KeyIdentity(const std::wstring& key) {
+    wchar_t text[64] = {};
+    DWORD size = sizeof text;
+    if (RegGetValueW(PrintersKeyOf(false).hive, key.c_str(), PrinterIdentity::kStoredName, RRF_RT_REG_SZ, nullptr, text,
+                     &size) != ERROR_SUCCESS)
+        return std::nullopt;
+    return std::wstring(text);
+}
+
+void StoreIdentity(const std::wstring& key, const std::wstring& identity) {
+    ASSERT_EQ(RegSetKeyValueW(PrintersKeyOf(false).hive, key.c_str(), PrinterIdentity::kStoredName, REG_SZ,
+                              identity.c_str(), static_cast<DWORD>((identity.size() + 1) * sizeof(wchar_t))),
+              ERROR_SUCCESS);
+}
+
+void GiveSpoolerIdentity(const OString& name, const std::wstring& identity) {
+    PrinterHandle printer;
+    ASSERT_TRUE(printer.Open(name));
+    ASSERT_EQ(SetPrinterDataExW(printer, PrinterIdentity::kDataKey, PrinterIdentity::kDataName, REG_SZ,
+                                reinterpret_cast<BYTE*>(const_cast<wchar_t*>(identity.c_str())),
+                                static_cast<DWORD>((identity.size() + 1) * sizeof(wchar_t))),
+              ERROR_SUCCESS);
+}
+
+}  // namespace
+
+// A removed printer's key belongs to a printer renamed since, whose own key in turn belongs to a third: while the place
+// where that key must wait is taken, nothing moves, every key stays where it was and the caller is told; once it is
+// free, each key goes to its printer.
+TEST(PrinterIdentity, ForgettingSaysWhenRenamedPrintersKeysCanNotBeUntangled) {
+    const OString gone = "Untangle Gone", renamed = "Untangle Renamed", further = "Untangle Further";
+    const std::wstring first = L"{00000000-0000-0000-0000-0000000000A1}";
+    const std::wstring second = L"{00000000-0000-0000-0000-0000000000A2}";
+    const SamplePrinters::Sample& label = *SamplePrinters::Find("Label");
+    SamplePrinters::Install(label, renamed);
+    SamplePrinters::Install(label, further);
+    GiveSpoolerIdentity(renamed, first);
+    GiveSpoolerIdentity(further, second);
+    StoreIdentity(MachineKeyOf(gone), first);
+    StoreIdentity(MachineKeyOf(renamed), second);
+    const std::wstring blocker = std::wstring(PrintersKeyOf(false).key.View()) + L"\\<" + second + L">";
+    StoreIdentity(blocker, second);
+
+    EXPECT_FALSE(PrinterIdentity::Forget(gone));
+    EXPECT_EQ(KeyIdentity(MachineKeyOf(gone)), first);
+    EXPECT_EQ(KeyIdentity(MachineKeyOf(renamed)), second);
+    EXPECT_FALSE(KeyIdentity(std::wstring(PrintersKeyOf(false).key.View()) + L"\\<" + first + L">"));
+
+    ASSERT_EQ(RegDeleteTreeW(PrintersKeyOf(false).hive, blocker.c_str()), ERROR_SUCCESS);
+    EXPECT_TRUE(PrinterIdentity::Forget(gone));
+    EXPECT_FALSE(KeyIdentity(MachineKeyOf(gone)));
+    EXPECT_EQ(KeyIdentity(MachineKeyOf(renamed)), first);
+    EXPECT_EQ(KeyIdentity(MachineKeyOf(further)), second);
+    for (const OString& name : {renamed, further}) {
+        Delete(name);
+        EXPECT_TRUE(PrinterIdentity::Forget(name));
+    }
+}
+
+namespace {
+
 constexpr const char* kInherited = "Left To Inherit";
 // A printer set up as usual, whose keys are its own, beside it.
 constexpr const char* kOwnKeys = "Own Keys";

@@ -14,6 +14,13 @@ mkdir -p "$work/bin"
 cp -l "$bin"/*.dll "$bin"/*.ddz "$bin"/*.ppd "$bin"/Defaults.kds "$bin"/corvane.exe "$bin"/Corvane_*.exe "$work/bin/"
 host=("$1" "$2" "$work/bin/corvane.exe")
 
+# A Windows program in the sandbox, beside the host's one at a time: several at once, or Wine's own.
+build=$2
+direct() {
+    WINEPREFIX=$CORVANE_SANDBOX DISPLAY=$(<"$CORVANE_SANDBOX/display") WINEPATH="Z:$build/bin" "${wine[@]}" "$@"
+}
+spooled='HKLM\System\CurrentControlSet\Control\Print\Printers'
+
 fail() {
     echo "FAILED: $*" >&2
     exit 1
@@ -370,12 +377,6 @@ renamed large Shelf.ddz "Shelf Label" large
 refused "a large description" "Shelf.ddz: Shelf Label.model is no description: it is larger than 1024 KiB" \
     add-printer Other --module "$work/large/Shelf.dll" --archive "$work/large/Shelf.ddz"
 
-# A Windows program in the sandbox, beside the host's one at a time: several at once, or Wine's own.
-build=$2
-direct() {
-    WINEPREFIX=$CORVANE_SANDBOX DISPLAY=$(<"$CORVANE_SANDBOX/display") WINEPATH="Z:$build/bin" "${wine[@]}" "$@"
-}
-
 # A printer made under a name that an earlier printer's settings are left under has none of them from its add-printer
 # on, before any other process can open it and read them.
 settings='HKLM\SOFTWARE\Corvanix\Drivers\Printers\Gone'
@@ -417,12 +418,47 @@ direct reg query "$settings\Admin\Model Facts" >/dev/null 2>&1 || fail "the sett
 direct reg query "$settings" >/dev/null 2>&1 && fail "the settings of Gone stayed"
 "${host[@]}" printers | grep -q '^Gone ' && fail "Gone is still listed"
 
+# A printer whose settings can't be deleted now goes all the same, and the administrator is told that they stay. By its
+# identity its key is that of a printer renamed since, whose own key is a third's, and the place where a key waits
+# while they are untangled is taken.
+for printer in Tangled Untangler 'Third Tangle'; do
+    "${host[@]}" add-printer "$printer" --module "$work/Shelf.dll" --archive "$work/whole/Shelf.ddz" 2>/dev/null ||
+        fail "$printer was refused"
+done
+kept='HKLM\SOFTWARE\Corvanix\Drivers\Printers'
+first='{00000000-0000-0000-0000-0000000000A1}' second='{00000000-0000-0000-0000-0000000000A2}'
+plant() {
+    direct reg add "$1" /v "$2" /d "$3" /f >/dev/null 2>&1 || fail "$1 $2 was not planted"
+}
+plant "$spooled\Tangled\PrinterDriverData" 'Corvane Settings Identity' "$first"
+plant "$spooled\Untangler\PrinterDriverData" 'Corvane Settings Identity' "$first"
+plant "$spooled\Third Tangle\PrinterDriverData" 'Corvane Settings Identity' "$second"
+plant "$kept\Tangled" Identity "$first"
+plant "$kept\Tangled\Admin\Model Facts" MaxCopies 7
+plant "$kept\Untangler" Identity "$second"
+plant "$kept\<$second>" Identity "$second"
+port=$CORVANE_SANDBOX/drive_c/ProgramData/Corvane/Ports/Tangled.prn
+echo job >"$port"
+code=0
+"${host[@]}" remove-printer Tangled 2>"$work/error" || code=$?
+[[ $code == 1 ]] && grep -qxF "corvane: removed Tangled from the spooler, but its settings could not be deleted now: \
+they stay until a printer is made under that name again, which deletes them and starts afresh" "$work/error" ||
+    fail "remove-printer of settings that can't be deleted now: $code, $(<"$work/error")"
+"${host[@]}" printers | grep -q '^Tangled ' && fail "Tangled is still listed"
+[[ -e $port ]] && fail "the port of Tangled stayed"
+direct reg query "$kept\Tangled\Admin\Model Facts" /v MaxCopies >/dev/null 2>&1 ||
+    fail "the settings of Tangled went, or went elsewhere"
+direct reg query "$kept\Untangler" /v Identity 2>/dev/null | grep -qF "$second" || fail "the key of Untangler moved"
+direct reg delete "$kept\<$second>" /f >/dev/null 2>&1 || fail "the place could not be freed"
+for printer in Untangler 'Third Tangle'; do
+    "${host[@]}" remove-printer "$printer" 2>"$work/error" || fail "$printer could not be removed: $(<"$work/error")"
+done
+
 # A printer that the spooler renames keeps its port, and so stays a printer of its module: it is listed, a printer made
 # under its old name shares nothing but the port's file, and each can be removed, the file going with the last.
 "${host[@]}" add-printer Moved --module "$work/Shelf.dll" --archive "$work/whole/Shelf.ddz" 2>/dev/null ||
     fail "Moved was refused"
 # As a spooler renames it: the printer's key, its data and the library's identity among them, under the new name.
-spooled='HKLM\System\CurrentControlSet\Control\Print\Printers'
 direct reg copy "$spooled\Moved" "$spooled\Moved Along" /s /f >/dev/null 2>&1 &&
     direct reg add "$spooled\Moved Along" /v Name /d 'Moved Along' /f >/dev/null 2>&1 &&
     direct reg delete "$spooled\Moved" /f >/dev/null 2>&1 || fail "Moved could not be renamed"
