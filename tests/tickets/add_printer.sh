@@ -43,6 +43,7 @@ cases = {
     "cut-language-module": dict(whole, **{"CVS-r[enu].dll": whole["CVS-r[enu].dll"][:2000]}),
     "no-language-module": {name: data for name, data in whole.items() if name != "CVS-r[enu].dll"},
     "large-language-module": dict(whole, **{"CVS-r[enu].dll": whole["CVS-r[enu].dll"].ljust((16 << 20) + 1, b"\0")}),
+    "large-profile": dict(whole, **{"Shelf.icm": bytes((16 << 20) + 1)}),
 }
 for case, members in cases.items():
     os.makedirs(os.path.join(sys.argv[2], case))
@@ -77,6 +78,7 @@ missing-include|Shelf.ddz: Shelf Label.model includes Common, which the archive 
 cut-language-module|Shelf.ddz: CVS-r[enu].dll is damaged: it doesn't load as a language module
 no-language-module|Shelf.ddz lacks the language module CVS-r[enu].dll, which holds the texts of its pages
 large-language-module|Shelf.ddz: CVS-r[enu].dll is no language module: it is larger than 16 MiB
+large-profile|Shelf.ddz: Shelf.icm is too large to install: it is larger than 16 MiB
 END
 "${host[@]}" printers | grep -q '^Other ' && fail "a refused archive has a printer"
 capabilities | cmp -s - "$work/before.xml" || fail "Shelf's capabilities changed"
