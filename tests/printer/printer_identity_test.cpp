@@ -73,6 +73,16 @@ std::optional<std::wstring> SpoolerIdentity(const OString& name) {
     return std::wstring(text);
 }
 
+// The identity that the spooler keeps among the printer's data.
+void GiveSpoolerIdentity(const OString& name, const std::wstring& identity) {
+    PrinterHandle printer;
+    ASSERT_TRUE(printer.Open(name));
+    ASSERT_EQ(SetPrinterDataExW(printer, PrinterIdentity::kDataKey, PrinterIdentity::kDataName, REG_SZ,
+                                reinterpret_cast<BYTE*>(const_cast<wchar_t*>(identity.c_str())),
+                                static_cast<DWORD>((identity.size() + 1) * sizeof(wchar_t))),
+              ERROR_SUCCESS);
+}
+
 // A printer as the spooler makes it from an application's record, without the family's setup.
 void AddThroughSpooler(const OString& name, const wchar_t* driver) {
     const OString port = SamplePrinters::PortFile(name);
@@ -93,12 +103,7 @@ void RenameThroughSpooler(const OString& before, const OString& after, const wch
     const std::optional<std::wstring> identity = SpoolerIdentity(before);
     ASSERT_TRUE(identity) << before.ToUTF8();
     AddThroughSpooler(after, driver);
-    PrinterHandle renamed;
-    ASSERT_TRUE(renamed.Open(after));
-    ASSERT_EQ(SetPrinterDataExW(renamed, PrinterIdentity::kDataKey, PrinterIdentity::kDataName, REG_SZ,
-                                reinterpret_cast<BYTE*>(const_cast<wchar_t*>(identity->c_str())),
-                                static_cast<DWORD>((identity->size() + 1) * sizeof(wchar_t))),
-              ERROR_SUCCESS);
+    GiveSpoolerIdentity(after, *identity);
     Delete(before);
 }
 
@@ -234,20 +239,11 @@ void StoreIdentity(const std::wstring& key, const std::wstring& identity) {
               ERROR_SUCCESS);
 }
 
-void GiveSpoolerIdentity(const OString& name, const std::wstring& identity) {
-    PrinterHandle printer;
-    ASSERT_TRUE(printer.Open(name));
-    ASSERT_EQ(SetPrinterDataExW(printer, PrinterIdentity::kDataKey, PrinterIdentity::kDataName, REG_SZ,
-                                reinterpret_cast<BYTE*>(const_cast<wchar_t*>(identity.c_str())),
-                                static_cast<DWORD>((identity.size() + 1) * sizeof(wchar_t))),
-              ERROR_SUCCESS);
-}
-
 }  // namespace
 
 // A removed printer's key belongs to a printer renamed since, whose own key in turn belongs to a third: while the place
-// where that key must wait is taken, nothing moves, every key stays where it was and the caller is told; once it is
-// free, each key goes to its printer.
+// where that key must wait is taken, the removed printer's key stays where it was, and so does the renamed one's, and
+// the caller is told; once the place is free, each key goes to its printer.
 TEST(PrinterIdentity, ForgettingSaysWhenRenamedPrintersKeysCanNotBeUntangled) {
     const OString gone = "Untangle Gone", renamed = "Untangle Renamed", further = "Untangle Further";
     const std::wstring first = L"{00000000-0000-0000-0000-0000000000A1}";
