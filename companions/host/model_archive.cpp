@@ -100,6 +100,16 @@ public:
         }
     }
 
+    // Every other member too is bounded before anything unpacks it, by the size that the archive's directory states.
+    void CheckSizes() const {
+        for (const OString& member : members) {
+            if (archive.Find(member)->GetSize() > OResourceFile::kLargestMember)
+                Refuse(member, "is too large to install: it is larger than " +
+                                   OString::FromNumber(static_cast<long>(OResourceFile::kLargestMember >> 20)) +
+                                   " MiB");
+        }
+    }
+
     const OString path;
     OResourceFile archive;
     OStringArray members;
@@ -171,6 +181,7 @@ OString CheckedModelOf(const OString& archivePath) {
         reading.Refuse(models[0] + kModelExtension, "states no Prefix, which names the model's language module");
     reading.CheckFacts(models[0], facts[models[0]]);
     reading.CheckLanguageModules(prefix);
+    reading.CheckSizes();
     return models[0];
 }
 

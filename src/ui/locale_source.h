@@ -2,11 +2,10 @@
 
 #include "configbase_api.h"
 #include "core/base/ostring.h"
+#include "core/base/resource_file.h"
 #include "core/base/win32.h"
 
 #include <memory>
-
-class OResourceFile;
 
 // Somewhere that resources come from. Types and names are strings or MAKEINTRESOURCE numbers.
 class CONFIGBASE_API ULocaleSource {
@@ -25,7 +24,7 @@ class CONFIGBASE_API ULocaleSource_DLL : public ULocaleSource {
 public:
     static constexpr int kDeleteFile = 0x01;
     // A language module larger than this is not unpacked: texts, dialogs and pictures of a model come nowhere near it.
-    static constexpr size_t kLargestModule = 16 << 20;
+    static constexpr size_t kLargestModule = OResourceFile::kLargestMember;
 
     ULocaleSource_DLL(const OString& fileName, int flags);
     explicit ULocaleSource_DLL(HMODULE borrowed);

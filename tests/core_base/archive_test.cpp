@@ -51,6 +51,21 @@ TEST(OResourceFile, RefusesTruncatedAndLyingArchives) {
 }
 
 // Each opening of a family reads its archive, so a process keeps what it read until the file's stamp moves.
+// The directory's size of a member bounds what is unpacked: one past the bound is neither read nor extracted.
+TEST(OResourceFile, UnpacksNoMemberLargerThanItsBound) {
+    const TempFolder folder;
+    for (const size_t size : {OResourceFile::kLargestMember, OResourceFile::kLargestMember + 1}) {
+        const bool within = size <= OResourceFile::kLargestMember;
+        const OResourceFile archive(folder.Write("a.ddz", BuildZip("Profile.icm", std::string(size, 'p'))));
+        ASSERT_TRUE(archive.Find("Profile.icm")) << size;
+        EXPECT_EQ(archive.Read("Profile.icm").has_value(), within) << size;
+        EXPECT_EQ(archive.Lock("Profile.icm").size(), within ? size : 0) << size;
+        EXPECT_EQ(archive.ExtractFile("Profile.icm", folder.Path("Profile.icm")), within) << size;
+        EXPECT_EQ(OFile::Exists(folder.Path("Profile.icm")), within) << size;
+        OFile::Delete(folder.Path("Profile.icm"));
+    }
+}
+
 TEST(OResourceFile, ReadsAnArchiveAgainWhenItsFileChanges) {
     const TempFolder folder;
     const auto writeAt = [&](const std::string& text, int hoursAgo) {

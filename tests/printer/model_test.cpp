@@ -19,6 +19,7 @@
 #include <gmock/gmock.h>
 
 #include <climits>
+#include <cstdio>
 #include <thread>
 
 TEST(SampleFamily, EveryPrinterIsInTheSpoolerWithItsModelAndDefaults) {
@@ -410,4 +411,22 @@ TEST(ModelFacts, ANumberPastItsTypeReadsAsItsNearestEndAndHexadecimalAsBits) {
     EXPECT_EQ(ODataSet::ParseNumber("0xFFFFFFFF"), -1);
     EXPECT_EQ(ODataSet::ParseNumber("0x1FFFFFFFF"), LONG_MAX);
     EXPECT_EQ(ODataSet::ParseNumber("-5"), -5);
+}
+
+// Prints what the model of the printer CORVANE_FACTS_PRINTER reports for each fact that CORVANE_FACTS names, apart by
+// ";", for another program's test (tickets/add_printer.sh): "reported: NAME = TEXT" and, as a whole number reads,
+// "reported: NAME # NUMBER".
+TEST(DISABLED_ModelFacts, Reported) {
+    const auto variable = [](const wchar_t* name) {
+        std::wstring value(32767, L'\0');
+        value.resize(GetEnvironmentVariableW(name, value.data(), static_cast<DWORD>(value.size())));
+        return OString(value.c_str());
+    };
+    const std::unique_ptr<PrinterModel> model(PrinterModel::Create(PrinterInfo(variable(L"CORVANE_FACTS_PRINTER"))));
+    ASSERT_TRUE(model);
+    for (OString fact : OStringArray::FromSplit(variable(L"CORVANE_FACTS"), ";")) {
+        fact.Trim();
+        std::printf("reported: %s = %s\nreported: %s # %ld\n", fact.ToUTF8().c_str(),
+                    model->Text(fact).ToUTF8().c_str(), fact.ToUTF8().c_str(), model->Number(fact));
+    }
 }

@@ -1,3 +1,4 @@
+#include "comm/monitor/communication_interface.h"
 #include "comm/policy/network_policy.h"
 #include "controls/automation/printer_instance_context_manager.h"
 #include "core/base/locks.h"
@@ -72,6 +73,16 @@ std::optional<std::wstring> SpoolerIdentity(const OString& name) {
     return std::wstring(text);
 }
 
+// The identity that the spooler keeps among the printer's data.
+void GiveSpoolerIdentity(const OString& name, const std::wstring& identity) {
+    PrinterHandle printer;
+    ASSERT_TRUE(printer.Open(name));
+    ASSERT_EQ(SetPrinterDataExW(printer, PrinterIdentity::kDataKey, PrinterIdentity::kDataName, REG_SZ,
+                                reinterpret_cast<BYTE*>(const_cast<wchar_t*>(identity.c_str())),
+                                static_cast<DWORD>((identity.size() + 1) * sizeof(wchar_t))),
+              ERROR_SUCCESS);
+}
+
 // A printer as the spooler makes it from an application's record, without the family's setup.
 void AddThroughSpooler(const OString& name, const wchar_t* driver) {
     const OString port = SamplePrinters::PortFile(name);
@@ -92,12 +103,7 @@ void RenameThroughSpooler(const OString& before, const OString& after, const wch
     const std::optional<std::wstring> identity = SpoolerIdentity(before);
     ASSERT_TRUE(identity) << before.ToUTF8();
     AddThroughSpooler(after, driver);
-    PrinterHandle renamed;
-    ASSERT_TRUE(renamed.Open(after));
-    ASSERT_EQ(SetPrinterDataExW(renamed, PrinterIdentity::kDataKey, PrinterIdentity::kDataName, REG_SZ,
-                                reinterpret_cast<BYTE*>(const_cast<wchar_t*>(identity->c_str())),
-                                static_cast<DWORD>((identity->size() + 1) * sizeof(wchar_t))),
-              ERROR_SUCCESS);
+    GiveSpoolerIdentity(after, *identity);
     Delete(before);
 }
 
@@ -213,7 +219,101 @@ TEST(PrinterIdentity, SettingsThatCanNotBeForgottenNowAreSaidToStay) {
 
 namespace {
 
+// The key of the printer's name in the computer's hive.
+std::wstring MachineKeyOf(const OString& name) {
+    return std::wstring(PrintersKeyOf(false).key.View()) + L"\\" + std::wstring(PrinterKeyName(name).View());
+}
+
+std::optional<std::wstring> KeyIdentity(const std::wstring& key) {
+    wchar_t text[64] = {};
+    DWORD size = sizeof text;
+    if (RegGetValueW(PrintersKeyOf(false).hive, key.c_str(), PrinterIdentity::kStoredName, RRF_RT_REG_SZ, nullptr, text,
+                     &size) != ERROR_SUCCESS)
+        return std::nullopt;
+    return std::wstring(text);
+}
+
+void StoreIdentity(const std::wstring& key, const std::wstring& identity) {
+    ASSERT_EQ(RegSetKeyValueW(PrintersKeyOf(false).hive, key.c_str(), PrinterIdentity::kStoredName, REG_SZ,
+                              identity.c_str(), static_cast<DWORD>((identity.size() + 1) * sizeof(wchar_t))),
+              ERROR_SUCCESS);
+}
+
+}  // namespace
+
+// A removed printer's key belongs to a printer renamed since, whose own key in turn belongs to a third: while the place
+// where that key must wait is taken, the removed printer's key stays where it was, and so does the renamed one's, and
+// the caller is told; once the place is free, each key goes to its printer.
+TEST(PrinterIdentity, ForgettingSaysWhenRenamedPrintersKeysCanNotBeUntangled) {
+    const OString gone = "Untangle Gone", renamed = "Untangle Renamed", further = "Untangle Further";
+    const std::wstring first = L"{00000000-0000-0000-0000-0000000000A1}";
+    const std::wstring second = L"{00000000-0000-0000-0000-0000000000A2}";
+    const SamplePrinters::Sample& label = *SamplePrinters::Find("Label");
+    SamplePrinters::Install(label, renamed);
+    SamplePrinters::Install(label, further);
+    GiveSpoolerIdentity(renamed, first);
+    GiveSpoolerIdentity(further, second);
+    StoreIdentity(MachineKeyOf(gone), first);
+    StoreIdentity(MachineKeyOf(renamed), second);
+    const std::wstring blocker = std::wstring(PrintersKeyOf(false).key.View()) + L"\\<" + second + L">";
+    StoreIdentity(blocker, second);
+
+    EXPECT_FALSE(PrinterIdentity::Forget(gone));
+    EXPECT_EQ(KeyIdentity(MachineKeyOf(gone)), first);
+    EXPECT_EQ(KeyIdentity(MachineKeyOf(renamed)), second);
+    EXPECT_FALSE(KeyIdentity(std::wstring(PrintersKeyOf(false).key.View()) + L"\\<" + first + L">"));
+
+    ASSERT_EQ(RegDeleteTreeW(PrintersKeyOf(false).hive, blocker.c_str()), ERROR_SUCCESS);
+    EXPECT_TRUE(PrinterIdentity::Forget(gone));
+    EXPECT_FALSE(KeyIdentity(MachineKeyOf(gone)));
+    EXPECT_EQ(KeyIdentity(MachineKeyOf(renamed)), first);
+    EXPECT_EQ(KeyIdentity(MachineKeyOf(further)), second);
+    for (const OString& name : {renamed, further}) {
+        Delete(name);
+        EXPECT_TRUE(PrinterIdentity::Forget(name));
+    }
+}
+
+namespace {
+
 constexpr const char* kInherited = "Left To Inherit";
+// A printer set up as usual, whose keys are its own, beside it.
+constexpr const char* kOwnKeys = "Own Keys";
+constexpr const char* kStatusPort = "Settings:TcpIp Status Port";
+constexpr DWORD kPlantedStatusPort = 9200, kAskedStatusPort = 9100;
+
+// A log definition and a status port stored in the printer's keys, as an administrator stores them.
+void PlantLogAndStatusPort(const OString& name, const OString& logName) {
+    const std::unique_ptr<PrinterModel> model = ModelOf(name);
+    ASSERT_TRUE(model);
+    Log definition(model->GetRegistry());
+    definition.SetLogName(logName);
+    ASSERT_TRUE(definition.SaveToRegistry());
+    ASSERT_TRUE(model->GetRegistry().SetDWORD(kStatusPort, kPlantedStatusPort));
+}
+
+// The status port that the monitor is told for the printer, through the plug-in table that it calls.
+DWORD StatusPortOf(const OString& name) {
+    using CommunicationLayer::CommunicationInterface;
+    MONITOR_INTERFACE_2 table{};
+    EXPECT_TRUE(CommunicationInterface::MonitorInterface(2, &table));
+    CommunicationInterface plugIn;
+    plugIn.Initialize(PrinterInfo(name));
+    IO_INTERFACE_2 context{};
+    context.printerName = name.c_str();
+    context.plugIn = static_cast<CommunicationInterface*>(&plugIn);
+    return table.GetTCPStatusPortNumber(&context, kAskedStatusPort);
+}
+
+// The logs that the Logging page of a sheet on the printer lists.
+OStringArray ListedLogs(const OString& name) {
+    PrinterHandle printer;
+    EXPECT_TRUE(printer.Open(name));
+    SampleUI ui;
+    ui.init(printer, nullptr, prtui::kDefaultDevMode, prtui::kInteractive);
+    const TestSheet page(ui, {"*:TOOLS/^LOGGING/LOGGING"});
+    return page.Items(IDC_LOGS_LIST);
+}
 
 }  // namespace
 
@@ -222,14 +322,10 @@ constexpr const char* kInherited = "Left To Inherit";
 // and what it saves goes nowhere that the printer could later take as its own.
 TEST(PrinterIdentity, APlainUserWhoOpensANewPrinterFirstReadsNoneOfAnEarlierOnesSettings) {
     SamplePrinters::Install(*SamplePrinters::Find("Label"), kInherited);
+    SamplePrinters::Install(*SamplePrinters::Find("Label"), kOwnKeys);
     Customize(kInherited);
-    {
-        const std::unique_ptr<PrinterModel> model = ModelOf(kInherited);
-        ASSERT_TRUE(model);
-        Log earlier(model->GetRegistry());
-        earlier.SetLogName("Earlier");
-        ASSERT_TRUE(earlier.SaveToRegistry());
-    }
+    PlantLogAndStatusPort(kInherited, "Earlier");
+    PlantLogAndStatusPort(kOwnKeys, "Own");
     // As another program makes it anew: the spooler holds no identity of it that the library reads (Wine's spooler
     // can't delete a value), and the keys of its name are the earlier printer's.
     {
@@ -241,8 +337,10 @@ TEST(PrinterIdentity, APlainUserWhoOpensANewPrinterFirstReadsNoneOfAnEarlierOnes
                   ERROR_SUCCESS);
     }
     ExpectPassesInChild("DISABLED_PlainUser.ReadsNoneOfAnEarlierPrintersSettings", PlainUserToken().get());
-    Delete(kInherited);
-    EXPECT_TRUE(PrinterIdentity::Forget(kInherited));
+    for (const OString name : {kInherited, kOwnKeys}) {
+        Delete(name);
+        EXPECT_TRUE(PrinterIdentity::Forget(name));
+    }
 }
 
 TEST(DISABLED_PlainUser, ReadsNoneOfAnEarlierPrintersSettings) {
@@ -264,18 +362,16 @@ TEST(DISABLED_PlainUser, ReadsNoneOfAnEarlierPrintersSettings) {
         <VerifyPageComplete>true</VerifyPageComplete></Verification></Command></CommandScript>)";
     UniqueHeap<unsigned char> response;
     unsigned long size = 0;
-    manager.ExecuteCommandScript(context, AsBytes(script).data(), static_cast<unsigned long>(script.size()),
-                                 response.put(), &size, 0);
+    EXPECT_EQ(manager.ExecuteCommandScript(context, AsBytes(script).data(), static_cast<unsigned long>(script.size()),
+                                           response.put(), &size, 0),
+              1);
     manager.DestroyPrinterInstanceContext(context);
-    // A page reads through its own view: the logging page lists none of the earlier printer's logs.
-    {
-        PrinterHandle printer;
-        ASSERT_TRUE(printer.Open(kInherited));
-        SampleUI sheetUI;
-        sheetUI.init(printer, nullptr, prtui::kDefaultDevMode, prtui::kInteractive);
-        const TestSheet page(sheetUI, {"*:TOOLS/^LOGGING/LOGGING"});
-        EXPECT_EQ(page.Items(IDC_LOGS_LIST), OStringArray{});
-    }
+    // A page reads through its own view: the logging page lists none of the earlier printer's logs, and a printer's
+    // own, and the monitor is told the model's status port, not the earlier printer's.
+    EXPECT_EQ(ListedLogs(kInherited), OStringArray{});
+    EXPECT_EQ(ListedLogs(kOwnKeys), OStringArray{"Own"});
+    EXPECT_NE(StatusPortOf(kInherited), kPlantedStatusPort);
+    EXPECT_EQ(StatusPortOf(kOwnKeys), kPlantedStatusPort);
     Log definition(ui.GetRegistry());
     definition.SetLogName("Planted");
     EXPECT_FALSE(definition.SaveToRegistry());

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# add_printer.sh SANDBOX BUILD_DIR HOST STUBBORN_MODULE: add-printer reads a model module's archive whole before it copies anything.
+# add_printer.sh SANDBOX BUILD_DIR HOST STUBBORN_MODULE PRINTER_TESTS: add-printer reads a model module's archive whole before it copies anything.
 # The host runs from a folder of its own, since add-printer puts modules beside the library.
 set -euo pipefail
 export LC_ALL=C.UTF-8 CORVANE_OWN_STREAMS=1
@@ -12,7 +12,17 @@ trap 'stop_sandbox "$CORVANE_SANDBOX"; rm -rf "$work" "$CORVANE_SANDBOX".*' EXIT
 bin=$(dirname "$3")
 mkdir -p "$work/bin"
 cp -l "$bin"/*.dll "$bin"/*.ddz "$bin"/*.ppd "$bin"/Defaults.kds "$bin"/corvane.exe "$bin"/Corvane_*.exe "$work/bin/"
+# The printer tests' program beside those files reads a printer's model as the library installed there does.
+cp -l "$5" "$work/bin/"
+tests=$work/bin/$(basename "$5")
 host=("$1" "$2" "$work/bin/corvane.exe")
+
+# A Windows program in the sandbox, beside the host's one at a time: several at once, or Wine's own.
+build=$2
+direct() {
+    WINEPREFIX=$CORVANE_SANDBOX DISPLAY=$(<"$CORVANE_SANDBOX/display") WINEPATH="Z:$build/bin" "${wine[@]}" "$@"
+}
+spooled='HKLM\System\CurrentControlSet\Control\Print\Printers'
 
 fail() {
     echo "FAILED: $*" >&2
@@ -36,6 +46,7 @@ cases = {
     "cut-language-module": dict(whole, **{"CVS-r[enu].dll": whole["CVS-r[enu].dll"][:2000]}),
     "no-language-module": {name: data for name, data in whole.items() if name != "CVS-r[enu].dll"},
     "large-language-module": dict(whole, **{"CVS-r[enu].dll": whole["CVS-r[enu].dll"].ljust((16 << 20) + 1, b"\0")}),
+    "large-profile": dict(whole, **{"Shelf.icm": bytes((16 << 20) + 1)}),
 }
 for case, members in cases.items():
     os.makedirs(os.path.join(sys.argv[2], case))
@@ -70,6 +81,7 @@ missing-include|Shelf.ddz: Shelf Label.model includes Common, which the archive 
 cut-language-module|Shelf.ddz: CVS-r[enu].dll is damaged: it doesn't load as a language module
 no-language-module|Shelf.ddz lacks the language module CVS-r[enu].dll, which holds the texts of its pages
 large-language-module|Shelf.ddz: CVS-r[enu].dll is no language module: it is larger than 16 MiB
+large-profile|Shelf.ddz: Shelf.icm is too large to install: it is larger than 16 MiB
 END
 "${host[@]}" printers | grep -q '^Other ' && fail "a refused archive has a printer"
 capabilities | cmp -s - "$work/before.xml" || fail "Shelf's capabilities changed"
@@ -109,7 +121,16 @@ for number, line in enumerate(open(sys.argv[3]).read().splitlines()):
     text = members[member].decode().splitlines()
     for change in changes.split(";"):
         fact, value = (part.strip() for part in change.split("=", 1))
-        text = [each for each in text if each.split("=")[0].strip() != fact]
+        # The fact goes wherever it is stated: "Section.Name" may be stated as Name in its [Section] too.
+        section, _, name = fact.rpartition(".")
+        kept, current = [], ""
+        for each in text:
+            if each.strip().startswith("[") and each.strip().endswith("]"):
+                current = each.strip()[1:-1]
+            stated = each.split("=")[0].strip()
+            if stated != fact and not (section and current == section and stated == name):
+                kept.append(each)
+        text = kept
         if value != "-":
             text.insert(0, f"{fact} = {value}")
     os.makedirs(os.path.join(sys.argv[2], str(number)))
@@ -138,10 +159,12 @@ Shelf Label.model|XResolution = 25; YResolution = 25; Resolutions = 25x25|ok
 Shelf Label.model|XResolution = 23; YResolution = 203; Resolutions = 23x203|Shelf Label.model states XResolution = 23, which must be a whole number from 24 to 9600
 Shelf Label.model|XResolution = 9600; YResolution = 9600; Resolutions = 9600x9600|ok
 Shelf Label.model|XResolution = 9599; YResolution = 9599; Resolutions = 9599x9599|ok
+Shelf Label.model|XResolution = 9601|Shelf Label.model states XResolution = 9601, which must be a whole number from 24 to 9600
 Shelf Label.model|YResolution = 9601|Shelf Label.model states YResolution = 9601, which must be a whole number from 24 to 9600
 Shelf Label.model|XResolution = 0|Shelf Label.model states XResolution = 0, which must be a whole number from 24 to 9600
 Shelf Label.model|XResolution = banana|Shelf Label.model states XResolution = banana, which must be a whole number from 24 to 9600
 Shelf Label.model|Resolutions = 0x0|Shelf Label.model states Resolutions = 0x0, which must be a list of at least one XxY, each from 24 to 9600 dots per inch
+Shelf Label.model|Resolutions = 203x203, 23x203|Shelf Label.model states Resolutions = 203x203, 23x203, which must be a list of at least one XxY, each from 24 to 9600 dots per inch
 Shelf Label.model|Resolutions = 203x203, 300x9601|Shelf Label.model states Resolutions = 203x203, 300x9601, which must be a list of at least one XxY, each from 24 to 9600 dots per inch
 Shelf Label.model|PaperWidthMax = 10 mm; DefaultPaperWidth = 10 mm; PrintableWidth = 10 mm|ok
 Shelf Label.model|PaperWidthMax = 11 mm; DefaultPaperWidth = 11 mm; PrintableWidth = 11 mm|ok
@@ -154,6 +177,8 @@ Shelf Label.model|PaperWidthMax = 9.999 mm|Shelf Label.model states PaperWidthMa
 Shelf Label.model|PaperLengthMin = 0.999 mm|Shelf Label.model states PaperLengthMin = 0.999 mm, which must be a length with its unit from 1 mm to 3251.2 mm
 Shelf Label.model|PaperLengthMin = 1 mm|ok
 Shelf Label.model|PaperLengthMin = 1.001 mm|ok
+Shelf Label.model|PaperLengthMin = 3251.2 mm; PaperLengthMax = 3251.2 mm; DefaultPaperLength = 3251.2 mm|ok
+Shelf Label.model|PaperLengthMin = 3251.3 mm|Shelf Label.model states PaperLengthMin = 3251.3 mm, which must be a length with its unit from 1 mm to 3251.2 mm
 Shelf Label.model|DefaultHorizontalOffset = -300000 mm|ok
 Shelf Label.model|DefaultHorizontalOffset = -300000.001 mm|Shelf Label.model states DefaultHorizontalOffset = -300000.001 mm, which must be a length with its unit from -300000 mm to 300000 mm
 Shelf Label.model|DefaultHorizontalOffset = 300000 mm|ok
@@ -245,6 +270,40 @@ Shelf Label.model|SimultaneousStatusPortFlags = -1|Shelf Label.model states Simu
 Shelf Label.model|SymbologyFlags.16 = 0xFFFFFFFF|ok
 END
 variants "$work/facts"
+# Whether the model of the printer Edge reports each fact as the changes state it, its text and, for a whole number,
+# the number that the library reads, a hexadecimal one as 32 bits; what differs is left in $work/reported.faults.
+reported() {
+    local facts
+    facts=$(sed -E 's/ *= *[^;]*//g' <<<"$1")
+    CORVANE_CHILD_TEST=1 CORVANE_FACTS_PRINTER=Edge CORVANE_FACTS="$facts" direct "$tests" \
+        --gtest_also_run_disabled_tests --gtest_filter=DISABLED_ModelFacts.Reported >"$work/reported" 2>&1 ||
+        { cp "$work/reported" "$work/reported.faults"; return 1; }
+    python3 - "$1" "$work/reported" "$work/reported.faults" <<'END'
+import sys
+changes, output, faults = sys.argv[1:]
+lines = [line.rstrip("\r\n")[len("reported: "):] for line in open(output, encoding="utf-8", errors="replace")
+         if line.startswith("reported: ")]
+texts = dict(line.split(" = ", 1) for line in lines if " = " in line)
+numbers = dict(line.split(" # ", 1) for line in lines if " # " in line)
+differs = []
+for change in changes.split(";"):
+    fact, value = (part.strip() for part in change.split("=", 1))
+    if value == "-":
+        continue
+    if texts.get(fact) != value:
+        differs.append(f"{fact} = {texts.get(fact)}")
+        continue
+    try:
+        number = int(value, 0)
+    except ValueError:
+        continue
+    number = number - (1 << 32) if value.startswith("0x") and number >= 1 << 31 else number
+    if numbers.get(fact) != str(number):
+        differs.append(f"{fact} as the number {numbers.get(fact)}")
+open(faults, "w").write("; ".join(differs))
+sys.exit(1 if differs else 0)
+END
+}
 number=0
 while IFS='|' read -r member changes expected; do
     case="$member: $changes"
@@ -255,6 +314,7 @@ while IFS='|' read -r member changes expected; do
     "${host[@]}" add-printer Edge --module "$work/Shelf.dll" --archive "$archive" 2>"$work/error" || code=$?
     if [[ $expected == ok ]]; then
         [[ $code == 0 ]] || fail "$case was refused: $(<"$work/error")"
+        reported "$changes" || fail "$case: the model of Edge reports $(<"$work/reported.faults")"
         "${host[@]}" remove-printer Edge 2>/dev/null || fail "$case: Edge could not be removed"
         continue
     fi
@@ -370,12 +430,6 @@ renamed large Shelf.ddz "Shelf Label" large
 refused "a large description" "Shelf.ddz: Shelf Label.model is no description: it is larger than 1024 KiB" \
     add-printer Other --module "$work/large/Shelf.dll" --archive "$work/large/Shelf.ddz"
 
-# A Windows program in the sandbox, beside the host's one at a time: several at once, or Wine's own.
-build=$2
-direct() {
-    WINEPREFIX=$CORVANE_SANDBOX DISPLAY=$(<"$CORVANE_SANDBOX/display") WINEPATH="Z:$build/bin" "${wine[@]}" "$@"
-}
-
 # A printer made under a name that an earlier printer's settings are left under has none of them from its add-printer
 # on, before any other process can open it and read them.
 settings='HKLM\SOFTWARE\Corvanix\Drivers\Printers\Gone'
@@ -397,7 +451,7 @@ code=0
 direct reg add "$settings\Admin\Model Facts" /v MaxCopies /d 7 /f >/dev/null 2>&1 || fail "no setting was planted"
 # While another process keeps the lock that matches printers with their settings, it removes nothing and says why.
 hold=$work/hold
-CORVANE_CHILD_TEST=1 CORVANE_LOCK_HOLD="Z:$hold" direct printer_tests.exe --gtest_also_run_disabled_tests \
+CORVANE_CHILD_TEST=1 CORVANE_LOCK_HOLD="Z:$hold" direct "$5" --gtest_also_run_disabled_tests \
     --gtest_filter=DISABLED_IdentityLock.HeldUntilReleased >"$work/holder" 2>&1 &
 holder=$!
 for ((tries = 0; tries < 1200; ++tries)); do
@@ -417,12 +471,47 @@ direct reg query "$settings\Admin\Model Facts" >/dev/null 2>&1 || fail "the sett
 direct reg query "$settings" >/dev/null 2>&1 && fail "the settings of Gone stayed"
 "${host[@]}" printers | grep -q '^Gone ' && fail "Gone is still listed"
 
+# A printer whose settings can't be deleted now goes all the same, and the administrator is told that they stay. By its
+# identity its key is that of a printer renamed since, whose own key is a third's, and the place where a key waits
+# while they are untangled is taken.
+for printer in Tangled Untangler 'Third Tangle'; do
+    "${host[@]}" add-printer "$printer" --module "$work/Shelf.dll" --archive "$work/whole/Shelf.ddz" 2>/dev/null ||
+        fail "$printer was refused"
+done
+kept='HKLM\SOFTWARE\Corvanix\Drivers\Printers'
+first='{00000000-0000-0000-0000-0000000000A1}' second='{00000000-0000-0000-0000-0000000000A2}'
+plant() {
+    direct reg add "$1" /v "$2" /d "$3" /f >/dev/null 2>&1 || fail "$1 $2 was not planted"
+}
+plant "$spooled\Tangled\PrinterDriverData" 'Corvane Settings Identity' "$first"
+plant "$spooled\Untangler\PrinterDriverData" 'Corvane Settings Identity' "$first"
+plant "$spooled\Third Tangle\PrinterDriverData" 'Corvane Settings Identity' "$second"
+plant "$kept\Tangled" Identity "$first"
+plant "$kept\Tangled\Admin\Model Facts" MaxCopies 7
+plant "$kept\Untangler" Identity "$second"
+plant "$kept\<$second>" Identity "$second"
+port=$CORVANE_SANDBOX/drive_c/ProgramData/Corvane/Ports/Tangled.prn
+echo job >"$port"
+code=0
+"${host[@]}" remove-printer Tangled 2>"$work/error" || code=$?
+[[ $code == 1 ]] && grep -qxF "corvane: removed Tangled from the spooler, but its settings could not be deleted now: \
+they stay until a printer is made under that name again, which deletes them and starts afresh" "$work/error" ||
+    fail "remove-printer of settings that can't be deleted now: $code, $(<"$work/error")"
+"${host[@]}" printers | grep -q '^Tangled ' && fail "Tangled is still listed"
+[[ -e $port ]] && fail "the port of Tangled stayed"
+direct reg query "$kept\Tangled\Admin\Model Facts" /v MaxCopies >/dev/null 2>&1 ||
+    fail "the settings of Tangled went, or went elsewhere"
+direct reg query "$kept\Untangler" /v Identity 2>/dev/null | grep -qF "$second" || fail "the key of Untangler moved"
+direct reg delete "$kept\<$second>" /f >/dev/null 2>&1 || fail "the place could not be freed"
+for printer in Untangler 'Third Tangle'; do
+    "${host[@]}" remove-printer "$printer" 2>"$work/error" || fail "$printer could not be removed: $(<"$work/error")"
+done
+
 # A printer that the spooler renames keeps its port, and so stays a printer of its module: it is listed, a printer made
 # under its old name shares nothing but the port's file, and each can be removed, the file going with the last.
 "${host[@]}" add-printer Moved --module "$work/Shelf.dll" --archive "$work/whole/Shelf.ddz" 2>/dev/null ||
     fail "Moved was refused"
 # As a spooler renames it: the printer's key, its data and the library's identity among them, under the new name.
-spooled='HKLM\System\CurrentControlSet\Control\Print\Printers'
 direct reg copy "$spooled\Moved" "$spooled\Moved Along" /s /f >/dev/null 2>&1 &&
     direct reg add "$spooled\Moved Along" /v Name /d 'Moved Along' /f >/dev/null 2>&1 &&
     direct reg delete "$spooled\Moved" /f >/dev/null 2>&1 || fail "Moved could not be renamed"

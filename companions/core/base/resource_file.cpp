@@ -215,6 +215,8 @@ const OResource* OResourceFile::Find(const OString& name) const {
 
 std::optional<ByteVector> OResourceFile::Read(const OString& name) const {
     const OResource* member = Find(name);
+    if (member && member->size > kLargestMember)
+        return std::nullopt;
     const auto packed = member ? PackedBytes(archive, member->headerOffset, member->packedSize) : std::nullopt;
     if (!packed)
         return std::nullopt;

@@ -32,6 +32,9 @@ private:
 // case. A member that doesn't have its stated size and checksum counts as missing.
 class CORE_API OResourceFile {
 public:
+    // A member that the directory states larger than this is never unpacked: no language module, font, colour profile
+    // or support file of a family comes near it.
+    static constexpr size_t kLargestMember = 16 << 20;
     enum ExtractFlags : unsigned {
         kIfChanged = 0x1,  // keep a target that holds the member's bytes already
         kTemporary = 0x4,  // the caller deletes the target soon
@@ -60,6 +63,7 @@ public:
 
     void Enumerate(OStringArray& names) const;
     const OResource* Find(const OString& name) const;
+    // Nothing for a member that is missing, damaged or larger than kLargestMember.
     std::optional<ByteVector> Read(const OString& name) const;
     // The member's bytes, which stay valid until the next Load; empty when it is missing.
     ByteSpan Lock(const OString& name) const;

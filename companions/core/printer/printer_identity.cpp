@@ -127,7 +127,8 @@ private:
 // Takes the key of that name out of the way: to the printer that holds its identity, under another name since a rename,
 // or, when no printer holds it (or its printer's key holds it already), away with every value, right and secret in it.
 // A key of no identity whose place is taken goes too. A key that the holder's place is taken from moves on in turn, so
-// printers that swapped names each find their own. False when the key stays in the way.
+// printers that swapped names each find their own. False when the key stays in the way: a key that could not reach its
+// holder's place is put back where it was.
 bool Evict(const PrintersKey& printers, const std::wstring& keyName, Holders& holders) {
     const std::wstring parent(printers.key.View());
     const std::wstring own = parent + L"\\" + keyName;
@@ -143,9 +144,10 @@ bool Evict(const PrintersKey& printers, const std::wstring& keyName, Holders& ho
     const std::wstring waiting = L"<" + *stored + L">";
     if (!RenameKey(printers, keyName, waiting))
         return false;
-    Evict(printers, *holder, holders);
-    RenameKey(printers, waiting, *holder);
-    return true;
+    if (Evict(printers, *holder, holders) && RenameKey(printers, waiting, *holder))
+        return true;
+    RenameKey(printers, waiting, keyName);
+    return false;
 }
 
 // Brings the printer's keys in one hive to the printer of that identity. `given` is true for an identity that the
