@@ -60,13 +60,16 @@ public:
     std::string DeviceId() const override { return ""; }
     // Writes that hold `line` take a few milliseconds, as a printer's port does. Set before the session writes.
     std::string slow;
+    // What the printer answers to a write that begins with a key, besides its status and "^Q". Set before the session
+    // writes.
+    std::map<std::string, std::string, std::less<>> answers;
 
     bool Write(std::string_view data) override {
         if (!slow.empty() && data.find(slow) != std::string::npos)
             Sleep(5);
         const std::scoped_lock guard(lock);
         sent.emplace_back(data);
-        pending = silent ? "" : data == kStatusCommand ? kReady : data.starts_with("^Q") ? "ok\r\n" : "";
+        pending = silent ? "" : data == kStatusCommand ? kReady : data.starts_with("^Q") ? "ok\r\n" : AnswerTo(data);
         changed.notify_all();
         return true;
     }
@@ -78,6 +81,11 @@ public:
     }
 
 private:
+    std::string AnswerTo(std::string_view data) const {
+        const auto answer =
+            std::ranges::find_if(answers, [&](const auto& each) { return data.starts_with(each.first); });
+        return answer == answers.end() ? "" : answer->second;
+    }
     int Count(std::string_view line) const {
         return static_cast<int>(
             std::ranges::count_if(sent, [&](const std::string& data) { return data.find(line) != std::string::npos; }));
@@ -149,6 +157,18 @@ protected:
             Sleep(1);
     }
     void Advance(ULONGLONG milliseconds) { now += milliseconds; }
+    // The status that `who`'s request has come to once it is over, as time passes a tenth of a second at a step; or
+    // the one that it still has when a minute of the test's clock has passed.
+    std::string AwaitOver(const CallerRights& who, const std::string& query, const std::string& request) {
+        const std::string ask = "<request query='" + query + "' id='" + request + "' get='status' />";
+        std::string status = AnswerXpml(session, who, ask, 0);
+        for (int step = 0; step < 600 && status < "2"; ++step) {
+            Advance(100);
+            Sleep(1);
+            status = AnswerXpml(session, who, ask, 0);
+        }
+        return status;
+    }
 
     SamplePrinter printer;
     const bool configured = Configure(printer.Name());
@@ -418,6 +438,37 @@ TEST_F(PrinterSessionTest, APlainCallersCommandTakesOnlyAPartOfWhatPlainCallersE
     EXPECT_EQ(AnswerXpml(session, plain, portType(8 * kMiB + 1), 0), "");
     EXPECT_EQ(AnswerXpml(session, plain, portType(4 * kMiB) + ";" + portType(4 * kMiB + 1), 0), "USB;");
     EXPECT_EQ(Answer(portType(8 * kMiB + 1), 0), "USB");
+}
+
+// A plain user's query writes last; then an administrator's job, or the clock, draws an answer that nobody waits for,
+// and the plain user's request that only listens fails and hears none of it. Before the job and the clock made the
+// printer's answers theirs, the plain user still had them and heard the administrator's PIN as its own.
+TEST_F(PrinterSessionTest, AJobsOrTheClocksAnswerReachesNobodyButItsSender) {
+    wire.answers = {{"PIN", "1234\r\n"}, {"^CLOCK", "1234\r\n"}};
+    const CallerRights plain{"plain", "plain", true, false, UserInfo::kUser};
+    const std::string ping = Base64::Encode(LZ77::Encode(AsBytes("^Q\r\n")));
+    const std::string pin = Base64::Encode(LZ77::Encode(AsBytes("PIN\r\n")));
+    const std::vector<std::pair<std::string, std::string>> commands = {
+        {"job", "<job action='print'><encode in='base64;lz77'>" + pin + "</encode></job>"},
+        {"clock", "<clock action='set' time='2031-12-24T18:30:05'/>"},
+    };
+    const auto asPlain = [&](const std::string& command) { return AnswerXpml(session, plain, command, 0); };
+    for (const auto& [what, command] : commands) {
+        SCOPED_TRACE(what);
+        const std::string own = "own" + what, heard = "heard" + what;
+        ASSERT_EQ(asPlain("<query id='" + own + "' name='Test'><request id='q' name='q'><encode in='base64;lz77'>" +
+                          ping + "</encode></request></query>"),
+                  "1");
+        ASSERT_EQ(AwaitOver(plain, own, "q"), "2");
+        ASSERT_EQ(Answer(command, now + kCommandTime), "1");
+        ASSERT_EQ(asPlain("<query id='" + heard + "' name='Test'><request id='l' name='l' parameters='write=false;'/>" +
+                          "</query>"),
+                  "1");
+        EXPECT_EQ(AwaitOver(plain, heard, "l"), "4");
+        EXPECT_EQ(asPlain("<request query='" + heard + "' id='l' get='response' />"), "");
+    }
+    EXPECT_EQ(wire.Sent("PIN"), 1);
+    EXPECT_EQ(wire.Sent("^CLOCK"), 1);
 }
 
 }  // namespace
