@@ -209,7 +209,7 @@ TEST_F(PrinterLinkTest, AWaitingCommandHasThePortAfterOneResponseTimeoutAtMost) 
     ASSERT_TRUE(queries.Add("administrator", "drip", {request("drip", "DRIP\r\n")}));
     ASSERT_TRUE(queries.Add("user", "ping", {request("ping", "PING\r\n")}));
     const ULONGLONG start = now;
-    ASSERT_TRUE(queries.RunNext(link));
+    ASSERT_EQ(queries.RunNext(link), QueryQueue::Step::kAsked);
     EXPECT_LE(now - start, kResponseTimeout + wire.trickle);
     const auto dripped = queries.LatestResponse("drip", "drip", SIZE_MAX);
     ASSERT_TRUE(dripped);
@@ -222,13 +222,14 @@ TEST_F(PrinterLinkTest, AWaitingCommandHasThePortAfterOneResponseTimeoutAtMost) 
     int turns = 0;
     for (std::string pinged; pinged.empty(); pinged = queries.LatestResponse("ping", "ping", SIZE_MAX).value_or("")) {
         const ULONGLONG before = now;
-        ASSERT_TRUE(queries.RunNext(link));
+        const QueryQueue::Step step = queries.RunNext(link);
+        ASSERT_NE(step, QueryQueue::Step::kNone);
         EXPECT_LE(now - before, 10u + (now >= cutOff + kResponseTimeout ? kResponseTimeout : 0));
-        ++turns;
+        turns += step == QueryQueue::Step::kWaited;
     }
     EXPECT_GE(turns, static_cast<int>(kResponseTimeout / 10));
     EXPECT_EQ(queries.LatestResponse("ping", "ping", SIZE_MAX), "pong\r\n");
-    EXPECT_FALSE(queries.RunNext(link));
+    EXPECT_EQ(queries.RunNext(link), QueryQueue::Step::kNone);
 }
 
 }  // namespace

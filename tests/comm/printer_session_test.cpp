@@ -98,6 +98,33 @@ private:
     std::string pending;
 };
 
+// Keeps a session's port busy, on a thread of its own, from its making until Release.
+class HeldPort {
+public:
+    explicit HeldPort(PrinterSession& session)
+        : holder([this, &session] {
+              session.WithLink([this](PrinterLink&) {
+                  held.set_value();
+                  release.get_future().wait();
+              });
+          }) {
+        held.get_future().wait();
+    }
+    HeldPort(const HeldPort&) = delete;
+    HeldPort& operator=(const HeldPort&) = delete;
+    ~HeldPort() { Release(); }
+    void Release() {
+        if (!holder.joinable())
+            return;
+        release.set_value();
+        holder.join();
+    }
+
+private:
+    std::promise<void> held, release;
+    std::thread holder;
+};
+
 class PrinterSessionTest : public testing::Test {
 protected:
     static bool Configure(const OString& printerName) {
@@ -157,6 +184,16 @@ protected:
             Sleep(1);
     }
     void Advance(ULONGLONG milliseconds) { now += milliseconds; }
+    // Polls once an interval of the test's clock from now on.
+    void MonitorContinuously(long interval) {
+        const PrinterRegistry registry(printer.Name());
+        DriverSettings settings;
+        settings.Load(registry);
+        settings.SetStatusMonitoringMode(PrinterSession::kContinuous);
+        settings.SetIdlePollingInterval(interval);
+        settings.Save(registry);
+        session.ReloadSettings();
+    }
     // The status that `who`'s request has come to once it is over, as time passes a tenth of a second at a step; or
     // the one that it still has when a minute of the test's clock has passed.
     std::string AwaitOver(const CallerRights& who, const std::string& query, const std::string& request) {
@@ -209,20 +246,12 @@ protected:
 TEST_F(PrinterSessionTest, ARequestThatWaitsForThePrinterStopsAtTheCommandsDeadline) {
     {
         // The port stays busy: neither the clock request nor the status poll gets it.
-        std::promise<void> held, release;
-        std::thread holder([&] {
-            session.WithLink([&](PrinterLink&) {
-                held.set_value();
-                release.get_future().wait();
-            });
-        });
-        held.get_future().wait();
+        HeldPort port(session);
         Ask(kClockAndDetails, now + kCommandTime);
         AwaitAskerReads(3);
         Advance(kCommandTime);
         EXPECT_EQ(Awaited(), ";;");
-        release.set_value();
-        holder.join();
+        port.Release();
         EXPECT_EQ(Answer(kDetails, now + kCommandTime), "Ready");
     }
     {
@@ -335,21 +364,13 @@ TEST_F(PrinterSessionTest, CommandsTakeTheirTurnsAtThePortBySender) {
                "</encode></job>";
     };
     const CallerRights plain{"plain", "plain", true, false, UserInfo::kUser};
-    std::promise<void> held, release;
-    std::thread holder([&] {
-        session.WithLink([&](PrinterLink&) {
-            held.set_value();
-            release.get_future().wait();
-        });
-    });
-    held.get_future().wait();
+    HeldPort port(session);
     // Each looks at the clock for its deadline, then again and again as it waits for the port.
     std::vector<std::future<std::string>> jobs;
     jobs.push_back(AskWhenWaiting(plain, job("PLAIN 1\r\n"), 4));
     jobs.push_back(AskWhenWaiting(plain, job("PLAIN 2\r\n"), 4));
     jobs.push_back(AskWhenWaiting(caller, job("ADMIN\r\n"), 4));
-    release.set_value();
-    holder.join();
+    port.Release();
     for (auto& printed : jobs)
         EXPECT_EQ(printed.get(), "1");
 
@@ -396,15 +417,7 @@ TEST_F(PrinterSessionTest, TheSessionsPollsTakeTheirTurnsWhileOneSenderFloods) {
 // a sender who kept queries coming kept the status that every caller is answered from as it was.
 TEST_F(PrinterSessionTest, ContinuousMonitoringPollsBetweenTheRequestsOfQueries) {
     wire.slow = "^Q";
-    {
-        const PrinterRegistry registry(printer.Name());
-        DriverSettings settings;
-        settings.Load(registry);
-        settings.SetStatusMonitoringMode(PrinterSession::kContinuous);
-        settings.SetIdlePollingInterval(100);
-        settings.Save(registry);
-    }
-    session.ReloadSettings();
+    MonitorContinuously(100);
     constexpr int kRequests = 400;
     const std::string data = Base64::Encode(LZ77::Encode(AsBytes("^Q\r\n")));
     std::string query = "<query id='flood' name='Test'>";
@@ -422,6 +435,46 @@ TEST_F(PrinterSessionTest, ContinuousMonitoringPollsBetweenTheRequestsOfQueries)
     const auto first = std::ranges::find(written, "^Q\r\n");
     const auto last = std::find(written.rbegin(), written.rend(), "^Q\r\n").base();
     EXPECT_GE(std::count(first, last, kStatusCommand), 10);
+}
+
+// In continuous monitoring, a printer that has fallen silent leaves every poll's answer to come until a response
+// timeout after it, which is longer than the interval. A query that writes waits that out, and then writes, and fails.
+// Before, the poll came due each time the query had waited out one of them, and the query waited for good.
+TEST_F(PrinterSessionTest, AQueryToAPrinterThatFellSilentWritesThoughItIsPolledEveryInterval) {
+    wire.SetSilent(true);
+    const int polls = wire.Sent(kStatusCommand);
+    MonitorContinuously(2000);
+    wire.AwaitSent(kStatusCommand, polls + 1);
+    const CallerRights plain{"plain", "plain", true, false, UserInfo::kUser};
+    ASSERT_EQ(AnswerXpml(session, plain,
+                         "<query id='silent' name='Test'><request id='a' name='a'><encode in='base64;lz77'>" +
+                             Base64::Encode(LZ77::Encode(AsBytes("^Q\r\n"))) + "</encode></request></query>",
+                         0),
+              "1");
+    EXPECT_EQ(AwaitOver(plain, "silent", "a"), "4");
+    EXPECT_EQ(wire.Sent("^Q"), 1);
+}
+
+// A plain user's query writes without reading, and its next request listens for the answer, while an administrator
+// waits for a poll. The poll comes after the listening request, which hears the answer. Before, the poll came between
+// the two, dropped the answer and made the printer's answers the monitor's, so that the listening request failed.
+TEST_F(PrinterSessionTest, APollComesNotBetweenARequestAndTheOneThatListensForItsAnswer) {
+    const CallerRights plain{"plain", "plain", true, false, UserInfo::kUser};
+    HeldPort port(session);
+    ASSERT_EQ(AnswerXpml(session, plain,
+                         "<query id='pair' name='Test'><request id='w' name='w' parameters='read=false;'>"
+                         "<encode in='base64;lz77'>" +
+                             Base64::Encode(LZ77::Encode(AsBytes("^Q\r\n"))) +
+                             "</encode></request><request id='l' name='l' parameters='write=false;'/></query>",
+                         0),
+              "1");
+    // The poll is wanted once the status request looks at the clock again and again, as it waits for it.
+    Ask(kDetails, now + kCommandTime);
+    AwaitAskerReads(10);
+    port.Release();
+    EXPECT_EQ(Awaited(), "Ready");
+    EXPECT_EQ(AwaitOver(plain, "pair", "l"), "2");
+    EXPECT_EQ(AnswerXpml(session, plain, "<request query='pair' id='l' get='response' />", 0), "ok\r\n");
 }
 
 // A plain caller's command expands to 8 MiB at most, so that no one command takes all that plain callers' commands

@@ -256,7 +256,9 @@ void PrinterSession::Work() {
         return GetTickCount64() + kXpmlTimeout + ULONGLONG{responseTimeout} * PrinterLink::kLongestAnswerInTimeouts;
     };
     // A request that waits for a poll has it between two of the queries' turns, and so has continuous monitoring once
-    // an interval, however long the queries keep the thread.
+    // an interval, however long the queries keep the thread: after a request that was asked, never between it and
+    // the one that listens for its answer, nor as a wait for the rest of an earlier answer ends, since the poll's own
+    // write would begin that wait anew for a request that writes, which a printer fallen silent would hold for good.
     const auto pollDueNow = [this] {
         const std::scoped_lock guard(lock);
         return IsPollWanted() || (mode == kContinuous && Now() - lastPolled >= pollInterval);
@@ -269,12 +271,12 @@ void PrinterSession::Work() {
             const std::scoped_lock guard(lock);
             poll = poll && IsPollDue();
         }
-        for (bool ran = true; ran && !stopping;) {
+        for (auto step = QueryQueue::Step::kAsked; step != QueryQueue::Step::kNone && !stopping;) {
             const OLockDeadline bounded(lockDeadline());
-            ran = ExceptionBoundary("PrinterSession::Work", [&] {
+            step = ExceptionBoundary("PrinterSession::Work", [&] {
                 return WithLink([&](PrinterLink& printer) { return queries.RunNext(printer); });
             });
-            if (ran && !stopping && pollDueNow())
+            if (step == QueryQueue::Step::kAsked && !stopping && pollDueNow())
                 Poll();
         }
         if (poll && !stopping) {

@@ -177,13 +177,13 @@ std::pair<std::shared_ptr<QueryQueue::Query>, QueryRequest*> QueryQueue::StartNe
     return {query, next};
 }
 
-bool QueryQueue::RunNext(PrinterLink& link) {
+QueryQueue::Step QueryQueue::RunNext(PrinterLink& link) {
     const auto [query, request] = StartNext(link.AwaitsLateAnswer());
     if (!query)
-        return false;
+        return Step::kNone;
     if (!request) {
         link.DropLateAnswer();
-        return true;
+        return Step::kWaited;
     }
     const auto response = link.Ask(request->query, query->sender, query->cancelled);
     const std::scoped_lock guard(lock);
@@ -192,7 +192,9 @@ bool QueryQueue::RunNext(PrinterLink& link) {
         request->response = response.value_or("");
         request->status = response ? QueryRequest::kFinished : QueryRequest::kFailed;
     }
+    const QueryRequest* following = query->cancelled ? nullptr : Runnable(query->requests);
+    const bool listensOn = following && !PrinterLink::Writes(following->query);
     query->Settle(clock());
     Trim(query->sender);
-    return true;
+    return listensOn ? Step::kAskedOn : Step::kAsked;
 }

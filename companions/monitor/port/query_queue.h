@@ -42,10 +42,17 @@ public:
     std::optional<std::string> LatestResponse(std::string_view requestId, std::string_view queryPrefix,
                                               size_t most) const;
 
-    // Runs the next request of the query whose turn it is; false when none can run. One request at a time, so that
-    // the caller may let others use the port in between. A request that writes while the rest of an earlier answer
-    // may still come waits for it a moment at a time, each a call of its own, and keeps its turn meanwhile.
-    bool RunNext(PrinterLink& link);
+    // What a call of RunNext did.
+    enum class Step {
+        kNone,     // no request could run
+        kWaited,   // a request that writes waited a moment for the rest of an earlier answer, and keeps its turn
+        kAsked,    // a request was asked, and its query's turn is over
+        kAskedOn,  // a request was asked, and the query's next one listens for the answer to it at once
+    };
+    // Runs the next request of the query whose turn it is. One request at a time, so that the caller may let others
+    // use the port in between. A request that writes while the rest of an earlier answer may still come waits for it
+    // a moment at a time, each a call of its own, and keeps its turn meanwhile.
+    Step RunNext(PrinterLink& link);
 
 private:
     struct Query {
