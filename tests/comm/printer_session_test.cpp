@@ -455,6 +455,32 @@ TEST_F(PrinterSessionTest, AQueryToAPrinterThatFellSilentWritesThoughItIsPolledE
     EXPECT_EQ(wire.Sent("^Q"), 1);
 }
 
+// A plain user's query gives up on an answer that never comes, and its next query waits out the rest of it before it
+// writes; an administrator who asks for the status meanwhile has the poll at once, since the printer answers polls.
+TEST_F(PrinterSessionTest, ARequestThatWaitsForAnEarlierAnswerLeavesTheAnsweredPollsTheirTurns) {
+    const CallerRights plain{"plain", "plain", true, false, UserInfo::kUser};
+    const std::string info = Base64::Encode(LZ77::Encode(AsBytes("^INFO\r\n")));
+    for (const std::string id : {"first", "second"}) {
+        ASSERT_EQ(AnswerXpml(session, plain,
+                             "<query id='" + id + "' name='Test'><request id='i' name='i'><encode in='base64;lz77'>" +
+                                 info + "</encode></request></query>",
+                             0),
+                  "1");
+    }
+    wire.AwaitSent("^INFO", 1);
+    AwaitPause();
+    Advance(kResponseTimeout);
+    while (AnswerXpml(session, plain, "<request query='first' id='i' get='status' />", 0) != "4")
+        Sleep(1);
+    // The test's clock stands still: only a poll that comes before the next request writes can answer in time. Else
+    // the deadline passes, after a while, so that the test ends.
+    Ask(kDetails, now + kCommandTime);
+    if (asked.wait_for(std::chrono::seconds(10)) != std::future_status::ready)
+        Advance(kCommandTime);
+    EXPECT_EQ(Awaited(), "Ready");
+    EXPECT_EQ(wire.Sent("^INFO"), 1);
+}
+
 // A plain user's query writes without reading, and its next request listens for the answer, while an administrator
 // waits for a poll. The poll comes after the listening request, which hears the answer. Before, the poll came between
 // the two, dropped the answer and made the printer's answers the monitor's, so that the listening request failed.

@@ -256,11 +256,13 @@ void PrinterSession::Work() {
         return GetTickCount64() + kXpmlTimeout + ULONGLONG{responseTimeout} * PrinterLink::kLongestAnswerInTimeouts;
     };
     // A request that waits for a poll has it between two of the queries' turns, and so has continuous monitoring once
-    // an interval, however long the queries keep the thread: after a request that was asked, never between it and
-    // the one that listens for its answer, nor as a wait for the rest of an earlier answer ends, since the poll's own
-    // write would begin that wait anew for a request that writes, which a printer fallen silent would hold for good.
-    const auto pollDueNow = [this] {
+    // an interval, however long the queries keep the thread: not before a request that listens for the answer to the
+    // one asked, which a poll drops, and while a request waits for an earlier answer only if the last poll was
+    // answered, since one that isn't begins that wait anew.
+    const auto pollDueNow = [this](QueryQueue::Step step) {
         const std::scoped_lock guard(lock);
+        if (step == QueryQueue::Step::kAskedOn || (step == QueryQueue::Step::kWaited && lastPollFailed))
+            return false;
         return IsPollWanted() || (mode == kContinuous && Now() - lastPolled >= pollInterval);
     };
     while (!stopping) {
@@ -276,7 +278,7 @@ void PrinterSession::Work() {
             step = ExceptionBoundary("PrinterSession::Work", [&] {
                 return WithLink([&](PrinterLink& printer) { return queries.RunNext(printer); });
             });
-            if (step == QueryQueue::Step::kAsked && !stopping && pollDueNow())
+            if (step != QueryQueue::Step::kNone && !stopping && pollDueNow(step))
                 Poll();
         }
         if (poll && !stopping) {
