@@ -325,6 +325,12 @@ TEST(PrinterIdentity, APlainUserWhoOpensANewPrinterFirstReadsNoneOfAnEarlierOnes
     SamplePrinters::Install(*SamplePrinters::Find("Label"), kOwnKeys);
     Customize(kInherited);
     PlantLogAndStatusPort(kInherited, "Earlier");
+    // The earlier printer stood in for a connection.
+    {
+        const std::unique_ptr<PrinterModel> model = ModelOf(kInherited);
+        ASSERT_TRUE(model);
+        ASSERT_TRUE(model->GetRegistry().SetBool(PrinterRegistry::kClientPath, true));
+    }
     PlantLogAndStatusPort(kOwnKeys, "Own");
     // As another program makes it anew: the spooler holds no identity of it that the library reads (Wine's spooler
     // can't delete a value), and the keys of its name are the earlier printer's.
@@ -349,9 +355,11 @@ TEST(DISABLED_PlainUser, ReadsNoneOfAnEarlierPrintersSettings) {
     ASSERT_TRUE(model);
     EXPECT_FALSE(model->GetRegistry().SetString(kUserSetting, "planted"));
     EXPECT_NE(model->GetRegistry().GetString(kUserSetting), "planted");
+    EXPECT_FALSE(model->GetRegistry().IsClient());
 
     // A UI object's other views go by the same decision: its rights come from this printer's access level, not the
-    // earlier one's, and what its command script and a log definition save lands nowhere the earlier keys are.
+    // earlier one's, and what its command script and a log definition save lands nowhere the earlier keys are: the
+    // script's command says it failed, for it stored nothing.
     PrinterInstanceContextManager& manager = *PrinterInstanceContextManager::GetInstance();
     SampleUI ui;
     void* const context = manager.CreatePrinterInstanceContext(kInherited, &ui);
@@ -364,13 +372,19 @@ TEST(DISABLED_PlainUser, ReadsNoneOfAnEarlierPrintersSettings) {
     unsigned long size = 0;
     EXPECT_EQ(manager.ExecuteCommandScript(context, AsBytes(script).data(), static_cast<unsigned long>(script.size()),
                                            response.put(), &size, 0),
-              1);
+              0);
+    ASSERT_TRUE(response);
+    EXPECT_NE(std::string_view(reinterpret_cast<const char*>(response.get()), size)
+                  .find(R"(Action="ConfigureStatusMonitoring" Succeeded="False")"),
+              std::string_view::npos);
     manager.DestroyPrinterInstanceContext(context);
     // A page reads through its own view: the logging page lists none of the earlier printer's logs, and a printer's
     // own, and the monitor is told the model's status port, not the earlier printer's.
     EXPECT_EQ(ListedLogs(kInherited), OStringArray{});
     EXPECT_EQ(ListedLogs(kOwnKeys), OStringArray{"Own"});
-    EXPECT_NE(StatusPortOf(kInherited), kPlantedStatusPort);
+    const auto modelsStatusPort = static_cast<DWORD>(model->GetTCPStatusPortDefault(kAskedStatusPort));
+    EXPECT_NE(modelsStatusPort, kPlantedStatusPort);
+    EXPECT_EQ(StatusPortOf(kInherited), modelsStatusPort);
     EXPECT_EQ(StatusPortOf(kOwnKeys), kPlantedStatusPort);
     Log definition(ui.GetRegistry());
     definition.SetLogName("Planted");
