@@ -140,7 +140,7 @@ private:
 // The lock that every process takes to match printers with their settings.
 std::unique_ptr<OMutex> IdentityLock() {
     try {
-        return std::make_unique<OMutex>(PrinterIdentity::kLockName);
+        return std::make_unique<OMutex>(PrinterIdentity::kLockName, PrinterIdentity::kLockScope);
     } catch (const OException& error) {
         Fail("cannot take the lock that matches printers with their settings: " + OString(error.what()));
     }

@@ -1,6 +1,7 @@
 #include "comm/monitor/communication_interface.h"
 #include "comm/policy/network_policy.h"
 #include "controls/automation/printer_instance_context_manager.h"
+#include "core/base/exception.h"
 #include "core/base/locks.h"
 #include "core/logging/log.h"
 #include "core/printer/driver_settings.h"
@@ -200,7 +201,7 @@ TEST(PrinterIdentity, SettingsThatCanNotBeForgottenNowAreSaidToStay) {
     {
         std::promise<void> taken, release;
         const std::jthread holder([&] {
-            OMutex lock(PrinterIdentity::kLockName);
+            OMutex lock(PrinterIdentity::kLockName, PrinterIdentity::kLockScope);
             const OAutoLock held(lock);
             taken.set_value();
             release.get_future().wait();
@@ -397,13 +398,42 @@ TEST(DISABLED_PlainUser, ReadsNoneOfAnEarlierPrintersSettings) {
     EXPECT_FALSE(Log(earlier).LogExists("Planted"));
 }
 
+// Only the system and administrators may open the lock under which the computer's keys are matched, so a plain user can
+// neither hold it, to keep remove-printer and every matching waiting, nor take its name; the user's own process still
+// matches that user's keys, under the user's own lock, while an administrator's process holds the computer's.
+TEST(PrinterIdentity, APlainUserTakesNoIdentityLockOfTheAdministratorsAndMatchesItsOwnKeysBeside) {
+    const OString name = "Own Turn";
+    SamplePrinters::Install(*SamplePrinters::Find("Label"), name);
+    // The user's key holds no identity now, which the user's process gives it.
+    const PrintersKey users = PrintersKeyOf(true);
+    const std::wstring userKey = std::wstring(users.key.View()) + L"\\" + std::wstring(PrinterKeyName(name).View());
+    ASSERT_EQ(RegDeleteKeyValueW(users.hive, userKey.c_str(), PrinterIdentity::kStoredName), ERROR_SUCCESS);
+    OMutex lock(PrinterIdentity::kLockName, PrinterIdentity::kLockScope);
+    {
+        const OAutoLock held(lock);
+        ExpectPassesInChild("DISABLED_PlainUser.TakesNoIdentityLockOfTheAdministrators", PlainUserToken().get());
+    }
+    EXPECT_TRUE(lock.LockUntil(GetTickCount64() + 50)) << "Nobody else holds it";
+    lock.Unlock();
+    Delete(name);
+    EXPECT_TRUE(PrinterIdentity::Forget(name));
+}
+
+TEST(DISABLED_PlainUser, TakesNoIdentityLockOfTheAdministrators) {
+    EXPECT_THROW((OMutex{PrinterIdentity::kLockName, PrinterIdentity::kLockScope}), OException);
+    const OString shared = SharedObjectName(PrinterIdentity::kLockName, PrinterIdentity::kLockScope);
+    EXPECT_FALSE(UniqueHandle(OpenMutexW(SYNCHRONIZE, FALSE, shared)));
+    EXPECT_FALSE(UniqueHandle(CreateMutexW(nullptr, FALSE, shared)));
+    EXPECT_TRUE(PrinterIdentity::Adopt("Own Turn").user);
+}
+
 // Holds the lock that matches printers with their settings for another program's test (tickets/add_printer.sh): it
 // writes the file CORVANE_LOCK_HOLD names with ".held" once the lock is held, and lets go when the one with ".release"
 // appears, or after two minutes at most.
 TEST(DISABLED_IdentityLock, HeldUntilReleased) {
     wchar_t flag[MAX_PATH] = {};
     ASSERT_TRUE(GetEnvironmentVariableW(L"CORVANE_LOCK_HOLD", flag, MAX_PATH));
-    OMutex lock(PrinterIdentity::kLockName);
+    OMutex lock(PrinterIdentity::kLockName, PrinterIdentity::kLockScope);
     const OAutoLock held(lock, GetTickCount64() + PrinterIdentity::kLongestWait);
     ASSERT_TRUE(held.Held());
     const UniqueHandle told(
