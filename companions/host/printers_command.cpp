@@ -140,7 +140,7 @@ private:
 // The lock that every process takes to match printers with their settings.
 std::unique_ptr<OMutex> IdentityLock() {
     try {
-        return std::make_unique<OMutex>(PrinterIdentity::kLockName);
+        return std::make_unique<OMutex>(PrinterIdentity::kLockName, PrinterIdentity::kLockScope);
     } catch (const OException& error) {
         Fail("cannot take the lock that matches printers with their settings: " + OString(error.what()));
     }
@@ -453,8 +453,9 @@ void RemoveModulePrinter(const Invocation& invocation) {
         }))
         OFile::Delete(port);
     if (!PrinterIdentity::Forget(name))
-        Fail("removed " + name + " from the spooler, but its settings could not be deleted now: they stay until a " +
-             "printer is made under that name again, which deletes them and starts afresh");
+        Fail("removed " + name + " from the spooler, but its settings could not be cleared away now: they stay " +
+             "under its name until a printer's settings are next matched, which moves them to the printer renamed " +
+             "from it whose they are, or deletes them");
     // The module and its archive stay beside the library, where other printers or a later add-printer find them.
     const OStringArray sharing = PrintersOf(family, name);
     const OString files = "the module " + family + ".dll and its archive stay beside the library";

@@ -149,9 +149,8 @@ OString prtpage::ValueLabel(const OString& path) const {
 }
 
 void prtpage::Init() {
-    registry.init(GetModel()->GetPrinterName());
+    registry.init(GetModel()->GetPrinterName(), ui->GetRegistry());
     registry.ShareWriteGuard(ui->GetRegistry());
-    registry.ShareOwnKeys(ui->GetRegistry());
     devMode.SetDevMode(ui->GetWorkingDevMode());
     config = prtconfig::get_cfg(ui->GetWorkingDevMode(), GetModel());
     if (!config)

@@ -1,6 +1,7 @@
 #include "comm/monitor/communication_interface.h"
 #include "comm/policy/network_policy.h"
 #include "controls/automation/printer_instance_context_manager.h"
+#include "core/base/exception.h"
 #include "core/base/locks.h"
 #include "core/logging/log.h"
 #include "core/printer/driver_settings.h"
@@ -200,7 +201,7 @@ TEST(PrinterIdentity, SettingsThatCanNotBeForgottenNowAreSaidToStay) {
     {
         std::promise<void> taken, release;
         const std::jthread holder([&] {
-            OMutex lock(PrinterIdentity::kLockName);
+            OMutex lock(PrinterIdentity::kLockName, PrinterIdentity::kLockScope);
             const OAutoLock held(lock);
             taken.set_value();
             release.get_future().wait();
@@ -325,6 +326,12 @@ TEST(PrinterIdentity, APlainUserWhoOpensANewPrinterFirstReadsNoneOfAnEarlierOnes
     SamplePrinters::Install(*SamplePrinters::Find("Label"), kOwnKeys);
     Customize(kInherited);
     PlantLogAndStatusPort(kInherited, "Earlier");
+    // The earlier printer stood in for a connection.
+    {
+        const std::unique_ptr<PrinterModel> model = ModelOf(kInherited);
+        ASSERT_TRUE(model);
+        ASSERT_TRUE(model->GetRegistry().SetBool(PrinterRegistry::kClientPath, true));
+    }
     PlantLogAndStatusPort(kOwnKeys, "Own");
     // As another program makes it anew: the spooler holds no identity of it that the library reads (Wine's spooler
     // can't delete a value), and the keys of its name are the earlier printer's.
@@ -349,9 +356,11 @@ TEST(DISABLED_PlainUser, ReadsNoneOfAnEarlierPrintersSettings) {
     ASSERT_TRUE(model);
     EXPECT_FALSE(model->GetRegistry().SetString(kUserSetting, "planted"));
     EXPECT_NE(model->GetRegistry().GetString(kUserSetting), "planted");
+    EXPECT_FALSE(model->GetRegistry().IsClient());
 
     // A UI object's other views go by the same decision: its rights come from this printer's access level, not the
-    // earlier one's, and what its command script and a log definition save lands nowhere the earlier keys are.
+    // earlier one's, and what its command script and a log definition save lands nowhere the earlier keys are: the
+    // script's command says it failed, for it stored nothing.
     PrinterInstanceContextManager& manager = *PrinterInstanceContextManager::GetInstance();
     SampleUI ui;
     void* const context = manager.CreatePrinterInstanceContext(kInherited, &ui);
@@ -364,13 +373,19 @@ TEST(DISABLED_PlainUser, ReadsNoneOfAnEarlierPrintersSettings) {
     unsigned long size = 0;
     EXPECT_EQ(manager.ExecuteCommandScript(context, AsBytes(script).data(), static_cast<unsigned long>(script.size()),
                                            response.put(), &size, 0),
-              1);
+              0);
+    ASSERT_TRUE(response);
+    EXPECT_NE(std::string_view(reinterpret_cast<const char*>(response.get()), size)
+                  .find(R"(Action="ConfigureStatusMonitoring" Succeeded="False")"),
+              std::string_view::npos);
     manager.DestroyPrinterInstanceContext(context);
     // A page reads through its own view: the logging page lists none of the earlier printer's logs, and a printer's
     // own, and the monitor is told the model's status port, not the earlier printer's.
     EXPECT_EQ(ListedLogs(kInherited), OStringArray{});
     EXPECT_EQ(ListedLogs(kOwnKeys), OStringArray{"Own"});
-    EXPECT_NE(StatusPortOf(kInherited), kPlantedStatusPort);
+    const auto modelsStatusPort = static_cast<DWORD>(model->GetTCPStatusPortDefault(kAskedStatusPort));
+    EXPECT_NE(modelsStatusPort, kPlantedStatusPort);
+    EXPECT_EQ(StatusPortOf(kInherited), modelsStatusPort);
     EXPECT_EQ(StatusPortOf(kOwnKeys), kPlantedStatusPort);
     Log definition(ui.GetRegistry());
     definition.SetLogName("Planted");
@@ -383,13 +398,42 @@ TEST(DISABLED_PlainUser, ReadsNoneOfAnEarlierPrintersSettings) {
     EXPECT_FALSE(Log(earlier).LogExists("Planted"));
 }
 
+// Only the system and administrators may open the lock under which the computer's keys are matched, so a plain user can
+// neither hold it, to keep remove-printer and every matching waiting, nor take its name; the user's own process still
+// matches that user's keys, under the user's own lock, while an administrator's process holds the computer's.
+TEST(PrinterIdentity, APlainUserTakesNoIdentityLockOfTheAdministratorsAndMatchesItsOwnKeysBeside) {
+    const OString name = "Own Turn";
+    SamplePrinters::Install(*SamplePrinters::Find("Label"), name);
+    // The user's key holds no identity now, which the user's process gives it.
+    const PrintersKey users = PrintersKeyOf(true);
+    const std::wstring userKey = std::wstring(users.key.View()) + L"\\" + std::wstring(PrinterKeyName(name).View());
+    ASSERT_EQ(RegDeleteKeyValueW(users.hive, userKey.c_str(), PrinterIdentity::kStoredName), ERROR_SUCCESS);
+    OMutex lock(PrinterIdentity::kLockName, PrinterIdentity::kLockScope);
+    {
+        const OAutoLock held(lock);
+        ExpectPassesInChild("DISABLED_PlainUser.TakesNoIdentityLockOfTheAdministrators", PlainUserToken().get());
+    }
+    EXPECT_TRUE(lock.LockUntil(GetTickCount64() + 50)) << "Nobody else holds it";
+    lock.Unlock();
+    Delete(name);
+    EXPECT_TRUE(PrinterIdentity::Forget(name));
+}
+
+TEST(DISABLED_PlainUser, TakesNoIdentityLockOfTheAdministrators) {
+    EXPECT_THROW((OMutex{PrinterIdentity::kLockName, PrinterIdentity::kLockScope}), OException);
+    const OString shared = SharedObjectName(PrinterIdentity::kLockName, PrinterIdentity::kLockScope);
+    EXPECT_FALSE(UniqueHandle(OpenMutexW(SYNCHRONIZE, FALSE, shared)));
+    EXPECT_FALSE(UniqueHandle(CreateMutexW(nullptr, FALSE, shared)));
+    EXPECT_TRUE(PrinterIdentity::Adopt("Own Turn").user);
+}
+
 // Holds the lock that matches printers with their settings for another program's test (tickets/add_printer.sh): it
 // writes the file CORVANE_LOCK_HOLD names with ".held" once the lock is held, and lets go when the one with ".release"
 // appears, or after two minutes at most.
 TEST(DISABLED_IdentityLock, HeldUntilReleased) {
     wchar_t flag[MAX_PATH] = {};
     ASSERT_TRUE(GetEnvironmentVariableW(L"CORVANE_LOCK_HOLD", flag, MAX_PATH));
-    OMutex lock(PrinterIdentity::kLockName);
+    OMutex lock(PrinterIdentity::kLockName, PrinterIdentity::kLockScope);
     const OAutoLock held(lock, GetTickCount64() + PrinterIdentity::kLongestWait);
     ASSERT_TRUE(held.Held());
     const UniqueHandle told(

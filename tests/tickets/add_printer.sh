@@ -494,8 +494,9 @@ port=$CORVANE_SANDBOX/drive_c/ProgramData/Corvane/Ports/Tangled.prn
 echo job >"$port"
 code=0
 "${host[@]}" remove-printer Tangled 2>"$work/error" || code=$?
-[[ $code == 1 ]] && grep -qxF "corvane: removed Tangled from the spooler, but its settings could not be deleted now: \
-they stay until a printer is made under that name again, which deletes them and starts afresh" "$work/error" ||
+[[ $code == 1 ]] && grep -qxF "corvane: removed Tangled from the spooler, but its settings could not be cleared away \
+now: they stay under its name until a printer's settings are next matched, which moves them to the printer renamed from \
+it whose they are, or deletes them" "$work/error" ||
     fail "remove-printer of settings that can't be deleted now: $code, $(<"$work/error")"
 "${host[@]}" printers | grep -q '^Tangled ' && fail "Tangled is still listed"
 [[ -e $port ]] && fail "the port of Tangled stayed"

@@ -21,12 +21,12 @@ void Read(const ORegistry& registry, const OString& path, Number& value) {
     value = static_cast<Number>(registry.GetLong(path, value));
 }
 
-void Write(const ORegistry& registry, const OString& path, const OString& value) {
-    registry.SetString(path, value);
+bool Write(const ORegistry& registry, const OString& path, const OString& value) {
+    return registry.SetString(path, value);
 }
 
-void Write(const ORegistry& registry, const OString& path, long value) {
-    registry.SetLong(path, value);
+bool Write(const ORegistry& registry, const OString& path, long value) {
+    return registry.SetLong(path, value);
 }
 
 // Sets a value in the lines of a tree, its key paths relative to the root, adding it (and its key) where they lack it.
@@ -102,8 +102,13 @@ void DriverSettings::Load(const PrinterRegistry& registry) {
     *this = loaded;
 }
 
-void DriverSettings::Save(const PrinterRegistry& registry) const {
-    ForEachValue(*this, [&](const char* name, const auto& value) { Write(registry, OString(kRoot) + name, value); });
+bool DriverSettings::Save(const PrinterRegistry& registry) const {
+    // Every value is tried, so that one refused leaves the others stored as before.
+    bool stored = true;
+    ForEachValue(*this, [&](const char* name, const auto& value) {
+        stored = Write(registry, OString(kRoot) + name, value) && stored;
+    });
+    return stored;
 }
 
 void DriverSettings::Export(OFile& file, const PrinterModel& model) const {

@@ -17,7 +17,9 @@ public:
     static constexpr const char* kTrackingPath = "Settings:Specifications/Tracking";
 
     void Load(const PrinterRegistry& registry);
-    void Save(const PrinterRegistry& registry) const;
+    // False when a value that it had to write was not stored: the registry refused it, or the view's keys are not
+    // this printer's to change.
+    bool Save(const PrinterRegistry& registry) const;
 
     // These carry the whole "Settings:" tree of the registry given to Load. An import takes effect there at once. The
     // export writes the tracking as `model` reads it while the override is off, so that turning it on in the file

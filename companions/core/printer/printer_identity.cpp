@@ -231,15 +231,16 @@ private:
     UniqueHandle changed;
 };
 
-// The lock that every user shares, once it can be had. Without it no identity is given now: the next process that has
-// it gives one.
+// The administrators' lock, or in a plain user's process that user's own, once it can be had. Without it no identity is
+// given now: the next process that has it gives one.
 std::shared_ptr<OMutex> IdentityLock() {
     static std::mutex guard;
     static std::shared_ptr<OMutex> lock;
     const std::scoped_lock held(guard);
     if (!lock) {
+        const LockScope scope = IsSystemOrAdministrator() ? PrinterIdentity::kLockScope : LockScope::kUser;
         try {
-            lock = std::make_shared<OMutex>(PrinterIdentity::kLockName);
+            lock = std::make_shared<OMutex>(PrinterIdentity::kLockName, scope);
         } catch (const OException&) {
         }
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/base/locks.h"
 #include "core/base/ostring.h"
 #include "core/core_api.h"
 
@@ -15,9 +16,12 @@ inline constexpr const wchar_t* kDataKey = L"PrinterDriverData";
 inline constexpr const wchar_t* kDataName = L"Corvane Settings Identity";
 // The value of the printer's key in each hive.
 inline constexpr const wchar_t* kStoredName = L"Identity";
-// The lock that every user's processes take to give a printer its identity, and how long a process waits for it:
-// matching one printer's keys takes a moment.
+// The lock that the system's and administrators' processes take to give a printer its identity and match its keys,
+// which nobody else may open, so no user can keep it from them; and how long a process waits for it: matching one
+// printer's keys takes a moment. A plain user's process, which matches its own user's keys alone, takes a lock of that
+// user's of the same name instead.
 inline constexpr const wchar_t* kLockName = L"Corvane:Printer Identity";
+inline constexpr LockScope kLockScope = LockScope::kAdministrators;
 inline constexpr ULONGLONG kLongestWait = 15'000;
 
 // Whether the printer's keys in each hive are its own to read and write: they hold its identity, or the printer is

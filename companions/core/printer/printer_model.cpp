@@ -360,8 +360,7 @@ PrinterModel* PrinterModel::Load(const OString& family, const OString& modelName
     if (state->printerless)
         state->registry.SetPrinterName(modelName);
     else
-        state->registry.init(printerName);
-    state->registry.SetOwnKeys(own.machine, own.user);
+        state->registry.init(printerName, own.machine, own.user);
 
     std::unique_ptr<PrinterModel> model(new PrinterModel(std::move(state)));
     model->FlushDataCache();

@@ -5,8 +5,9 @@
 #include "core/printer/printer_info.h"
 #include "core/registry/registry_path.h"
 
-void PrinterRegistry::init(const OString& name) {
+void PrinterRegistry::init(const OString& name, bool ownMachineKeys, bool ownUserKeys) {
     SetPrinterName(name);
+    SetOwnKeys(ownMachineKeys, ownUserKeys);
     FinishReplacements();
     client = name.StartsWith("\\\\") || GetBool(kClientPath);
     shadow = client;

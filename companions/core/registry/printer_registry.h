@@ -14,7 +14,14 @@ public:
     explicit PrinterRegistry(const OString& name) { init(name); }
 
     // Opens an installed printer. A client starts with the shadow redirection on.
-    void init(const OString& name);
+    void init(const OString& name) { init(name, true, true); }
+    // As above, where the printer's keys are its own only as SetOwnKeys says of them: what an earlier printer's keys
+    // hold, its standing in for a connection or a replacement that it left unfinished, is neither read nor finished.
+    void init(const OString& name, bool ownMachineKeys, bool ownUserKeys);
+    // As above, by the decision that `other`, another view of the same printer, was given.
+    void init(const OString& name, const PrinterRegistry& other) {
+        init(name, !other.foreignMachineKeys, !other.foreignUserKeys);
+    }
     // Only names the place of the settings, as for a model without a printer.
     void SetPrinterName(const OString& name);
     // Whether the printer's keys in the computer's hive and in the user's hold its identity: where they don't, they may

@@ -17,7 +17,7 @@ std::unique_ptr<OMutex> Claimed(const OString& name, LockScope scope = LockScope
 }  // namespace
 
 SharedLocks::SharedLocks()
-    : identity(Claimed(PrinterIdentity::kLockName)),
+    : identity(Claimed(PrinterIdentity::kLockName, PrinterIdentity::kLockScope)),
       installation(Claimed(kInstallationLockName, LockScope::kAdministrators)) {
     HoldEveryPrinters();
 }

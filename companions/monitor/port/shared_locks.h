@@ -6,8 +6,8 @@
 
 #include "core/base/locks.h"
 
-// The locks that every user's processes share with the monitor: the identity lock, and each local printer's settings'
-// lock; and the administrators' installation lock, which nobody else may take. The monitor makes them as it starts, and
+// The locks that every user's processes share with the monitor, each local printer's settings' lock; and the
+// administrators' identity and installation locks, which nobody else may take. The monitor makes them as it starts, and
 // each printer's as the printer comes, and holds them while it runs, so that they are there for every user and nobody
 // can make their names first; where somebody did before the monitor started, the monitor makes the lock anew and
 // publishes it (OMutex::Claim).

@@ -36,8 +36,8 @@ void WriteMissing(PrinterRegistry& registry, std::initializer_list<std::pair<con
 }  // namespace
 
 PrinterRegistry NetworkPolicy::Registry() const {
-    PrinterRegistry registry(printerName);
-    registry.ShareOwnKeys(ownKeys);
+    PrinterRegistry registry;
+    registry.init(printerName, ownKeys);
     return registry;
 }
 

@@ -42,8 +42,8 @@ public:
     bool Execute(prtui& ui, unsigned long) override {
         if (!ui.Permits(UserRight::kSharedSettings))
             return false;
-        PrinterRegistry registry(ui.GetPrinterName());
-        registry.ShareOwnKeys(ui.GetRegistry());
+        PrinterRegistry registry;
+        registry.init(ui.GetPrinterName(), ui.GetRegistry());
         DriverSettings settings;
         // The command writes the values that it sets, each against what is stored now under the printer's lock: what
         // others stored stays, and a value that another writer changed since the load keeps theirs and fails it.
@@ -54,9 +54,8 @@ public:
             read.SetTold([&](const OString&, const std::wstring&) { changedElsewhere = true; });
             const ValueBaseline::Scope scope(&read);
             settings.Load(registry);
-            if (!ReadSettings(settings))
+            if (!ReadSettings(settings) || !settings.Save(registry))
                 return false;
-            settings.Save(registry);
         }
         if (changedElsewhere)
             return false;
