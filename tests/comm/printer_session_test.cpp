@@ -472,11 +472,9 @@ TEST_F(PrinterSessionTest, ARequestThatWaitsForAnEarlierAnswerLeavesTheAnsweredP
     Advance(kResponseTimeout);
     while (AnswerXpml(session, plain, "<request query='first' id='i' get='status' />", 0) != "4")
         Sleep(1);
-    // The test's clock stands still: only a poll that comes before the next request writes can answer in time. Else
-    // the deadline passes, after a while, so that the test ends.
+    // The test's clock stands still: only a poll that comes before the next request writes answers at all. A request
+    // that waits for the earlier answer first never answers, and the test is stopped at its time limit.
     Ask(kDetails, now + kCommandTime);
-    if (asked.wait_for(std::chrono::seconds(10)) != std::future_status::ready)
-        Advance(kCommandTime);
     EXPECT_EQ(Awaited(), "Ready");
     EXPECT_EQ(wire.Sent("^INFO"), 1);
 }
